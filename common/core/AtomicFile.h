@@ -1,0 +1,48 @@
+#pragma once
+// Replaces a file as a whole: the bytes go to a temporary file in the same folder, are flushed
+// to disk, and the temporary file is renamed over the target. Until Commit() succeeds the old
+// file stays exactly as it was; a writer destroyed without Commit() removes its temporary file.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "Bytes.h"
+
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path target);
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  // Creates the temporary file. False (with Error()) when the folder cannot take it.
+  bool Open();
+  // Writes all bytes; the first failure sticks and makes Commit() fail.
+  bool Write(const void* data, std::size_t size);
+  bool Write(ByteView bytes) { return Write(bytes.data(), bytes.size()); }
+  // Flushes and renames into place. False when any step failed; the target is then untouched.
+  bool Commit();
+  // Drops the temporary file; the target stays untouched.
+  void Discard();
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  void fail(const char* what, int errorNumber);
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int handle_ = -1;
+  bool failed_ = false;
+  std::string error_;
+};
+
+struct WriteResult {
+  bool ok = false;
+  std::string error;  // the system's text of what went wrong; empty on success
+  explicit operator bool() const { return ok; }
+};
+
+// Whole-file convenience form of AtomicFileWriter.
+WriteResult writeFileAtomically(const std::filesystem::path& target, ByteView bytes);

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "AtomicFile.h"
+#include "TempFolder.h"
+
+namespace {
+ByteView view(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+}  // namespace
+
+TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
+  TempFolder dir;
+  writeBytes(dir / "cache", "old contents");
+  ::chmod((dir / "cache").c_str(), 0640);
+  ASSERT_TRUE(writeFileAtomically(dir / "cache", view("new")));
+  EXPECT_EQ(readBytes(dir / "cache"), "new");
+  struct stat info {};
+  ::stat((dir / "cache").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicFile, FailedWriteLeavesOldFileWhole) {
+  TempFolder dir;
+  writeBytes(dir / "notafolder", "i am a file");
+  auto result = writeFileAtomically(dir / "notafolder" / "target", view("data"));
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(readBytes(dir / "notafolder"), "i am a file");
+
+  // Renaming onto a folder fails at the last step: the folder and its contents stay.
+  std::filesystem::create_directory(dir / "occupied");
+  writeBytes(dir / "occupied" / "x", "keep");
+  EXPECT_FALSE(writeFileAtomically(dir / "occupied", view("data")).ok);
+  EXPECT_EQ(readBytes(dir / "occupied" / "x"), "keep");
+}
+
+TEST(AtomicFile, DiscardedWriterLeavesTargetUntouched) {
+  TempFolder dir;
+  writeBytes(dir / "log", "before");
+  {
+    AtomicFileWriter writer(dir / "log");
+    ASSERT_TRUE(writer.Open());
+    writer.Write(view("half"));
+  }
+  EXPECT_EQ(readBytes(dir / "log"), "before");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
