@@ -74,15 +74,10 @@ FrameRoute routeN(Letters l) {
 }  // namespace
 
 FrameRoute routeFrame(const FrameView& frame, const RoutingConditions& conditions) {
-  const auto first = frame.u8(0);
-  const auto direction = frame.u8(1);
-  const auto type = frame.u8(3);
-  const auto a = frame.letter(0);
-  const auto b = frame.letter(1);
-  const auto c = frame.letter(2);
-  if (!first || *first != 'U' || !direction || *direction != '>' || !type || !a || !b || !c) return FrameRoute::Ignore;
-  const Letters letters{*a, *b, *c};
-  switch (*type) {
+  // Byte 2 is not looked at: a machine frame is known by 'U' '>' alone.
+  if (frame.size() < 9 || *frame.u8(0) != 'U' || *frame.u8(1) != '>') return FrameRoute::Ignore;
+  const Letters letters{frame.letter(0), frame.letter(1), frame.letter(2)};
+  switch (frame.type()) {
     case 'E': return routeE(letters);
     case 'I': return routeI(letters, conditions);
     case 'M': return routeM(letters, conditions);

@@ -97,5 +97,3 @@ std::string datedLogLine(std::string_view stamp, std::string_view text) {
   line += text;
   return line;
 }
-
-Bytes errorClearRequest() { return Bytes{0x55, 0x3C, 0x55, 'E', 0x05, 0x00, 'C', 'R', 0x00, 0x0D, 0x00}; }

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "Bytes.h"
 
 // The built-in text of a machine error code; "undefinition" for a code with no text of its own.
 std::string_view MachineErrorCodeText(unsigned code);
@@ -26,6 +25,3 @@ std::string logDateStamp(int month, int day, int hour, int minute);
 std::string datedLogLine(std::string_view stamp, std::string_view text);
 
 inline constexpr std::string_view ReleaseLogText = "Release. Error message";
-
-// The error-clear request E "CR" 0 (no leading zero bytes): 55 3C 55 45 05 00 43 52 00 0D 00.
-Bytes errorClearRequest();

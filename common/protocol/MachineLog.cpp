@@ -118,7 +118,7 @@ std::optional<MachineMessage> decodeMachineMessage(const FrameView& frame) {
   constexpr std::size_t DateEnd = 41;  // bytes 37-40
   if (frame.size() < DateEnd) return std::nullopt;
   MachineMessage message;
-  message.text = machineFieldText(frame.bytes().subspan(TextOffset, MessageTextShown), true);
+  message.text = machineFieldText(*frame.slice(TextOffset, MessageTextShown), true);
   message.stamp = logDateStamp(*frame.u8(38), *frame.u8(37), *frame.u8(39), *frame.u8(40));
   return message;
 }

@@ -116,7 +116,7 @@ std::optional<MachineStatus> decodeMachineStatus(const FrameView& frame) {
 
   if (frame.size() < ProgressEnd) return std::nullopt;
   status.designNumber = *frame.u16(10);
-  status.designName = machineFieldText(frame.bytes().subspan(12, 8), true);
+  status.designName = machineFieldText(*frame.slice(12, 8), true);
   status.stitches = *frame.u32(22);
   status.designTop = *frame.u8(27) == 'Y';
   if (*frame.u8(35) == 'R') status.repeat = repeatAt(frame, 36, 38);
@@ -127,19 +127,19 @@ std::optional<MachineStatus> decodeMachineStatus(const FrameView& frame) {
 std::optional<MachineStateChange> decodeStateFrame(const FrameView& frame) {
   if (frame.type() != 'M' || frame.size() < 9) return std::nullopt;
   MachineStateChange change;
-  change.letter = static_cast<char>(*frame.letter(2));
+  change.letter = static_cast<char>(frame.letter(2));
   if (frame.hasLetters("DD")) {
     switch (change.letter) {
       case 'D':
         change.icon = StateIcon::Drive;
         change.shade = WindowShade::Face;
-        change.machineState = MachineStates::Busy;
+        change.machineState = MachineState::Busy;
         return change;
       case 'F':
         if (frame.size() < 13) return std::nullopt;
         change.icon = StateIcon::EndStop;
         change.shade = WindowShade::Shadow;
-        change.machineState = MachineStates::Menu;
+        change.machineState = MachineState::Menu;
         change.zeroProgress = true;
         change.repeat = repeatAt(frame, 9, 11);
         return change;
@@ -152,27 +152,27 @@ std::optional<MachineStateChange> decodeStateFrame(const FrameView& frame) {
     case 'E':
       if (frame.size() < 11) return std::nullopt;
       change.icon = StateIcon::None;
-      change.machineState = MachineStates::Error;
+      change.machineState = MachineState::Error;
       change.error = true;
       change.errorNumber = *frame.u16(9);
       change.errorTextCode = *frame.u8(9);
       return change;
     case 'M':
-      change.machineState = MachineStates::Menu;
+      change.machineState = MachineState::Menu;
       return change;
     case 'N':
       change.icon = StateIcon::Stop;
       change.shade = WindowShade::Shadow;
-      change.machineState = MachineStates::Ready;
+      change.machineState = MachineState::Ready;
       return change;
     case 'S':
       change.icon = StateIcon::Change;
-      change.machineState = MachineStates::ColourChange;
+      change.machineState = MachineState::ColourChange;
       return change;
     case 'T':
       change.icon = StateIcon::EndStop;
       change.shade = WindowShade::Shadow;
-      change.machineState = MachineStates::Ready;
+      change.machineState = MachineState::Ready;
       return change;
     default:
       return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "Bytes.h"
 #include "FrameView.h"
+#include "MachineStates.h"
 
 // ---- models -----------------------------------------------------------------------------
 
@@ -105,12 +106,3 @@ std::optional<ProgressReport> decodeProgressReport(const FrameView& frame);
 // Design-top reply O "DT": byte 8 'Y' on, 'N' off, anything else neither.
 enum class DesignTopReply { On, Off, Neither };
 std::optional<DesignTopReply> decodeDesignTop(const FrameView& frame);
-
-// Machine state values shared by the program.
-namespace MachineStates {
-inline constexpr int Ready = 0;
-inline constexpr int ColourChange = 1;
-inline constexpr int Error = 3;
-inline constexpr int Menu = 4;
-inline constexpr int Busy = 68;
-}  // namespace MachineStates

@@ -11,7 +11,7 @@ constexpr std::size_t PageStitches = 10;
 PatternListEntry entryAt(const FrameView& frame, std::size_t offset, std::uint16_t number, std::size_t stitches) {
   PatternListEntry entry;
   entry.number = number;
-  entry.name = machineFieldText(frame.bytes().subspan(offset + 2, 8), false);
+  entry.name = machineFieldText(*frame.slice(offset + 2, 8), false);
   entry.stitches =
       ReadUInt24(*frame.u8(offset + stitches), *frame.u8(offset + stitches + 1), *frame.u8(offset + stitches + 2));
   return entry;

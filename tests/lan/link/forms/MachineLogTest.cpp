@@ -42,10 +42,6 @@ TEST(MachineErrorTexts, DateStampAndDatedLine) {
   EXPECT_EQ(datedLogLine("04/25/13:07", "E-60 X limit"), "04/25/13:07\tE-60 X limit");
 }
 
-TEST(MachineErrorTexts, ErrorClearRequestBytes) {
-  EXPECT_EQ(errorClearRequest(), (Bytes{0x55, 0x3C, 0x55, 0x45, 0x05, 0x00, 0x43, 0x52, 0x00, 0x0D, 0x00}));
-}
-
 TEST(MachineMessageRecord, TextUpToTwentyCharactersAndTheRecordsDate) {
   Bytes frame = machineFrame('I', "G", 49);
   putText(frame, 11, "123456789012345678901234567890");  // 30 characters, runs into the date bytes
