@@ -2,69 +2,45 @@
 
 #include <algorithm>
 
+#include "Frames.h"
+
 namespace folders {
 namespace {
 
-constexpr std::size_t TypeOffset = 3;
-constexpr std::size_t LettersOffset = 6;
-constexpr std::size_t ValuesOffset = 9;
-
-bool isMachineFrame(ByteView frame) {
-  return frame.size() >= LettersOffset + 3 && frame[0] == 'U' && frame[1] == '>' && frame[2] == 'U';
-}
-
-bool hasLetters(ByteView frame, char type, std::string_view letters) {
-  if (!isMachineFrame(frame) || frame[TypeOffset] != static_cast<std::uint8_t>(type)) return false;
-  for (std::size_t i = 0; i < 3; ++i)
-    if (frame[LettersOffset + i] != static_cast<std::uint8_t>(letters[i])) return false;
-  return true;
-}
-
 // The frame's bytes [offset, offset + width), zero where the frame has ended.
-std::string fixedField(ByteView frame, std::size_t offset, std::size_t width) {
+std::string fixedField(const FrameView& frame, std::size_t offset, std::size_t width) {
   std::string field(width, '\0');
-  for (std::size_t i = 0; i < width && offset + i < frame.size(); ++i)
-    field[i] = static_cast<char>(frame[offset + i]);
+  for (std::size_t i = 0; i < width; ++i) field[i] = static_cast<char>(frame.u8(offset + i).value_or(0));
   return field;
 }
 
-void appendHeader(Bytes& out, char type, std::uint16_t length, std::string_view letters) {
-  out.push_back('U');
-  out.push_back('<');
-  out.push_back('U');
-  out.push_back(static_cast<std::uint8_t>(type));
-  le::append16(out, length);
-  for (char c : letters) out.push_back(static_cast<std::uint8_t>(c));
-}
-
-void appendEnd(Bytes& out) {
-  out.push_back(0x0D);
-  out.push_back(0x00);
+bool isMachineRequest(const FrameView& frame, char type, std::string_view letters) {
+  return frame.isFromMachine() && frame.size() >= frames::ValuesOffset && frame.is(type, letters);
 }
 
 }  // namespace
 
-FolderRequest folderRequestOf(ByteView frame) {
-  if (hasLetters(frame, 'N', "CDI")) return FolderRequest::GoToRoot;
-  if (hasLetters(frame, 'N', "CDF")) return FolderRequest::ChangeFolder;
-  if (hasLetters(frame, 'N', "CDR")) return FolderRequest::List;
-  if (hasLetters(frame, 'N', "CDS")) return FolderRequest::Send;
-  if (hasLetters(frame, 'N', "CDH")) return FolderRequest::SendWithSidecar;
-  if (hasLetters(frame, 'N', "CDL")) return FolderRequest::LongName;
+FolderRequest folderRequestOf(const FrameView& frame) {
+  if (isMachineRequest(frame, 'N', "CDI")) return FolderRequest::GoToRoot;
+  if (isMachineRequest(frame, 'N', "CDF")) return FolderRequest::ChangeFolder;
+  if (isMachineRequest(frame, 'N', "CDR")) return FolderRequest::List;
+  if (isMachineRequest(frame, 'N', "CDS")) return FolderRequest::Send;
+  if (isMachineRequest(frame, 'N', "CDH")) return FolderRequest::SendWithSidecar;
+  if (isMachineRequest(frame, 'N', "CDL")) return FolderRequest::LongName;
   return FolderRequest::None;
 }
 
-bool isNameSearchRequest(ByteView frame) { return hasLetters(frame, 'M', "SFR"); }
+bool isNameSearchRequest(const FrameView& frame) { return isMachineRequest(frame, 'M', "SFR"); }
 
-std::string folderNameOf(ByteView frame) {
-  std::string name = fixedField(frame, ValuesOffset, 8);
+std::string folderNameOf(const FrameView& frame) {
+  std::string name = fixedField(frame, frames::ValuesOffset, 8);
   name.resize(std::min(name.find('\0'), name.size()));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return latin1ToUtf8(name);
 }
 
-std::string listedFileNameOf(ByteView frame) {
-  std::string field = fixedField(frame, ValuesOffset, 13);
+std::string listedFileNameOf(const FrameView& frame) {
+  std::string field = fixedField(frame, frames::ValuesOffset, 13);
   std::string name;
   for (char c : field) {
     if (c == '\0') break;
@@ -73,50 +49,39 @@ std::string listedFileNameOf(ByteView frame) {
   return latin1ToUtf8(name);
 }
 
-std::optional<NameSearchRequest> nameSearchRequestOf(ByteView frame) {
-  if (frame.size() <= ValuesOffset) return std::nullopt;
+std::optional<NameSearchRequest> nameSearchRequestOf(const FrameView& frame) {
+  auto flag = frame.u8(frames::ValuesOffset);
+  if (!flag) return std::nullopt;
   NameSearchRequest request;
-  request.sidecarFirst = frame[ValuesOffset] == 1;
+  request.sidecarFirst = *flag == 1;
+  // A name without its zero byte ends where the frame's closing 0x0D 0x00 begin.
   std::size_t end = frame.size();
-  if (end >= ValuesOffset + 3 && frame[end - 2] == 0x0D && frame[end - 1] == 0x00) end -= 2;
-  std::string name;
-  for (std::size_t i = ValuesOffset + 1; i < end && name.size() < MaxSearchNameLength; ++i) {
-    if (frame[i] == 0) break;
-    name.push_back(static_cast<char>(frame[i]));
-  }
-  request.name = latin1ToUtf8(name);
+  if (end >= frames::ValuesOffset + 3 && frame.u8(end - 2) == 0x0D && frame.u8(end - 1) == 0x00) end -= 2;
+  const std::size_t start = frames::ValuesOffset + 1;
+  request.name = *FrameView(frame.bytes().first(end)).zeroTerminatedText(start, MaxSearchNameLength);
   return request;
 }
 
 Bytes buildFolderListingReply(std::span<const FolderListingEntry> entries) {
   const std::size_t n = std::min(entries.size(), MaxListingEntries);
-  Bytes out;
-  out.reserve(32 * n + 11);
-  appendHeader(out, 'N', static_cast<std::uint16_t>(32 * n + 5), "CDR");
-  for (std::size_t i = 0; i < n; ++i) out.insert(out.end(), entries[i].name.begin(), entries[i].name.end());
-  for (std::size_t i = 0; i < n; ++i) out.insert(out.end(), entries[i].label.begin(), entries[i].label.end());
-  appendEnd(out);
-  return out;
+  Bytes values;
+  values.reserve(32 * n);
+  for (std::size_t i = 0; i < n; ++i) values.insert(values.end(), entries[i].name.begin(), entries[i].name.end());
+  for (std::size_t i = 0; i < n; ++i) values.insert(values.end(), entries[i].label.begin(), entries[i].label.end());
+  return buildCommandFrame('N', "CDR", values, false);
 }
 
 Bytes buildLongNameReply(std::string_view utf8Name) {
-  Bytes out;
-  out.reserve(271);
-  appendHeader(out, 'N', 265, "CDL");
   std::string latin1 = utf8ToLatin1(utf8Name);
   latin1.resize(std::min(latin1.size(), LongNameFieldSize - 1));
-  for (char c : latin1) out.push_back(static_cast<std::uint8_t>(c));
-  out.resize(9 + LongNameFieldSize, 0);
-  appendEnd(out);
-  return out;
+  Bytes values(latin1.begin(), latin1.end());
+  values.resize(LongNameFieldSize, 0);
+  return buildCommandFrame('N', "CDL", values, false);
 }
 
 Bytes buildNameSearchReply(int count) {
-  Bytes out(6, 0);
-  appendHeader(out, 'M', 6, "SFR");
-  out.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(count) & 0xFF));
-  appendEnd(out);
-  return out;
+  const std::uint8_t low = static_cast<std::uint8_t>(static_cast<unsigned>(count) & 0xFF);
+  return buildCommandFrame('M', "SFR", ByteView(&low, 1), true);
 }
 
 std::string utf8ToLatin1(std::string_view utf8) {

@@ -12,22 +12,23 @@
 #include <string_view>
 
 #include "Bytes.h"
+#include "FrameView.h"
 
 namespace folders {
 
 enum class FolderRequest { None, GoToRoot, ChangeFolder, List, Send, SendWithSidecar, LongName };
 
 // Which folder request a frame is (type 'N' and its three letters); None for anything else.
-FolderRequest folderRequestOf(ByteView frame);
+FolderRequest folderRequestOf(const FrameView& frame);
 // True for M "SFR".
-bool isNameSearchRequest(ByteView frame);
+bool isNameSearchRequest(const FrameView& frame);
 
 // "CDF": the 8 bytes from offset 9, cut at a zero byte, trailing blanks removed, decoded from
 // Latin-1 to UTF-8. Empty when the frame carries no name.
-std::string folderNameOf(ByteView frame);
+std::string folderNameOf(const FrameView& frame);
 // "CDS", "CDH", "CDL": the 13 bytes from offset 9 with every blank removed, ended at the first
 // zero byte, decoded from Latin-1 to UTF-8.
-std::string listedFileNameOf(ByteView frame);
+std::string listedFileNameOf(const FrameView& frame);
 
 struct NameSearchRequest {
   bool sidecarFirst = false;  // byte 9 was 1; any other value leaves the machine's choice as it was
@@ -36,7 +37,7 @@ struct NameSearchRequest {
 inline constexpr std::size_t MaxSearchNameLength = 259;
 // "SFR": byte 9 and the name from byte 10, ended by a zero byte or by the frame's closing
 // 0x0D 0x00. Nothing when the frame ends before byte 9.
-std::optional<NameSearchRequest> nameSearchRequestOf(ByteView frame);
+std::optional<NameSearchRequest> nameSearchRequestOf(const FrameView& frame);
 
 // One line of a folder listing: the 16-byte name field and the 16-byte label field.
 struct FolderListingEntry {

@@ -8,6 +8,8 @@ using namespace folders;
 
 namespace {
 
+FrameView view(const Bytes& frame) { return FrameView(ByteView(frame)); }
+
 // A frame from the machine: 'U' '>' 'U', type, length, letters, values, 0x0D 0x00.
 Bytes machineFrame(char type, std::string_view letters, const std::string& values) {
   Bytes frame{'U', '>', 'U', static_cast<std::uint8_t>(type)};
@@ -44,61 +46,61 @@ TEST(FolderFrames, RecognisesEachRequestByTypeAndLetters) {
   };
   for (const Case& c : cases) {
     const Bytes frame = machineFrame(c.type, c.letters, "");
-    EXPECT_EQ(folderRequestOf(frame), c.request) << c.type << c.letters;
-    EXPECT_EQ(isNameSearchRequest(frame), c.search) << c.type << c.letters;
+    EXPECT_EQ(folderRequestOf(view(frame)), c.request) << c.type << c.letters;
+    EXPECT_EQ(isNameSearchRequest(view(frame)), c.search) << c.type << c.letters;
   }
   const Bytes fromPc{'U', '<', 'U', 'N', 5, 0, 'C', 'D', 'R', 0x0D, 0};
-  EXPECT_EQ(folderRequestOf(fromPc), FolderRequest::None);
-  EXPECT_EQ(folderRequestOf(Bytes{'U', '>', 'U', 'N', 5, 0, 'C'}), FolderRequest::None);
+  EXPECT_EQ(folderRequestOf(view(fromPc)), FolderRequest::None);
+  EXPECT_EQ(folderRequestOf(view(Bytes{'U', '>', 'U', 'N', 5, 0, 'C'})), FolderRequest::None);
 }
 
 TEST(FolderFrames, FolderNameIsEightBytesWithTrailingBlanksCut) {
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", "DESIGNS ")), "DESIGNS");
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", "..      ")), "..");
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", "        ")), "");
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", "ABCDEFGHIJK")), "ABCDEFGH");
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", std::string("AB\0CD   ", 8))), "AB");
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", "A B     ")), "A B");
-  EXPECT_EQ(folderNameOf(machineFrame('N', "CDF", "\xC4RGER   ")), "\xC3\x84RGER");  // Latin-1 in
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "DESIGNS "))), "DESIGNS");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "..      "))), "..");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "        "))), "");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "ABCDEFGHIJK"))), "ABCDEFGH");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", std::string("AB\0CD   ", 8)))), "AB");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "A B     "))), "A B");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "\xC4RGER   "))), "\xC3\x84RGER");  // Latin-1 in
   // A frame that ends early: the missing bytes read as zero.
-  EXPECT_EQ(folderNameOf(Bytes{'U', '>', 'U', 'N', 5, 0, 'C', 'D', 'F', 'A', 'B'}), "AB");
-  EXPECT_EQ(folderNameOf(Bytes{'U', '>', 'U', 'N', 3, 0, 'C', 'D', 'F'}), "");
+  EXPECT_EQ(folderNameOf(view(Bytes{'U', '>', 'U', 'N', 5, 0, 'C', 'D', 'F', 'A', 'B'})), "AB");
+  EXPECT_EQ(folderNameOf(view(Bytes{'U', '>', 'U', 'N', 3, 0, 'C', 'D', 'F'})), "");
 }
 
 TEST(FolderFrames, ListedFileNameDropsBlanksAndEndsAtZero) {
-  EXPECT_EQ(listedFileNameOf(machineFrame('N', "CDS", "DESIGN1 .DST ")), "DESIGN1.DST");
-  EXPECT_EQ(listedFileNameOf(machineFrame('N', "CDS", std::string("MYDESI~1.DST\0", 13))), "MYDESI~1.DST");
-  EXPECT_EQ(listedFileNameOf(machineFrame('N', "CDS", std::string("AB\0CDEFGHIJKL", 13))), "AB");
+  EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDS", "DESIGN1 .DST "))), "DESIGN1.DST");
+  EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDS", std::string("MYDESI~1.DST\0", 13)))), "MYDESI~1.DST");
+  EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDS", std::string("AB\0CDEFGHIJKL", 13)))), "AB");
   // Thirteen bytes at most, whatever follows.
-  EXPECT_EQ(listedFileNameOf(machineFrame('N', "CDL", "../../.bashrc-and-more")), "../../.bashrc");
+  EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDL", "../../.bashrc-and-more"))), "../../.bashrc");
 }
 
 TEST(FolderFrames, NameSearchRequestIsBoundedByTheFrame) {
-  auto request = nameSearchRequestOf(machineFrame('M', "SFR", std::string("\x01" "ABC\0", 5)));
+  auto request = nameSearchRequestOf(view(machineFrame('M', "SFR", std::string("\x01" "ABC\0", 5))));
   ASSERT_TRUE(request);
   EXPECT_TRUE(request->sidecarFirst);
   EXPECT_EQ(request->name, "ABC");
 
-  request = nameSearchRequestOf(machineFrame('M', "SFR", std::string("\x02" "ABC.TAP\0", 9)));
+  request = nameSearchRequestOf(view(machineFrame('M', "SFR", std::string("\x02" "ABC.TAP\0", 9))));
   ASSERT_TRUE(request);
   EXPECT_FALSE(request->sidecarFirst);
   EXPECT_EQ(request->name, "ABC.TAP");
 
   // No terminator: the name ends where the frame's closing bytes begin.
-  request = nameSearchRequestOf(machineFrame('M', "SFR", std::string("\x00" "ABC", 4)));
+  request = nameSearchRequestOf(view(machineFrame('M', "SFR", std::string("\x00" "ABC", 4))));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->name, "ABC");
   // No terminator and no closing bytes either.
-  request = nameSearchRequestOf(Bytes{'U', '>', 'U', 'M', 6, 0, 'S', 'F', 'R', 0, 'X', 'Y'});
+  request = nameSearchRequestOf(view(Bytes{'U', '>', 'U', 'M', 6, 0, 'S', 'F', 'R', 0, 'X', 'Y'}));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->name, "XY");
   // A long name is cut, never read past the frame.
-  request = nameSearchRequestOf(machineFrame('M', "SFR", std::string(1, '\x01') + std::string(4000, 'A')));
+  request = nameSearchRequestOf(view(machineFrame('M', "SFR", std::string(1, '\x01') + std::string(4000, 'A'))));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->name.size(), MaxSearchNameLength);
 
-  EXPECT_FALSE(nameSearchRequestOf(Bytes{'U', '>', 'U', 'M', 3, 0, 'S', 'F', 'R'}));
-  request = nameSearchRequestOf(Bytes{'U', '>', 'U', 'M', 4, 0, 'S', 'F', 'R', 1});
+  EXPECT_FALSE(nameSearchRequestOf(view(Bytes{'U', '>', 'U', 'M', 3, 0, 'S', 'F', 'R'})));
+  request = nameSearchRequestOf(view(Bytes{'U', '>', 'U', 'M', 4, 0, 'S', 'F', 'R', 1}));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->name, "");
 }
