@@ -140,14 +140,13 @@ TEST_F(DesignTransferTest, SilenceEndsTheTransferAfterThreeSeconds) {
   Ending ending;
   ending.watch(transfer);
   QElapsedTimer clock;
-  QObject::connect(machine.receiver, &SimulatedDesignReceiver::blockReceived, &ending.context,
-                   [&](int number, int, bool) {
-                     if (number == 2) clock.start();
-                   });
+  QObject::connect(transfer, &DesignTransfer::blockSent, &ending.context, [&](int number, int) {
+    if (number == 2) clock.start();
+  });
   transfer->SendDesign(qpath(path));
   ASSERT_TRUE(waitUntil([&] { return ending.ended; }, 20000));
   EXPECT_EQ(ending.outcome, Outcome::TimedOut);
-  EXPECT_GE(clock.elapsed(), 2900);
+  EXPECT_GE(clock.elapsed(), 2990);
   EXPECT_TRUE(machine.link->isReady());
   EXPECT_FALSE(machine.link->transferRunning());
   EXPECT_EQ(machine.receiver->blocksReceived(), 2);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,13 @@ class TransferLoopback : public ::testing::Test {
     const bool linked = waitUntil([&] { return server->linkFor(local) != nullptr; });
     EXPECT_TRUE(linked);
     machine.link = server->linkFor(local);
+    if (machine.link) {
+      // What the machine window does with the block answers of its machine.
+      MachineLink* link = machine.link;
+      QObject::connect(link, &MachineLink::frameReceived, link, [link](const QByteArray& frame) {
+        if (frameViewOf(frame).is('M', "PPR")) DesignTransfer::of(link)->onAcknowledge(frame);
+      });
+    }
     machines.push_back(machine);
     return machines.back();
   }
@@ -111,7 +119,7 @@ class TransferLoopback : public ::testing::Test {
   std::unique_ptr<MachineList> names;
   std::unique_ptr<LanServer> server;
   std::unique_ptr<DesignListCache> cache;
-  std::vector<Machine> machines;
+  std::deque<Machine> machines;  // references stay valid as machines are added
 };
 
 // What a transfer reported at its end.
