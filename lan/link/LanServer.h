@@ -1,0 +1,67 @@
+#pragma once
+// The LAN program's TCP server: machines connect to it, each gets its own MachineLink.
+// A machine that connects again from the same address replaces its older link.
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "Bytes.h"
+
+class QTcpServer;
+class MachineLink;
+class MachineList;
+
+class LanServer : public QObject {
+  Q_OBJECT
+ public:
+  explicit LanServer(MachineList* names, QObject* parent = nullptr);
+  ~LanServer() override;
+
+  // Open: listens on every IPv4 address. False (errorString()) when the port is taken.
+  bool open(quint16 port);
+  // Break: stops listening and disconnects every machine.
+  void close();
+  bool isListening() const;
+  // The port listened on (the one chosen when open(0) was asked).
+  quint16 port() const;
+  QString errorString() const;
+
+  // Live links, in the order of connection.
+  QList<MachineLink*> links() const { return links_; }
+  int connectionCount() const { return static_cast<int>(links_.size()); }
+  MachineLink* linkFor(const QHostAddress& address) const;
+  // The link whose display name (the window caption) is this; null when none.
+  MachineLink* linkNamed(const QString& displayName) const;
+
+  // Writes a frame to the machine of that display name; false when there is none.
+  bool SendToNamedMachine(const QString& displayName, ByteView frame);
+  // The machine of the active window: the window side tells which link that is.
+  void setActiveLink(MachineLink* link) { activeLink_ = link; }
+  MachineLink* activeLink() const { return activeLink_; }
+  bool SendToActiveMachine(ByteView frame);
+  // The state request to one link without waiting (the caller marks and waits itself).
+  bool SendStateQueryByIndex(MachineLink* link);
+  // A history request to the active machine.
+  bool RequestHistoryReport(std::uint8_t kind);
+
+ signals:
+  // A new link; an older link from the same address has been closed before.
+  void machineConnected(MachineLink* link);
+  // The link is closed and will be deleted later (after the signal's receivers ran).
+  void machineDisconnected(MachineLink* link);
+  void connectionCountChanged(int count);
+  void listeningChanged(bool listening);
+
+ private:
+  void acceptPending();
+  void dropLink(MachineLink* link);
+  QString uniqueDisplayName(const QString& name, const QHostAddress& address) const;
+
+  MachineList* names_;
+  QTcpServer* server_;
+  QList<MachineLink*> links_;
+  QPointer<MachineLink> activeLink_;
+};

@@ -1,0 +1,132 @@
+#pragma once
+// One connected machine: its socket, its own frame assembler, its state and the flags a
+// design transfer needs. Every frame the machine sends arrives here whole, in order, and
+// only here.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+#include "Bytes.h"
+#include "FrameAssembler.h"
+#include "FrameView.h"
+#include "Frames.h"
+
+class QTcpSocket;
+
+// A view of a frame delivered as QByteArray (valid while the array lives unchanged).
+inline FrameView frameViewOf(const QByteArray& frame) {
+  return FrameView(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+}
+inline QByteArray toByteArray(ByteView bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+class MachineLink : public QObject {
+  Q_OBJECT
+ public:
+  using Clock = std::function<FrameAssembler::TimePoint()>;
+
+  // Takes the connected socket over. name: from the machine list, or empty.
+  MachineLink(QTcpSocket* socket, const QString& name, QObject* parent = nullptr);
+  ~MachineLink() override;
+
+  // The machine's name, else its dotted address: the caption of its window.
+  QString name() const { return name_; }
+  // The name, told apart from another link's equal name by the address.
+  QString displayName() const { return displayName_; }
+  void setDisplayName(const QString& displayName) { displayName_ = displayName; }
+  QHostAddress address() const { return address_; }
+  quint16 port() const { return port_; }
+  QHostAddress localAddress() const { return localAddress_; }
+  quint16 localPort() const { return localPort_; }
+  bool isConnected() const { return !closed_; }
+
+  // Production batch size entered for this machine; 0 until set.
+  int batchSize() const { return batchSize_; }
+  void setBatchSize(int size) { batchSize_ = size; }
+
+  // Writes one whole frame. Nothing is written once the link is closed (logged).
+  void send(const Bytes& frame);
+  void send(ByteView frame);
+  void send(const QByteArray& frame);
+  // Closes the connection; disconnected() follows.
+  void disconnectFromMachine();
+  // Closes at once, dropping unwritten bytes (a replaced or broken-off connection).
+  void abortConnection();
+
+  // 0 ready, 1 colour change, 3 error, 4 menu, 68 busy (MachineStates.h). State frames
+  // of this machine set it as they arrive.
+  int machineState() const { return machineState_; }
+  void setMachineState(int state);
+  // Clear while a design transfer to this machine runs.
+  bool isReady() const { return ready_; }
+  void setReady(bool ready) { ready_ = ready; }
+  bool transferRunning() const { return transferRunning_; }
+  void setTransferRunning(bool running) { transferRunning_ = running; }
+
+  // Marks the machine busy, asks for its state and waits (the event loop keeps running) at
+  // most 3 s until it reports 0 or 4; returns the state then. Returns 68 at once, sending
+  // nothing, while the ready flag is clear. The link may be gone when this returns:
+  // callers hold it in a QPointer and check it.
+  int CheckMachineBusy();
+  static constexpr int StateWaitMilliseconds = 3000;
+  // Marks the machine busy and asks for its state, without waiting.
+  void SendStateQuery();
+  // Asks for a history report (kinds of historyRequestFor()).
+  void RequestHistoryReport(std::uint8_t kind);
+
+  // Tests replace the clock of the 5 s receive check and drive the check themselves.
+  void setClock(Clock clock);
+  // Drops an unfinished frame older than 5 s; true (and receiveTimedOut()) when it did.
+  bool checkReceiveTimeout();
+  bool receiveInProgress() const { return assembler_.inProgress(); }
+
+  // Deletes the link later, but never while it is handing frames on (a frame handler that
+  // runs an event loop must find the link alive when it returns).
+  void deleteWhenIdle();
+
+ signals:
+  // Every complete frame from the machine, in order.
+  void frameReceived(const QByteArray& frame);
+  // An unfinished frame was dropped after 5 s.
+  void receiveTimedOut();
+  // The connection was aborted on this side's network (not closed by the machine).
+  void abortedByMachine();
+  void machineStateChanged(int state);
+  // Once, when the connection has ended.
+  void disconnected();
+
+ private:
+  void readAvailable();
+  void deliverFrames();
+  void armReceiveCheck();
+  void markClosed();
+  FrameAssembler::TimePoint now() const;
+
+  QPointer<QTcpSocket> socket_;
+  QString name_;
+  QString displayName_;
+  QHostAddress address_;
+  quint16 port_ = 0;
+  QHostAddress localAddress_;
+  quint16 localPort_ = 0;
+  int batchSize_ = 0;
+  int machineState_ = 68;
+  bool ready_ = true;
+  bool transferRunning_ = false;
+  bool closed_ = false;
+  FrameAssembler assembler_;
+  QList<QByteArray> inbox_;
+  bool deliveryScheduled_ = false;
+  int deliveryDepth_ = 0;
+  bool deletePending_ = false;
+  QTimer receiveCheck_;
+  Clock clock_;
+};
