@@ -8,6 +8,7 @@
 
 #include "DataFolder.h"
 #include "DesignSearch.h"
+#include "DesignTransfer.h"
 #include "FolderEntries.h"
 #include "FolderFrames.h"
 #include "LanSettings.h"
@@ -107,7 +108,7 @@ bool DesignFolderService::onSearchFrame(const FrameView& frame) {
 
 void DesignFolderService::enqueue(Request request) {
   if (queue_.size() >= MaxQueuedRequests) {
-    qCWarning(lcFolders) << nameFor(link_) << "too many folder requests waiting; one dropped";
+    if (dropped_++ == 0) qCWarning(lcFolders) << nameFor(link_) << "too many folder requests waiting; dropping";
     return;
   }
   // The folders are looked up when the request arrives: an access folder chosen meanwhile
@@ -124,6 +125,8 @@ void DesignFolderService::enqueue(Request request) {
 void DesignFolderService::startNext() {
   if (running_) return;
   if (queue_.empty()) {
+    if (dropped_ > 0) qCWarning(lcFolders) << nameFor(link_) << dropped_ << "folder requests dropped";
+    dropped_ = 0;
     emit requestsAnswered();
     return;
   }
@@ -195,12 +198,12 @@ void DesignFolderService::finish(const Request& request, Outcome outcome) {
         break;
       case Kind::Send:
       case Kind::SendWithSidecar:
-        sidecarFirst_ = request.kind == Kind::SendWithSidecar;
+        setSidecarFirst(request.kind == Kind::SendWithSidecar);
         // While a transfer runs the machine's own requests are ignored.
         if (!outcome.design.empty() && link_->isReady()) sendDesign(outcome.design);
         break;
       case Kind::Search:
-        if (request.sidecarFirst) sidecarFirst_ = true;
+        if (request.sidecarFirst) setSidecarFirst(true);
         if (request.name.empty()) break;
         link_->send(outcome.reply);
         if (outcome.found == 1) {
@@ -215,15 +218,15 @@ void DesignFolderService::finish(const Request& request, Outcome outcome) {
   if (self) QMetaObject::invokeMethod(this, &DesignFolderService::startNext, Qt::QueuedConnection);
 }
 
+void DesignFolderService::setSidecarFirst(bool first) {
+  if (link_) DesignTransfer::of(link_)->setSidecarFirst(first);
+}
+
 void DesignFolderService::sendDesign(const fs::path& path) {
   if (!link_) return;
   const QString file = QString::fromStdString(path.string());
-  if (!sender_) {
-    qCWarning(lcFolders) << nameFor(link_) << "no design sender for" << file;
-    return;
-  }
-  const bool sidecarFirst = sidecarFirst_;
+  DesignTransfer* transfer = DesignTransfer::of(link_);
+  const bool sidecarFirst = transfer->sidecarFirst();
   QPointer<DesignFolderService> self(this);
-  sender_(link_, file, sidecarFirst);
-  if (self) emit designSent(file, sidecarFirst);
+  if (transfer->SendDesign(file) && self) emit designSent(file, sidecarFirst);
 }

@@ -6,8 +6,8 @@
 // The machine window hands these frames over (onFolderFrame, onSearchFrame) and the service
 // answers its machine itself. Requests are answered in the order they came, one at a time; the
 // folder reads and searches run on a worker thread, so a large tree never stalls the program
-// while machines wait for answers. A design to send goes to the design sender, which starts
-// the block transfer to this machine.
+// while machines wait for answers. A design to send goes to the machine's design transfer,
+// which also keeps the machine's sidecar-first choice.
 
 #include <QObject>
 #include <QPointer>
@@ -37,8 +37,6 @@ class DesignFolderService : public QObject {
   Q_OBJECT
  public:
   using PathsProvider = std::function<DesignFolderPaths()>;
-  // Starts the transfer of a design to this service's machine.
-  using DesignSender = std::function<void(MachineLink* link, const QString& path, bool sidecarFirst)>;
 
   // Paths: by default the access folder from the LAN settings and the data folder.
   explicit DesignFolderService(MachineLink* link, PathsProvider paths = {}, QObject* parent = nullptr);
@@ -49,13 +47,7 @@ class DesignFolderService : public QObject {
   // M "SFR": queued and answered; false for any other frame.
   bool onSearchFrame(const FrameView& frame);
 
-  void setDesignSender(DesignSender sender) { sender_ = std::move(sender); }
   static DesignFolderPaths defaultPaths();
-
-  // Send the design's sidecar ahead of it: set by "CDH" and by "SFR" with byte 9 = 1,
-  // cleared by "CDS". Other starters of a transfer may set it too.
-  bool sidecarFirst() const { return sidecarFirst_; }
-  void setSidecarFirst(bool first) { sidecarFirst_ = first; }
 
   // Where the machine is in the tree (empty before its first request was answered).
   QString browseFolder() const;
@@ -69,7 +61,7 @@ class DesignFolderService : public QObject {
  signals:
   // Every request received so far has been answered.
   void requestsAnswered();
-  // A design was handed to the design sender.
+  // A transfer of this design was started (sidecarFirst: the machine's choice at that moment).
   void designSent(const QString& path, bool sidecarFirst);
 
  public:
@@ -96,15 +88,16 @@ class DesignFolderService : public QObject {
   void startNext();
   void finish(const Request& request, Outcome outcome);
   void sendDesign(const std::filesystem::path& path);
+  // "CDH" and "SFR" with byte 9 = 1 set the machine's sidecar-first choice, "CDS" clears it.
+  void setSidecarFirst(bool first);
 
   QPointer<MachineLink> link_;
   PathsProvider paths_;
-  DesignSender sender_;
   folders::BrowseFolder browse_;
   bool rootChosen_ = false;
-  bool sidecarFirst_ = false;
   std::deque<Request> queue_;
   bool running_ = false;
+  int dropped_ = 0;
   QFutureWatcher<Outcome>* watcher_ = nullptr;
   std::shared_ptr<std::atomic<bool>> cancel_;
 };
