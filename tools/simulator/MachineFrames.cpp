@@ -47,7 +47,8 @@ Bytes state(const QByteArray& letters) {
 }
 
 Bytes acknowledgement(char answer) {
-  return buildMachineFrame('M', "PPR", Bytes{static_cast<std::uint8_t>(answer)});
+  // Bytes 9 to 12 are not read by the PC; the answer stands at byte 13.
+  return buildMachineFrame('M', "PPR", Bytes{0, 0, 0, 0, static_cast<std::uint8_t>(answer)});
 }
 
 Bytes progress(std::uint32_t value) {
