@@ -347,6 +347,8 @@ void TMDIChild::InitMachineWindow() {
 
 // ---- machine state ----------------------------------------------------------------------
 
+MachineLink* TMDIChild::link() const { return link_.data(); }
+
 int TMDIChild::GetMachineState() const { return link_ ? link_->machineState() : MachineState::Busy; }
 
 void TMDIChild::MarkMachineBusy() {
