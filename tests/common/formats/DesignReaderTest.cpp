@@ -76,6 +76,7 @@ TEST(DesignReader, RefusedFilesLeaveListAndRecordUntouched) {
   { std::ofstream touch(big); }
   std::filesystem::resize_file(big, DesignFileSizeCap + 1);
   put(dir / "ok.tap", hexBytes(Example));
+  std::filesystem::create_symlink("/dev/zero", dir / "device.dst");
 
   struct Case {
     const char* name;
@@ -85,6 +86,7 @@ TEST(DesignReader, RefusedFilesLeaveListAndRecordUntouched) {
       {"missing.tap", DesignReadStatus::NotFound},
       {"folder.tap", DesignReadStatus::NotRegularFile},
       {"pipe.tap", DesignReadStatus::NotRegularFile},  // must not block
+      {"device.dst", DesignReadStatus::NotRegularFile},
       {"big.dst", DesignReadStatus::TooLarge},
   };
   for (const Case& c : cases) {
