@@ -270,7 +270,10 @@ void TMDIChild::buildControls() {
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLog->setFont(smallFont(12));
-  memoLog->document()->setDocumentMargin(1);
+  // One line shows: the newest. The margin puts it at the bottom of the box, so that nothing
+  // of the line below peeks in.
+  const int inside = memoLog->height() - 2 * memoLog->frameWidth();
+  memoLog->document()->setDocumentMargin(std::max(1, inside - memoLog->fontMetrics().lineSpacing()));
   //% "log"
   setHint(memoLog, translatedText(QT_TRID_NOOP("TMDIChild.memoLog.Hint"), "log"));
   memoLog->viewport()->installEventFilter(this);
