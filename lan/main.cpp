@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DataFolder.h"
+#include "DesignFolderParts.h"
 #include "LanSettings.h"
 #include "TAboutBox.h"
 #include "TMainForm.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   try {
     // 3. The main window (its language is chosen in it), then the About box and the
     // design layout window, which load their texts from the chosen language.
+    installDesignFolderParts();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);
