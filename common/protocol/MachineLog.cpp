@@ -1,0 +1,147 @@
+#include "MachineLog.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "MachineErrors.h"
+#include "MachineStatus.h"
+
+namespace {
+
+std::size_t characterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `count` characters of UTF-8 text.
+std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (seen == count) return utf8.substr(0, i);
+    ++seen;
+  }
+  return utf8;
+}
+
+constexpr std::size_t LineEnd = 2;  // CR LF
+
+}  // namespace
+
+void MachineLog::insertFirst(std::string_view line) {
+  lines_.emplace_front(firstCharacters(line, MaxCharacters - LineEnd));
+  keepCharacterBound();
+}
+
+void MachineLog::trim() {
+  while (lines_.size() > MaxLines) lines_.pop_back();
+}
+
+void MachineLog::setLines(std::vector<std::string> lines) {
+  lines_.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  for (auto& line : lines_)
+    if (characterCount(line) > MaxCharacters - LineEnd) line = std::string(firstCharacters(line, MaxCharacters - LineEnd));
+  keepCharacterBound();
+}
+
+void MachineLog::keepCharacterBound() {
+  std::size_t total = 0;
+  std::size_t kept = 0;
+  for (const auto& line : lines_) {
+    const std::size_t size = characterCount(line) + LineEnd;
+    if (kept > 0 && total + size > MaxCharacters) break;
+    total += size;
+    ++kept;
+  }
+  lines_.resize(kept);
+}
+
+std::string MachineLog::fileText() const {
+  std::string text;
+  for (const auto& line : lines_) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::vector<std::string> MachineLog::linesFromFileText(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool MachineLog::load(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string text(MaxFileBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() == MaxFileBytes) {
+    // Only whole lines: what follows the last line end was cut by the size bound.
+    const std::size_t lastEnd = text.rfind('\n');
+    text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+  }
+  setLines(linesFromFileText(text));
+  return true;
+}
+
+WriteResult MachineLog::save(const std::filesystem::path& file) const {
+  const std::string text = fileText();
+  return writeFileAtomically(file, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string machineLogFileName(std::string_view machineName) {
+  constexpr std::size_t MaxBase = 200;
+  std::string base;
+  for (char c : machineName.substr(0, MaxBase)) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '_' || c == '-';
+    base.push_back(plain ? c : '_');
+  }
+  if (base.empty() || base == "." || base == "..") base = std::string(std::max<std::size_t>(base.size(), 1), '_');
+  return base + ".lgh";
+}
+
+std::optional<MachineMessage> decodeMachineMessage(const FrameView& frame) {
+  constexpr std::size_t TextOffset = 11;
+  constexpr std::size_t DateEnd = 41;  // bytes 37-40
+  if (frame.size() < DateEnd) return std::nullopt;
+  MachineMessage message;
+  message.text = machineFieldText(*frame.slice(TextOffset, MessageTextShown), true);
+  message.stamp = logDateStamp(*frame.u8(38), *frame.u8(37), *frame.u8(39), *frame.u8(40));
+  return message;
+}
+
+Bytes buildMessageRecord(std::string_view text, int day, int month, int hour, int minute) {
+  Bytes record(MessageRecordSize, 0);
+  record[0] = 'U';
+  record[1] = '>';
+  record[2] = 'U';
+  record[3] = 'I';
+  le::put16(record, 4, static_cast<std::uint16_t>(MessageRecordSize - 6));
+  record[6] = 'G';
+  record[7] = 0xFF;
+  record[8] = 0xFF;
+  record[9] = 0;
+  record[10] = ' ';
+  const std::string ascii = toAsciiField(text).substr(0, OwnMessageTextMax);
+  std::copy(ascii.begin(), ascii.end(), record.begin() + 11);
+  record[37] = static_cast<std::uint8_t>(day);
+  record[38] = static_cast<std::uint8_t>(month);
+  record[39] = static_cast<std::uint8_t>(hour);
+  record[40] = static_cast<std::uint8_t>(minute);
+  return record;
+}
+
+std::optional<std::uint8_t> machineErrorCodeOf(const FrameView& frame) { return frame.u8(10); }

@@ -1,0 +1,32 @@
+#pragma once
+// The block frames of one design file, read from the file as they are needed.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "Bytes.h"
+#include "DesignSendKind.h"
+#include "DesignSource.h"
+
+class DesignBlockReader {
+ public:
+  enum class Status { Ok, NotFound, NotRegularFile, CannotOpen, TooLarge };
+
+  // Opens the file and plans its blocks by the kind its name says.
+  Status open(const std::filesystem::path& path);
+  void close() { source_.close(); }
+
+  const DesignPayload& payload() const { return payload_; }
+  std::uint32_t blockCount() const { return payload_.blockCount; }
+
+  // The frame of block number (1..blockCount); the last block is padded with zeros.
+  // False (with error()) when the file cannot give the block's bytes.
+  bool frame(std::uint32_t number, Bytes& out);
+
+  const std::string& error() const { return source_.error(); }
+
+ private:
+  DesignSource source_;
+  DesignPayload payload_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The file a transfer reads its blocks from. Only a regular file is taken: a FIFO or a
+// device would block the program or stream without end. The file stays open for the whole
+// transfer, so the blocks come from one file even when the path is replaced meanwhile.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "Bytes.h"
+
+class DesignSource {
+ public:
+  enum class Status { Ok, NotFound, NotRegularFile, CannotOpen };
+
+  DesignSource() = default;
+  DesignSource(const DesignSource&) = delete;
+  DesignSource& operator=(const DesignSource&) = delete;
+  DesignSource(DesignSource&& other) noexcept;
+  DesignSource& operator=(DesignSource&& other) noexcept;
+  ~DesignSource() { close(); }
+
+  Status open(const std::filesystem::path& path);
+  void close();
+  bool isOpen() const { return handle_ != -1; }
+  std::uint64_t size() const { return size_; }
+
+  // Fills out with the file's bytes from offset; false (with error()) when the file gives
+  // fewer bytes than asked (it shrank) or cannot be read.
+  bool readAt(std::uint64_t offset, MutableByteView out);
+
+  // The system's words for the last failure.
+  const std::string& error() const { return error_; }
+
+ private:
+  int handle_ = -1;
+  std::uint64_t size_ = 0;
+  std::string error_;
+};
+
+// Reads a whole small file (at most maxSize bytes, regular files only); false when it cannot.
+bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error = nullptr);

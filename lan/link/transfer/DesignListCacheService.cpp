@@ -1,0 +1,38 @@
+#include "DesignListCacheService.h"
+
+#include <memory>
+
+#include "DataFolder.h"
+#include "DesignListCache.h"
+#include "QtSettingsStore.h"
+
+namespace {
+
+struct ProgramCache {
+  std::unique_ptr<QtSettingsStore> settings;
+  std::unique_ptr<DesignListCache> cache;
+  DesignListCache* replacement = nullptr;
+};
+
+ProgramCache& programCache() {
+  static ProgramCache value;
+  return value;
+}
+
+}  // namespace
+
+namespace DesignListCacheService {
+
+DesignListCache* instance() {
+  ProgramCache& program = programCache();
+  if (program.replacement) return program.replacement;
+  if (!program.cache) {
+    program.settings = openLanSettings();
+    program.cache = std::make_unique<DesignListCache>(DataFolder::path().toStdString(), program.settings.get());
+  }
+  return program.cache.get();
+}
+
+void setInstance(DesignListCache* cache) { programCache().replacement = cache; }
+
+}  // namespace DesignListCacheService

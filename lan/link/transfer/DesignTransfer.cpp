@@ -1,0 +1,198 @@
+#include "DesignTransfer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <filesystem>
+
+#include "DesignBlockFrame.h"
+#include "DesignListCache.h"
+#include "DesignListCacheService.h"
+#include "DesignSource.h"
+#include "DriveType.h"
+#include "MachineLink.h"
+#include "ProductionRecords.h"
+#include "SidecarLookup.h"
+#include "TransferTexts.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTransfer, "zorvo.transfer")
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+ByteView bytesOf(const QByteArray& bytes) {
+  return ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+DesignTransfer* DesignTransfer::of(MachineLink* link) {
+  if (!link) return nullptr;
+  if (auto* existing = link->findChild<DesignTransfer*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+  return new DesignTransfer(link);
+}
+
+DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
+  answerTimer_.setSingleShot(true);
+  answerTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait early
+  answerTimer_.setInterval(AnswerWaitMilliseconds);
+  connect(&answerTimer_, &QTimer::timeout, this, &DesignTransfer::timedOut);
+  connect(link, &MachineLink::disconnected, this, &DesignTransfer::linkClosed);
+}
+
+bool DesignTransfer::SendDesign(const QString& designPath) { return start(designPath, nullptr, nullptr); }
+
+bool DesignTransfer::SendProductionDesign(const QString& designPath, const QByteArray& orderRecord,
+                                          const QByteArray& designRecord) {
+  return start(designPath, &orderRecord, &designRecord);
+}
+
+bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord) {
+  if (running_) end(Outcome::Replaced, QString());
+  answerTimer_.stop();
+  reader_.close();
+  running_ = false;
+  sidecarSent_ = false;
+  blocksSent_ = 0;
+  nextBlockPermitted_ = true;
+  designPath_ = designPath;
+  if (!link_ || !link_->isConnected()) {
+    end(Outcome::NotStarted, TransferTexts::noConnection());
+    return false;
+  }
+  machineHost_ = link_->displayName();
+  machineAddress_ = link_->address().toString();
+
+  switch (reader_.open(fsPath(designPath))) {
+    case DesignBlockReader::Status::Ok:
+      break;
+    case DesignBlockReader::Status::NotFound:
+    case DesignBlockReader::Status::CannotOpen:
+      end(Outcome::NotStarted, TransferTexts::cannotOpen(designPath, QString::fromStdString(reader_.error())));
+      return false;
+    case DesignBlockReader::Status::NotRegularFile:
+      end(Outcome::NotStarted, TransferTexts::notRegularFile(designPath));
+      return false;
+    case DesignBlockReader::Status::TooLarge:
+      end(Outcome::NotStarted, TransferTexts::tooLarge(designPath));
+      return false;
+  }
+
+  running_ = true;
+  link_->setTransferRunning(true);
+  emit started(blockCount());
+  recordSend(designPath);
+  if (!running_ || !link_) return false;  // a receiver of started() ended it
+
+  const auto sidecar = sidecarFirst_ ? findSidecarOf(fsPath(designPath)) : std::nullopt;
+  if (sidecar) {
+    Bytes block;
+    std::string error;
+    if (readSmallFile(*sidecar, DesignBlockDataSize, block, &error)) {
+      block.resize(DesignBlockDataSize, 0);
+      if (orderRecord && designRecord) applyProductionMarks(block, bytesOf(*orderRecord), bytesOf(*designRecord));
+      sidecarSent_ = true;
+      link_->setReady(false);
+      nextBlockPermitted_ = false;
+      link_->send(buildSidecarBlockFrame(block));
+    } else {
+      const QString text = TransferTexts::readFailed(machineHost_, QString::fromStdString(sidecar->string()),
+                                                     QString::fromStdString(error));
+      qCWarning(lcTransfer).noquote() << text;
+      emit problem(text);
+    }
+  }
+  if (sidecarSent_) {
+    answerTimer_.start();
+  } else {
+    link_->setReady(false);
+    SendNextDesignBlock();
+  }
+  return true;
+}
+
+void DesignTransfer::recordSend(const QString& readPath) {
+  DesignListCache* cache = cacheSet_ ? cache_ : DesignListCacheService::instance();
+  if (!cache) return;
+  SentDesign sent;
+  sent.designPath = designPath_.toStdString();
+  sent.readPath = readPath.toStdString();
+  sent.machineAddress = machineAddress_.toStdString();
+  sent.machineHost = machineHost_.toStdString();
+  sent.driveType = driveTypeOf(readPath);
+  const WriteResult saved = cache->CountSentDesign(sent);
+  if (!saved) qCWarning(lcTransfer).noquote() << "design-list cache not saved:" << QString::fromStdString(saved.error);
+}
+
+void DesignTransfer::SendNextDesignBlock() {
+  if (!running_ || !link_) return;
+  answerTimer_.stop();
+  const int count = blockCount();
+  if (blocksSent_ < count && nextBlockPermitted_) {
+    Bytes frame;
+    if (!reader_.frame(static_cast<std::uint32_t>(blocksSent_ + 1), frame)) {
+      end(Outcome::ReadFailed,
+          TransferTexts::readFailed(machineHost_, designPath_, QString::fromStdString(reader_.error())));
+      return;
+    }
+    nextBlockPermitted_ = false;
+    ++blocksSent_;
+    link_->send(frame);
+    answerTimer_.start();
+    emit blockSent(blocksSent_, count);
+    return;
+  }
+  if (nextBlockPermitted_)
+    end(Outcome::Completed, QString());
+  else
+    end(Outcome::Refused, TransferTexts::refused(machineHost_, designPath_));
+}
+
+void DesignTransfer::onAcknowledge(const QByteArray& frame) {
+  if (!running_) return;
+  const ByteView bytes = bytesOf(frame);
+  const auto answer = readBlockAnswer(bytes);
+  if (!answer) {
+    qCInfo(lcTransfer) << machineHost_ << "block answer too short:" << frame.size() << "bytes";
+    return;
+  }
+  nextBlockPermitted_ = *answer == BlockAnswer::Accepted;
+  SendNextDesignBlock();
+}
+
+void DesignTransfer::onMachineError(const QString& text) {
+  if (!running_) return;
+  end(Outcome::MachineError, text);
+}
+
+void DesignTransfer::SendErrorClear() {
+  if (link_) link_->send(buildErrorClearFrame());
+}
+
+void DesignTransfer::timedOut() {
+  if (!running_) return;
+  qCInfo(lcTransfer) << machineHost_ << "did not answer block" << blocksSent_ << "of" << blockCount();
+  end(Outcome::TimedOut, QString());
+}
+
+void DesignTransfer::linkClosed() {
+  if (!running_) return;
+  end(Outcome::Disconnected, TransferTexts::disconnected(machineHost_, designPath_));
+}
+
+void DesignTransfer::end(Outcome outcome, const QString& message) {
+  answerTimer_.stop();
+  reader_.close();
+  const bool wasRunning = running_;
+  running_ = false;
+  blocksSent_ = 0;
+  if (link_) {
+    link_->setReady(true);
+    link_->setTransferRunning(false);
+  }
+  if (outcome != Outcome::Completed && !message.isEmpty())
+    qCInfo(lcTransfer).noquote() << (wasRunning ? "transfer ended:" : "transfer not started:") << message;
+  emit finished(outcome, message);
+}

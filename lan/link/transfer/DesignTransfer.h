@@ -1,0 +1,107 @@
+#pragma once
+// The transfer of one design to one machine: the sidecar first when wanted, then the design
+// in 3072-byte blocks, each sent only after the machine accepted the one before. One
+// transfer object belongs to each machine link (DesignTransfer::of) and dies with it.
+//
+// The machine window hands it the machine's block answers (M "PPR": onAcknowledge) and
+// error stops (M "DSE": onMachineError). The transfer ends by itself after 3 s without an
+// answer and when the machine disconnects. finished() says how it ended; only Completed
+// means the machine accepted every block.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include "Bytes.h"
+#include "DesignBlockReader.h"
+
+#include "MachineLink.h"
+class DesignListCache;
+
+class DesignTransfer : public QObject {
+  Q_OBJECT
+ public:
+  enum class Outcome {
+    Completed,     // the machine accepted the last block
+    Refused,       // the machine answered a block with something other than 'Y'
+    TimedOut,      // no answer within 3 s
+    MachineError,  // the machine stopped with an error
+    Disconnected,  // the machine went away part-way
+    ReadFailed,    // the design could not be read
+    NotStarted,    // nothing was sent: no such file, not a regular file, too large
+    Replaced,      // a new transfer to the same machine took its place
+  };
+  Q_ENUM(Outcome)
+
+  static constexpr int AnswerWaitMilliseconds = 3000;
+
+  // The link's transfer, made on first use.
+  static DesignTransfer* of(MachineLink* link);
+
+  MachineLink* link() const { return link_; }
+
+  // Send the design's ".zv1" sidecar ahead of it (when there is one). Kept until changed.
+  void setSidecarFirst(bool first) { sidecarFirst_ = first; }
+  bool sidecarFirst() const { return sidecarFirst_; }
+
+  // Starts a transfer (a running one starts over with this design). False when nothing was
+  // sent; finished() has then told why.
+  bool SendDesign(const QString& designPath);
+  // A production order's send: the sidecar block carries the order (ORDER_INFORMATION) and
+  // the design record's thread numbers. The sidecar file itself is not changed.
+  bool SendProductionDesign(const QString& designPath, const QByteArray& orderRecord, const QByteArray& designRecord);
+
+  // The machine's answer to the last block (M "PPR"); ignored while no transfer runs.
+  void onAcknowledge(const QByteArray& frame);
+  // The machine stopped with an error (M "DSE"); the text is shown to the operator.
+  void onMachineError(const QString& text);
+  // Sends the next block or ends the transfer (driven by the answers).
+  void SendNextDesignBlock();
+  // E "CR" to the machine.
+  void SendErrorClear();
+
+  bool isRunning() const { return running_; }
+  // The last transfer began with the sidecar block (the design-list cache asks).
+  bool sidecarSent() const { return sidecarSent_; }
+  QString designPath() const { return designPath_; }
+  QString machineHost() const { return machineHost_; }
+  int blockCount() const { return static_cast<int>(reader_.blockCount()); }
+  int blocksSent() const { return blocksSent_; }
+
+  // The cache the sends are recorded in; by default the program's (DesignListCacheService).
+  void setDesignListCache(DesignListCache* cache) { cache_ = cache; cacheSet_ = true; }
+
+ signals:
+  // The transfer began; the design has this many blocks.
+  void started(int blockCount);
+  void blockSent(int blocksSent, int blockCount);
+  // The message names the machine and the design; empty only for a time-out, which the
+  // operator sees by the controls coming back.
+  void finished(DesignTransfer::Outcome outcome, const QString& message);
+  // Something went wrong that does not end the transfer (the sidecar could not be read).
+  void problem(const QString& message);
+
+ private:
+  explicit DesignTransfer(MachineLink* link);
+  bool start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord);
+  void end(Outcome outcome, const QString& message);
+  void recordSend(const QString& readPath);
+  void timedOut();
+  void linkClosed();
+
+  QPointer<MachineLink> link_;
+  DesignListCache* cache_ = nullptr;
+  bool cacheSet_ = false;
+  DesignBlockReader reader_;
+  QTimer answerTimer_;
+  QString designPath_;
+  QString machineHost_;
+  QString machineAddress_;
+  bool sidecarFirst_ = false;
+  bool sidecarSent_ = false;
+  bool running_ = false;
+  bool nextBlockPermitted_ = false;
+  int blocksSent_ = 0;
+};

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DesignBlockFrame.h"
+#include "DesignBlockReader.h"
+#include "DesignSendKind.h"
+#include "TempFolder.h"
+
+namespace {
+
+// A file whose byte i is (i * 7 + 3) & 0xFF, so every block's bytes are told apart.
+std::string patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  return bytes;
+}
+
+struct BlockCase {
+  const char* name;
+  std::size_t fileSize;
+  std::uint32_t blocks;
+  std::size_t firstFileByte;  // the file byte the first block begins with
+  std::size_t lastDataBytes;  // file bytes in the last block; the rest is zero
+};
+
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name << " of " << c.fileSize << " bytes"; }
+
+class BlockTable : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockTable, FramesCarryTheFileAfterItsHeader) {
+  const BlockCase& c = GetParam();
+  TempFolder folder;
+  const std::string content = patterned(c.fileSize);
+  writeBytes(folder / c.name, content);
+
+  DesignBlockReader reader;
+  ASSERT_EQ(reader.open(folder / c.name), DesignBlockReader::Status::Ok);
+  ASSERT_EQ(reader.blockCount(), c.blocks);
+
+  for (std::uint32_t k = 1; k <= c.blocks; ++k) {
+    Bytes frame;
+    ASSERT_TRUE(reader.frame(k, frame));
+    ASSERT_EQ(frame.size(), 3087u);
+    EXPECT_EQ(le::u16(frame, 9), k);
+    EXPECT_EQ(le::u16(frame, 11), c.blocks);
+    const std::size_t dataBytes = k == c.blocks ? c.lastDataBytes : 3072;
+    const std::size_t fileStart = c.firstFileByte + (k - 1) * 3072;
+    EXPECT_EQ(std::string(frame.begin() + 13, frame.begin() + 13 + static_cast<long>(dataBytes)),
+              content.substr(fileStart, dataBytes));
+    for (std::size_t i = 13 + dataBytes; i < 3085; ++i) ASSERT_EQ(frame[i], 0) << "padding byte " << i;
+  }
+  Bytes beyond;
+  EXPECT_FALSE(reader.frame(c.blocks + 1, beyond));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, BlockTable,
+    ::testing::Values(BlockCase{"one.tap", 3072, 1, 0, 3072}, BlockCase{"two.tap", 3073, 2, 0, 1},
+                      BlockCase{"header.dst", 512 + 6144, 2, 512, 3072}, BlockCase{"small.uxy", 256 + 100, 1, 256, 100},
+                      BlockCase{"empty.dst", 512, 0, 512, 0}, BlockCase{"short.dst", 100, 0, 512, 0},
+                      BlockCase{"upper.DSZ", 512 + 3072 * 3 + 5, 4, 512, 5},
+                      BlockCase{"data.dat", 4000, 2, 0, 928}, BlockCase{"other.u01", 256 + 3072, 1, 256, 3072}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == '.') ch = '_';
+      return name;
+    });
+
+TEST(DesignSendKind, ByTheFileNamesExtensionInAnyCase) {
+  EXPECT_EQ(designSendKindFor("/a/b.tap"), DesignSendKind::Tape);
+  EXPECT_EQ(designSendKindFor("/a/b.Dst"), DesignSendKind::Tajima);
+  EXPECT_EQ(designSendKindFor("/a/b.DSB"), DesignSendKind::Tajima);
+  EXPECT_EQ(designSendKindFor("/a/b.dsz"), DesignSendKind::Tajima);
+  EXPECT_EQ(designSendKindFor("/a/b.DAT"), DesignSendKind::DesignData);
+  EXPECT_EQ(designSendKindFor("/a/b.uxy"), DesignSendKind::Uxy);
+  EXPECT_EQ(designSendKindFor("/a/b.U01"), DesignSendKind::Uxy);
+  // Only the file name's last extension counts, never a dot in a folder name.
+  EXPECT_EQ(designSendKindFor("/designs.dst/flower.tap"), DesignSendKind::Tape);
+  EXPECT_EQ(designSendKindFor("/a/flower.old.dst"), DesignSendKind::Tajima);
+  // Anything else goes whole, as a tape.
+  EXPECT_EQ(designSendKindFor("/a/b.txt"), DesignSendKind::Tape);
+  EXPECT_EQ(designSendKindFor("/a/noextension"), DesignSendKind::Tape);
+}
+
+TEST(DesignPayload, BlockCountMustFitSixteenBits) {
+  const DesignPayload largest = planDesignPayload(DesignSendKind::Tape, std::uint64_t{65535} * 3072);
+  EXPECT_FALSE(largest.tooLarge);
+  EXPECT_EQ(largest.blockCount, 65535u);
+  const DesignPayload over = planDesignPayload(DesignSendKind::Tape, std::uint64_t{65535} * 3072 + 1);
+  EXPECT_TRUE(over.tooLarge);
+  EXPECT_TRUE(planDesignPayload(DesignSendKind::Tajima, std::uint64_t{65535} * 3072 + 513).tooLarge);
+  EXPECT_FALSE(planDesignPayload(DesignSendKind::Tajima, std::uint64_t{65535} * 3072 + 512).tooLarge);
+}
+
+TEST(DesignBlockReader, RefusesAPayloadTooLargeForTheBlockCount) {
+  TempFolder folder;
+  const auto path = folder / "huge.tap";
+  writeBytes(path, "");
+  std::filesystem::resize_file(path, std::uintmax_t{65536} * 3072);  // sparse: costs no disk
+  DesignBlockReader reader;
+  EXPECT_EQ(reader.open(path), DesignBlockReader::Status::TooLarge);
+}
+
+TEST(DesignBlockFrame, ByteExactHeaderAndEnd) {
+  const Bytes data{1, 2, 3};
+  const Bytes frame = buildDesignBlockFrame(0x0102, 0x0304, data);
+  ASSERT_EQ(frame.size(), 3087u);
+  const Bytes head(frame.begin(), frame.begin() + 16);
+  EXPECT_EQ(head, (Bytes{0x55, 0x3C, 0x55, 0x4D, 0x09, 0x0C, 'P', 'P', 'S', 0x02, 0x01, 0x04, 0x03, 1, 2, 3}));
+  EXPECT_EQ(frame[3085], 0x0D);
+  EXPECT_EQ(frame[3086], 0x00);
+}
+
+TEST(DesignBlockFrame, SidecarIsBlockOneOfOne) {
+  Bytes sidecar(3072);
+  for (std::size_t i = 0; i < sidecar.size(); ++i) sidecar[i] = static_cast<std::uint8_t>(i);
+  const Bytes frame = buildSidecarBlockFrame(sidecar);
+  EXPECT_EQ(le::u16(frame, 9), 1);
+  EXPECT_EQ(le::u16(frame, 11), 1);
+  EXPECT_TRUE(std::equal(sidecar.begin(), sidecar.end(), frame.begin() + 13));
+  // A short sidecar file leaves the rest zero.
+  const Bytes shortFrame = buildSidecarBlockFrame(Bytes(10, 0xAB));
+  EXPECT_EQ(shortFrame[22], 0xAB);
+  EXPECT_EQ(shortFrame[23], 0x00);
+}
+
+TEST(DesignBlockFrame, ErrorClearIsElevenBytes) {
+  EXPECT_EQ(buildErrorClearFrame(), (Bytes{0x55, 0x3C, 0x55, 'E', 0x05, 0x00, 'C', 'R', 0x00, 0x0D, 0x00}));
+}
+
+TEST(BlockAnswer, OnlyYAcceptsAndAShortFrameSaysNothing) {
+  Bytes ack{0x55, 0x3E, 0x55, 'M', 0x08, 0x00, 'P', 'P', 'R', 0, 0, 0, 0, 'Y', 0x0D, 0x00};
+  EXPECT_TRUE(isBlockAcknowledge(ack));
+  EXPECT_EQ(readBlockAnswer(ack), BlockAnswer::Accepted);
+  ack[13] = 'N';
+  EXPECT_EQ(readBlockAnswer(ack), BlockAnswer::Refused);
+  ack[13] = 'y';
+  EXPECT_EQ(readBlockAnswer(ack), BlockAnswer::Refused);
+  const Bytes cut(ack.begin(), ack.begin() + 13);
+  EXPECT_EQ(readBlockAnswer(cut), std::nullopt);
+  Bytes other = ack;
+  other[8] = 'E';
+  EXPECT_FALSE(isBlockAcknowledge(other));
+}
+
+}  // namespace
