@@ -372,3 +372,16 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   form->DesignLayout1->trigger();
   EXPECT_TRUE(shown);
 }
+
+TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
+  auto form = makeForm();
+  const auto colourShown = [&form] {
+    const QImage picture = form->pnlClientConnection->grab().toImage();
+    return QColor(picture.pixel(picture.width() / 5, picture.height() / 4));
+  };
+  EXPECT_EQ(colourShown(), TMainForm::Silver);
+  auto machine = connectMachine(*form, "127.0.0.2");
+  EXPECT_EQ(colourShown(), TMainForm::Lime);
+  form->Break1->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return colourShown() == TMainForm::Red; }));
+}
