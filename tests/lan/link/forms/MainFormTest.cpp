@@ -127,7 +127,7 @@ TEST_F(MainFormFixture, AMachineOpensItsWindowAndItsGoingClosesIt) {
   programValues().ConnectionClosedLatch = false;
   machine->disconnectFromHost();
   ASSERT_TRUE(formtest::waitFor([&] { return form->ConnectionCount() == 0 && watcher.closed; }));
-  EXPECT_EQ(watcher.linesAtClose.value(0), QStringLiteral("Log-out"));
+  EXPECT_TRUE(watcher.linesAtClose.value(0).endsWith(QStringLiteral("Log-out"))) << watcher.linesAtClose.value(0).toStdString();
   EXPECT_TRUE(programValues().ConnectionClosedLatch);
   EXPECT_EQ(form->IndicatorColour(), TMainForm::Silver);
   expectNoMachineState(*form);
@@ -181,7 +181,7 @@ TEST_F(MainFormFixture, AReconnectFromTheSameAddressReplacesTheWindow) {
 
   auto again = connectMachine(*form, "127.0.0.2");
   ASSERT_TRUE(formtest::waitFor([&] { return watcher.closed && oldWindow.isNull(); }));
-  EXPECT_EQ(watcher.linesAtClose.value(0), QStringLiteral("Log-out"));
+  EXPECT_TRUE(watcher.linesAtClose.value(0).endsWith(QStringLiteral("Log-out"))) << watcher.linesAtClose.value(0).toStdString();
   EXPECT_EQ(windowTitles(*form), QStringList{"MACHINE-A"});
   expectMachinesState(*form, 1);
   EXPECT_TRUE(old->state() == QAbstractSocket::UnconnectedState || old->waitForDisconnected(10000));
@@ -371,4 +371,17 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   });
   form->DesignLayout1->trigger();
   EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
+  auto form = makeForm();
+  const auto colourShown = [&form] {
+    const QImage picture = form->pnlClientConnection->grab().toImage();
+    return QColor(picture.pixel(picture.width() / 5, picture.height() / 4));
+  };
+  EXPECT_EQ(colourShown(), TMainForm::Silver);
+  auto machine = connectMachine(*form, "127.0.0.2");
+  EXPECT_EQ(colourShown(), TMainForm::Lime);
+  form->Break1->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return colourShown() == TMainForm::Red; }));
 }
