@@ -20,6 +20,7 @@
 #include "MachineWindow.h"
 #include "MainFormFixture.h"
 #include "ProgramValues.h"
+#include "SleepWatcher.h"
 #include "TChangeForm.h"
 #include "TfrmMessage.h"
 
@@ -321,6 +322,16 @@ TEST_F(MainFormFixture, SuspendLetsGoOfTheMachinesAndResumeListensAgain) {
   EXPECT_EQ(form->IndicatorColour(), TMainForm::Silver);
   auto again = connectMachine(*form, "127.0.0.2");
   expectMachinesState(*form, 1);
+}
+
+TEST_F(MainFormFixture, TheLoginManagersSleepSignalSuspendsAndResumes) {
+  auto form = makeForm();
+  auto* watcher = form->findChild<SleepWatcher*>();
+  ASSERT_NE(watcher, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(watcher, "PrepareForSleep", Q_ARG(bool, true)));
+  EXPECT_FALSE(form->IsServerActive());
+  ASSERT_TRUE(QMetaObject::invokeMethod(watcher, "PrepareForSleep", Q_ARG(bool, false)));
+  EXPECT_TRUE(form->IsServerActive());
 }
 
 TEST_F(MainFormFixture, SessionEndShutsTheLinkDownAndStoresTheWindow) {
