@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
   // would be appended to every window's caption. There is no help file on this platform.
   QApplication application(argc, argv);
   QApplication::setWindowIcon(programIcon());
+  // SIGTERM is taken from here on; it is acted on once the event loop runs.
+  TMainForm* running = nullptr;
+  TerminationSignal termination([&running] {
+    if (running) running->ShutDownForSessionEnd();
+  });
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
   if (!DataFolder::initialise(arguments)) {
@@ -64,13 +69,12 @@ int main(int argc, char** argv) {
     AboutBox = new TAboutBox();
     frmArranger = new TfrmArranger();
     mainForm->SetDesignLayoutWindow(frmArranger);
-    TerminationSignal termination([&mainForm] {
-      if (mainForm) mainForm->ShutDownForSessionEnd();
-    });
+    running = mainForm.get();
     mainForm->show();
 
     // 4. Until the main window closes.
     result = application.exec();
+    running = nullptr;
 
     delete frmArranger;
     frmArranger = nullptr;

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -268,8 +269,11 @@ void TMDIChild::buildControls() {
   memoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memoLog->setFont(smallFont(11));
-  memoLog->document()->setDocumentMargin(1);
+  memoLog->setFont(smallFont(12));
+  // One line shows: the newest. The margin puts it at the bottom of the box, so that nothing
+  // of the line below peeks in.
+  const int inside = memoLog->height() - 2 * memoLog->frameWidth();
+  memoLog->document()->setDocumentMargin(std::max(1, inside - memoLog->fontMetrics().lineSpacing()));
   //% "log"
   setHint(memoLog, translatedText(QT_TRID_NOOP("TMDIChild.memoLog.Hint"), "log"));
   memoLog->viewport()->installEventFilter(this);
@@ -507,7 +511,8 @@ void TMDIChild::sbDetailClick() {
   if (machineAcceptsWindow()) {
     const bool detailed = isDetailGroup(modelLabel_.toStdString());
     const auto& open = machineWindowParts().productionDetail;
-    if (ProductionDetailReceiver* detail = open ? open(this, detailed) : nullptr) {
+    ProductionDetailReceiver* detail = open ? open(this, detailed) : nullptr;
+    if (detail && detail->dialog()) {
       detail->SetMachineName(caption_);
       productionDetail_ = detail;
       productionDetailed_ = detailed;
@@ -526,7 +531,8 @@ void TMDIChild::sbRemoteClick() {
   setEnabled(false);
   if (machineAcceptsWindow()) {
     const auto& open = machineWindowParts().remotePanel;
-    if (RemotePanelReceiver* panel = open ? open(this) : nullptr) {
+    RemotePanelReceiver* panel = open ? open(this) : nullptr;
+    if (panel && panel->dialog()) {
       panel->SetMachineType(machineTypeCode_, needleCount_);
       remotePanel_ = panel;
       remotePanelDialog_ = panel->dialog();
@@ -595,6 +601,19 @@ void TMDIChild::FormCloseQuery() {
   tmBlink->stop();
   tmRecvDesignListTimer->stop();
   restoreHourglass();
+}
+
+bool TMDIChild::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) {
+    // In the MDI area the window keeps its size (no sizing frame) and offers minimise and
+    // maximise only; "Break" is how the operator ends a machine's connection.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      if (sub->layout()) sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
+      sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinMaxButtonsHint);
+    }
+  }
+  return QWidget::event(event);
 }
 
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {

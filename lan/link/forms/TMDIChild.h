@@ -194,6 +194,7 @@ class TMDIChild : public QWidget, public MachineWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
