@@ -10,10 +10,13 @@
 
 namespace {
 
-bool isZv1Extension(std::string_view extension) {
-  if (extension.size() != 4 || extension[0] != '.') return false;
-  return (extension[1] == 'z' || extension[1] == 'Z') && (extension[2] == 'v' || extension[2] == 'V') &&
-         extension[3] == '1';
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
 }
 
 // 1: a regular file; 0: not there (or not a file); -errno: the look-up itself failed.
@@ -50,12 +53,11 @@ SidecarLookup findSidecar(const std::filesystem::path& designPath) {
   }
   std::filesystem::path folder = designPath.parent_path();
   if (folder.empty()) folder = ".";
-  const std::string stem = lower.stem().string();
+  const std::string wanted = lower.filename().string();
   std::vector<std::filesystem::path> matches;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::filesystem::path name = it->path().filename();
-    if (name.stem().string() == stem && isZv1Extension(name.extension().string())) matches.push_back(it->path());
+    if (sameIgnoringCase(it->path().filename().string(), wanted)) matches.push_back(it->path());
   }
   std::sort(matches.begin(), matches.end());
   for (const auto& match : matches) {

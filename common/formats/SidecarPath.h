@@ -1,8 +1,8 @@
 #pragma once
 // Where a design's sidecar is. The sidecar is the design's path with the file name's extension
-// replaced by ".zv1" (a name without extension gets ".zv1" added); it is found in any letter
-// case, since designs come from systems whose file names ignore case, and new ones are always
-// written as ".zv1". Sidecars are keyed by base name, so "C.tap" and "C.dst" in one folder
+// replaced by ".zv1" (a name without extension gets ".zv1" added); its name is found in any
+// letter case, since designs and sidecars come from systems whose file names ignore case, and
+// new ones are always written as ".zv1". Sidecars are keyed by base name, so "C.tap" and "C.dst" in one folder
 // share "C.zv1": that is how the files have always been paired.
 
 #include <filesystem>
@@ -22,7 +22,8 @@ struct SidecarLookup {
 };
 
 // The existing sidecar of a design: "name.zv1", then "name.ZV1", then any other spelling of
-// the extension in the folder (first by name when several differ only in case).
+// the whole name in the folder ("NAME.Zv1" for "name.tap"; the first by name when several
+// differ only in case).
 SidecarLookup findSidecar(const std::filesystem::path& designPath);
 
 enum class SidecarPlacement {

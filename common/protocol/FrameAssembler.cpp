@@ -52,8 +52,9 @@ std::size_t FrameAssembler::scan(ByteView bytes, const std::function<void(ByteVi
       if (isProgressReport(bytes.subspan(pos))) total = length;
     }
     if (total > frames::MaximumFrameSize || total < frames::MinimumFrameSize) {
+      // Not a frame: search on from the next byte, since a real start may overlap this one.
       ++framesDropped_;
-      pos += 3;
+      pos += 1;
       continue;
     }
     if (available < total) return pos;

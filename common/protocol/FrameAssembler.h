@@ -9,7 +9,7 @@
 // - A frame is complete at 6 + length bytes; the progress report I "%G" 0xFF is complete at
 //   length bytes.
 // - A header announcing more than 4096 bytes, or too few to hold the sub-letters, is
-//   dropped: its three start bytes are skipped and the search for a start goes on.
+//   dropped: the search for a start goes on from its second byte.
 // - A frame that has not completed 5 s after its first bytes arrived is dropped by
 //   checkTimeout().
 

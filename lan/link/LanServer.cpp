@@ -22,6 +22,7 @@ QHostAddress plainAddress(const QHostAddress& address) {
 
 LanServer::LanServer(MachineList* names, QObject* parent)
     : QObject(parent), names_(names), server_(new QTcpServer(this)) {
+  qRegisterMetaType<MachineLink*>();
   server_->setListenBacklogSize(ListenBacklog);
   connect(server_, &QTcpServer::newConnection, this, &LanServer::acceptPending);
 }

@@ -67,7 +67,7 @@ void MachineLink::send(const QByteArray& frame) { send(frameViewOf(frame).bytes(
 
 void MachineLink::send(ByteView frame) {
   if (closed_ || !socket_) {
-    qCInfo(lcLink) << displayName_ << "not connected: frame of" << frame.size() << "bytes not sent";
+    qCWarning(lcLink) << displayName_ << "not connected: frame of" << frame.size() << "bytes not sent";
     return;
   }
   const QByteArray bytes = toByteArray(frame);
@@ -92,6 +92,8 @@ void MachineLink::markClosed() {
   if (closed_) return;
   closed_ = true;
   receiveCheck_.stop();
+  // Frames that arrived before the end are handed on before the end is.
+  if (!inbox_.isEmpty() && deliveryDepth_ == 0) deliverFrames();
   emit disconnected();
 }
 
@@ -118,6 +120,7 @@ int MachineLink::CheckMachineBusy() {
   QEventLoop loop;
   QTimer limit;
   limit.setSingleShot(true);
+  limit.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait 5 % early
   connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
   connect(this, &MachineLink::machineStateChanged, &loop, [&loop](int state) {
     if (state == MachineState::Ready || state == MachineState::Menu) loop.quit();
@@ -147,7 +150,7 @@ void MachineLink::readAvailable() {
     inbox_.append(std::move(copy));
   });
   if (assembler_.framesDropped() != droppedBefore)
-    qCInfo(lcLink) << displayName_ << "dropped" << (assembler_.framesDropped() - droppedBefore)
+    qCWarning(lcLink) << displayName_ << "dropped" << (assembler_.framesDropped() - droppedBefore)
                    << "frame(s) with an impossible length";
   if (assembler_.bytesSkipped() != skippedBefore)
     qCDebug(lcLinkTrace) << displayName_ << "skipped" << (assembler_.bytesSkipped() - skippedBefore)
@@ -192,7 +195,7 @@ void MachineLink::armReceiveCheck() {
 
 bool MachineLink::checkReceiveTimeout() {
   if (!assembler_.checkTimeout(now())) return false;
-  qCInfo(lcLink) << displayName_ << "unfinished frame dropped after 5 s";
+  qCWarning(lcLink) << displayName_ << "unfinished frame dropped after 5 s";
   emit receiveTimedOut();
   return true;
 }

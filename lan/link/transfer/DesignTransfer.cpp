@@ -36,6 +36,7 @@ DesignTransfer* DesignTransfer::of(MachineLink* link) {
 
 DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
   answerTimer_.setSingleShot(true);
+  answerTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait early
   answerTimer_.setInterval(AnswerWaitMilliseconds);
   connect(&answerTimer_, &QTimer::timeout, this, &DesignTransfer::timedOut);
   connect(link, &MachineLink::disconnected, this, &DesignTransfer::linkClosed);

@@ -1,0 +1,63 @@
+#pragma once
+// A server on an ephemeral loopback port and simulated machines that connect to it from
+// addresses of their own, named through a temporary machine list.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "LanServer.h"
+#include "MachineLink.h"
+#include "MachineList.h"
+#include "SimulatedMachine.h"
+
+class Loopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    QFile list(folder.filePath("machines.hosts"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("# machines of the hall\n"
+               "127.0.0.2        HEAD_A\n"
+               "127.0.0.3        HEAD_B\n"
+               "127.0.0.5        TWIN\n"
+               "127.0.0.6        TWIN\n");
+    list.close();
+    names = std::make_unique<MachineList>(folder.filePath("machines.hosts"), folder.filePath("no-hosts"));
+    server = std::make_unique<LanServer>(names.get());
+    ASSERT_TRUE(server->open(0)) << server->errorString().toStdString();
+  }
+
+  void TearDown() override {
+    machines.clear();
+    server.reset();
+  }
+
+  SimulatedMachine& machine() {
+    machines.push_back(std::make_unique<SimulatedMachine>());
+    return *machines.back();
+  }
+
+  // Connects the machine from the local address and returns its link on the server.
+  MachineLink* connect(SimulatedMachine& simulated, const char* localAddress) {
+    QSignalSpy spy(server.get(), &LanServer::machineConnected);
+    simulated.connectToServer(QHostAddress::LocalHost, server->port(), QHostAddress(QString::fromLatin1(localAddress)));
+    if (!spy.wait(5000)) return nullptr;
+    return spy.takeFirst().at(0).value<MachineLink*>();
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<MachineList> names;
+  std::unique_ptr<LanServer> server;
+  std::vector<std::unique_ptr<SimulatedMachine>> machines;
+};
+
+inline QByteArray asBytes(const Bytes& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}

@@ -1,0 +1,150 @@
+#include "LoopbackFixture.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+#include <chrono>
+
+#include "LinkTrace.h"
+#include "MachineFrames.h"
+
+using namespace std::chrono_literals;
+
+TEST_F(Loopback, StateWaitEndsWhenTheMachineAnswers) {
+  SimulatedMachine& simulated = machine();
+  simulated.setStateReply("DSM", 1000);
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(link->CheckMachineBusy(), 4);
+  EXPECT_GE(clock.elapsed(), 900);
+  EXPECT_LT(clock.elapsed(), 2900);
+  EXPECT_EQ(simulated.received().front(), asBytes(toBytes(CommandTemplate::StateRequest)).mid(6));
+}
+
+TEST_F(Loopback, StateWaitGivesUpAfterThreeSecondsAndIgnoresOtherMachines) {
+  SimulatedMachine& silent = machine();
+  SimulatedMachine& chatty = machine();
+  silent.setStateReply("DSM", -1);
+  MachineLink* a = connect(silent, "127.0.0.2");
+  MachineLink* b = connect(chatty, "127.0.0.3");
+  ASSERT_TRUE(a && b);
+  // The other machine reports "ready" while this one's wait runs.
+  QTimer::singleShot(300, &chatty, [&chatty] { chatty.sendNamed("state:DSN"); });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(a->CheckMachineBusy(), 68);
+  EXPECT_GE(clock.elapsed(), 2900);
+  EXPECT_LT(clock.elapsed(), 6000);
+  EXPECT_EQ(b->machineState(), 0);
+  EXPECT_EQ(a->machineState(), 68);
+}
+
+TEST_F(Loopback, StateWaitReturnsAtOnceWhileNotReady) {
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  link->setMachineState(0);
+  link->setReady(false);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(link->CheckMachineBusy(), 68);
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_EQ(link->machineState(), 68);
+  // Nothing was sent: the next frame is the first the machine sees.
+  link->send(toBytes(CommandTemplate::NeedleRight));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !simulated.received().isEmpty(); }, 5000));
+  EXPECT_EQ(simulated.received().front(), asBytes(toBytes(CommandTemplate::NeedleRight)).mid(6));
+}
+
+TEST_F(Loopback, AFrameHandlerCanWaitForTheSameMachine) {
+  SimulatedMachine& simulated = machine();
+  simulated.setStateReply("DSN", 200);
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  int answer = -1;
+  QList<QByteArray> frames;
+  QObject::connect(link, &MachineLink::frameReceived, [&](const QByteArray& frame) {
+    frames.append(frame);
+    if (frames.size() == 1) answer = link->CheckMachineBusy();
+  });
+  simulated.sendNamed("status");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, 6000));
+  EXPECT_EQ(answer, 0);
+  ASSERT_EQ(frames.size(), 2);
+  EXPECT_TRUE(frameViewOf(frames[1]).is('M', "DSN"));
+}
+
+TEST_F(Loopback, ALinkThatDropsDuringAWaitStaysAliveUntilTheHandlerReturns) {
+  SimulatedMachine& simulated = machine();
+  simulated.setStateReply("DSM", -1);
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  QPointer<MachineLink> guard(link);
+  bool aliveAfterWait = false;
+  int answer = -1;
+  QObject::connect(link, &MachineLink::frameReceived, [&](const QByteArray&) {
+    QTimer::singleShot(200, &simulated, [&simulated] { simulated.disconnectFromServer(); });
+    answer = link->CheckMachineBusy();
+    aliveAfterWait = !guard.isNull();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  simulated.sendNamed("status");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, 6000));
+  EXPECT_LT(clock.elapsed(), 2500) << "the end of the connection ends the wait";
+  EXPECT_EQ(answer, 68);
+  EXPECT_TRUE(aliveAfterWait);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+  EXPECT_EQ(server->connectionCount(), 0);
+}
+
+TEST_F(Loopback, UnfinishedFrameIsDroppedAfterFiveSecondsOnce) {
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  auto fakeNow = FrameAssembler::TimePoint{} + 100s;
+  link->setClock([&fakeNow] { return fakeNow; });
+  QSignalSpy timedOut(link, &MachineLink::receiveTimedOut);
+  QSignalSpy frames(link, &MachineLink::frameReceived);
+
+  const QByteArray status = asBytes(MachineFrames::status(MachineProfile{}));
+  simulated.sendRaw(status.left(20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->receiveInProgress(); }, 5000));
+  fakeNow += 4999ms;
+  EXPECT_FALSE(link->checkReceiveTimeout());
+  fakeNow += 1ms;
+  EXPECT_TRUE(link->checkReceiveTimeout());
+  EXPECT_FALSE(link->checkReceiveTimeout());
+  EXPECT_EQ(timedOut.count(), 1);
+
+  // The rest of the dropped frame is skipped; the next whole frame is delivered.
+  simulated.sendRaw(status.mid(20) + status);
+  ASSERT_TRUE(frames.wait(5000));
+  EXPECT_EQ(frames.count(), 1);
+  EXPECT_EQ(frames.at(0).at(0).toByteArray(), status);
+}
+
+TEST_F(Loopback, TraceIsOffUnlessSwitchedOn) {
+  EXPECT_FALSE(lcLinkTrace().isDebugEnabled());
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+
+  static QStringList lines;
+  lines.clear();
+  QLoggingCategory::setFilterRules("zorvo.link.trace.debug=true");
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (QByteArray(context.category) == "zorvo.link.trace") lines << text;
+  });
+  QSignalSpy frames(link, &MachineLink::frameReceived);
+  link->send(toBytes(CommandTemplate::MachineStatusRequest));
+  ASSERT_TRUE(frames.wait(5000));
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules("zorvo.link.trace.debug=false");
+
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "HEAD_A out 00 00 00 00 00 00 55 3c 55 52 05 00 52 49 52 0d 00");
+  EXPECT_TRUE(lines[1].startsWith("HEAD_A in  55 3e 55 4d 2a 00 50 49 ff")) << lines[1].toStdString();
+}

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "FrameView.h"
+#include "MachineFrames.h"
+
+TEST(MachineFrames, StatusFrameCarriesTheProfile) {
+  MachineProfile profile;
+  profile.typeCode = 13;
+  profile.designNumber = 0x0102;
+  profile.designName = "TULIP";
+  profile.stitches = 70000;
+  const Bytes frame = MachineFrames::status(profile);
+  const FrameView view(frame);
+  EXPECT_TRUE(view.is('M', "PI\xFF"));
+  EXPECT_EQ(view.size(), 48u);
+  EXPECT_EQ(*view.lengthField() + 6u, view.size());
+  EXPECT_EQ(view.u8(9), 1);
+  EXPECT_EQ(view.u16(10), 0x0102);
+  EXPECT_EQ(view.zeroTerminatedText(12, 8), "TULIP");
+  EXPECT_EQ(view.u32(22), 70000u);
+  EXPECT_EQ(view.u8(32), 13);
+}
+
+TEST(MachineFrames, NamedKinds) {
+  const MachineProfile profile;
+  struct Case {
+    const char* kind;
+    bool understood;
+    char type;
+    const char* letters;
+  };
+  const Case cases[] = {
+      {"status", true, 'M', "PI"},       {"state:DSN", true, 'M', "DSN"},   {"ack:Y", true, 'M', "PPR"},
+      {"progress:2048", true, 'I', "%G"}, {"frame:N:CDR:0a0b", true, 'N', "CDR"}, {"hex:55 3e 55 4d", true, 0, ""},
+      {"state:D", false, 0, ""},         {"frame:MM:PI", false, 0, ""},     {"hex:5", false, 0, ""},
+      {"hex:zz", false, 0, ""},          {"progress:x", false, 0, ""},      {"bogus", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const auto frame = MachineFrames::named(QString::fromLatin1(c.kind), profile);
+    EXPECT_EQ(frame.has_value(), c.understood) << c.kind;
+    if (!frame || c.type == 0) continue;
+    const FrameView view(*frame);
+    EXPECT_TRUE(view.is(c.type, c.letters)) << c.kind;
+  }
+  const auto progress = MachineFrames::named("progress:2048", profile);
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(FrameView(*progress).lengthField(), progress->size()) << "the progress report counts from its start";
+  EXPECT_EQ(FrameView(*progress).u32(15), 2048u);
+}

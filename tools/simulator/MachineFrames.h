@@ -1,0 +1,42 @@
+#pragma once
+// Frames a simulated machine sends, and the kinds a script can name.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+#include "Bytes.h"
+
+// What the machine reports about itself in its status frame M "PI". The needle count of a
+// machine follows from its type code (the status frame has no field of its own for it).
+struct MachineProfile {
+  std::uint8_t typeCode = 4;  // "VXA"
+  bool hasDesign = true;
+  std::uint16_t designNumber = 1;
+  QByteArray designName = "DESIGN01";  // 8 bytes on the wire, zero-padded
+  std::uint32_t stitches = 12345;
+  bool designTop = false;
+  std::uint16_t repeatCount = 0;  // 0: no repeat counter
+  std::uint16_t currentRepeat = 0;
+  std::uint32_t progress = 0;
+};
+
+namespace MachineFrames {
+
+// M "PI" 0xFF, 48 bytes.
+Bytes status(const MachineProfile& profile);
+// M "DS"/"DD" with a state letter, e.g. "DSM" (menu), "DSN" (ready), "DDD" (busy).
+Bytes state(const QByteArray& letters);
+// The block acknowledgement M "PPR" with its answer byte ('Y' for the next block).
+Bytes acknowledgement(char answer);
+// I "%G" 0xFF, the progress report, 19 bytes with its short length rule.
+Bytes progress(std::uint32_t value);
+
+// A frame named by a script: "status", "state:DSM", "ack:Y", "progress:1500",
+// "frame:M:PPN:0102ff" (type, letters, values in hex) or "hex:55 3E 55 ..." (raw bytes).
+// Empty optional when the name is not understood.
+std::optional<Bytes> named(const QString& kind, const MachineProfile& profile);
+
+}  // namespace MachineFrames

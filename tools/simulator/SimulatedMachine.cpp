@@ -1,0 +1,145 @@
+#include "SimulatedMachine.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+
+#include "FrameView.h"
+
+namespace {
+
+QByteArray toByteArray(ByteView bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+SimulatedMachine::SimulatedMachine(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
+  pieceTimer_.setSingleShot(true);
+  connect(&pieceTimer_, &QTimer::timeout, this, &SimulatedMachine::writeNextPiece);
+  connect(socket_, &QTcpSocket::connected, this, [this] {
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    emit connected();
+  });
+  connect(socket_, &QTcpSocket::disconnected, this, &SimulatedMachine::disconnected);
+  connect(socket_, &QTcpSocket::readyRead, this, &SimulatedMachine::readAvailable);
+  connect(socket_, &QTcpSocket::errorOccurred, this, [this] {
+    if (!connected_) emit connectFailed(socket_->errorString());
+  });
+  connect(socket_, &QTcpSocket::connected, this, [this] { connected_ = true; });
+}
+
+SimulatedMachine::~SimulatedMachine() { socket_->disconnect(this); }
+
+void SimulatedMachine::setStateReply(const QByteArray& letters, int delayMilliseconds) {
+  stateLetters_ = letters;
+  stateDelay_ = delayMilliseconds;
+}
+
+void SimulatedMachine::setSplit(int pieceSize, int pieceDelayMilliseconds) {
+  pieceSize_ = pieceSize;
+  pieceDelay_ = pieceDelayMilliseconds;
+}
+
+void SimulatedMachine::connectToServer(const QHostAddress& host, quint16 port, const QHostAddress& localAddress) {
+  connected_ = false;
+  if (!localAddress.isNull()) socket_->bind(localAddress, 0);
+  socket_->connectToHost(host, port);
+}
+
+void SimulatedMachine::disconnectFromServer() { socket_->disconnectFromHost(); }
+
+void SimulatedMachine::abort() { socket_->abort(); }
+
+bool SimulatedMachine::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+QHostAddress SimulatedMachine::localAddress() const { return socket_->localAddress(); }
+
+void SimulatedMachine::sendFrame(const Bytes& frame) {
+  const QByteArray bytes = toByteArray(frame);
+  emit frameSent(bytes);
+  if (coalesce_) {
+    heldBack_ += bytes;
+    return;
+  }
+  queueWrite(bytes);
+}
+
+bool SimulatedMachine::sendNamed(const QString& kind) {
+  const auto frame = MachineFrames::named(kind, profile_);
+  if (!frame) return false;
+  sendFrame(*frame);
+  return true;
+}
+
+void SimulatedMachine::sendRaw(const QByteArray& bytes) { queueWrite(bytes); }
+
+void SimulatedMachine::flush() {
+  if (heldBack_.isEmpty()) return;
+  queueWrite(heldBack_);
+  heldBack_.clear();
+}
+
+void SimulatedMachine::queueWrite(const QByteArray& bytes) {
+  if (pieceSize_ <= 0) {
+    pieces_.append(bytes);
+  } else {
+    for (qsizetype at = 0; at < bytes.size(); at += pieceSize_) pieces_.append(bytes.mid(at, pieceSize_));
+  }
+  if (pieceDelay_ <= 0) {
+    while (!pieces_.isEmpty()) writeNow(pieces_.takeFirst());
+  } else if (!pieceTimer_.isActive()) {
+    writeNextPiece();
+  }
+}
+
+void SimulatedMachine::writeNextPiece() {
+  if (pieces_.isEmpty()) return;
+  writeNow(pieces_.takeFirst());
+  if (!pieces_.isEmpty()) pieceTimer_.start(pieceDelay_);
+}
+
+void SimulatedMachine::writeNow(const QByteArray& bytes) {
+  if (!isConnected()) return;
+  QByteArray piece = bytes;
+  const bool cut = dropAfter_ >= 0 && written_ + piece.size() >= dropAfter_;
+  if (cut) piece.truncate(dropAfter_ - written_);
+  if (!piece.isEmpty()) {
+    socket_->write(piece);
+    written_ += piece.size();
+  }
+  socket_->flush();
+  if (cut) {
+    // A close after the bytes, not a reset: a reset could discard them at the receiver.
+    pieces_.clear();
+    socket_->disconnectFromHost();
+  }
+}
+
+void SimulatedMachine::readAvailable() {
+  const QByteArray bytes = socket_->readAll();
+  QList<QByteArray> frames;
+  assembler_.feed(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+                  FrameAssembler::Clock::now(), [&frames](ByteView frame) { frames.append(toByteArray(frame)); });
+  QPointer<SimulatedMachine> self(this);
+  for (const QByteArray& frame : frames) {
+    received_.append(frame);
+    emit frameReceived(frame);
+    if (!self) return;
+    answer(frame);
+  }
+}
+
+void SimulatedMachine::answer(const QByteArray& frame) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.isFromMachine() || view.type() != 'R') return;
+  if (view.hasLetters("RIR")) {
+    if (answerStatus_) sendFrame(MachineFrames::status(profile_));
+  } else if (view.hasLetters("RJ\xFF")) {
+    if (stateDelay_ < 0) return;
+    const QByteArray letters = stateLetters_;
+    if (stateDelay_ == 0)
+      sendFrame(MachineFrames::state(letters));
+    else
+      QTimer::singleShot(stateDelay_, this, [this, letters] { sendFrame(MachineFrames::state(letters)); });
+  }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A machine on the LAN link, simulated: it connects to the program's server, answers the
+// status and state requests, sends scripted frames, and can misbehave the ways real
+// networks and machines do (frames split across writes, several frames in one write, the
+// connection dropped part-way).
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include "Bytes.h"
+#include "FrameAssembler.h"
+#include "MachineFrames.h"
+
+class QTcpSocket;
+
+class SimulatedMachine : public QObject {
+  Q_OBJECT
+ public:
+  explicit SimulatedMachine(QObject* parent = nullptr);
+  ~SimulatedMachine() override;
+
+  MachineProfile& profile() { return profile_; }
+  // The state frame that answers "RJ" and after how long; a negative delay: never.
+  void setStateReply(const QByteArray& letters, int delayMilliseconds);
+  // Answer "RIR" with the status frame (on by default).
+  void setAnswerStatusRequests(bool answer) { answerStatus_ = answer; }
+
+  // Each frame is written in pieces of this many bytes, pieceDelay ms apart (0: whole).
+  void setSplit(int pieceSize, int pieceDelayMilliseconds = 0);
+  // Frames are held back and written together by flush().
+  void setCoalesce(bool coalesce) { coalesce_ = coalesce; }
+  // The connection is cut after this many bytes have been written (negative: never).
+  void setDropAfterBytes(qint64 bytes) { dropAfter_ = bytes; }
+
+  // Connects from localAddress (any when null), so several machines on one host have
+  // addresses of their own (127.0.0.2, 127.0.0.3, ...).
+  void connectToServer(const QHostAddress& host, quint16 port, const QHostAddress& localAddress = {});
+  void disconnectFromServer();
+  void abort();
+  bool isConnected() const;
+  QHostAddress localAddress() const;
+
+  void sendFrame(const Bytes& frame);
+  // A frame named as MachineFrames::named() reads it; false when not understood.
+  bool sendNamed(const QString& kind);
+  // Bytes as they are, outside any frame (junk, a partial frame).
+  void sendRaw(const QByteArray& bytes);
+  // Writes the frames held back by coalescing, in one write.
+  void flush();
+
+  qint64 bytesWritten() const { return written_; }
+  // Frames received from the PC (echoed as frameReceived too).
+  const QList<QByteArray>& received() const { return received_; }
+
+ signals:
+  void connected();
+  // The connection could not be made (refused, no route).
+  void connectFailed(const QString& reason);
+  void disconnected();
+  void frameReceived(const QByteArray& frame);
+  void frameSent(const QByteArray& frame);
+
+ private:
+  void readAvailable();
+  void answer(const QByteArray& frame);
+  void queueWrite(const QByteArray& bytes);
+  void writeNextPiece();
+  void writeNow(const QByteArray& bytes);
+
+  QTcpSocket* socket_;
+  bool connected_ = false;
+  MachineProfile profile_;
+  QByteArray stateLetters_ = "DSM";
+  int stateDelay_ = 0;
+  bool answerStatus_ = true;
+  int pieceSize_ = 0;
+  int pieceDelay_ = 0;
+  bool coalesce_ = false;
+  qint64 dropAfter_ = -1;
+  qint64 written_ = 0;
+  QByteArray heldBack_;
+  QList<QByteArray> pieces_;
+  QTimer pieceTimer_;
+  FrameAssembler assembler_;
+  QList<QByteArray> received_;
+};

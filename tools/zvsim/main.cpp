@@ -1,0 +1,155 @@
+// zvsim: a simulated machine that connects to the LAN program's server and prints every
+// frame it exchanges. Examples:
+//   zvsim --port 7891 --bind 127.0.0.2 --design-name TULIP --state-delay 1000
+//   zvsim --send status --send state:DSN --split 3 --piece-delay 50
+//   zvsim --send hex:55 --send "frame:M:PPN:00" --coalesce --quit-after 2000
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "FrameView.h"
+#include "SimulatedMachine.h"
+
+namespace {
+
+QTextStream& out() {
+  static QTextStream stream(stdout);
+  return stream;
+}
+
+QString describe(const QByteArray& frame) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  QString letters;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::uint8_t letter = view.letter(i);
+    letters += (letter >= 0x20 && letter < 0x7F) ? QChar(letter) : QChar('.');
+  }
+  return QStringLiteral("%1 \"%2\" %3 bytes: %4")
+      .arg(QChar(view.type() >= 0x20 && view.type() < 0x7F ? view.type() : '.'))
+      .arg(letters)
+      .arg(frame.size())
+      .arg(QString::fromLatin1(frame.toHex(' ')));
+}
+
+int intOption(const QCommandLineParser& parser, const QString& name, int fallback, bool& ok) {
+  if (!parser.isSet(name)) return fallback;
+  bool valid = false;
+  const int value = parser.value(name).toInt(&valid);
+  if (!valid) {
+    QTextStream(stderr) << "zvsim: --" << name << " needs a number\n";
+    ok = false;
+  }
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("zvsim");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("A simulated embroidery machine for the LAN link.");
+  parser.addHelpOption();
+  parser.addOptions({
+      {"host", "Server address.", "address", "127.0.0.1"},
+      {"port", "Server port.", "port", "7891"},
+      {"bind", "Local address to connect from (e.g. 127.0.0.2).", "address"},
+      {"type", "Machine type code in the status frame.", "code", "4"},
+      {"no-design", "The status frame names no design."},
+      {"design-number", "Current design number.", "number", "1"},
+      {"design-name", "Current design name (8 characters).", "name", "DESIGN01"},
+      {"stitches", "Stitch count of the current design.", "count", "12345"},
+      {"state", "State frame answering \"RJ\" (DSM, DSN, DST, DSS, DSE, DDD, DDF).", "letters", "DSM"},
+      {"state-delay", "Milliseconds before the state answer.", "ms", "0"},
+      {"silent-state", "Never answer \"RJ\"."},
+      {"send", "Frame to send after connecting (status, state:DSN, ack:Y, progress:N, frame:T:LLL:hex, hex:...); repeatable.",
+       "kind"},
+      {"send-interval", "Milliseconds between scripted frames.", "ms", "0"},
+      {"split", "Write each frame in pieces of this many bytes.", "bytes", "0"},
+      {"piece-delay", "Milliseconds between pieces.", "ms", "0"},
+      {"coalesce", "Write all scripted frames in one write."},
+      {"drop-after", "Close the connection after this many bytes.", "bytes", "-1"},
+      {"quit-after", "End this many milliseconds after connecting (0: run until disconnected).", "ms", "0"},
+  });
+  parser.process(app);
+
+  bool ok = true;
+  const QHostAddress host(parser.value("host"));
+  const int port = intOption(parser, "port", 7891, ok);
+  if (host.isNull() || port < 1 || port > 65535) {
+    QTextStream(stderr) << "zvsim: bad server address or port\n";
+    return 2;
+  }
+  QHostAddress local;
+  if (parser.isSet("bind")) {
+    local = QHostAddress(parser.value("bind"));
+    if (local.isNull()) {
+      QTextStream(stderr) << "zvsim: bad --bind address\n";
+      return 2;
+    }
+  }
+
+  SimulatedMachine machine;
+  MachineProfile& profile = machine.profile();
+  profile.typeCode = static_cast<std::uint8_t>(intOption(parser, "type", 4, ok));
+  profile.hasDesign = !parser.isSet("no-design");
+  profile.designNumber = static_cast<std::uint16_t>(intOption(parser, "design-number", 1, ok));
+  profile.designName = parser.value("design-name").toLatin1().left(8);
+  profile.stitches = static_cast<std::uint32_t>(intOption(parser, "stitches", 12345, ok));
+  const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
+  machine.setStateReply(parser.value("state").toLatin1(), stateDelay);
+  machine.setSplit(intOption(parser, "split", 0, ok), intOption(parser, "piece-delay", 0, ok));
+  machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
+  const int interval = intOption(parser, "send-interval", 0, ok);
+  const int quitAfter = intOption(parser, "quit-after", 0, ok);
+  const QStringList script = parser.values("send");
+  for (const QString& kind : script) {
+    if (!MachineFrames::named(kind, profile)) {
+      QTextStream(stderr) << "zvsim: cannot send \"" << kind << "\"\n";
+      ok = false;
+    }
+  }
+  if (!ok) return 2;
+
+  QObject::connect(&machine, &SimulatedMachine::frameReceived, [](const QByteArray& frame) {
+    out() << "in  " << describe(frame) << Qt::endl;
+  });
+  QObject::connect(&machine, &SimulatedMachine::frameSent, [](const QByteArray& frame) {
+    out() << "out " << describe(frame) << Qt::endl;
+  });
+  QObject::connect(&machine, &SimulatedMachine::disconnected, &app, [] {
+    out() << "disconnected" << Qt::endl;
+    QCoreApplication::quit();
+  });
+  QObject::connect(&machine, &SimulatedMachine::connected, &app, [&] {
+    out() << "connected from " << machine.localAddress().toString() << " to " << host.toString() << ":" << port
+          << Qt::endl;
+    if (parser.isSet("coalesce")) machine.setCoalesce(true);
+    for (int i = 0; i < script.size(); ++i) {
+      const QString kind = script[i];
+      if (interval <= 0) {
+        machine.sendNamed(kind);
+      } else {
+        QTimer::singleShot(interval * i, &machine, [&machine, kind] { machine.sendNamed(kind); });
+      }
+    }
+    if (parser.isSet("coalesce")) {
+      QTimer::singleShot(interval * static_cast<int>(script.size()), &machine, [&machine] {
+        machine.flush();
+        machine.setCoalesce(false);
+      });
+    }
+    if (quitAfter > 0) QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::quit(); });
+  });
+  QObject::connect(&machine, &SimulatedMachine::connectFailed, &app, [](const QString& reason) {
+    QTextStream(stderr) << "zvsim: cannot connect: " << reason << Qt::endl;
+    QCoreApplication::exit(1);
+  });
+
+  machine.connectToServer(host, static_cast<quint16>(port), local);
+  return app.exec();
+}
