@@ -575,5 +575,221 @@
         <source>Design data not found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmFileInfo.TypeFolder">
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.TypeFile">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.Caption">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblType">
+        <source>Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblSize">
+        <source>Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.bytes">
+        <source>bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblStitches">
+        <source>Stitches:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWidth">
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblHeight">
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.rgpDataFormat">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.cbReadOnly">
+        <source>Read only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWrite">
+        <source>Last write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.Caption">
+        <source>Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblHeight">
+        <source>Height : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblWidth">
+        <source>Width : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblName">
+        <source>Name : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblStitches">
+        <source>Stitches : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.lblMacType.Hint">
+        <source>Machine type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.State.Hint">
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.lblMacType">
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.edRepeat2.Hint">
+        <source>Repeat number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Label4">
+        <source>ID   Name      Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.lblPatternName.Hint">
+        <source>design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.paintThumbnail.Hint">
+        <source>Thumbnail of pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.progProgress.Hint">
+        <source>progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.sbDetail.Hint">
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.sbRemote.Hint">
+        <source>Operate mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.spdLogScoop.Hint">
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.sbDesign.Hint">
+        <source>Design view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.memoLog.Hint">
+        <source>log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Port.Hint">
+        <source>port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Address.Hint">
+        <source>IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Edit5.Hint">
+        <source>stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnProgReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnProgReset.Hint">
+        <source>reset progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnClose">
+        <source>Break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnClose.Hint">
+        <source>disconnection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.Caption">
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.Message">
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.ListBox1.Hint">
+        <source>Select machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.bitbtnSend.Hint">
+        <source>Send pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.cbZv1Send">
+        <source>function send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.progPatternSend">
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.lblComplete">
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.btnClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferRefused">
+        <source>The machine %1 refused the design %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferDisconnected">
+        <source>The machine %1 was disconnected while the design %2 was being sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferReadError">
+        <source>%1 %2, machine %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferTooLarge">
+        <source>The design %1 is too large to send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferNotRegularFile">
+        <source>%1 is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

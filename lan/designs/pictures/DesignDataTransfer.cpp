@@ -1,6 +1,7 @@
 #include "DesignDataTransfer.h"
 
 #include "Frames.h"
+#include "MachineStatus.h"
 
 namespace {
 constexpr std::size_t PacketNumberOffset = 9;
@@ -67,10 +68,9 @@ std::optional<RepeatReplyDisplay> repeatReplyDisplay(const FrameView& frame, int
   const std::optional<std::uint8_t> piecesX = frame.u8(9);
   const std::optional<std::uint8_t> piecesY = frame.u8(10);
   if (!piecesX || !piecesY) return std::nullopt;
-  const int pieces = int{*piecesX} * int{*piecesY};
+  const RepeatCount count{int{*piecesX} * int{*piecesY}, keptCurrentRepeat};
   RepeatReplyDisplay display;
-  if (pieces < 2) return display;
-  display.showCounter = true;
-  display.text = std::to_string(keptCurrentRepeat + 1) + " / " + std::to_string(pieces);
+  display.showCounter = repeatCounterShown(count);
+  display.text = repeatCounterText(count);
   return display;
 }

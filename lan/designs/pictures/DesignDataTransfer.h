@@ -12,6 +12,8 @@
 // Plain C++; the machine window's picture object runs the 0.3 s pause before each request.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "Bytes.h"
 #include "FrameView.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "DesignImage.h"
-#include "PictureTexts.h"
+#include "Messages.h"
 #include "TfrmThumbInfo.h"
 
 MachineDesignPicture::MachineDesignPicture(QWidget* box, SendFrame send, QObject* parent)
@@ -18,7 +18,7 @@ MachineDesignPicture::MachineDesignPicture(QWidget* box, SendFrame send, QObject
   connect(&requestPause_, &QTimer::timeout, this, &MachineDesignPicture::sendNextRequest);
   connect(&loader_, &PictureLoader::pictureReady, this, &MachineDesignPicture::pictureArrived);
   if (box_) box_->installEventFilter(this);
-  showPicture(noPicture(box_ ? box_->size() : QSize(90, 90), PictureTexts::noPicture()));
+  showPicture(noPicture(box_ ? box_->size() : QSize(90, 90), message(MessageId::SNoPicture)));
 }
 
 MachineDesignPicture::~MachineDesignPicture() {
@@ -34,6 +34,11 @@ void MachineDesignPicture::setFlag(bool set) {
 void MachineDesignPicture::ShowDesign(const QString& designPath) {
   machineDesignPath_ = designPath;
   setFlag(true);
+  refresh();
+}
+
+void MachineDesignPicture::SetDesignSource(DesignSource source) {
+  source_ = std::move(source);
   refresh();
 }
 
@@ -62,13 +67,18 @@ MachineDesignPicture::FileStamp MachineDesignPicture::stampNow() const {
 }
 
 void MachineDesignPicture::refresh() {
+  if (source_) {
+    const std::optional<QString> current = source_();
+    thumbnailFlag_ = current.has_value();
+    if (current) machineDesignPath_ = *current;
+  }
   const QSize boxSize = box_ ? box_->size() : QSize(90, 90);
   if (!thumbnailFlag_) {
     loader_.StartGeneration();
     requested_.reset();
     if (shown_ || picture_.size() != boxSize.expandedTo(QSize(1, 1))) {
       shown_.reset();
-      showPicture(noPicture(boxSize, PictureTexts::noPicture()));
+      showPicture(noPicture(boxSize, message(MessageId::SNoPicture)));
     }
     return;
   }
@@ -78,7 +88,7 @@ void MachineDesignPicture::refresh() {
   requested_.reset();
   if (!stamp.exists) {
     shown_ = stamp;
-    showPicture(noPicture(boxSize, PictureTexts::noPicture()));
+    showPicture(noPicture(boxSize, message(MessageId::SNoPicture)));
     return;
   }
   requested_ = stamp;
@@ -96,7 +106,7 @@ void MachineDesignPicture::pictureArrived(const PictureResult& result) {
   if (result.status == DesignReadStatus::NotFound) {
     // Gone between the look and the read.
     shown_->exists = false;
-    showPicture(noPicture(shown_->box, PictureTexts::noPicture()));
+    showPicture(noPicture(shown_->box, message(MessageId::SNoPicture)));
     return;
   }
   QImage picture = result.image;

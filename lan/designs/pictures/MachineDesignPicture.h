@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include "Bytes.h"
 #include "DesignDataTransfer.h"
@@ -46,6 +47,11 @@ class MachineDesignPicture : public QObject {
 
   void ShowDesign(const QString& designPath);
   void ShowNoPicture();
+  // For a window that keeps the flag and the path itself: the picture asks it at every refresh
+  // (the file when one is known, else nothing), and thumbnailFlagChanged tells it what the
+  // design data changed.
+  using DesignSource = std::function<std::optional<QString>()>;
+  void SetDesignSource(DesignSource source);
   // Keeps the path but clears the flag (a design-data transfer has started).
   void ClearThumbnailFlag();
 
@@ -93,6 +99,7 @@ class MachineDesignPicture : public QObject {
 
   QPointer<QWidget> box_;
   SendFrame send_;
+  DesignSource source_;
   PictureLoader loader_;
   bool thumbnailFlag_ = false;
   QString machineDesignPath_;

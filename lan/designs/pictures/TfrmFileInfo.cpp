@@ -21,7 +21,7 @@
 #include "DesignImage.h"
 #include "PictureBox.h"
 #include "PictureFormat.h"
-#include "PictureTexts.h"
+#include "Messages.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ QFrame* bevel(QWidget* parent, const char* name, int left, int top) {
 QString typeText(const QFileInfo& info) {
   if (info.isDir()) {
     //% "Folder"
-    return PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.TypeFolder"), "Folder");
+    return translatedText(QT_TRID_NOOP("TfrmFileInfo.TypeFolder"), "Folder");
   }
   switch (designFileKindOf(std::filesystem::path(info.filePath().toStdString()))) {
     case DesignFileKind::Tap: return QStringLiteral("ZORVO");
@@ -77,7 +77,7 @@ QString typeText(const QFileInfo& info) {
     case DesignFileKind::None: break;
   }
   //% "File"
-  return PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.TypeFile"), "File");
+  return translatedText(QT_TRID_NOOP("TfrmFileInfo.TypeFile"), "File");
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ QString typeText(const QFileInfo& info) {
 TfrmFileInfo::TfrmFileInfo(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmFileInfo"));
   //% "Information"
-  setWindowTitle(PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.Caption"), "Information"));
+  setWindowTitle(translatedText(QT_TRID_NOOP("TfrmFileInfo.Caption"), "Information"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(ClientWidth, ClientHeight);
@@ -109,13 +109,13 @@ void TfrmFileInfo::buildControls() {
 
   edFileName = edit(this, "edFileName", QRect(68, 8, 269, 23), true, true);
   //% "Type:"
-  lblType = label(this, "lblType", 60, 50, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblType"), "Type:"));
+  lblType = label(this, "lblType", 60, 50, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblType"), "Type:"));
   edType = edit(this, "edType", QRect(100, 50, 89, 15), false, false);
   //% "Size:"
-  lblSize = label(this, "lblSize", 201, 50, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblSize"), "Size:"));
+  lblSize = label(this, "lblSize", 201, 50, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblSize"), "Size:"));
   edSize = edit(this, "edSize", QRect(241, 50, 62, 15), false, true);
   //% "bytes"
-  Label1 = label(this, "Label1", 308, 50, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.bytes"), "bytes"));
+  Label1 = label(this, "Label1", 308, 50, translatedText(QT_TRID_NOOP("TfrmFileInfo.bytes"), "bytes"));
   edFileName->setAccessibleName(windowTitle());
   edType->setAccessibleName(lblType->text());
   edSize->setAccessibleName(lblSize->text());
@@ -130,16 +130,16 @@ void TfrmFileInfo::buildControls() {
   ScrollBox1->setWidget(PaintBox1);
 
   //% "Stitches:"
-  lblStitches = label(this, "lblStitches", 185, 80, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblStitches"), "Stitches:"));
+  lblStitches = label(this, "lblStitches", 185, 80, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblStitches"), "Stitches:"));
   lblStitchesValue = label(this, "lblStitchesValue", 246, 80, QString(), 130);
   //% "Change"
-  lblChange = label(this, "lblChange", 185, 98, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblChange"), "Change"));
+  lblChange = label(this, "lblChange", 185, 98, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblChange"), "Change"));
   lblChangeValue = label(this, "lblChangeValue", 246, 97, QString(), 130);
   //% "Width:"
-  lblWidth = label(this, "lblWidth", 185, 130, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblWidth"), "Width:"));
+  lblWidth = label(this, "lblWidth", 185, 130, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblWidth"), "Width:"));
   lblWidthValue = label(this, "lblWidthValue", 246, 130, QString(), 130);
   //% "Height:"
-  lblHeight = label(this, "lblHeight", 185, 148, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblHeight"), "Height:"));
+  lblHeight = label(this, "lblHeight", 185, 148, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblHeight"), "Height:"));
   lblHeightValue = label(this, "lblHeightValue", 246, 148, QString(), 130);
   lblPX = label(this, "lblPX", 185, 182, QStringLiteral("+X:"));
   lblPXValue = label(this, "lblPXValue", 206, 182, QString(), 64);
@@ -156,7 +156,7 @@ void TfrmFileInfo::buildControls() {
   for (const auto& [name, value] : named) value->setAccessibleName(name->text());
 
   //% "Data format"
-  rgpDataFormat = new QGroupBox(PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.rgpDataFormat"), "Data format"), this);
+  rgpDataFormat = new QGroupBox(translatedText(QT_TRID_NOOP("TfrmFileInfo.rgpDataFormat"), "Data format"), this);
   rgpDataFormat->setObjectName(QStringLiteral("rgpDataFormat"));
   rgpDataFormat->setGeometry(12, 231, 370, 45);
   dataFormatButtons = new QButtonGroup(this);
@@ -173,18 +173,18 @@ void TfrmFileInfo::buildControls() {
   connect(dataFormatButtons, &QButtonGroup::idClicked, this, [this] { rgpDataFormatClick(); });
 
   //% "Read only"
-  cbReadOnly = new QCheckBox(PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.cbReadOnly"), "Read only"), this);
+  cbReadOnly = new QCheckBox(translatedText(QT_TRID_NOOP("TfrmFileInfo.cbReadOnly"), "Read only"), this);
   cbReadOnly->setObjectName(QStringLiteral("cbReadOnly"));
   cbReadOnly->move(17, 294);
   cbReadOnly->adjustSize();
   cbReadOnly->setEnabled(false);
   //% "Last write"
-  lblWrite = label(this, "lblWrite", 153, 294, PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.lblWrite"), "Last write"));
+  lblWrite = label(this, "lblWrite", 153, 294, translatedText(QT_TRID_NOOP("TfrmFileInfo.lblWrite"), "Last write"));
   edWriteDate = edit(this, "edWriteDate", QRect(224, 294, 130, 15), false, true);
   edWriteDate->setAccessibleName(lblWrite->text());
 
   //% "OK"
-  btnOk = new QPushButton(PictureTexts::text(QT_TRID_NOOP("TfrmFileInfo.btnOk"), "OK"), this);
+  btnOk = new QPushButton(translatedText(QT_TRID_NOOP("TfrmFileInfo.btnOk"), "OK"), this);
   btnOk->setObjectName(QStringLiteral("btnOk"));
   btnOk->setGeometry(156, 325, 80, 25);
   btnOk->setDefault(true);

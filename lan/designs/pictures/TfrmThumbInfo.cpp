@@ -9,7 +9,7 @@
 #include "DesignImage.h"
 #include "PictureBox.h"
 #include "PictureFormat.h"
-#include "PictureTexts.h"
+#include "Messages.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ QFrame* bevel(QWidget* parent, const char* name, int left, int top) {
 TfrmThumbInfo::TfrmThumbInfo(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmThumbInfo"));
   //% "Design"
-  setWindowTitle(PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.Caption"), "Design"));
+  setWindowTitle(translatedText(QT_TRID_NOOP("TfrmThumbInfo.Caption"), "Design"));
   setFixedSize(ClientWidth, ClientHeight);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   QFont arial(QStringLiteral("Arial"));
@@ -46,7 +46,7 @@ TfrmThumbInfo::TfrmThumbInfo(QWidget* owner) : QDialog(owner) {
   setPalette(white);
 
   //% "OK"
-  btnOk = new QPushButton(PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.btnOk"), "OK"), this);
+  btnOk = new QPushButton(translatedText(QT_TRID_NOOP("TfrmThumbInfo.btnOk"), "OK"), this);
   btnOk->setObjectName(QStringLiteral("btnOk"));
   btnOk->setGeometry(0, 0, ClientWidth, 33);
   btnOk->setDefault(true);
@@ -64,19 +64,19 @@ TfrmThumbInfo::TfrmThumbInfo(QWidget* owner) : QDialog(owner) {
   Panel1->setFrameShadow(QFrame::Raised);
 
   //% "Height : "
-  lblHeight = fixedLabel(Panel1, "lblHeight", 8, 20, 80, PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.lblHeight"), "Height : "));
+  lblHeight = fixedLabel(Panel1, "lblHeight", 8, 20, 80, translatedText(QT_TRID_NOOP("TfrmThumbInfo.lblHeight"), "Height : "));
   lblHeightValue = fixedLabel(Panel1, "lblHeightValue", 92, 20, 56, QString());
   //% "mm"
-  Label1 = fixedLabel(Panel1, "Label1", 152, 20, 30, PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.mm"), "mm"));
+  Label1 = fixedLabel(Panel1, "Label1", 152, 20, 30, translatedText(QT_TRID_NOOP("TfrmThumbInfo.mm"), "mm"));
   //% "Width : "
-  lblWidth = fixedLabel(Panel1, "lblWidth", 224, 20, 58, PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.lblWidth"), "Width : "));
+  lblWidth = fixedLabel(Panel1, "lblWidth", 224, 20, 58, translatedText(QT_TRID_NOOP("TfrmThumbInfo.lblWidth"), "Width : "));
   lblWidthValue = fixedLabel(Panel1, "lblWidthValue", 284, 20, 56, QString());
   Label2 = fixedLabel(Panel1, "Label2", 344, 20, 30, Label1->text());
   //% "Name : "
-  lblName = fixedLabel(Panel1, "lblName", 8, 50, 58, PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.lblName"), "Name : "));
+  lblName = fixedLabel(Panel1, "lblName", 8, 50, 58, translatedText(QT_TRID_NOOP("TfrmThumbInfo.lblName"), "Name : "));
   lblNameValue = fixedLabel(Panel1, "lblNameValue", 68, 50, 160, QString());
   //% "Stitches : "
-  lblStitches = fixedLabel(Panel1, "lblStitches", 233, 50, 74, PictureTexts::text(QT_TRID_NOOP("TfrmThumbInfo.lblStitches"), "Stitches : "));
+  lblStitches = fixedLabel(Panel1, "lblStitches", 233, 50, 74, translatedText(QT_TRID_NOOP("TfrmThumbInfo.lblStitches"), "Stitches : "));
   lblStitchesValue = fixedLabel(Panel1, "lblStitchesValue", 309, 50, 88, QString());
   lblHeightValue->setAccessibleName(lblHeight->text().trimmed());
   lblWidthValue->setAccessibleName(lblWidth->text().trimmed());

@@ -15,7 +15,7 @@
 #include "Frames.h"
 #include "MachineDesignPicture.h"
 #include "PictureFixtures.h"
-#include "PictureTexts.h"
+#include "Messages.h"
 #include "ThreadPalette.h"
 
 using namespace pictures_test;
@@ -41,7 +41,7 @@ class MachinePictureFixture : public testing::Test {
   }
   void receive(const Bytes& frame) { picture->ReceiveDesignData(FrameView(frame)); }
   bool showsNoPicture() const {
-    return picture->picture() == noPicture(QSize(90, 90), PictureTexts::noPicture());
+    return picture->picture() == noPicture(QSize(90, 90), message(MessageId::SNoPicture));
   }
 
   QLabel box;
