@@ -575,88 +575,264 @@
         <source>Design data not found.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.TypeFolder">
-        <source>Folder</source>
+    <message id="SError0">
+        <source>Default error</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.TypeFile">
-        <source>File</source>
+    <message id="SError1">
+        <source>Circuit board</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.Caption">
-        <source>Information</source>
+    <message id="SError2">
+        <source>Power source</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblType">
-        <source>Type:</source>
+    <message id="SError4">
+        <source>System memory</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblSize">
-        <source>Size:</source>
+    <message id="SError15">
+        <source>Inverter trip</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.bytes">
-        <source>bytes</source>
+    <message id="SError16">
+        <source>Alarm X unit</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblStitches">
-        <source>Stitches:</source>
+    <message id="SError17">
+        <source>Alarm Y unit</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblChange">
-        <source>Change</source>
+    <message id="SError18">
+        <source>Main shaft</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblWidth">
-        <source>Width:</source>
+    <message id="SError20">
+        <source>Needle detect</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblHeight">
-        <source>Height:</source>
+    <message id="SError21">
+        <source>Needle move</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.rgpDataFormat">
+    <message id="SError22">
+        <source>Needle move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError24">
+        <source>Needle center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError25">
+        <source>Needle over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError26">
+        <source>Needle differ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError30">
+        <source>Slow mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError50">
+        <source>C point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError51">
+        <source>L sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError52">
+        <source>C sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError55">
+        <source>Take-up cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError60">
+        <source>X limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError61">
+        <source>Y limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError64">
+        <source>X Center sens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError65">
+        <source>Y Center sens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError66">
+        <source>Frame drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError70">
+        <source>Safety sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError90">
+        <source>Miss reception</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError91">
+        <source>No send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError102">
+        <source>Tape set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError103">
         <source>Data format</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.cbReadOnly">
-        <source>Read only</source>
+    <message id="SError104">
+        <source>Miss function</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.lblWrite">
-        <source>Last write</source>
+    <message id="SError105">
+        <source>Dual function</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFileInfo.btnOk">
-        <source>OK</source>
+    <message id="SError106">
+        <source>No function</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.Caption">
-        <source>Design</source>
+    <message id="SError108">
+        <source>Improper read</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.btnOk">
-        <source>OK</source>
+    <message id="SError110">
+        <source>Memory full</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.lblHeight">
-        <source>Height : </source>
+    <message id="SError111">
+        <source>Change over</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.mm">
-        <source>mm</source>
+    <message id="SError112">
+        <source>Data error</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.lblWidth">
-        <source>Width : </source>
+    <message id="SError114">
+        <source>Id over</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.lblName">
-        <source>Name : </source>
+    <message id="SError116">
+        <source>Not found Id</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmThumbInfo.lblStitches">
-        <source>Stitches : </source>
+    <message id="SError118">
+        <source>Trace data over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError120">
+        <source>Memory error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError130">
+        <source>Reader device error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError131">
+        <source>Reader device not ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError132">
+        <source>Write protect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError133">
+        <source>Bad device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError134">
+        <source>Reader unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError140">
+        <source>Entry over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError141">
+        <source>Not found name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError142">
+        <source>Device is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError143">
+        <source>Multi name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError190">
+        <source>Cut blade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError193">
+        <source>Catcher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError200">
+        <source>Font data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError201">
+        <source>Transmit font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError202">
+        <source>Install font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError203">
+        <source>Install data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError210">
+        <source>Servo serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError211">
+        <source>Abs.data error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError212">
+        <source>Servo battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError213">
+        <source>Servo encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError214">
+        <source>Machine origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError215">
+        <source>Frame drive error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError220">
+        <source>Calender Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError221">
+        <source>Battery Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError222">
+        <source>Calender Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SErrorOther">
+        <source>undefinition</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="TMDIChild.lblMacType.Hint">
@@ -789,6 +965,90 @@
     </message>
     <message id="STransferNotRegularFile">
         <source>%1 is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.TypeFolder">
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.TypeFile">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.Caption">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblType">
+        <source>Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblSize">
+        <source>Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.bytes">
+        <source>bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblStitches">
+        <source>Stitches:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWidth">
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblHeight">
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.rgpDataFormat">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.cbReadOnly">
+        <source>Read only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWrite">
+        <source>Last write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.Caption">
+        <source>Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblHeight">
+        <source>Height : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblWidth">
+        <source>Width : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblName">
+        <source>Name : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblStitches">
+        <source>Stitches : </source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8,16 +8,13 @@
 #include "DataFolder.h"
 #include "Frames.h"
 #include "LinkTrace.h"
+#include "MachineErrorTexts.h"
 #include "MachineErrors.h"
 #include "MachineLink.h"
 #include "Messages.h"
 #include "TMDIChild.h"
 
-QString TMDIChild::ErrorCodeText(unsigned code) const {
-  const std::string name = MachineErrorTextName(code);
-  const std::string builtIn(MachineErrorCodeText(code));
-  return translatedText(name.c_str(), builtIn.c_str());
-}
+QString TMDIChild::ErrorCodeText(unsigned code) const { return machineErrorText(code); }
 
 QString TMDIChild::dateStamp() const {
   const QDateTime now = clock_();

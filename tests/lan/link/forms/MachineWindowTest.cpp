@@ -10,7 +10,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QTemporaryDir>
+#include <QTranslator>
+
 #include "DataFolder.h"
+#include "MachineErrorTexts.h"
+#include "MachineErrors.h"
 #include "FakeMachineParts.h"
 #include "FormTestSupport.h"
 #include "LoopbackFixture.h"
@@ -487,6 +492,29 @@ TEST_F(MachineWindowTest, ClickOnTheRedLogLineReleasesAndAsksTheMachineToClear) 
   window->memoLogClick();
   QTest::qWait(50);
   EXPECT_EQ(received("E", "CR"), 1);
+}
+
+TEST_F(MachineWindowTest, ErrorTextsByNameMatchTheBuiltInTableAndALanguageModuleReplacesThem) {
+  for (unsigned code = 0; code < 256; ++code)
+    EXPECT_EQ(machineErrorText(code).toStdString(), MachineErrorCodeText(code)) << code;
+  EXPECT_EQ(builtInMachineErrorTexts().size(), 64u);
+
+  QTemporaryDir modules;
+  const QString module = modules.filePath(QStringLiteral("zorvolan.deu"));
+  ASSERT_TRUE(formtest::makeModule(
+      formtest::translationSource({{"SError60", "X limit", "X-Grenze"}, {"SErrorOther", "undefinition", "undefiniert"}}),
+      modules.filePath(QStringLiteral("zorvolan.deu.ts")), module));
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(module));
+  ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+  Bytes error = machineFrame('E', "\x01\x02\x03", 12);
+  error[10] = 60;
+  dispatch(error);
+  EXPECT_EQ(window->LogLines().value(0), QStringLiteral("E-60 X-Grenze"));
+  error[10] = 23;
+  dispatch(error);
+  EXPECT_EQ(window->LogLines().value(0), QStringLiteral("E-23 undefiniert"));
+  QCoreApplication::removeTranslator(&translator);
 }
 
 TEST_F(MachineWindowTest, MachineMessageShowsTwentyCharactersWithItsDate) {
