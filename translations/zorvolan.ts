@@ -1091,5 +1091,89 @@
         <source>want to initialize the production management information?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmFileInfo.TypeFolder">
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.TypeFile">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.Caption">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblType">
+        <source>Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblSize">
+        <source>Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.bytes">
+        <source>bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblStitches">
+        <source>Stitches:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWidth">
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblHeight">
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.rgpDataFormat">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.cbReadOnly">
+        <source>Read only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWrite">
+        <source>Last write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.Caption">
+        <source>Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblHeight">
+        <source>Height : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblWidth">
+        <source>Width : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblName">
+        <source>Name : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblStitches">
+        <source>Stitches : </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

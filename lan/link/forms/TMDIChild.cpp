@@ -471,6 +471,11 @@ void TMDIChild::showNoPicture() {
   paintThumbnail->setText(message(MessageId::SNoPicture));
 }
 
+void TMDIChild::SetThumbnailFlag(bool set) {
+  thumbnailFlag_ = set;
+  paintThumbnail->update();
+}
+
 void TMDIChild::setLogRed(bool red) {
   memoRed_ = red;
   QPalette palette = memoLog->palette();
