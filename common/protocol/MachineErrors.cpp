@@ -75,10 +75,6 @@ std::string_view MachineErrorCodeText(unsigned code) {
 
 bool hasMachineErrorText(unsigned code) { return rowFor(code) != nullptr; }
 
-std::string MachineErrorTextName(unsigned code) {
-  return hasMachineErrorText(code) ? "SError" + std::to_string(code) : std::string("SErrorOther");
-}
-
 std::string machineErrorLine(unsigned shownNumber, std::string_view text) {
   std::string line = "E-";
   line += shownNumber == 0 ? std::string("???") : std::to_string(shownNumber);

@@ -8,8 +8,6 @@
 
 // The built-in text of a machine error code; "undefinition" for a code with no text of its own.
 std::string_view MachineErrorCodeText(unsigned code);
-// The name under which a language module replaces that text: "SError<code>" or "SErrorOther".
-std::string MachineErrorTextName(unsigned code);
 // True when the code has a text of its own.
 bool hasMachineErrorText(unsigned code);
 

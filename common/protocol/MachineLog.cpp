@@ -123,7 +123,7 @@ std::optional<MachineMessage> decodeMachineMessage(const FrameView& frame) {
   return message;
 }
 
-Bytes buildMessageRecord(std::string_view text, int day, int month, int hour, int minute) {
+Bytes buildMessageRecord(std::string_view latin1Text, int day, int month, int hour, int minute) {
   Bytes record(MessageRecordSize, 0);
   record[0] = 'U';
   record[1] = '>';
@@ -135,8 +135,8 @@ Bytes buildMessageRecord(std::string_view text, int day, int month, int hour, in
   record[8] = 0xFF;
   record[9] = 0;
   record[10] = ' ';
-  const std::string ascii = toAsciiField(text).substr(0, OwnMessageTextMax);
-  std::copy(ascii.begin(), ascii.end(), record.begin() + 11);
+  const std::string_view text = latin1Text.substr(0, OwnMessageTextMax);
+  std::copy(text.begin(), text.end(), record.begin() + 11);
   record[37] = static_cast<std::uint8_t>(day);
   record[38] = static_cast<std::uint8_t>(month);
   record[39] = static_cast<std::uint8_t>(hour);

@@ -64,8 +64,9 @@ inline constexpr std::size_t MessageRecordSize = 49;
 inline constexpr std::size_t MessageTextShown = 20;
 inline constexpr std::size_t OwnMessageTextMax = 25;
 
-// A record for the window's own events: text (at most 25 bytes, ASCII) and the local date.
-Bytes buildMessageRecord(std::string_view text, int day, int month, int hour, int minute);
+// A record for the window's own events: Latin-1 text (at most 25 bytes are kept) and the
+// local date.
+Bytes buildMessageRecord(std::string_view latin1Text, int day, int month, int hour, int minute);
 
 // Code of a machine error frame E (byte 10).
 std::optional<std::uint8_t> machineErrorCodeOf(const FrameView& frame);

@@ -21,9 +21,6 @@ TEST(MachineErrorTexts, Table) {
       {223, "undefinition"}, {255, "undefinition"}, {300, "undefinition"},
   };
   for (const auto& c : cases) EXPECT_EQ(MachineErrorCodeText(c.code), c.text) << c.code;
-  EXPECT_EQ(MachineErrorTextName(15), "SError15");
-  EXPECT_EQ(MachineErrorTextName(0), "SError0");
-  EXPECT_EQ(MachineErrorTextName(23), "SErrorOther");
   int withText = 0;
   for (unsigned code = 0; code < 256; ++code) withText += hasMachineErrorText(code) ? 1 : 0;
   EXPECT_EQ(withText, 64);

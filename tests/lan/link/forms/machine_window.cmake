@@ -1,5 +1,15 @@
 # Tests of the machine window: its plain decoders, routing and log (test_machine_protocol) and
-# the window itself (test_machine_window). Included by this folder's CMakeLists.txt.
+# the window itself on links to simulated machines (test_machine_window). Included by this
+# folder's CMakeLists.txt.
 zv_add_test(NAME test_machine_protocol
-  SOURCES MachineStatusTest.cpp FrameRoutingTest.cpp PatternListTest.cpp MachineLogTest.cpp
+  SOURCES MachineStatusTest.cpp FrameRoutingTest.cpp PatternListTest.cpp MachineLogTest.cpp MachineFrameBuilder.h
   LIBS zv_protocol zv_test_support)
+
+zv_add_test(NAME test_machine_window QT
+  SOURCES MachineWindowTest.cpp MachineWindowLoopbackTest.cpp FakeMachineParts.h MachineFrameBuilder.h
+  LIBS zv_lan_forms zv_simulator zv_test_support Qt6::Test)
+target_include_directories(test_machine_window PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
+# FormTestSupport.h (the forms' test helpers) names the translation tools.
+target_compile_definitions(test_machine_window PRIVATE
+  ZV_LRELEASE="$<TARGET_FILE:Qt6::lrelease>"
+  ZV_LUPDATE="$<TARGET_FILE:Qt6::lupdate>")

@@ -1,0 +1,7 @@
+# Machine link: frame assembly throughput, and many simulated machines over loopback.
+add_executable(bench_link_assembler ${CMAKE_CURRENT_LIST_DIR}/link_assembler.cpp)
+set_target_properties(bench_link_assembler PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_link_libraries(bench_link_assembler PRIVATE zv_protocol benchmark::benchmark benchmark::benchmark_main)
+
+add_executable(bench_link_loopback ${CMAKE_CURRENT_LIST_DIR}/link_loopback.cpp)
+target_link_libraries(bench_link_loopback PRIVATE zv_lan_link zv_simulator benchmark::benchmark)

@@ -1,0 +1,113 @@
+#include "DesignFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ != -1) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+DesignReadStatus statusOfOpenError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return DesignReadStatus::NotFound;
+    case EISDIR:
+      return DesignReadStatus::NotRegularFile;
+    default:
+      return DesignReadStatus::CannotOpen;
+  }
+}
+
+// Reads until `size` bytes are in or the file ends; false on a read error.
+bool readFully(int fd, std::uint8_t* into, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, into + got, size - got);
+    if (n == -1) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+DesignFileBytes readRegular(const std::filesystem::path& path, std::uint64_t sizeCap, bool refuseOverCap) {
+  DesignFileBytes result;
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd == -1 && errno == EINTR);
+  if (fd == -1) {
+    result.status = statusOfOpenError(errno);
+    return result;
+  }
+  Descriptor file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.status = DesignReadStatus::CannotOpen;
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.status = DesignReadStatus::NotRegularFile;
+    return result;
+  }
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (refuseOverCap && size > sizeCap) {
+    result.status = DesignReadStatus::TooLarge;
+    return result;
+  }
+  const std::size_t wanted = static_cast<std::size_t>(size < sizeCap ? size : sizeCap);
+  // Back to blocking reads for a regular file (the flag has no effect there, but be plain).
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  result.bytes.resize(wanted);
+  std::size_t got = 0;
+  if (!readFully(fd, result.bytes.data(), wanted, got)) {
+    result.bytes.clear();
+    result.status = DesignReadStatus::ReadError;
+    return result;
+  }
+  // A file that shrank while being read is taken as far as it went.
+  result.bytes.resize(got);
+  result.status = DesignReadStatus::Ok;
+  return result;
+}
+
+}  // namespace
+
+std::string_view designReadStatusName(DesignReadStatus status) {
+  switch (status) {
+    case DesignReadStatus::Ok: return "ok";
+    case DesignReadStatus::NotFound: return "not found";
+    case DesignReadStatus::NotRegularFile: return "not a regular file";
+    case DesignReadStatus::TooLarge: return "too large";
+    case DesignReadStatus::CannotOpen: return "cannot be opened";
+    case DesignReadStatus::ReadError: return "read error";
+  }
+  return "";
+}
+
+DesignFileBytes readDesignFile(const std::filesystem::path& path, std::uint64_t sizeCap) {
+  return readRegular(path, sizeCap, true);
+}
+
+DesignFileBytes readDesignPrefix(const std::filesystem::path& path, std::size_t maxBytes) {
+  return readRegular(path, maxBytes, false);
+}

@@ -1,0 +1,112 @@
+#include "DesignReader.h"
+
+#include "BlockColourRule.h"
+#include "NeedleColours.h"
+#include "TapeDecoder.h"
+#include "TapeEncoder.h"
+
+DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
+                                const TapeReadPolicy& policy, SidecarPlacement placement,
+                                const DesignReadContext& context, std::uint32_t& needleZeroNumber) {
+  DesignReadResult result;
+  const DesignFileBytes file = readDesignFile(path, context.sizeCap);
+  result.status = file.status;
+  if (!file) return result;
+
+  SidecarSearch search;
+  search.placement = placement;
+  search.volumes = context.volumes;
+  search.temporaryRoot = context.temporaryRoot;
+  Bytes sidecar;
+  if (const auto location = locateSidecar(path, search)) {
+    // Only the record's bytes matter; a longer file's tail is never looked at.
+    DesignFileBytes read = readDesignPrefix(*location, SidecarOffset::Size);
+    if (read) {
+      sidecar = std::move(read.bytes);
+      result.sidecar = location;
+    }
+  }
+
+  const NeedleColours needles = context.settings ? NeedleColours::load(*context.settings) : NeedleColours();
+  BlockColourRule colours(sidecar, needles, needleZeroNumber);
+  decodeTape(file.bytes, policy, colours, list);
+  if (result.sidecar) copySidecarInto(header, sidecar, policy.sidecarExtent);
+  list.Rewind();
+  return result;
+}
+
+TNewZorvoTape::TNewZorvoTape(StitchList& list, DesignReadContext context)
+    : list_(list), context_(std::move(context)) {}
+
+DesignReadResult TNewZorvoTape::Read(const std::filesystem::path& path, SidecarHeader& header, TapeDialect form,
+                                     SidecarPlacement placement) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Tap(resolveTapeDialect(form, path)), placement,
+                        context_, needleZeroNumber_);
+}
+
+DesignReadResult TNewZorvoTape::ReadZorvoTape(const std::filesystem::path& path, SidecarHeader& header) {
+  return Read(path, header, TapeDialect::Zorvo, SidecarPlacement::ByDriveKind);
+}
+DesignReadResult TNewZorvoTape::ReadBrdTape(const std::filesystem::path& path, SidecarHeader& header) {
+  return Read(path, header, TapeDialect::Brd, SidecarPlacement::ByDriveKind);
+}
+DesignReadResult TNewZorvoTape::ReadZskTape(const std::filesystem::path& path, SidecarHeader& header) {
+  return Read(path, header, TapeDialect::Zsk, SidecarPlacement::ByDriveKind);
+}
+DesignReadResult TNewZorvoTape::ReadZorvoTapePlain(const std::filesystem::path& path, SidecarHeader& header) {
+  return Read(path, header, TapeDialect::Zorvo, SidecarPlacement::BesideDesign);
+}
+DesignReadResult TNewZorvoTape::ReadBrdTapePlain(const std::filesystem::path& path, SidecarHeader& header) {
+  return Read(path, header, TapeDialect::Brd, SidecarPlacement::BesideDesign);
+}
+DesignReadResult TNewZorvoTape::ReadZskTapePlain(const std::filesystem::path& path, SidecarHeader& header) {
+  return Read(path, header, TapeDialect::Zsk, SidecarPlacement::BesideDesign);
+}
+
+WriteResult TNewZorvoTape::WriteZorvoTape(const std::filesystem::path& path) const {
+  return writeTapeFile(list_, TapeDialect::Zorvo, path);
+}
+WriteResult TNewZorvoTape::WriteBrdTape(const std::filesystem::path& path) const {
+  return writeTapeFile(list_, TapeDialect::Brd, path);
+}
+WriteResult TNewZorvoTape::WriteZskTape(const std::filesystem::path& path) const {
+  return writeTapeFile(list_, TapeDialect::Zsk, path);
+}
+
+TTajimaDST::TTajimaDST(StitchList& list, DesignReadContext context) : list_(list), context_(std::move(context)) {}
+
+DesignReadResult TTajimaDST::ReadDstFile(const std::filesystem::path& path, SidecarHeader& header) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Dst(), SidecarPlacement::ByDriveKind, context_,
+                        needleZeroNumber_);
+}
+DesignReadResult TTajimaDST::ReadDsbFile(const std::filesystem::path& path, SidecarHeader& header) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsb(), SidecarPlacement::ByDriveKind, context_,
+                        needleZeroNumber_);
+}
+DesignReadResult TTajimaDST::ReadDszFile(const std::filesystem::path& path, SidecarHeader& header) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsz(), SidecarPlacement::ByDriveKind, context_,
+                        needleZeroNumber_);
+}
+DesignReadResult TTajimaDST::ReadDstPlain(const std::filesystem::path& path, SidecarHeader& header) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Dst(), SidecarPlacement::BesideDesign, context_,
+                        needleZeroNumber_);
+}
+DesignReadResult TTajimaDST::ReadDsbPlain(const std::filesystem::path& path, SidecarHeader& header) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsb(), SidecarPlacement::BesideDesign, context_,
+                        needleZeroNumber_);
+}
+DesignReadResult TTajimaDST::ReadDszPlain(const std::filesystem::path& path, SidecarHeader& header) {
+  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsz(), SidecarPlacement::BesideDesign, context_,
+                        needleZeroNumber_);
+}
+
+DesignReadResult readDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
+                            TapeDialect tapDialect, SidecarPlacement placement, const DesignReadContext& context) {
+  std::uint32_t needleZeroNumber = 1;
+  const DesignFileKind kind = designFileKindOf(path);
+  const TapeDialect form = kind == DesignFileKind::Tap || kind == DesignFileKind::None
+                               ? resolveTapeDialect(tapDialect, path)
+                               : TapeDialect::Auto;
+  return readTapeDesign(path, header, list, TapeReadPolicy::ForKind(kind, form), placement, context,
+                        needleZeroNumber);
+}

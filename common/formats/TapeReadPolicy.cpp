@@ -1,0 +1,35 @@
+#include "TapeReadPolicy.h"
+
+TapeReadPolicy TapeReadPolicy::Tap(TapeDialect form) {
+  TapeReadPolicy p;
+  p.form = form == TapeDialect::Auto ? TapeDialect::Zorvo : form;
+  p.zskE5EndsDesign = p.form == TapeDialect::Zsk;
+  return p;
+}
+
+namespace {
+TapeReadPolicy dstFamily(TapeDialect form) {
+  TapeReadPolicy p;
+  p.form = form;
+  p.headerBytes = 512;
+  p.resyncFirstRecord = form == TapeDialect::Zorvo;
+  p.keepZeroLengthJumps = false;
+  p.sidecarExtent = SidecarReadExtent::Whole;
+  return p;
+}
+}  // namespace
+
+TapeReadPolicy TapeReadPolicy::Dst() { return dstFamily(TapeDialect::Zorvo); }
+TapeReadPolicy TapeReadPolicy::Dsb() { return dstFamily(TapeDialect::Brd); }
+TapeReadPolicy TapeReadPolicy::Dsz() { return dstFamily(TapeDialect::Zsk); }
+
+TapeReadPolicy TapeReadPolicy::ForKind(DesignFileKind kind, TapeDialect tapDialect) {
+  switch (kind) {
+    case DesignFileKind::Dst: return Dst();
+    case DesignFileKind::Dsb: return Dsb();
+    case DesignFileKind::Dsz: return Dsz();
+    case DesignFileKind::Tap:
+    case DesignFileKind::None: break;
+  }
+  return Tap(tapDialect);
+}

@@ -1,0 +1,12 @@
+#include "TfrmArranger.h"
+
+#include "Messages.h"
+
+TfrmArranger* frmArranger = nullptr;
+
+TfrmArranger::TfrmArranger(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmArranger"));
+  //% "Design Layout"
+  setWindowTitle(translatedText(QT_TRID_NOOP("TfrmArranger.Caption"), "Design Layout"));
+  resize(800, 600);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Small things every form of the program shares: the modal results a form ends with, the
+// main window that boxes centre on, and the window style of the whole program.
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+// The results a modal form ends with (QDialog::exec() returns them). 0 means the box was
+// closed without a choice (window close, Escape).
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// The main window, set by the main window itself; boxes and dialogs centre on it.
+void setMainWindow(QWidget* window);
+QWidget* mainWindow();
+// Moves a top-level form so that it is centred on the main window (on its owner's window
+// when there is no main window; left alone when there is neither).
+void centreOnMainWindow(QWidget* form, QWidget* owner = nullptr);
+
+// Applies a window style by name (one of QStyleFactory::keys(), any case). Returns false and
+// changes nothing when there is no style of that name.
+bool applyWindowStyle(const QString& name);

@@ -1,0 +1,78 @@
+#pragma once
+// Which language the program's texts are in. A language module is a Qt translation file
+// beside the program named "zorvolan.<ext>" with one of thirteen three-letter extensions;
+// languages are kept by their numeric language code (1033 English).
+//
+// At start the choice depends on whether this is the first start, the stored language, the
+// system's language and which modules exist. The operator switches between English and the
+// system's language from the Language menu; that takes effect at the next start.
+
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+
+class SettingsStore;
+
+namespace LanguageModules {
+
+inline constexpr int English = 1033;
+
+struct Language {
+  int code;
+  const char* extension;  // of the module file
+  const char* name;       // shown in the Language menu
+};
+
+// The thirteen languages a module can exist for.
+const Language* find(int code);
+// "zorvolan.deu" for 1031; empty for any code without a module name.
+QString moduleFileName(int code);
+// "German" for 1031; "????" for any other code.
+QString LanguageName(int code);
+// The code of a locale's language with the default sub-language (1031 for de_AT too);
+// 0 for a language without a module name.
+int codeOf(const QLocale& locale);
+// The three-letter abbreviation of a locale as the system names it ("ENU" for en_US,
+// "DEU" for de_DE); empty when it has none.
+QString abbreviationOf(const QLocale& locale);
+
+}  // namespace LanguageModules
+
+class LanguageChoice {
+ public:
+  // loadModule(path) tries to load one module and reports whether it did.
+  using ModuleLoader = std::function<bool(const QString& path)>;
+
+  LanguageChoice(SettingsStore& settings, const QLocale& systemLocale, const QString& moduleFolder);
+
+  // The code of the system's language when a module for it lies in the module folder, else 0.
+  int FindLanguageModule() const;
+  QString SystemLanguageAbbreviation() const;
+  static QString LanguageName(int code) { return LanguageModules::LanguageName(code); }
+
+  // What the start-up choice decided, for the Language menu.
+  struct Outcome {
+    int language = LanguageModules::English;
+    bool moduleLoaded = false;
+    bool englishChecked = false;
+    bool otherChecked = false;
+    bool otherEnabled = true;
+    QString otherCaption;  // empty: "Other" keeps its caption
+  };
+  // Reads and writes FSTON bfston and LOCALELANG langlocale, loads the module of the chosen
+  // language through the loader.
+  Outcome ChooseAtStart(const ModuleLoader& loadModule);
+
+  // The two menu items: store the language for the next start and return it.
+  int ChooseEnglish();
+  int ChooseOther();
+
+ private:
+  QString modulePath(const QString& fileName) const;
+  bool loadFor(int code, const ModuleLoader& loadModule) const;
+
+  SettingsStore& settings_;
+  QLocale systemLocale_;
+  QString moduleFolder_;
+};

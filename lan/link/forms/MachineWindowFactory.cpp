@@ -1,0 +1,6 @@
+#include "MachineWindow.h"
+#include "SimpleMachineWindow.h"
+
+MachineWindow* CreateMachineWindow(MachineLink* link, TMainForm* /*mainForm*/) {
+  return new SimpleMachineWindow(link);
+}

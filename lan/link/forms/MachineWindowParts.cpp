@@ -1,0 +1,6 @@
+#include "MachineWindowParts.h"
+
+MachineWindowParts& machineWindowParts() {
+  static MachineWindowParts parts;
+  return parts;
+}

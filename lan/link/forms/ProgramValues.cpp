@@ -1,0 +1,6 @@
+#include "ProgramValues.h"
+
+ProgramValues& programValues() {
+  static ProgramValues values;
+  return values;
+}

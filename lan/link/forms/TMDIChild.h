@@ -1,0 +1,272 @@
+#pragma once
+// The window of one connected machine (an MDI child): its model, state, current design and
+// progress, repeat counter, log, and the buttons that open the machine's other windows.
+// It holds its own link: every frame it handles came from its machine, every request it
+// sends goes to its machine, and the machine state it reads and writes is that machine's.
+//
+// Frames arrive through FormHide and go to DispatchFrame, which decides with routeFrame()
+// and runs the handler; frames for windows that other parts of the program build reach
+// them through MachineWindowParts, or are dropped with a trace line while those are absent.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Bytes.h"
+#include "FrameRouting.h"
+#include "FrameView.h"
+#include "MachineLog.h"
+#include "MachineStatus.h"
+#include "MachineWindow.h"
+#include "MachineWindowParts.h"
+#include "PatternList.h"
+
+class MachineLink;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+class TMDIChild : public QWidget, public MachineWindow {
+  Q_OBJECT
+
+ public:
+  // link: the machine's link; the window follows it until either goes.
+  explicit TMDIChild(MachineLink* link, QWidget* parent = nullptr);
+  ~TMDIChild() override;
+
+  // ---- MachineWindow
+  QWidget* widget() override { return this; }
+  MachineLink* link() const override { return link_.data(); }
+  void AddLogLine(const QString& text) override;
+  QStringList LogLines() const override;
+  void ClearLog() override;
+  void StartReceiveWait() override;
+
+  // The machine's name as the window is captioned (the link's display name).
+  QString Caption() const { return caption_; }
+
+  // ---- machine state (the link's)
+  int GetMachineState() const;
+  void MarkMachineBusy();
+
+  // ---- frames
+  void FormHide(const QByteArray& frame);
+  void DispatchFrame(const FrameView& frame);
+  RoutingConditions CurrentRoutingConditions() const;
+
+  void ParseMachineStatus(const FrameView& frame);
+  void SetMachineState(const FrameView& frame);
+  void ShowProgress(const FrameView& frame);
+  void ApplyDesignTop(const FrameView& frame);
+  void ShowPatternFromNames(const FrameView& frame);
+  void ShowPatternFromList(const FrameView& frame);
+  PatternListCollector::PageResult ParsePatternListPage(const FrameView& frame);
+  void RequestPatternList();
+  const std::vector<PatternListEntry>& PatternList() const { return patternList_.entries(); }
+
+  // ---- log
+  QString ErrorCodeText(unsigned code) const;
+  void ShowMachineError(const QString& errorText);
+  void LogStateError(std::uint16_t shownNumber, std::uint8_t textCode);
+  void LogErrorRelease();
+  void LogMachineMessage(const FrameView& record);
+  Bytes BuildMessageRecord(const QString& text) const;
+  void SendErrorClear();
+  // <data folder>/<machine name made safe>.lgh
+  QString LogFilePath() const;
+
+  // ---- what other parts plug into this window
+  using FrameHandler = std::function<void(const FrameView& frame)>;
+  // A handler for a route this window leaves to another part (design transfer, folder service,
+  // production, design data ...). For the routes the window handles itself it runs after them.
+  void setFrameHandler(FrameRoute route, FrameHandler handler);
+  struct Hooks {
+    // Looks the machine's current design up in the design-list cache; the PC path when found.
+    std::function<std::optional<QString>(int number, const QString& name, std::uint32_t stitches)>
+        FindCurrentDesignFile;
+    // After a status frame (100 ms later): the production texts request.
+    std::function<void()> RequestProductionInfo;
+    std::function<void(const FrameView& frame)> ReconcileDesignList8;   // after M "PPN"
+    std::function<void(const FrameView& frame)> ReconcileDesignList16;  // after the last M "PPM"
+    // An error stop ended any design transfer of this window: the transfer and the machine
+    // selection dialog learn it, with the error text ("E-" number text).
+    std::function<void(const QString& errorText)> DesignTransferStopped;
+  };
+  Hooks& hooks() { return hooks_; }
+  // The data-creation dialog of this machine claims (or releases) the M "RCR" replies.
+  void SetCreateDialogOpen(bool open) { createFlag_ = open; }
+
+  // The windows this window has open (null while closed).
+  RemotePanelReceiver* remotePanel() const { return remotePanel_; }
+  ProductionDetailReceiver* productionDetail() const { return productionDetail_; }
+
+  // ---- what the window shows, for its handlers and for tests
+  int receiveWaitTicks() const { return receiveWaitTicks_; }
+  int machineTypeCode() const { return machineTypeCode_; }
+  int needleCount() const { return needleCount_; }
+  int designNumber() const { return designNumber_; }
+  bool designTop() const { return designTop_; }
+  int keptProgress() const { return keptProgress_; }
+  int progressMaximum() const { return progressMaximum_; }
+  int progressPosition() const { return progressPosition_; }
+  RepeatCount repeatCount() const { return repeat_; }
+  bool statePanelRed() const { return panelRed_; }
+  bool logInRed() const { return memoRed_; }
+  bool receiveFailed() const { return receiveFailed_; }
+  bool thumbnailFlag() const { return thumbnailFlag_; }
+  QString machineDesignPath() const { return machineDesignPath_; }
+  bool hourglassShown() const { return hourglass_; }
+
+  // Tests: the clock of the log's date stamps.
+  void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+  // ---- controls, by their given names
+  QLabel* ImageType_VXA;
+  QLabel* ImageType_VXB;
+  QLabel* ImageType_VXK;
+  QLabel* ImageType_VXM;
+  QLabel* ImageType_Unknown;
+  QLabel* lblMacType;
+  QLabel* Image1Drive;
+  QLabel* Image2Stop;
+  QLabel* Image3Change;
+  QLabel* Image4Stop;
+  QFrame* pnlMacState;
+  QLabel* ImageRepeat;
+  QLineEdit* edRepeat2;
+  QLabel* Label4;
+  QLabel* lblPatternName;
+  QLabel* paintThumbnail;
+  QProgressBar* progProgress;
+  QToolButton* sbDetail;
+  QToolButton* sbRemote;
+  QToolButton* spdLogScoop;
+  QToolButton* sbDesign;
+  QPlainTextEdit* memoLog;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLineEdit* Edit3;
+  QLineEdit* Edit4;
+  QLabel* Network_EMB;
+  QLabel* Network_PC;
+  QLineEdit* Edit5;
+  QPushButton* btnProgReset;
+  QPushButton* btnClose;
+  QFrame* Bevel1;
+  QFrame* Bevel2;
+  QTimer* tmReceiveWait;
+  QTimer* tmBlink;
+  QTimer* tmSendPattern;
+  QTimer* tmRecvDesignListTimer;
+  QTimer* tmPRD_ORDER;
+
+  static constexpr int ClientWidth = 300;
+  static constexpr int ReceiveWaitInterval = 250;
+  static constexpr int LastReceiveWaitTick = 13;
+  static constexpr int BlinkInterval = 200;
+  static constexpr int PatternPageTimeout = 5000;
+  static constexpr int StatusPause = 100;
+
+ public slots:
+  void sbDetailClick();
+  void sbRemoteClick();
+  void spdLogScoopClick();
+  void sbDesignClick();
+  void btnCloseClick();
+  void btnProgResetClick();
+  void memoLogClick();
+  void tmReceiveWaitTimer();
+  void tmBlinkTimer();
+  void tmRecvDesignListTimerTimer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void FormCreate();
+  void InitMachineWindow();
+  void FormCloseQuery();
+
+  // what the window shows
+  void showStateIcon(StateIcon icon);
+  void showModelIcon(std::string_view label);
+  void setWindowShade(WindowShade shade);
+  void setStatePanelRed(bool red);
+  void setStatePanelColour(const QColor& colour);
+  void setRepeatCounter(RepeatCount repeat, bool showMark, bool touchMark);
+  void clearRepeatCounter(bool hideMark);
+  void setProgress(int maximum, int position);
+  void setProgressPosition(int position);
+  void showDesignLine(const QString& text, bool red);
+  void showNoPicture();
+  void setLogRed(bool red);
+
+  // log lines
+  void insertLogLine(const QString& line);
+  void trimAndSaveLog();
+  void showLog();
+  QString dateStamp() const;
+
+  // frames
+  void runHandler(FrameRoute route, const FrameView& frame);
+  void dropFrame(FrameRoute route, const FrameView& frame, const char* why);
+  void handlePatternListPage(const FrameView& frame);
+  void handleMachineStatus(const FrameView& frame);
+  void sendToMachine(ByteView frame);
+  void restoreHourglass();
+
+  // buttons that open a modal window after the machine-state check
+  bool machineAcceptsWindow();
+
+  QPointer<MachineLink> link_;
+  QString caption_;
+  std::function<QDateTime()> clock_;
+
+  int receiveWaitTicks_ = 0;
+  int machineTypeCode_ = 0;
+  int needleCount_ = 0;
+  PatternListCollector patternList_;
+  int keptProgress_ = 0;
+  bool designTop_ = false;
+  bool thumbnailFlag_ = false;
+  RepeatCount repeat_;
+  int designNumber_ = 0;
+  QString machineDesignPath_;
+  int progressMaximum_ = 0;
+  int progressPosition_ = 0;
+  bool panelRed_ = false;
+  bool memoRed_ = false;
+  bool receiveFailed_ = false;
+  bool hourglass_ = false;
+  bool createFlag_ = false;
+  bool closing_ = false;
+  QString modelLabel_;
+
+  MachineLog log_;
+
+  std::array<FrameHandler, static_cast<std::size_t>(FrameRoute::Production) + 1> frameHandlers_{};
+  Hooks hooks_;
+
+  RemotePanelReceiver* remotePanel_ = nullptr;
+  ProductionDetailReceiver* productionDetail_ = nullptr;
+  bool productionDetailed_ = false;
+  QPointer<QDialog> remotePanelDialog_;
+  QPointer<QDialog> productionDetailDialog_;
+  QPointer<QDialog> logWindow_;
+  QPointer<QDialog> designInformation_;
+};

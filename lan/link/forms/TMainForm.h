@@ -1,0 +1,221 @@
+#pragma once
+// The LAN program's main window: an MDI frame whose server the machines connect to, one
+// machine window per connected machine, the connection indicator and the program's menus.
+
+#include <QColor>
+#include <QDialog>
+#include <QHash>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "MdiTiling.h"
+
+class LanServer;
+class MachineLink;
+class MachineList;
+class MachineWindow;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QTranslator;
+class QtSettingsStore;
+class SettingsStore;
+
+// What the program entry hands over to the main window; tests give their own.
+struct MainFormOptions {
+  // The command line after the program's own options: a design path first, if any.
+  QStringList arguments;
+  // Where the language modules lie (default: the program's folder).
+  QString moduleFolder;
+  QLocale systemLocale = QLocale::system();
+  // The settings (default: the LAN program's settings file). Must outlive the window.
+  SettingsStore* settings = nullptr;
+  // How addresses become names (default: the data folder's machine list, /etc/hosts).
+  MachineList* machineList = nullptr;
+  // The port to listen on instead of the settings' one; 0 lets the system choose (tests).
+  std::optional<int> port;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  using Options = MainFormOptions;
+
+  // Windows of other parts of the program that the main window opens. Each is empty until
+  // the part that supplies it sets it; an empty one does nothing.
+  struct Windows {
+    std::function<void(QWidget* owner)> environmentOptions;
+    std::function<void(QWidget* owner)> patternBrowser;
+    // Shows the design handed over at start (CurrentDesignPath is set) and returns when
+    // the viewer has closed.
+    std::function<void(QWidget* owner, const QString& path)> startupDesignViewer;
+    std::function<void(QWidget* owner)> threadColorList;
+    std::function<void(QWidget* owner)> designDataList;
+    std::function<void()> dispatchProductionOrders;
+  };
+  static Windows& windows();
+
+  explicit TMainForm(Options options = Options{}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  static constexpr const char* Caption = "ZORVO LAN";
+
+  // The OK boxes most windows use (TfrmMessage, captions "INFORMATION" and "ERROR").
+  static void ShowInformation(QWidget* owner, const QString& text);
+  static void ShowError(QWidget* owner, const QString& text);
+
+  // The design layout window made at start; "Design Layout(&L)" shows it modally.
+  void SetDesignLayoutWindow(QDialog* window) { designLayoutWindow_ = window; }
+
+  // --- the server and the machines
+  LanServer* server() const { return server_; }
+  bool IsServerActive() const;
+  // The port the server opens on next ("Open(&O)").
+  void SetServerPort(int port) { serverPort_ = port; }
+  int ServerPort() const { return serverPort_; }
+  void OpenServer();   // "Open(&O)"
+  void StopServer();   // "Break(&B)"
+  int ConnectionCount() const;
+
+  // The link of the active machine window; null when none.
+  MachineLink* ActiveMachineLink() const;
+  MachineWindow* ActiveMachineWindow() const;
+  MachineWindow* MachineWindowOf(MachineLink* link) const;
+  QMdiSubWindow* SubWindowOf(MachineLink* link) const;
+  QList<MachineWindow*> MachineWindows() const;
+
+  void OpenMachineWindow(MachineLink* link);
+  void CloseMachineConnection(MachineLink* link);
+  void CloseAllMachineWindows();
+  void DisconnectActiveMachine();
+  void DisconnectSocket(MachineLink* link);
+  void RepaintMachineWindows();
+  void SetCreateDialogOpen(bool open);
+  void ClearActiveMachineLog();
+  QStringList ActiveMachineLogLines() const;
+
+  // --- start-up design, session end, sleep
+  void OpenStartupDesign(int mode);
+  void ShutDownForSessionEnd();
+  void SuspendForSleep();
+  void ResumeFromSleep();
+
+  // --- production control (off until a production part switches it on)
+  void SetProductionControl(bool on);
+  bool ProductionControl() const { return productionControl_; }
+
+  // --- the connection indicator
+  QColor IndicatorColour() const;
+  QString IndicatorText() const;
+  bool IndicatorBlinking() const;
+
+  static const QColor Lime;
+  static const QColor Silver;
+  static const QColor Red;
+
+  // Controls, by their given names.
+  QMdiArea* mdiArea;
+  QToolBar* ToolBar1;
+  QLabel* pnlClientConnection;
+  QMenu* File1;
+  QAction* Environment1;
+  QAction* ChangeForm1;
+  QMenu* Language1;
+  QAction* English2;
+  QAction* Japanese2;
+  QAction* Exit1;
+  QMenu* Connection1;
+  QAction* Open1;
+  QAction* Break1;
+  QAction* Pattern1;
+  QAction* DesignLayout1;
+  QMenu* Window1;
+  QAction* TileVertical1;
+  QAction* TileHorizontal1;
+  QAction* Cascade1;
+  QMenu* Help1;
+  QAction* About1;
+  QAction* tbPatternSelect;
+  QAction* ThreadColor;
+  QAction* PRD_DesignList;
+  QTimer* tmBreakSignal;
+  QTimer* StartupTimer;
+  QTimer* OrderTimer;
+
+ public slots:
+  void Environment1Click();
+  void ChangeForm1Click();
+  void English2Click();
+  void Japanese2Click();
+  void Open1Click() { OpenServer(); }
+  void Break1Click() { StopServer(); }
+  void Pattern1Click();
+  void DesignLayout1Click();
+  void TileVertical1Click();
+  void TileHorizontal1Click();
+  void Cascade1Click();
+  void About1Click();
+  void ThreadColorClick();
+  void PRD_DesignListClick();
+  void tmBreakSignalTimer();
+  void StartupTimerTimer();
+  void OrderTimerTimer();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct MachineEntry {
+    QPointer<QMdiSubWindow> subWindow;
+    MachineWindow* window = nullptr;  // valid while subWindow lives
+  };
+
+  void CreateControls();
+  void retranslateUi();
+  void FormCreate();
+  void ChooseLanguage();
+  void FormClose();
+  void StoreWindowState();
+  SettingsStore& settings();
+
+  void ServerSocket1ClientConnect(MachineLink* link);
+  void ServerSocket1ClientDisconnect(MachineLink* link);
+  void MachineAborted(MachineLink* link);
+  void ReceiveTimedOut(MachineLink* link);
+  void SubWindowActivated(QMdiSubWindow* window);
+  void RebuildWindowMenu();
+  // Indicator, enabling of the menus, as a repaint of the original window does.
+  void FormPaint();
+  void SetIndicatorColour(const QColor& colour);
+  void SetMachineControlsEnabled(bool anyConnected);
+
+  Options options_;
+  std::unique_ptr<QtSettingsStore> ownSettings_;
+  std::unique_ptr<MachineList> ownMachineList_;
+  LanServer* server_ = nullptr;
+  int serverPort_ = 0;
+  QHash<MachineLink*, MachineEntry> machines_;
+  QPointer<QDialog> designLayoutWindow_;
+  QTranslator* languageModule_ = nullptr;
+  QString otherCaption_;
+  QColor indicatorColour_;
+  bool productionControl_ = false;
+  bool shownOnce_ = false;
+  bool closed_ = false;
+};
+
+// The main window of the running program; empty before it is made and after it is gone.
+extern TMainForm* MainForm;

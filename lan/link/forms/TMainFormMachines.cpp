@@ -1,0 +1,196 @@
+// The main window's side of the machine link: the server, one window per machine, the
+// connection indicator and the menus that depend on whether machines are connected.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include "Frames.h"
+#include "MachineLink.h"  // before LanServer.h, which needs it complete
+#include "LanServer.h"
+#include "LinkTrace.h"
+#include "MachineLink.h"
+#include "MachineWindow.h"
+#include "MessageBoxes.h"
+#include "Messages.h"
+#include "ProgramValues.h"
+#include "TMainForm.h"
+
+bool TMainForm::IsServerActive() const { return server_ && server_->isListening(); }
+
+int TMainForm::ConnectionCount() const { return server_ ? server_->connectionCount() : 0; }
+
+void TMainForm::OpenServer() {
+  if (!server_->open(static_cast<quint16>(serverPort_))) {
+    // The port is taken (another program, or the system has not let it go yet): the server
+    // stays stopped and the indicator keeps telling so.
+    qCWarning(lcLink) << "the server cannot open port" << serverPort_ << ":" << server_->errorString();
+    tmBreakSignal->start();
+    return;
+  }
+  tmBreakSignal->stop();
+  SetIndicatorColour(Silver);
+  FormPaint();
+}
+
+void TMainForm::StopServer() {
+  server_->close();
+  CloseAllMachineWindows();
+  SetIndicatorColour(Silver);
+  tmBreakSignal->start();
+}
+
+void TMainForm::tmBreakSignalTimer() { SetIndicatorColour(indicatorColour_ == Silver ? Red : Silver); }
+
+void TMainForm::SetIndicatorColour(const QColor& colour) {
+  indicatorColour_ = colour;
+  QPalette palette = pnlClientConnection->palette();
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  pnlClientConnection->setPalette(palette);
+}
+
+QColor TMainForm::IndicatorColour() const { return indicatorColour_; }
+
+QString TMainForm::IndicatorText() const { return pnlClientConnection->text(); }
+
+bool TMainForm::IndicatorBlinking() const { return tmBreakSignal->isActive(); }
+
+void TMainForm::SetMachineControlsEnabled(bool anyConnected) {
+  Language1->menuAction()->setEnabled(!anyConnected);
+  ChangeForm1->setEnabled(!anyConnected);
+  TileVertical1->setEnabled(anyConnected);
+  TileHorizontal1->setEnabled(anyConnected);
+  Cascade1->setEnabled(anyConnected);
+}
+
+void TMainForm::FormPaint() {
+  const int count = ConnectionCount();
+  if (count == 0) {
+    if (!tmBreakSignal->isActive()) SetIndicatorColour(Silver);
+    SetMachineControlsEnabled(false);
+  }
+  pnlClientConnection->setText(QString::number(count));
+}
+
+void TMainForm::ServerSocket1ClientConnect(MachineLink* link) {
+  SetIndicatorColour(Lime);
+  OpenMachineWindow(link);
+  pnlClientConnection->setText(QString::number(ConnectionCount()));
+  SetMachineControlsEnabled(true);
+}
+
+void TMainForm::ServerSocket1ClientDisconnect(MachineLink* link) {
+  CloseMachineConnection(link);
+  FormPaint();
+}
+
+void TMainForm::OpenMachineWindow(MachineLink* link) {
+  if (!link) return;
+  // The caption is the machine's name, else its address; two machines of one name are
+  // told apart by the link.
+  const QString caption = link->displayName().isEmpty() ? link->address().toString() : link->displayName();
+  MachineWindow* window = CreateMachineWindow(link, this);
+  QWidget* widget = window->widget();
+  widget->setWindowTitle(caption);
+  QMdiSubWindow* subWindow = mdiArea->addSubWindow(widget);
+  subWindow->setAttribute(Qt::WA_DeleteOnClose);
+  subWindow->setWindowTitle(caption);
+  subWindow->setWindowIcon(windowIcon());
+  machines_.insert(link, MachineEntry{subWindow, window});
+  connect(link, &MachineLink::abortedByMachine, this, [this, link] { MachineAborted(link); });
+  connect(link, &MachineLink::receiveTimedOut, this, [this, link] { ReceiveTimedOut(link); });
+  subWindow->show();
+  mdiArea->setActiveSubWindow(subWindow);
+  server_->setActiveLink(link);
+  tileSubWindows(mdiArea, TileMode::Vertical);
+
+  link->send(toBytes(CommandTemplate::MachineStatusRequest));
+  window->StartReceiveWait();
+}
+
+void TMainForm::CloseMachineConnection(MachineLink* link) {
+  programValues().ConnectionClosedLatch = true;
+  const MachineEntry entry = machines_.take(link);
+  if (!entry.subWindow) return;
+  entry.window->AddLogLine(message(MessageId::SLogOut));
+  entry.subWindow->close();
+}
+
+void TMainForm::CloseAllMachineWindows() {
+  const QList<MachineEntry> entries = machines_.values();
+  machines_.clear();
+  for (const MachineEntry& entry : entries)
+    if (entry.subWindow) entry.subWindow->close();
+  FormPaint();
+}
+
+void TMainForm::MachineAborted(MachineLink* link) {
+  if (MachineWindow* window = MachineWindowOf(link)) window->AddLogLine(message(MessageId::SAbortedMachine));
+  DisconnectSocket(link);
+}
+
+void TMainForm::ReceiveTimedOut(MachineLink* link) {
+  QMdiSubWindow* subWindow = SubWindowOf(link);
+  PostError(subWindow ? static_cast<QWidget*>(subWindow) : this, message(MessageId::SNotGetData));
+}
+
+void TMainForm::DisconnectSocket(MachineLink* link) {
+  if (link && server_->links().contains(link)) link->disconnectFromMachine();
+}
+
+void TMainForm::DisconnectActiveMachine() { DisconnectSocket(ActiveMachineLink()); }
+
+MachineWindow* TMainForm::MachineWindowOf(MachineLink* link) const {
+  const auto found = machines_.constFind(link);
+  if (found == machines_.constEnd() || !found->subWindow) return nullptr;
+  return found->window;
+}
+
+QMdiSubWindow* TMainForm::SubWindowOf(MachineLink* link) const {
+  const auto found = machines_.constFind(link);
+  return found == machines_.constEnd() ? nullptr : found->subWindow.data();
+}
+
+QList<MachineWindow*> TMainForm::MachineWindows() const {
+  QList<MachineWindow*> windows;
+  for (QMdiSubWindow* subWindow : mdiArea->subWindowList(QMdiArea::CreationOrder))
+    for (auto entry = machines_.constBegin(); entry != machines_.constEnd(); ++entry)
+      if (entry->subWindow == subWindow) windows << entry->window;
+  return windows;
+}
+
+MachineWindow* TMainForm::ActiveMachineWindow() const {
+  // The current window stays current while a dialog has the focus.
+  QMdiSubWindow* current = mdiArea->currentSubWindow();
+  if (!current) return nullptr;
+  for (auto entry = machines_.constBegin(); entry != machines_.constEnd(); ++entry)
+    if (entry->subWindow == current) return entry->window;
+  return nullptr;
+}
+
+MachineLink* TMainForm::ActiveMachineLink() const {
+  MachineWindow* window = ActiveMachineWindow();
+  return window ? window->link() : nullptr;
+}
+
+void TMainForm::SubWindowActivated(QMdiSubWindow* /*window*/) {
+  if (server_) server_->setActiveLink(ActiveMachineLink());
+}
+
+void TMainForm::RepaintMachineWindows() {
+  for (MachineWindow* window : MachineWindows()) window->widget()->update();
+}
+
+void TMainForm::SetCreateDialogOpen(bool open) { programValues().createDialogOpen = open; }
+
+void TMainForm::ClearActiveMachineLog() {
+  if (MachineWindow* window = ActiveMachineWindow()) window->ClearLog();
+}
+
+QStringList TMainForm::ActiveMachineLogLines() const {
+  MachineWindow* window = ActiveMachineWindow();
+  return window ? window->LogLines() : QStringList();
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "DesignFileKind.h"
+#include "FakeVolumes.h"
+#include "FormatsTestSupport.h"
+#include "SidecarHeader.h"
+#include "SidecarPath.h"
+#include "TempFolder.h"
+
+TEST(DesignFileKind, ByExtensionInAnyCase) {
+  struct Case {
+    const char* path;
+    DesignFileKind kind;
+  };
+  const Case cases[] = {
+      {"a.tap", DesignFileKind::Tap},    {"a.TAP", DesignFileKind::Tap},   {"/x/a.Tap", DesignFileKind::Tap},
+      {"a.dSt", DesignFileKind::Dst},    {"a.dsb", DesignFileKind::Dsb},   {"A.DSZ", DesignFileKind::Dsz},
+      {"a.txt", DesignFileKind::None},   {"tap", DesignFileKind::None},    {"/x.tap/readme", DesignFileKind::None},
+      {"a.tap.bak", DesignFileKind::None}, {".tap", DesignFileKind::None}, {"a.taps", DesignFileKind::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(designFileKindOf(c.path), c.kind) << c.path;
+}
+
+TEST(SidecarHeader, DefaultRecordBytes) {
+  const SidecarHeader h = SidecarHeader::Default("FLOWER.tap");
+  const auto& b = h.Data();
+  EXPECT_EQ(hexText(ByteView(b.data(), 6)), "55 AA 55 AA 00 00");
+  EXPECT_EQ(hexText(ByteView(b.data() + 20, 2)), "01 00");
+  EXPECT_EQ(hexText(ByteView(b.data() + 128, 4)), "64 00 64 00");
+  EXPECT_EQ(hexText(ByteView(b.data() + 162, 4)), "01 01 01 00");
+  EXPECT_EQ(asString(ByteView(b.data() + 240, 11)), "FLOWER  TAP");
+  EXPECT_TRUE(h.HasMagic());
+  // Nothing else is set.
+  int nonZero = 0;
+  for (std::uint8_t byte : b) nonZero += byte != 0;
+  EXPECT_EQ(nonZero, 4 + 1 + 2 + 3 + 8 + 3);
+}
+
+TEST(SidecarHeader, FieldsAtTheirOffsets) {
+  SidecarHeader h = SidecarHeader::Default("x.tap");
+  h.SetWidth(-3);
+  EXPECT_EQ(hexText(ByteView(h.Data().data() + 134, 2)), "FD 00");
+  EXPECT_EQ(h.Width(), -3);
+  h.SetWidth(10);
+  EXPECT_EQ(hexText(ByteView(h.Data().data() + 134, 2)), "0A 00");
+  h.SetAngle(-359);
+  h.SetOffsetX(-9999);
+  h.SetFrameOutY(1234);
+  h.SetSpaceY(-1);
+  EXPECT_EQ(h.Angle(), -359);
+  EXPECT_EQ(hexText(ByteView(h.Data().data() + 144, 2)), "F1 D8");
+  EXPECT_EQ(h.FrameOutY(), 1234);
+  EXPECT_EQ(hexText(ByteView(h.Data().data() + 168, 2)), "FF FF");
+
+  h.SetEntry(250, {0x83, 0x05});
+  EXPECT_EQ(h.Data()[1522], 0x83);
+  EXPECT_EQ(h.Data()[1523], 0x05);
+  EXPECT_EQ(h.Entry(250).Needle(), 3);
+  EXPECT_TRUE(h.Entry(250).Stop());
+  EXPECT_TRUE(h.Entry(250).FrameOut());
+  EXPECT_EQ(h.Entry(250).SpeedChange(), 2);
+  const SidecarHeader before = h;
+  h.SetEntry(251, {1, 1});  // no such entry: nothing changes, nothing past the table
+  h.SetEntry(0, {1, 1});
+  EXPECT_TRUE(h == before);
+  EXPECT_EQ(h.Entry(251), ColorChangeEntry{});
+  h.SetColorChangeCountClamped(300);
+  EXPECT_EQ(h.ColorChangeCount(), 250);
+
+  h.SetName("Grüße-2024");
+  EXPECT_EQ(h.Name(), "Gr__e-20");
+}
+
+TEST(SidecarHeader, NameRule) {
+  struct Case {
+    const char* file;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"FLOWER.tap", "FLOWER  "},
+      {"LONGNAME123.tap", "LONGNAME"},
+      {"/designs/a.b/ROSE.dst", "ROSE    "},
+      {"a.tap", "a       "},
+      {".tap", "        "},
+      {"tap", "        "},
+      {"ab.tx", "a       "},  // always the last four characters, whatever the extension
+      {"notes", "n       "},
+      {"Früh.tap", "Fr_h    "},  // characters, not bytes; never half a character
+      {"ÄÄÄÄÄÄÄÄÄÄ.tap", "________"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sidecarNameFor(c.file), c.name) << c.file;
+}
+
+TEST(SidecarHeader, ReadExtents) {
+  Bytes file(SidecarOffset::Size, 0x33);
+  SidecarHeader partial = SidecarHeader::Default("x.tap");
+  copySidecarInto(partial, file, SidecarReadExtent::ParametersAndEntries);
+  EXPECT_EQ(partial.Data()[0], 0x33);
+  EXPECT_EQ(partial.Data()[3], 0xAA);  // kept
+  EXPECT_EQ(partial.Data()[1523], 0x33);
+  EXPECT_EQ(partial.Data()[1524], 0x00);  // left alone
+
+  SidecarHeader whole = SidecarHeader::Default("x.tap");
+  copySidecarInto(whole, file, SidecarReadExtent::Whole);
+  EXPECT_EQ(whole.Data()[3], 0x33);
+  EXPECT_EQ(whole.Data()[3071], 0x33);
+
+  SidecarHeader shortOne = SidecarHeader::Default("x.tap");
+  copySidecarInto(shortOne, Bytes(100, 0x44), SidecarReadExtent::Whole);
+  EXPECT_EQ(shortOne.Data()[99], 0x44);
+  EXPECT_EQ(shortOne.ScaleX(), 100);
+}
+
+TEST(SidecarPath, NameRule) {
+  struct Case {
+    const char* design;
+    const char* sidecar;
+  };
+  const Case cases[] = {
+      {"/d/rose.tap", "/d/rose.zv1"},         {"/d/a.b/rose.tap", "/d/a.b/rose.zv1"},
+      {"/d/rose.old.tap", "/d/rose.old.zv1"}, {"/d/notes", "/d/notes.zv1"},
+      {"/d/ROSE.DST", "/d/ROSE.zv1"},         {"rose.dsz", "rose.zv1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sidecarPathFor(c.design).string(), c.sidecar) << c.design;
+}
+
+TEST(SidecarPath, FoundInAnyCase) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "a.b");
+  writeBytes(dir / "a.b" / "X.ZV1", "x");
+  const SidecarLookup upper = findSidecar(dir / "a.b" / "x.tap");
+  ASSERT_TRUE(upper.found);
+  EXPECT_EQ(upper.found->filename(), "X.ZV1");
+
+  writeBytes(dir / "a.b" / "x.Zv1", "x");
+  EXPECT_EQ(findSidecar(dir / "a.b" / "x.tap").found->filename(), "X.ZV1");  // first by name
+  writeBytes(dir / "a.b" / "x.zv1", "x");
+  EXPECT_EQ(findSidecar(dir / "a.b" / "x.tap").found->filename(), "x.zv1");  // the exact name first
+
+  EXPECT_FALSE(findSidecar(dir / "a.b" / "y.tap").found);
+  EXPECT_EQ(findSidecar(dir / "a.b" / "y.tap").error, 0);
+  EXPECT_FALSE(findSidecar(dir / "missing-folder" / "y.tap").found);
+
+  // A folder named like a sidecar is no sidecar.
+  std::filesystem::create_directory(dir / "z.zv1");
+  EXPECT_FALSE(findSidecar(dir / "z.tap").found);
+
+  // A look-up that fails for another reason than absence is reported.
+  std::filesystem::create_symlink("loop.zv1", dir / "loop.zv1");
+  EXPECT_NE(findSidecar(dir / "loop.tap").error, 0);
+}

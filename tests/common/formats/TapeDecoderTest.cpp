@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "BlockColourRule.h"
+#include "FormatsTestSupport.h"
+#include "NeedleColours.h"
+#include "SidecarHeader.h"
+#include "TapeDecoder.h"
+
+namespace {
+
+Bytes dstHeader() { return Bytes(512, 0x20); }
+
+Bytes withHeader(const std::string& hex) {
+  Bytes file = dstHeader();
+  const Bytes body = hexBytes(hex);
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+std::string decode(ByteView file, const TapeReadPolicy& policy, ByteView sidecar = {},
+                   const NeedleColours& needles = NeedleColours()) {
+  std::uint32_t needleZero = 1;
+  BlockColourRule colours(sidecar, needles, needleZero);
+  StitchList list;
+  decodeTape(file, policy, colours, list);
+  return listText(list);
+}
+
+std::string decodeHex(const std::string& hex, const TapeReadPolicy& policy) { return decode(hexBytes(hex), policy); }
+
+struct Case {
+  const char* what;
+  const char* bytes;
+  const char* records;
+};
+
+void runCases(const TapeReadPolicy& policy, std::initializer_list<Case> cases, bool header = false) {
+  for (const Case& c : cases) {
+    const Bytes file = header ? withHeader(c.bytes) : hexBytes(c.bytes);
+    EXPECT_EQ(decode(file, policy), c.records) << c.what << ": " << c.bytes;
+  }
+}
+
+// A sidecar whose block k (1-based) has needle needles[k-1].
+Bytes sidecarWithNeedles(std::initializer_list<int> needles, std::size_t size = SidecarOffset::Size) {
+  Bytes bytes(size, 0);
+  std::size_t at = SidecarOffset::Entries;
+  for (int n : needles) {
+    if (at < bytes.size()) bytes[at] = static_cast<std::uint8_t>(n);
+    at += 2;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(TapeDecoder, ZorvoRecords) {
+  runCases(TapeReadPolicy::Tap(TapeDialect::Zorvo),
+           {
+               {"empty file", "", "C1"},
+               {"written example", "50 55 83 04 01 03 00 00 C3 00 00 F3", "C1 J (30,-40) (12,0) C2 E"},
+               {"zero-length jump stays", "00 00 83 01 00 03", "C1 J (0,0) (1,0)"},
+               {"three zero bytes: null stitch", "00 00 00", "C1 (0,0)"},
+               {"null stitch", "00 00 03", "C1 (0,0)"},
+               {"colour change with a move", "01 00 C3", "C1 C2 (1,0)"},
+               {"end with a move, then nothing", "01 00 F3 01 00 03", "C1 E (1,0)"},
+               {"end stops the read", "00 00 F3 01 00 03", "C1 E"},
+               {"no end record", "01 00 03 80 00 03", "C1 (1,0) (0,1)"},
+               {"trailing byte ignored", "01 00 03 01", "C1 (1,0)"},
+               {"trailing two bytes ignored", "01 00 03 01 00", "C1 (1,0)"},
+               {"colour change before end stays", "00 00 C3 00 00 F3", "C1 C2 E"},
+               {"lone jump at the end", "01 00 03 00 00 83", "C1 (1,0) J (0,0)"},
+           });
+}
+
+TEST(TapeDecoder, BrdRecords) {
+  runCases(TapeReadPolicy::Tap(TapeDialect::Brd),
+           {
+               {"empty file", "", "C1"},
+               {"lead only", "E1 00 00", "C1"},
+               {"lead cut short", "E1 00", "C1"},
+               {"no byte with bit 7", "01 02 03 04 05 06", "C1"},
+               {"written example", "E1 00 00 C1 28 1E 80 00 0C E8 00 00 F8 00 00", "C1 J (30,-40) (12,0) E"},
+               {"stray bytes before the lead", "05 06 E1 00 00 80 00 0C", "C1 (12,0)"},
+               {"signs", "E1 00 00 A0 03 0C C0 03 0C", "C1 (-12,3) (12,-3)"},
+               {"zero jump stays", "E1 00 00 E1 00 00", "C1 J (0,0)"},
+               {"zero stitch", "E1 00 00 E0 00 00", "C1 (0,0)"},
+               {"long x with short y", "E1 00 00 80 0A 7D", "C1 (62,5) J (63,5)"},
+               {"long negative", "E1 00 00 A0 00 7F", "C1 (-63,0) J (-64,0)"},
+               {"122 halves evenly", "E1 00 00 80 7A 00", "C1 (0,61) J (0,61)"},
+               {"long jump", "E1 00 00 81 00 7D", "C1 J (62,0) J (63,0)"},
+               {"long colour change", "E1 00 00 88 00 7D", "C1 C2 (62,0) J (63,0)"},
+               {"byte 0x80 is a magnitude", "E1 00 00 80 00 80", "C1 (64,0) J (64,0)"},
+               {"byte 0xFF: three pieces", "E1 00 00 80 00 FF", "C1 (85,0) J (85,0) J (85,0)"},
+               {"colour change then end", "E1 00 00 E8 00 00 F8 00 00", "C1 E"},
+               {"colour change with a move then end", "E1 00 00 88 00 05 F8 00 00", "C1 C2 (5,0) E"},
+               {"split colour change then end", "E1 00 00 88 00 7D F8 00 00", "C1 C2 (62,0) J (63,0) E"},
+               {"end as first record", "E1 00 00 F8 00 00 80 00 01", "C1 E"},
+               {"end with a move", "E1 00 00 98 00 05 80 00 01", "C1 E (5,0)"},
+               {"trailing partial record", "E1 00 00 80 00 0C 80", "C1 (12,0)"},
+           });
+}
+
+TEST(TapeDecoder, ZskRecords) {
+  runCases(TapeReadPolicy::Tap(TapeDialect::Zsk),
+           {
+               {"empty file", "", "C1"},
+               {"lead only", "00 00 00 00 81", "C1"},
+               {"written example", "00 00 00 00 81 28 1E A1 00 0C 80 00 00 82 00 00 90", "C1 J (30,-40) (12,0) E"},
+               {"signs", "00 00 00 00 81 0A 0C E0", "C1 (-12,-10)"},
+               {"0xE5 in a flagged record ends", "00 00 00 00 81 05 00 80 E5 00 82 01 00 80", "C1 (0,5) E"},
+               {"0xE5 after a colour change", "00 00 00 00 81 00 00 82 00 E5 81 01 00 80", "C1 E"},
+               {"0xE5 unflagged is a long move", "00 00 00 00 81 E5 00 80", "C1 (0,114) J (0,115)"},
+               {"long x", "00 00 00 00 81 0A 7D 80", "C1 (62,5) J (63,5)"},
+               {"colour change then end", "00 00 00 00 81 00 00 82 00 00 90", "C1 E"},
+               {"zero jump stays", "00 00 00 00 81 00 00 81", "C1 J (0,0)"},
+               {"flagged without a kind: plain move", "00 00 00 00 81 02 03 91", "C1 (3,2)"},
+               {"trailing partial record", "00 00 00 00 81 02 03 80 01 02", "C1 (3,2)"},
+           });
+}
+
+TEST(TapeDecoder, DstRecords) {
+  runCases(TapeReadPolicy::Dst(),
+           {
+               {"first record is the end", "00 00 F3 01 00 03", "C1 E (0,0)"},
+               {"stray bytes before the first record", "20 20 1A 01 00 03 02 00 03", "C1 (1,0) (-1,0)"},
+               {"marker as the first byte", "03 01 00 03", "C1 (0,0) (1,0)"},
+               {"zero jump dropped", "01 00 03 00 00 83 01 00 03", "C1 (1,0) (1,0)"},
+               {"first record keeps a zero jump", "00 00 83 01 00 03", "C1 J (0,0) (1,0)"},
+               {"first colour change keeps its counter", "00 00 C3 00 00 C3", "C1 C2 (0,0) C3"},
+               {"no record marker at all", "20 20 20 1A", "C1"},
+               {"header only", "", "C1"},
+               {"three zero bytes: null stitch", "01 00 03 00 00 00", "C1 (1,0) (0,0)"},
+           },
+           true);
+  EXPECT_EQ(decode(Bytes(100, 0x20), TapeReadPolicy::Dst()), "C1");  // shorter than the header
+}
+
+TEST(TapeDecoder, DsbAndDszRecords) {
+  runCases(TapeReadPolicy::Dsb(),
+           {
+               {"colour change then end", "E1 00 00 E8 00 00 F8 00 00", "C1 E"},
+               {"zero jump dropped", "E1 00 00 E1 00 00 80 00 01", "C1 (1,0)"},
+               {"long move split", "E1 00 00 80 00 C8", "C1 (100,0) J (100,0)"},
+               {"written example", "E1 00 00 C1 28 1E 80 00 0C E8 00 00 F8 00 00", "C1 J (30,-40) (12,0) E"},
+           },
+           true);
+  runCases(TapeReadPolicy::Dsz(),
+           {
+               {"0xE5 is no end", "00 00 00 00 81 05 00 80 E5 00 82 01 00 80",
+                "C1 (0,5) C2 (0,114) J (0,115) (0,1)"},
+               {"colour change then end", "00 00 00 00 81 00 00 82 00 00 90", "C1 E"},
+               {"zero jump dropped", "00 00 00 00 81 00 00 81 01 00 80", "C1 (0,1)"},
+           },
+           true);
+}
+
+TEST(TapeDecoder, StripsTheDstHeaderToGiveTheSameDesignAsTap) {
+  const std::string body = "01 00 03 50 55 83 04 01 03 00 00 C3 05 00 03 00 00 F3";
+  const std::string tap = decodeHex(body, TapeReadPolicy::Tap(TapeDialect::Zorvo));
+  EXPECT_EQ(decode(withHeader(body), TapeReadPolicy::Dst()), tap);
+}
+
+TEST(BlockColours, ColourRuleTable) {
+  const TapeReadPolicy zorvo = TapeReadPolicy::Tap(TapeDialect::Zorvo);
+  const Bytes three = hexBytes("00 00 C3 00 00 C3");
+  EXPECT_EQ(decode(three, zorvo), "C1 C2 C3");  // no sidecar: counter colours
+  const Bytes needles0_3_0 = sidecarWithNeedles({0, 3, 0});
+  EXPECT_EQ(decode(three, zorvo, needles0_3_0), "C1 C53 C2");  // needle 0 numbers run apart
+  // Only the needle bits count: stop and borer marks are ignored.
+  EXPECT_EQ(decode(three, zorvo, sidecarWithNeedles({0x80 | 1, 0x40 | 15, 0})), "C21 C245 C1");
+  // A colour change with a move takes the counter even with a sidecar.
+  EXPECT_EQ(decode(hexBytes("01 00 C3"), zorvo, sidecarWithNeedles({3, 3})), "C53 C2 (1,0)");
+  // Needles 16..63 have no colour of their own.
+  EXPECT_EQ(decode(three, zorvo, sidecarWithNeedles({16, 63, 1})), "C0 C0 C21");
+  // A short sidecar has no entries for these blocks.
+  EXPECT_EQ(decode(three, zorvo, sidecarWithNeedles({3, 3, 3}, 100)), "C1 C2 C3");
+  EXPECT_EQ(decode(three, zorvo, sidecarWithNeedles({3, 3, 3}, 1026)), "C53 C2 C3");  // ends before block 2
+}
+
+TEST(BlockColours, StoredNeedleColoursAreTakenAsTheirLowByte) {
+  NeedleColours needles;
+  needles.Set(3, 300);
+  needles.Set(4, -1);
+  const Bytes file = hexBytes("00 00 C3 00 00 C3");
+  EXPECT_EQ(decode(file, TapeReadPolicy::Tap(TapeDialect::Zorvo), sidecarWithNeedles({3, 4, 5}), needles),
+            "C44 C255 C85");
+}
+
+TEST(BlockColours, CounterWrapsAndBlocksAfter250HaveNoEntry) {
+  std::string hex;
+  for (int i = 0; i < 255; ++i) hex += "00 00 C3 ";
+  const Bytes file = hexBytes(hex);  // 256 blocks
+  const TapeReadPolicy zorvo = TapeReadPolicy::Tap(TapeDialect::Zorvo);
+
+  StitchList list;
+  std::uint32_t needleZero = 1;
+  NeedleColours needles;
+  BlockColourRule plain({}, needles, needleZero);
+  decodeTape(file, zorvo, plain, list);
+  ASSERT_EQ(list.Count(), 256u);
+  EXPECT_EQ(list[254].Colour(), 255);
+  EXPECT_EQ(list[255].Colour(), 0);  // block 256
+
+  // Every entry names needle 7 (colour 117); the bytes after the entries name needle 5. Blocks
+  // 251 and on must neither read past the entries nor wrap onto block 1's entry.
+  Bytes sidecar(SidecarOffset::Size, 0x05);
+  for (std::size_t at = SidecarOffset::Entries; at < SidecarOffset::EntriesEnd; at += 2) sidecar[at] = 7;
+  StitchList withSidecar;
+  BlockColourRule rule(sidecar, needles, needleZero);
+  decodeTape(file, zorvo, rule, withSidecar);
+  EXPECT_EQ(withSidecar[0].Colour(), 117);
+  EXPECT_EQ(withSidecar[126].Colour(), 117);  // block 127 reads its own entry at 1276
+  EXPECT_EQ(withSidecar[249].Colour(), 117);  // block 250
+  EXPECT_EQ(withSidecar[250].Colour(), 251);  // block 251: its counter value
+  EXPECT_EQ(withSidecar[255].Colour(), 0);
+}
+
+TEST(BlockColours, EmptyDesignTakesTheSidecarColourOfBlock1) {
+  EXPECT_EQ(decode({}, TapeReadPolicy::Tap(TapeDialect::Zorvo), sidecarWithNeedles({2})), "C37");
+  EXPECT_EQ(decode({}, TapeReadPolicy::Dst(), sidecarWithNeedles({2})), "C37");
+}
