@@ -575,5 +575,397 @@
         <source>Design data not found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SError0">
+        <source>Default error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError1">
+        <source>Circuit board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError2">
+        <source>Power source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError4">
+        <source>System memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError15">
+        <source>Inverter trip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError16">
+        <source>Alarm X unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError17">
+        <source>Alarm Y unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError18">
+        <source>Main shaft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError20">
+        <source>Needle detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError21">
+        <source>Needle move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError22">
+        <source>Needle move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError24">
+        <source>Needle center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError25">
+        <source>Needle over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError26">
+        <source>Needle differ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError30">
+        <source>Slow mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError50">
+        <source>C point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError51">
+        <source>L sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError52">
+        <source>C sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError55">
+        <source>Take-up cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError60">
+        <source>X limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError61">
+        <source>Y limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError64">
+        <source>X Center sens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError65">
+        <source>Y Center sens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError66">
+        <source>Frame drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError70">
+        <source>Safety sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError90">
+        <source>Miss reception</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError91">
+        <source>No send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError102">
+        <source>Tape set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError103">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError104">
+        <source>Miss function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError105">
+        <source>Dual function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError106">
+        <source>No function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError108">
+        <source>Improper read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError110">
+        <source>Memory full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError111">
+        <source>Change over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError112">
+        <source>Data error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError114">
+        <source>Id over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError116">
+        <source>Not found Id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError118">
+        <source>Trace data over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError120">
+        <source>Memory error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError130">
+        <source>Reader device error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError131">
+        <source>Reader device not ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError132">
+        <source>Write protect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError133">
+        <source>Bad device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError134">
+        <source>Reader unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError140">
+        <source>Entry over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError141">
+        <source>Not found name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError142">
+        <source>Device is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError143">
+        <source>Multi name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError190">
+        <source>Cut blade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError193">
+        <source>Catcher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError200">
+        <source>Font data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError201">
+        <source>Transmit font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError202">
+        <source>Install font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError203">
+        <source>Install data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError210">
+        <source>Servo serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError211">
+        <source>Abs.data error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError212">
+        <source>Servo battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError213">
+        <source>Servo encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError214">
+        <source>Machine origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError215">
+        <source>Frame drive error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError220">
+        <source>Calender Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError221">
+        <source>Battery Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError222">
+        <source>Calender Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SErrorOther">
+        <source>undefinition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.lblMacType.Hint">
+        <source>Machine type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.State.Hint">
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.lblMacType">
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.edRepeat2.Hint">
+        <source>Repeat number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Label4">
+        <source>ID   Name      Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.lblPatternName.Hint">
+        <source>design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.paintThumbnail.Hint">
+        <source>Thumbnail of pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.progProgress.Hint">
+        <source>progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.sbDetail.Hint">
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.sbRemote.Hint">
+        <source>Operate mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.spdLogScoop.Hint">
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.sbDesign.Hint">
+        <source>Design view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.memoLog.Hint">
+        <source>log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Port.Hint">
+        <source>port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Address.Hint">
+        <source>IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.Edit5.Hint">
+        <source>stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnProgReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnProgReset.Hint">
+        <source>reset progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnClose">
+        <source>Break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMDIChild.btnClose.Hint">
+        <source>disconnection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.Caption">
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.Message">
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.ListBox1.Hint">
+        <source>Select machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.bitbtnSend.Hint">
+        <source>Send pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.cbZv1Send">
+        <source>function send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.progPatternSend">
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.lblComplete">
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmSelectEmb.btnClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferRefused">
+        <source>The machine %1 refused the design %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferDisconnected">
+        <source>The machine %1 was disconnected while the design %2 was being sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferReadError">
+        <source>%1 %2, machine %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferTooLarge">
+        <source>The design %1 is too large to send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STransferNotRegularFile">
+        <source>%1 is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

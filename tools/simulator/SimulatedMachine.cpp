@@ -118,8 +118,12 @@ void SimulatedMachine::writeNow(const QByteArray& bytes) {
 void SimulatedMachine::readAvailable() {
   const QByteArray bytes = socket_->readAll();
   QList<QByteArray> frames;
-  assembler_.feed(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
-                  FrameAssembler::Clock::now(), [&frames](ByteView frame) { frames.append(toByteArray(frame)); });
+  if (splitter_) {
+    frames = splitter_(bytes);
+  } else {
+    assembler_.feed(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+                    FrameAssembler::Clock::now(), [&frames](ByteView frame) { frames.append(toByteArray(frame)); });
+  }
   QPointer<SimulatedMachine> self(this);
   for (const QByteArray& frame : frames) {
     received_.append(frame);

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 #include "Bytes.h"
 #include "FrameAssembler.h"
 #include "MachineFrames.h"
@@ -51,6 +53,11 @@ class SimulatedMachine : public QObject {
   // Writes the frames held back by coalescing, in one write.
   void flush();
 
+  // Splits the PC's bytes into frames in place of the frame assembler, which refuses frames
+  // over 4096 bytes as the PC does (the PC's folder listing can be 8203 bytes).
+  using FrameSplitter = std::function<QList<QByteArray>(const QByteArray& bytes)>;
+  void setFrameSplitter(FrameSplitter splitter) { splitter_ = std::move(splitter); }
+
   qint64 bytesWritten() const { return written_; }
   // Frames received from the PC (echoed as frameReceived too).
   const QList<QByteArray>& received() const { return received_; }
@@ -85,5 +92,6 @@ class SimulatedMachine : public QObject {
   QList<QByteArray> pieces_;
   QTimer pieceTimer_;
   FrameAssembler assembler_;
+  FrameSplitter splitter_;
   QList<QByteArray> received_;
 };

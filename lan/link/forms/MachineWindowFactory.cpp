@@ -1,6 +1,4 @@
 #include "MachineWindow.h"
-#include "SimpleMachineWindow.h"
+#include "TMDIChild.h"
 
-MachineWindow* CreateMachineWindow(MachineLink* link, TMainForm* /*mainForm*/) {
-  return new SimpleMachineWindow(link);
-}
+MachineWindow* CreateMachineWindow(MachineLink* link, TMainForm* /*mainForm*/) { return new TMDIChild(link); }

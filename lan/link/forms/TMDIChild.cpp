@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -268,8 +269,11 @@ void TMDIChild::buildControls() {
   memoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memoLog->setFont(smallFont(11));
-  memoLog->document()->setDocumentMargin(1);
+  memoLog->setFont(smallFont(12));
+  // One line shows: the newest. The margin puts it at the bottom of the box, so that nothing
+  // of the line below peeks in.
+  const int inside = memoLog->height() - 2 * memoLog->frameWidth();
+  memoLog->document()->setDocumentMargin(std::max(1, inside - memoLog->fontMetrics().lineSpacing()));
   //% "log"
   setHint(memoLog, translatedText(QT_TRID_NOOP("TMDIChild.memoLog.Hint"), "log"));
   memoLog->viewport()->installEventFilter(this);
@@ -346,6 +350,8 @@ void TMDIChild::InitMachineWindow() {
 }
 
 // ---- machine state ----------------------------------------------------------------------
+
+MachineLink* TMDIChild::link() const { return link_.data(); }
 
 int TMDIChild::GetMachineState() const { return link_ ? link_->machineState() : MachineState::Busy; }
 
@@ -593,6 +599,19 @@ void TMDIChild::FormCloseQuery() {
   tmBlink->stop();
   tmRecvDesignListTimer->stop();
   restoreHourglass();
+}
+
+bool TMDIChild::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) {
+    // In the MDI area the window keeps its size (no sizing frame) and offers minimise and
+    // maximise only; "Break" is how the operator ends a machine's connection.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      if (sub->layout()) sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
+      sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinMaxButtonsHint);
+    }
+  }
+  return QWidget::event(event);
 }
 
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {

@@ -49,7 +49,7 @@ class TMDIChild : public QWidget, public MachineWindow {
 
   // ---- MachineWindow
   QWidget* widget() override { return this; }
-  MachineLink* link() const override { return link_.data(); }
+  MachineLink* link() const override;
   void AddLogLine(const QString& text) override;
   QStringList LogLines() const override;
   void ClearLog() override;
@@ -194,6 +194,7 @@ class TMDIChild : public QWidget, public MachineWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
