@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DataFolder.h"
+#include "DesignFolderParts.h"
 #include "LanSettings.h"
 #include "TAboutBox.h"
 #include "TMainForm.h"
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
   // would be appended to every window's caption. There is no help file on this platform.
   QApplication application(argc, argv);
   QApplication::setWindowIcon(programIcon());
+  // SIGTERM is taken from here on; it is acted on once the event loop runs.
+  TMainForm* running = nullptr;
+  TerminationSignal termination([&running] {
+    if (running) running->ShutDownForSessionEnd();
+  });
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
   if (!DataFolder::initialise(arguments)) {
@@ -56,19 +62,19 @@ int main(int argc, char** argv) {
   try {
     // 3. The main window (its language is chosen in it), then the About box and the
     // design layout window, which load their texts from the chosen language.
+    installDesignFolderParts();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);
     AboutBox = new TAboutBox();
     frmArranger = new TfrmArranger();
     mainForm->SetDesignLayoutWindow(frmArranger);
-    TerminationSignal termination([&mainForm] {
-      if (mainForm) mainForm->ShutDownForSessionEnd();
-    });
+    running = mainForm.get();
     mainForm->show();
 
     // 4. Until the main window closes.
     result = application.exec();
+    running = nullptr;
 
     delete frmArranger;
     frmArranger = nullptr;

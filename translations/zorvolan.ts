@@ -967,5 +967,213 @@
         <source>%1 is not a regular file.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmEnvironment.Caption">
+        <source>Environment options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.lbIpAndName.Hint">
+        <source>IP address and name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.edIp0.Hint">
+        <source>IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.edClientName.Hint">
+        <source>Machine name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.btnAdd">
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.btnDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.Button1">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.tsConfiguration">
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.lblPort">
+        <source>Port number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.edPort.Hint">
+        <source>Communication port number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.OK">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.tsBasicSetting">
+        <source>Basic setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.rgMode">
+        <source>Mode select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.rgMode.Normal">
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.rgMode.LanMonitor">
+        <source>LAN monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.tsMode">
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.lblDesignFolder">
+        <source>Accessible design folder from embroidery machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.CreateDB_Btn">
+        <source>Create search list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.DeleteDB_Btn">
+        <source>Delete search list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.NetworkDriveRG">
+        <source>Network Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.tsDesignFolder">
+        <source>Design folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.lblProductionControlFolder">
+        <source>Production Control I/F Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.PrdRadio">
+        <source>OS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.PRD_Init">
+        <source>Product data Initialize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.tsProductionControl">
+        <source>Production control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.btnEnvironmentClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.WriteFailed">
+        <source>The machine list %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.SearchListFailed">
+        <source>The search list %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.DBDeleted">
+        <source>[DB] deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.PRD_Init.Caption">
+        <source>initialize the production management information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmEnvironment.PRD_Init.Question">
+        <source>want to initialize the production management information?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.TypeFolder">
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.TypeFile">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.Caption">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblType">
+        <source>Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblSize">
+        <source>Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.bytes">
+        <source>bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblStitches">
+        <source>Stitches:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWidth">
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblHeight">
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.rgpDataFormat">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.cbReadOnly">
+        <source>Read only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.lblWrite">
+        <source>Last write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.Caption">
+        <source>Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblHeight">
+        <source>Height : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblWidth">
+        <source>Width : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblName">
+        <source>Name : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmThumbInfo.lblStitches">
+        <source>Stitches : </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -50,7 +50,14 @@ bool readFully(int fd, std::uint8_t* into, std::size_t size, std::size_t& got) {
 
 DesignFileBytes readRegular(const std::filesystem::path& path, std::uint64_t sizeCap, bool refuseOverCap) {
   DesignFileBytes result;
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+  // Devices are never opened (opening some has effects of its own); what is opened is checked
+  // again, as the path may have changed in between. O_NONBLOCK: opening a FIFO for reading
+  // would otherwise wait for a writer forever.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    result.status = DesignReadStatus::NotRegularFile;
+    return result;
+  }
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

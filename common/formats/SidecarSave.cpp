@@ -67,7 +67,7 @@ SidecarSaveOutcome rewriteSidecar(const std::filesystem::path& sidecar, const Si
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return SidecarSaveOutcome::WriteProtected;
   const std::uint8_t probe = 0x55;
-  if (!writeAt(file.get(), &probe, 1, 0)) return SidecarSaveOutcome::WriteProtected;
+  if (!writeAt(file.get(), &probe, 1, 0)) return SidecarSaveOutcome::ProbeFailed;
 
   // The bytes after the record stay as they are.
   Bytes tail;

@@ -9,7 +9,7 @@
 //    CannotCreate when it cannot be made);
 //  - any other kind: an existing sidecar is saved at once.
 // Saving an existing sidecar first opens it for writing in place and writes the first magic
-// byte (unchanged) as a probe, so a write-protected file is told apart (WriteProtected); then
+// byte (unchanged) as a probe, so a write-protected file is told apart; then
 // the record goes to a temporary file with the old file's bytes after the 3072 of the record,
 // and replaces the old file. A longer file keeps its length and its tail. Where the folder
 // cannot take the temporary file (no permission, no room), the record is written over the old
@@ -31,8 +31,9 @@ enum class SidecarSaveOutcome {
   DriveFull,
   CannotCreate,
   ReadOnlyMedia,
-  WriteProtected,
-  WriteFailed,  // opened and probed, but the record could not be written whole
+  WriteProtected,  // the sidecar cannot be opened for writing
+  ProbeFailed,     // opened, but not even its first byte could be written
+  WriteFailed,     // opened and probed, but the record could not be written whole
 };
 
 struct SidecarSaveResult {

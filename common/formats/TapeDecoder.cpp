@@ -161,7 +161,10 @@ class Decoder {
 }  // namespace
 
 void decodeTape(ByteView file, const TapeReadPolicy& policy, BlockColourRule& colours, StitchList& list) {
-  list.Reserve(list.Count() + file.size() / 3 + 2);
+  // One list record per file record, plus room for the jump markers that jump records add
+  // (far fewer than one in eight in real designs); a list that needs more grows as usual.
+  const std::size_t records = file.size() / 3;
+  list.Reserve(list.Count() + records + records / 8 + 2);
   list.Append(StitchRecord::ColourChange(colours.NextBlock(true)));
   if (file.size() <= policy.headerBytes) return;
   Decoder(policy, colours, list).Run(file.subspan(policy.headerBytes));

@@ -6,9 +6,15 @@
 
 namespace {
 
+// Writes records into a buffer sized beforehand: a list record never becomes more than two
+// file records (a move byte is at most 128 away from zero, which cuts into two pieces).
 class Encoder {
  public:
-  Encoder(TapeDialect form, Bytes& out) : form_(form), out_(out) {}
+  Encoder(TapeDialect form, std::uint8_t* out) : form_(form), out_(out) {}
+
+  void Lead(std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) *out_++ = b;
+  }
 
   void Emit(TapeControl control, int dx, int dy) {
     TapeBytes bytes;
@@ -18,7 +24,10 @@ class Encoder {
       case TapeDialect::Auto:
       case TapeDialect::Zorvo: bytes = ZorvoRecord::Encode(control, dx, dy); break;
     }
-    out_.insert(out_.end(), bytes.begin(), bytes.end());
+    out_[0] = bytes[0];
+    out_[1] = bytes[1];
+    out_[2] = bytes[2];
+    out_ += 3;
   }
 
   void EmitMove(TapeControl control, int dx, int dy) {
@@ -36,20 +45,21 @@ class Encoder {
     }
   }
 
+  std::uint8_t* End() const { return out_; }
+
  private:
   TapeDialect form_;
-  Bytes& out_;
+  std::uint8_t* out_;
 };
 
 }  // namespace
 
 Bytes encodeTape(const StitchList& list, TapeDialect form) {
   if (form == TapeDialect::Auto) form = TapeDialect::Zorvo;
-  Bytes out;
-  out.reserve(list.Count() * 3 + 8);
-  if (form == TapeDialect::Brd) out.insert(out.end(), {0xE1, 0x00, 0x00});
-  if (form == TapeDialect::Zsk) out.insert(out.end(), {0x00, 0x00, 0x00, 0x00, 0x81});
-  Encoder encoder(form, out);
+  Bytes out(5 + 6 * list.Count());
+  Encoder encoder(form, out.data());
+  if (form == TapeDialect::Brd) encoder.Lead({0xE1, 0x00, 0x00});
+  if (form == TapeDialect::Zsk) encoder.Lead({0x00, 0x00, 0x00, 0x00, 0x81});
   const auto records = list.Records();
   for (std::size_t i = 1; i < records.size(); ++i) {
     const StitchRecord r = records[i];
@@ -68,6 +78,7 @@ Bytes encodeTape(const StitchList& list, TapeDialect form) {
       encoder.EmitMove(TapeControl::None, r.Dx(), r.Dy());
     }
   }
+  out.resize(static_cast<std::size_t>(encoder.End() - out.data()));
   return out;
 }
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "DesignKindStandIn.h"
+#include "DesignFileKind.h"
 #include "FolderEntries.h"
 #include "ShortNameTable.h"
 
@@ -71,6 +71,9 @@ struct Walker {
   }
 };
 
+bool isDesign(std::string_view name) { return designFileKindOf(fs::path(name)) != DesignFileKind::None; }
+bool isDesign(const fs::path& path) { return designFileKindOf(path) != DesignFileKind::None; }
+
 std::string_view withoutLastExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? name : name.substr(0, dot);
@@ -87,8 +90,8 @@ SearchResult findWhere(const fs::path& root, const std::atomic<bool>* cancel,
   walkFiles(
       root,
       [&](const fs::path& folder, std::string_view name, const fs::path* linkTarget) {
-        if (designKindOfName(name) == 0 || !matches(name)) return;
-        if (linkTarget && designKindOfName(linkTarget->filename().string()) == 0) return;
+        if (!isDesign(name) || !matches(name)) return;
+        if (linkTarget && !isDesign(*linkTarget)) return;
         ++result.count;
         result.found = linkTarget ? *linkTarget : folder / name;
       },
@@ -120,9 +123,9 @@ SearchResult findInSearchList(const std::vector<std::string>& lines, std::string
   for (const std::string& line : lines) {
     const std::string_view file = fileNameOf(line);
     const std::string_view compared = withoutExtension ? withoutLastExtension(file) : file;
-    if (!equalsIgnoringCase(compared, name) || designKindOfName(file) == 0) continue;
+    if (!equalsIgnoringCase(compared, name) || !isDesign(file)) continue;
     auto path = regularFileInside(line, canonicalRoot);
-    if (path && designKindOfName(path->filename().string()) != 0) {
+    if (path && isDesign(*path)) {
       ++result.count;
       result.found = *path;
     }
@@ -145,7 +148,7 @@ std::vector<std::string> scanDesignFolder(const fs::path& canonicalRoot, const s
   walkFiles(
       canonicalRoot,
       [&](const fs::path& folder, std::string_view name, const fs::path*) {
-        if (designKindOfName(name) != 0) paths.push_back((folder / name).string());
+        if (isDesign(name)) paths.push_back((folder / name).string());
       },
       cancel);
   return paths;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "DesignKindStandIn.h"
+#include "DesignFileKind.h"
 
 namespace fs = std::filesystem;
 
@@ -93,12 +93,12 @@ std::vector<FolderItem> readFolder(const fs::path& folder, const fs::path& canon
 }
 
 ListedKind listedKindOf(std::string_view fileName) {
-  switch (designKindOfName(fileName)) {
-    case 1: return ListedKind::Tap;
-    case 2: return ListedKind::Dst;
-    case 3: return ListedKind::Dsb;
-    case 4: return ListedKind::Dsz;
-    default: break;
+  switch (designFileKindOf(fs::path(fileName))) {
+    case DesignFileKind::Tap: return ListedKind::Tap;
+    case DesignFileKind::Dst: return ListedKind::Dst;
+    case DesignFileKind::Dsb: return ListedKind::Dsb;
+    case DesignFileKind::Dsz: return ListedKind::Dsz;
+    case DesignFileKind::None: break;
   }
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string_view::npos) return ListedKind::None;

@@ -21,8 +21,8 @@
 
 #include "BrowseFolder.h"
 #include "FrameView.h"
+#include "MachineLink.h"
 
-class MachineLink;
 template <typename T>
 class QFutureWatcher;
 

@@ -471,6 +471,11 @@ void TMDIChild::showNoPicture() {
   paintThumbnail->setText(message(MessageId::SNoPicture));
 }
 
+void TMDIChild::SetThumbnailFlag(bool set) {
+  thumbnailFlag_ = set;
+  paintThumbnail->update();
+}
+
 void TMDIChild::setLogRed(bool red) {
   memoRed_ = red;
   QPalette palette = memoLog->palette();
@@ -511,7 +516,8 @@ void TMDIChild::sbDetailClick() {
   if (machineAcceptsWindow()) {
     const bool detailed = isDetailGroup(modelLabel_.toStdString());
     const auto& open = machineWindowParts().productionDetail;
-    if (ProductionDetailReceiver* detail = open ? open(this, detailed) : nullptr) {
+    ProductionDetailReceiver* detail = open ? open(this, detailed) : nullptr;
+    if (detail && detail->dialog()) {
       detail->SetMachineName(caption_);
       productionDetail_ = detail;
       productionDetailed_ = detailed;
@@ -530,7 +536,8 @@ void TMDIChild::sbRemoteClick() {
   setEnabled(false);
   if (machineAcceptsWindow()) {
     const auto& open = machineWindowParts().remotePanel;
-    if (RemotePanelReceiver* panel = open ? open(this) : nullptr) {
+    RemotePanelReceiver* panel = open ? open(this) : nullptr;
+    if (panel && panel->dialog()) {
       panel->SetMachineType(machineTypeCode_, needleCount_);
       remotePanel_ = panel;
       remotePanelDialog_ = panel->dialog();

@@ -127,6 +127,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   bool logInRed() const { return memoRed_; }
   bool receiveFailed() const { return receiveFailed_; }
   bool thumbnailFlag() const { return thumbnailFlag_; }
+  // The machine's design data has (un)set it: the design picture box is drawn again.
+  void SetThumbnailFlag(bool set);
   QString machineDesignPath() const { return machineDesignPath_; }
   bool hourglassShown() const { return hourglass_; }
 

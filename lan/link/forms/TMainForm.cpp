@@ -28,6 +28,7 @@
 #include "Messages.h"
 #include "ProgramValues.h"
 #include "QtSettingsStore.h"
+#include "SleepWatcher.h"
 #include "TAboutBox.h"
 #include "TChangeForm.h"
 #include "ToolIcons.h"
@@ -96,6 +97,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     connect(application, &QGuiApplication::commitDataRequest, this, [this] { ShutDownForSessionEnd(); });
     connect(application, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
   }
+  auto* sleep = new SleepWatcher(this);
+  connect(sleep, &SleepWatcher::suspending, this, &TMainForm::SuspendForSleep);
+  connect(sleep, &SleepWatcher::resumed, this, &TMainForm::ResumeFromSleep);
 
   FormCreate();
 }

@@ -46,8 +46,11 @@ void TMainForm::tmBreakSignalTimer() { SetIndicatorColour(indicatorColour_ == Si
 
 void TMainForm::SetIndicatorColour(const QColor& colour) {
   indicatorColour_ = colour;
+  // A widget on a tool bar is painted with the Button role.
   QPalette palette = pnlClientConnection->palette();
   palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::Button, colour);
+  palette.setColor(QPalette::ButtonText, Qt::black);
   palette.setColor(QPalette::WindowText, Qt::black);
   pnlClientConnection->setPalette(palette);
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "DesignReader.h"
+#include "DesignReport.h"
 #include "FakeVolumes.h"
 #include "FormatsTestSupport.h"
 #include "LanSettings.h"
@@ -75,6 +76,7 @@ TEST(DesignReader, RefusedFilesLeaveListAndRecordUntouched) {
   { std::ofstream touch(big); }
   std::filesystem::resize_file(big, DesignFileSizeCap + 1);
   put(dir / "ok.tap", hexBytes(Example));
+  std::filesystem::create_symlink("/dev/zero", dir / "device.dst");
 
   struct Case {
     const char* name;
@@ -84,6 +86,7 @@ TEST(DesignReader, RefusedFilesLeaveListAndRecordUntouched) {
       {"missing.tap", DesignReadStatus::NotFound},
       {"folder.tap", DesignReadStatus::NotRegularFile},
       {"pipe.tap", DesignReadStatus::NotRegularFile},  // must not block
+      {"device.dst", DesignReadStatus::NotRegularFile},
       {"big.dst", DesignReadStatus::TooLarge},
   };
   for (const Case& c : cases) {
@@ -302,4 +305,22 @@ TEST(TapeWriter, FailedWriteReportsFailureAndLeavesTheOldFile) {
   EXPECT_EQ(entries, 1);  // no temporary file left behind
 
   EXPECT_FALSE(TNewZorvoTape(list).WriteZorvoTape(dir / "no-such-folder" / "x.tap"));
+}
+
+TEST(DesignReport, DescribesKindFormBlocksAndSidecar) {
+  TempFolder dir;
+  put(dir / "r.tap", hexBytes("E1 00 00 C1 28 1E 80 00 0C E8 00 00 80 01 01 F8 00 00"));
+  put(dir / "r.zv1", sidecarWithNeedles({3, 0x80 | 5}));
+  const std::string report = describeDesign(dir / "r.tap");
+  for (const char* expected : {"kind: .TAP\n", "dialect: Brd (detected: Brd)\n", "read: ok\n",
+                               "records: 7  stitches: 2  jumps: 1  colour blocks: 2  end records: 1\n",
+                               "extent: x 0.0 .. 4.3 mm, y -4.0 .. 0.0 mm, last position 4.3 -3.9\n",
+                               "  1: colour 53, first record 0, stitches 1, jumps 1, needle 3, speed 0\n",
+                               "  2: colour 85, first record 4, stitches 1, jumps 0, needle 5, stop, speed 0\n",
+                               "  1: jump marker\n", "  2: move 30 -40\n"})
+    EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+
+  const std::string missing = describeDesign(dir / "gone.dsb");
+  EXPECT_NE(missing.find("record form: Brd after a 512-byte header\n"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("read: not found\n"), std::string::npos) << missing;
 }

@@ -156,6 +156,26 @@ TEST(SidecarSave, FailedWriteAfterTheProbeChangesNothing) {
   EXPECT_EQ(entriesIn(dir.path()), 2);
 }
 
+TEST(SidecarSave, ProbeThatCannotBeWrittenStopsTheSave) {
+  TempFolder dir;
+  writeBytes(dir / "q.tap", "");
+  const std::string old(3072, '\x11');
+  writeBytes(dir / "q.zv1", old);
+  SidecarHeader record = SidecarHeader::Default("q.tap");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const auto result = saveSidecar(dir / "q.tap", record, SetScale150, FakeVolumes(DriveKind::Fixed));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(result.outcome, SidecarSaveOutcome::ProbeFailed);
+  EXPECT_EQ(readBytes(dir / "q.zv1"), old);
+  EXPECT_EQ(record.ScaleX(), 100);
+}
+
 TEST(SidecarSave, NewSidecarThatCannotBeWrittenIsNotLeftBehind) {
   TempFolder dir;
   writeBytes(dir / "g.tap", "");

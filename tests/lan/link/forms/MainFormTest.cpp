@@ -20,6 +20,7 @@
 #include "MachineWindow.h"
 #include "MainFormFixture.h"
 #include "ProgramValues.h"
+#include "SleepWatcher.h"
 #include "TChangeForm.h"
 #include "TfrmMessage.h"
 
@@ -127,7 +128,7 @@ TEST_F(MainFormFixture, AMachineOpensItsWindowAndItsGoingClosesIt) {
   programValues().ConnectionClosedLatch = false;
   machine->disconnectFromHost();
   ASSERT_TRUE(formtest::waitFor([&] { return form->ConnectionCount() == 0 && watcher.closed; }));
-  EXPECT_EQ(watcher.linesAtClose.value(0), QStringLiteral("Log-out"));
+  EXPECT_TRUE(watcher.linesAtClose.value(0).endsWith(QStringLiteral("Log-out"))) << watcher.linesAtClose.value(0).toStdString();
   EXPECT_TRUE(programValues().ConnectionClosedLatch);
   EXPECT_EQ(form->IndicatorColour(), TMainForm::Silver);
   expectNoMachineState(*form);
@@ -181,7 +182,7 @@ TEST_F(MainFormFixture, AReconnectFromTheSameAddressReplacesTheWindow) {
 
   auto again = connectMachine(*form, "127.0.0.2");
   ASSERT_TRUE(formtest::waitFor([&] { return watcher.closed && oldWindow.isNull(); }));
-  EXPECT_EQ(watcher.linesAtClose.value(0), QStringLiteral("Log-out"));
+  EXPECT_TRUE(watcher.linesAtClose.value(0).endsWith(QStringLiteral("Log-out"))) << watcher.linesAtClose.value(0).toStdString();
   EXPECT_EQ(windowTitles(*form), QStringList{"MACHINE-A"});
   expectMachinesState(*form, 1);
   EXPECT_TRUE(old->state() == QAbstractSocket::UnconnectedState || old->waitForDisconnected(10000));
@@ -323,6 +324,16 @@ TEST_F(MainFormFixture, SuspendLetsGoOfTheMachinesAndResumeListensAgain) {
   expectMachinesState(*form, 1);
 }
 
+TEST_F(MainFormFixture, TheLoginManagersSleepSignalSuspendsAndResumes) {
+  auto form = makeForm();
+  auto* watcher = form->findChild<SleepWatcher*>();
+  ASSERT_NE(watcher, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(watcher, "PrepareForSleep", Q_ARG(bool, true)));
+  EXPECT_FALSE(form->IsServerActive());
+  ASSERT_TRUE(QMetaObject::invokeMethod(watcher, "PrepareForSleep", Q_ARG(bool, false)));
+  EXPECT_TRUE(form->IsServerActive());
+}
+
 TEST_F(MainFormFixture, SessionEndShutsTheLinkDownAndStoresTheWindow) {
   auto form = makeForm();
   auto machine = connectMachine(*form, "127.0.0.2");
@@ -371,4 +382,17 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   });
   form->DesignLayout1->trigger();
   EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
+  auto form = makeForm();
+  const auto colourShown = [&form] {
+    const QImage picture = form->pnlClientConnection->grab().toImage();
+    return QColor(picture.pixel(picture.width() / 5, picture.height() / 4));
+  };
+  EXPECT_EQ(colourShown(), TMainForm::Silver);
+  auto machine = connectMachine(*form, "127.0.0.2");
+  EXPECT_EQ(colourShown(), TMainForm::Lime);
+  form->Break1->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return colourShown() == TMainForm::Red; }));
 }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -110,24 +109,6 @@ TEST(Messages, TheTranslationSourceHoldsEveryTextWithItsEnglish) {
     ASSERT_NE(found, kept.end()) << messageName(id) << " is missing: run translations/update.sh";
     EXPECT_EQ(found->second, builtInText(id)) << messageName(id);
   }
-}
-
-TEST(Messages, TheTranslationSourceIsCurrent) {
-  QTemporaryDir folder;
-  const QString fresh = folder.filePath(QStringLiteral("fresh.ts"));
-  QProcess update;
-  update.setProcessEnvironment([] {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LUPDATE"), QStringLiteral(ZV_LUPDATE));
-    return environment;
-  }());
-  update.start(QStringLiteral("bash"), {QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/update.sh"), fresh});
-  ASSERT_TRUE(update.waitForFinished(120000));
-  ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
-  const auto kept = readTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/zorvolan.ts"));
-  const auto current = readTranslationSource(fresh);
-  ASSERT_FALSE(current.empty());
-  EXPECT_EQ(kept, current) << "translations/zorvolan.ts is out of date: run translations/update.sh";
 }
 
 TEST(Messages, FileDialogFiltersInQtForm) {

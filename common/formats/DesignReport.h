@@ -1,0 +1,17 @@
+#pragma once
+// A plain-text account of a design file: its kind and form, what the reader made of it
+// (records, colour blocks, extent) and the sidecar fields. The developer tool prints it; tests
+// and reviews compare designs through it.
+
+#include <filesystem>
+#include <string>
+
+#include "DesignReader.h"
+
+struct DesignReportOptions {
+  TapeDialect tapDialect = TapeDialect::Auto;
+  bool listRecords = true;
+  DesignReadContext context;  // default colours, sidecar beside the design
+};
+
+std::string describeDesign(const std::filesystem::path& path, const DesignReportOptions& options = {});

@@ -1,0 +1,19 @@
+#pragma once
+// How the picture dialogs word numbers, times and failures.
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// Tenths of a millimetre as millimetres, in the shortest general form: 123 "12.3", 40 "4",
+// -123 "-12.3", 0 "0" (up to 15 significant digits).
+QString millimetresText(std::int64_t tenths);
+
+// Local date in the system's short date format and time in its long time format; the time is
+// left out when it is exactly midnight.
+QString fileTimeText(const QDateTime& time);
+
+// Whether something exists at the path (a dangling link counts), and when not, the system's
+// words for why not. Nothing is opened.
+bool pathExists(const QString& path, QString* errorText);

@@ -1,0 +1,47 @@
+// Printing the machine list.
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+#include "Messages.h"
+#include "TfrmEnvironment.h"
+
+void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  QFont font(QStringLiteral("Courier"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSize(PrintFontPointSize);
+  painter.setFont(font);
+  // Positions are device pixels; the line height follows the font's size on this device.
+  const int pixelSize = static_cast<int>(std::abs(PrintFontPointSize * printer.logicalDpiY() / 72.0));
+  const int h = static_cast<int>(pixelSize * 1.4);
+  const int pageWidth = printer.width();
+  const int lastIndex = printer.height() / h - 10;
+  const int ascent = painter.fontMetrics().ascent();
+  auto text = [&](int x, int y, const QString& line) { painter.drawText(x, y + ascent, line); };
+  auto rulesAndHeaders = [&](int ipX, int nameX) {
+    painter.drawLine(200, 5 * h, pageWidth - 200, 5 * h);
+    text(ipX, 6 * h, message(MessageId::SIP));
+    text(nameX, 6 * h, message(MessageId::SMachineName));
+    painter.drawLine(200, 7 * h, pageWidth - 200, 7 * h);
+  };
+
+  text(300, 2 * h, message(MessageId::SIPandName));
+  rulesAndHeaders(500, 900);
+  const QStringList lines = HostsLines();
+  int index = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    text(500, (index + 8) * h, lines[i]);
+    // A full page goes on on a new one; none is begun for nothing.
+    if (index >= lastIndex && i + 1 < lines.size()) {
+      printer.newPage();
+      rulesAndHeaders(700, 1000);
+      index = 0;
+    } else {
+      ++index;
+    }
+  }
+  painter.end();
+}

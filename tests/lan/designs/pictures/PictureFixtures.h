@@ -1,0 +1,68 @@
+#pragma once
+// Small hand-made designs written as real files for the picture tests.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "Bytes.h"
+#include "StitchList.h"
+#include "TapeEncoder.h"
+#include "TempFolder.h"
+
+namespace pictures_test {
+
+// Moves by (dx, dy) in pieces of at most 121 units, as stitches.
+inline void moveBy(StitchList& list, int dx, int dy) {
+  while (dx != 0 || dy != 0) {
+    const int stepX = dx > 121 ? 121 : (dx < -121 ? -121 : dx);
+    const int stepY = dy > 121 ? 121 : (dy < -121 ? -121 : dy);
+    list.Append(StitchRecord::Move(stepX, stepY));
+    dx -= stepX;
+    dy -= stepY;
+  }
+}
+
+// One colour block: right by `width`, then up by `height`, then the end.
+inline StitchList cornerDesign(int width, int height) {
+  StitchList list;
+  list.Append(StitchRecord::ColourChange(1));
+  moveBy(list, width, 0);
+  moveBy(list, 0, height);
+  list.Append(StitchRecord::End());
+  return list;
+}
+
+inline std::filesystem::path writeTap(const TempFolder& folder, const std::string& name, const StitchList& list) {
+  const std::filesystem::path path = folder / name;
+  writeTapeFile(list, TapeDialect::Zorvo, path);
+  return path;
+}
+
+// A .dst: 512 header bytes, then the records in the form .dst files use.
+inline std::filesystem::path writeDst(const TempFolder& folder, const std::string& name, const StitchList& list) {
+  Bytes bytes(512, 0x20);
+  const Bytes body = encodeTape(list, TapeDialect::Zorvo);
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  const std::filesystem::path path = folder / name;
+  writeBytes(path, std::string(bytes.begin(), bytes.end()));
+  return path;
+}
+
+inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// Runs the event loop until `done` holds or 20 s have passed.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 20000) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+}  // namespace pictures_test

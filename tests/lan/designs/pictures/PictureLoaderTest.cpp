@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+
+#include <set>
+#include <vector>
+
+#include "DesignImage.h"
+#include "LanSettings.h"
+#include "PictureFixtures.h"
+#include "PictureLoader.h"
+#include "SidecarHeader.h"
+#include "Settings.h"
+#include "ThreadPalette.h"
+
+using namespace pictures_test;
+
+namespace {
+
+QRgb paletteRgb(int colour) { return surfacePixelOf(ThreadPalette[static_cast<std::size_t>(colour)]); }
+
+PictureRequest requestFor(const std::filesystem::path& path, quint64 key) {
+  PictureRequest request;
+  request.key = key;
+  request.path = qpath(path);
+  request.box = QSize(64, 64);
+  request.smallBox = QSize(32, 32);
+  return request;
+}
+
+TEST(PictureLoader, DrawsADesignAndItsSmallCopy) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "corner.tap", cornerDesign(600, 300));
+  PictureLoader loader;
+  std::vector<PictureResult> results;
+  QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& r) { results.push_back(r); });
+  loader.Request(requestFor(path, 7));
+  ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+
+  const PictureResult& result = results.front();
+  EXPECT_EQ(result.key, 7u);
+  EXPECT_TRUE(result.readOk());
+  EXPECT_EQ(result.geometry.scale, -10);
+  EXPECT_EQ(result.image.size(), QSize(64, 64));
+  EXPECT_EQ(result.smallImage.size(), QSize(32, 32));
+  // x0 = 2, y0 = 17: the first line runs along row 17 + 30 from column 2, in block 1's colour.
+  EXPECT_EQ(result.image.pixel(2, 47), paletteRgb(1));
+  EXPECT_EQ(result.image.pixel(40, 47), paletteRgb(1));
+  EXPECT_EQ(result.image.pixel(1, 47), qRgb(255, 255, 255));
+  EXPECT_EQ(loader.pendingCount(), 0);
+}
+
+TEST(PictureLoader, ItemsThatCannotBeReadGetNoPicture) {
+  TempFolder folder;
+  writeBytes(folder / "notes.txt", "not a design");
+  std::filesystem::create_directory(folder / "folder.dst");
+  PictureLoader loader;
+  std::vector<PictureResult> results;
+  QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& r) { results.push_back(r); });
+  loader.Request(requestFor(folder / "missing.tap", 1));
+  loader.Request(requestFor(folder / "notes.txt", 2));
+  loader.Request(requestFor(folder / "folder.dst", 3));
+  ASSERT_TRUE(waitFor([&] { return results.size() == 3; }));
+  for (const PictureResult& result : results) {
+    EXPECT_FALSE(result.readOk()) << result.key;
+  }
+  for (const PictureResult& result : results) {
+    if (result.key == 2) {
+      EXPECT_FALSE(result.attempted);  // not a design kind: nothing is read
+    } else if (result.key == 1) {
+      EXPECT_EQ(result.status, DesignReadStatus::NotFound);
+    } else {
+      EXPECT_EQ(result.status, DesignReadStatus::NotRegularFile);
+    }
+  }
+}
+
+TEST(PictureLoader, ExtensionsInAnyLetterCaseAreDesigns) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "Mixed.Tap", cornerDesign(100, 100));
+  PictureRequest request = requestFor(path, 1);
+  request.rule = PictureReadRule::MachineDesign;
+  const PictureResult result = renderPicture(request, DesignReadContext{});
+  EXPECT_TRUE(result.readOk());
+  EXPECT_EQ(result.counts.stitches, 2u);
+}
+
+TEST(PictureLoader, ANewGenerationDropsEveryStaleResult) {
+  TempFolder folder;
+  std::vector<std::filesystem::path> designs;
+  for (int i = 0; i < 10; ++i) {
+    StitchList list;
+    list.Append(StitchRecord::ColourChange(1));
+    for (int s = 0; s < 3000; ++s) list.Append(StitchRecord::Move((s % 7) - 3, ((s + i) % 5) - 2));
+    list.Append(StitchRecord::End());
+    designs.push_back(writeTap(folder, "d" + std::to_string(i) + ".tap", list));
+  }
+  PictureLoader loader;
+  std::vector<PictureResult> results;
+  QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& r) { results.push_back(r); });
+  for (quint64 key = 0; key < 500; ++key) loader.Request(requestFor(designs[key % designs.size()], key));
+  // Let a few finish (and be delivered) before the list is made again.
+  ASSERT_TRUE(waitFor([&] { return results.size() >= 3; }));
+  const quint64 relisted = loader.StartGeneration();
+  results.clear();
+  for (quint64 key = 1000; key < 1005; ++key) loader.Request(requestFor(designs[key % designs.size()], key));
+  ASSERT_TRUE(waitFor([&] { return loader.pendingCount() == 0; }));
+  // Whatever of the first listing was still running ends without reaching the new one.
+  PictureLoader::pool()->waitForDone(20000);
+  QCoreApplication::processEvents();
+
+  std::set<quint64> keys;
+  for (const PictureResult& result : results) {
+    EXPECT_EQ(result.generation, relisted);
+    EXPECT_GE(result.key, 1000u);
+    keys.insert(result.key);
+  }
+  EXPECT_EQ(keys.size(), 5u);
+  EXPECT_EQ(results.size(), 5u);
+}
+
+TEST(PictureLoader, ALoaderMayGoWhileItsJobsRun) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "corner.tap", cornerDesign(600, 300));
+  {
+    PictureLoader loader;
+    for (quint64 key = 0; key < 200; ++key) loader.Request(requestFor(path, key));
+  }
+  PictureLoader::pool()->waitForDone(20000);
+  QCoreApplication::processEvents();
+  SUCCEED();
+}
+
+TEST(PictureLoader, NeedleColoursAreTakenWhenTheSetupIsGiven) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "needles.tap", cornerDesign(40, 40));
+  SidecarHeader sidecar = SidecarHeader::Default("needles.tap");
+  sidecar.SetEntry(1, ColorChangeEntry{3, 0});
+  writeBytes(folder / "needles.zv1", std::string(sidecar.Data().begin(), sidecar.Data().end()));
+
+  MemorySettingsStore settings;
+  writeInt(settings, LanSettings::NdlColKey(3), 120);
+  PictureLoader loader;
+  loader.SetReadSetup({&settings, nullptr, {}});
+  // Later changes to the settings do not reach jobs already set up.
+  writeInt(settings, LanSettings::NdlColKey(3), 200);
+  std::vector<PictureResult> results;
+  QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& r) { results.push_back(r); });
+  loader.Request(requestFor(path, 1));
+  ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+  const PictureResult& result = results.front();
+  const int left = static_cast<int>(result.geometry.ToBitmapUnits(result.geometry.originX));
+  const int row = static_cast<int>(result.geometry.ToBitmapUnits(result.geometry.originY));
+  EXPECT_EQ(result.image.pixel(left + 1, row), paletteRgb(120));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "DesignFolderParts.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DataFolder.h"
+#include "FormTestSupport.h"
+#include "LanSettings.h"
+#include "LoopbackFixture.h"
+#include "QtSettingsStore.h"
+#include "SimulatedBrowser.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TempFolder.h"
+#include "TfrmEnvironment.h"
+
+namespace fs = std::filesystem;
+
+class DesignFolderParts : public Loopback {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    ASSERT_TRUE(DataFolder::set(QString::fromStdString((temp / "data").string())));
+    static bool installed = false;
+    if (!installed) installDesignFolderParts();
+    installed = true;
+  }
+  TempFolder temp;
+};
+
+TEST_F(DesignFolderParts, EveryMachineWindowServesItsMachinesFolderRequests) {
+  fs::create_directories(temp / "shared" / "DESIGNS");
+  writeBytes(temp / "shared" / "My design.tap", std::string(100, 't'));
+  {
+    auto store = openLanSettings();
+    writeString(*store, LanSettings::AccessFolder, (temp / "shared").string());
+    store->sync();
+  }
+  SimulatedMachine& simulated = machine();
+  auto* browser = new SimulatedBrowser(&simulated);
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  TMDIChild window(link);
+
+  QSignalSpy listings(browser, &SimulatedBrowser::listingReceived);
+  browser->requestListing();
+  ASSERT_TRUE(listings.wait(5000));
+  ASSERT_EQ(browser->listing().size(), 2);
+  EXPECT_EQ(browser->listing()[0].requestName(), QByteArray("DESIGNS"));
+  EXPECT_EQ(browser->listing()[1].requestName(), QByteArray("MYDESI~1.TAP"));
+
+  QSignalSpy answers(browser, &SimulatedBrowser::searchAnswered);
+  browser->searchByName("MYDESIGN");
+  ASSERT_TRUE(answers.wait(5000));
+  EXPECT_EQ(answers.takeFirst().at(0).toInt(), 0);  // the file's own name has its blank
+  browser->searchByName("my design");
+  ASSERT_TRUE(answers.wait(5000));
+  EXPECT_EQ(answers.takeFirst().at(0).toInt(), 1);
+}
+
+TEST_F(DesignFolderParts, TheMainWindowsMenuItemOpensTheEnvironmentOptions) {
+  ASSERT_TRUE(TMainForm::windows().environmentOptions);
+  auto seen = std::make_shared<QString>();
+  formtest::whenModalShows([seen](QWidget* modal) {
+    if (auto* dialog = qobject_cast<TfrmEnvironment*>(modal)) *seen = dialog->windowTitle();
+    modal->close();
+  });
+  TMainForm::windows().environmentOptions(nullptr);
+  EXPECT_EQ(*seen, "Environment options");
+  EXPECT_EQ(frmEnvironment, nullptr);
+}

@@ -1,0 +1,307 @@
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "EnvironmentFixture.h"
+#include "SearchListFile.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(EnvironmentFixture, AddPutsTheMachineOnTopAndKeepsTheOtherLines) {
+  writeBytes(folder / "machines.hosts", "# machines of hall 2\r\n10.0.0.9\tEMB9\r\n\r\n::1 localhost\r\n");
+  auto dialog = open();
+  EXPECT_EQ(dialog->HostsLines(), (QStringList{"# machines of hall 2", "10.0.0.9\tEMB9", "", "::1 localhost"}));
+  EXPECT_EQ(dialog->edIp3->text(), "10");
+  EXPECT_FALSE(dialog->edIp3->isEnabled());
+  type(dialog->edIp0, "5");
+  type(dialog->edClientName, "head_a");
+  EXPECT_EQ(dialog->edClientName->text(), "HEAD_A");
+  dialog->btnAdd->click();
+  EXPECT_EQ(readBytes(folder / "machines.hosts"),
+            "10.0.0.5         HEAD_A\n# machines of hall 2\n10.0.0.9\tEMB9\n\n::1 localhost\n");
+  EXPECT_EQ(dialog->HostsLines().first(), "10.0.0.5         HEAD_A");
+
+  // Enter in the name field adds too.
+  type(dialog->edIp0, "6");
+  type(dialog->edClientName, "head_b");
+  QTest::keyClick(dialog->edClientName, Qt::Key_Return);
+  EXPECT_EQ(dialog->HostsLines().first(), "10.0.0.6         HEAD_B");
+}
+
+TEST_F(EnvironmentFixture, FieldsTakeOnlyWhatTheyMayHold) {
+  auto dialog = open();
+  struct Case {
+    QLineEdit* edit;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {dialog->edIp0, "007", "7"},           {dialog->edIp0, "7a", ""},        {dialog->edIp0, "256", "25"},
+      {dialog->edIp0, "0", "0"},             {dialog->edBasicSettingIp2, "300", "30"},
+      {dialog->edPort, "07891", "7891"},     {dialog->edPort, "78x", ""},
+      {dialog->edClientName, "AB#", "AB"},   {dialog->edClientName, "a-b_c", "A-B_C"},
+      {dialog->edClientName, "abcdefghijklmnopqrs", "ABCDEFGHIJKLMNO"},
+  };
+  for (const Case& c : cases) {
+    type(c.edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.shown)) << c.typed;
+  }
+  // Pasted text is cut back to its longest valid beginning.
+  dialog->edClientName->setText("mach ine");
+  EXPECT_EQ(dialog->edClientName->text(), "MACH");
+}
+
+TEST_F(EnvironmentFixture, DuplicatesAreRefusedWithTheirMessagesAndNothingIsWritten) {
+  const std::string list = "10.0.0.5         HEAD_A\n# 10.0.0.7 OLD\n10.0.0.9\tEMB9\n";
+  writeBytes(folder / "machines.hosts", list);
+  auto dialog = open();
+  struct Case {
+    const char* last;
+    const char* name;
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"5", "head_a", {"This combination has already been defind."}},
+      {"5", "OTHER", {"IP Address has already been defind."}},
+      {"6", "emb9", {"Name has already been defind."}},
+      {"9", "HEAD_A", {"IP Address has already been defind.", "Name has already been defind."}},
+      {"", "X", {"Please input data."}},
+      {"6", "", {"Please input data."}},
+  };
+  for (const Case& c : cases) {
+    type(dialog->edIp0, QString::fromLatin1(c.last));
+    type(dialog->edClientName, QString::fromLatin1(c.name));
+    auto texts = answerBoxes(static_cast<int>(c.messages.size()));
+    dialog->btnAdd->click();
+    EXPECT_EQ(*texts, c.messages) << c.name;
+    EXPECT_EQ(readBytes(folder / "machines.hosts"), list) << c.name;
+  }
+}
+
+TEST_F(EnvironmentFixture, DeleteRemovesTheSelectedLine) {
+  writeBytes(folder / "machines.hosts", "10.0.0.5 A\n# keep\n10.0.0.6 B\n");
+  auto dialog = open();
+  dialog->btnDelete->click();  // nothing selected: nothing happens
+  EXPECT_EQ(readBytes(folder / "machines.hosts"), "10.0.0.5 A\n# keep\n10.0.0.6 B\n");
+  dialog->lbIpAndName->setCurrentRow(2);
+  dialog->btnDelete->click();
+  EXPECT_EQ(readBytes(folder / "machines.hosts"), "10.0.0.5 A\n# keep\n");
+  EXPECT_EQ(dialog->HostsLines(), (QStringList{"10.0.0.5 A", "# keep"}));
+}
+
+TEST_F(EnvironmentFixture, AMissingListIsMadeAndOneThatCannotBeMadeShowsRed) {
+  {
+    auto dialog = open();
+    EXPECT_TRUE(fs::exists(folder / "machines.hosts"));
+    EXPECT_TRUE(dialog->HostsListAvailable());
+    EXPECT_TRUE(dialog->btnAdd->isEnabled());
+  }
+  writeBytes(folder / "file", "x");
+  host.machineListPath = QString::fromStdString((folder / "file" / "machines.hosts").string());
+  auto dialog = open();
+  EXPECT_FALSE(dialog->HostsListAvailable());
+  EXPECT_EQ(dialog->HostsLines(), QStringList{"HOSTS File is not found."});
+  EXPECT_EQ(dialog->lbIpAndName->palette().color(QPalette::Text), QColor(Qt::red));
+  for (QWidget* control : std::initializer_list<QWidget*>{dialog->btnAdd, dialog->btnDelete, dialog->edIp0,
+                                                          dialog->edClientName})
+    EXPECT_FALSE(control->isEnabled());
+}
+
+TEST_F(EnvironmentFixture, PortIsCheckedAndStored) {
+  settings.writeText("ETHPORT", "ethPortNumber", "7895");
+  auto dialog = open();
+  EXPECT_EQ(dialog->edPort->text(), "7895");
+  EXPECT_TRUE(dialog->edPort->isEnabled());
+  for (const char* refused : {"7901", "7890", "99999"}) {
+    type(dialog->edPort, QString::fromLatin1(refused));
+    auto texts = answerBoxes(1);
+    dialog->btnBasicSettingOK->click();
+    EXPECT_EQ(*texts, QStringList{"Port over range!"}) << refused;
+    EXPECT_EQ(dialog->edPort->text(), "7895") << refused;
+  }
+  EXPECT_EQ(serverPort, 0);
+
+  type(dialog->edBasicSettingIp3, "172");
+  type(dialog->edBasicSettingIp0, "20");
+  type(dialog->edPort, "7900");
+  auto texts = answerBoxes(1);
+  QTest::keyClick(dialog->edPort, Qt::Key_Return);  // Enter checks as "OK" does
+  EXPECT_EQ(*texts, QStringList{"Please change IP address of the PC."});
+  EXPECT_EQ(serverPort, 7900);
+  EXPECT_EQ(settings.readText("ETHPORT", "ethPortNumber"), "7900");
+  EXPECT_EQ(settings.readText("ETHPORT", "ethAdrs3"), "172");
+  EXPECT_EQ(settings.readText("ETHPORT", "ethAdrs0"), "20");
+  EXPECT_EQ(dialog->edIp3->text(), "172");
+
+  type(dialog->edBasicSettingIp1, "");
+  texts = answerBoxes(1);
+  dialog->btnBasicSettingOK->click();
+  EXPECT_EQ(*texts, QStringList{"Please input data."});
+}
+
+TEST_F(EnvironmentFixture, PortCannotBeTypedWhileTheServerRuns) {
+  serverActive = true;
+  auto dialog = open();
+  EXPECT_FALSE(dialog->edPort->isEnabled());
+}
+
+TEST_F(EnvironmentFixture, ModeIsStoredAndTheWindowsRepainted) {
+  settings.writeText("ETHPORT", "childMode", "1");
+  auto dialog = open();
+  EXPECT_TRUE(dialog->rbLanMonitor->isChecked());
+  dialog->rbNormal->setChecked(true);
+  dialog->btnMode->click();
+  EXPECT_EQ(settings.readText("ETHPORT", "childMode"), "0");
+  EXPECT_EQ(machineWindowMode, 0);
+  EXPECT_EQ(repaints, 1);
+}
+
+TEST_F(EnvironmentFixture, AccessFolderIsChosenAndStored) {
+  fs::create_directories(folder / "shared");
+  QString started;
+  host.ChooseFolder = [&](QWidget*, const QString& start) {
+    started = start;
+    return QString::fromStdString((folder / "shared").string()) + "/";
+  };
+  auto dialog = open();
+  dialog->Button2->click();
+  const QString shared = QString::fromStdString((folder / "shared").string());
+  EXPECT_EQ(started, QString());
+  EXPECT_EQ(accessFolder, shared);
+  EXPECT_EQ(settings.readText("ACCESSPATH", "AccessFolder"), shared.toStdString());
+  EXPECT_EQ(dialog->edDesignFolder->text(), shared + "/");
+  dialog->Button2->click();
+  EXPECT_EQ(started, shared);
+}
+
+TEST_F(EnvironmentFixture, SearchListIsCreatedAndDeleted) {
+  fs::create_directories(folder / "shared" / "sub");
+  writeBytes(folder / "shared" / "A.TAP", "a");
+  writeBytes(folder / "shared" / "sub" / "b.dst", "b");
+  writeBytes(folder / "shared" / "notes.txt", "n");
+  accessFolder = QString::fromStdString((folder / "shared").string());
+  auto dialog = open();
+  dialog->CreateDB_Btn->click();
+  const auto lines = folders::readSearchList(folder / "Design_DB.txt");
+  ASSERT_TRUE(lines);
+  const std::string root = fs::canonical(folder / "shared").string();
+  EXPECT_EQ(*lines, (std::vector<std::string>{root + "/A.TAP", root + "/sub/b.dst"}));
+
+  auto texts = answerBoxes(1);
+  dialog->DeleteDB_Btn->click();
+  EXPECT_EQ(*texts, QStringList{"[DB] deleted"});
+  EXPECT_FALSE(fs::exists(folder / "Design_DB.txt"));
+  texts = answerBoxes(1);
+  dialog->DeleteDB_Btn->click();  // said also when there was none
+  EXPECT_EQ(*texts, QStringList{"[DB] deleted"});
+}
+
+TEST_F(EnvironmentFixture, NetworkDriveAndProductionControlAreHiddenWhileTheyDoNothing) {
+  auto dialog = open();
+  EXPECT_FALSE(dialog->NetworkDriveRG->isVisible());
+  EXPECT_FALSE(dialog->PageControl1->isTabVisible(dialog->PageControl1->indexOf(dialog->tsProductionControl)));
+  EXPECT_EQ(dialog->PageControl1->tabText(0), "Configuration");
+  EXPECT_EQ(dialog->windowTitle(), "Environment options");
+}
+
+TEST_F(EnvironmentFixture, ProductionControlTabResetsAndCopiesTheConfiguration) {
+  productionControl = true;
+  writeBytes(folder / "Jobyard" / "config" / "Jobvane.exe_x64.config", "x64 config");
+  fs::create_directories(folder / "Jobyard" / "config");
+  writeBytes(folder / "Jobyard" / "config" / "Jobvane.exe_x64.config", "x64 config");
+  writeBytes(folder / "Jobyard" / "config" / "Jobvane.exe_x86.config", "x86 config");
+  writeBytes(folder / "Jobyard" / "Jobvane.exe.config", "old");
+  auto dialog = open();
+  EXPECT_TRUE(dialog->PageControl1->isTabVisible(dialog->PageControl1->indexOf(dialog->tsProductionControl)));
+  EXPECT_FALSE(dialog->PrdRadio->isEnabled());
+  EXPECT_EQ(dialog->edProductionControlFolder->text(), QString::fromStdString((folder / "Production").string()));
+
+  formtest::whenModalShows([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "want to initialize the production management information?");
+    box->button(QMessageBox::Cancel)->click();
+  });
+  dialog->PRD_Init->click();
+  EXPECT_EQ(productionResets, 0);
+  formtest::whenModalShows([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
+  dialog->PRD_Init->click();
+  EXPECT_EQ(productionResets, 1);
+
+  const bool x64 = QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64");
+  dialog->btnEnvironmentClose->click();
+  EXPECT_EQ(readBytes(folder / "Jobyard" / "Jobvane.exe.config"), x64 ? "x64 config" : "old");
+}
+
+namespace {
+
+// The words of one PDF page with their left edges, in points.
+QList<QPair<QString, double>> wordsOnPage(const QString& pdf, int page) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  process.waitForFinished(60000);
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  QList<QPair<QString, double>> words;
+  static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  for (auto match = word.globalMatch(html); match.hasNext();) {
+    const auto found = match.next();
+    words.append({found.captured(2), found.captured(1).toDouble()});
+  }
+  return words;
+}
+
+// The left edge of the given occurrence of a word; -1 when there is none.
+double leftOf(const QList<QPair<QString, double>>& words, const QString& text, int occurrence = 0) {
+  for (const auto& [shown, x] : words)
+    if (shown == text && occurrence-- == 0) return x;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(EnvironmentFixture, PrintingMoreLinesThanAPageGivesASecondPageWithItsOwnHeaders) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  std::string list;
+  for (int i = 0; i < 70; ++i) list += "10.0.1." + std::to_string(i) + "         MACHINE" + std::to_string(i) + "\n";
+  writeBytes(folder / "machines.hosts", list);
+  auto dialog = open();
+  const QString pdf = QString::fromStdString((folder / "list.pdf").string());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setResolution(TfrmEnvironment::PrintResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  dialog->PrintHostsList(printer);
+
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  info.waitForFinished(60000);
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
+
+  const auto first = wordsOnPage(pdf, 1);
+  const auto second = wordsOnPage(pdf, 2);
+  EXPECT_GE(leftOf(first, "&amp;"), 0);  // the title "IP address & Machine name"
+  EXPECT_LT(leftOf(second, "&amp;"), 0);
+  EXPECT_GE(leftOf(first, "MACHINE0"), 0);
+  EXPECT_GE(leftOf(second, "MACHINE69"), 0);
+  // Headers at x = 500 and 900 on the first page, 700 and 1000 after it (device pixels).
+  const double pointsPerPixel = 72.0 / TfrmEnvironment::PrintResolution;
+  // On the first page the title comes before the headers.
+  const double ipShift = leftOf(second, "IP") - leftOf(first, "IP", 1);
+  const double nameShift = leftOf(second, "Machine") - leftOf(first, "Machine", 1);
+  EXPECT_NEAR(ipShift, 200 * pointsPerPixel, 1.0);
+  EXPECT_NEAR(nameShift, 100 * pointsPerPixel, 1.0);
+}
