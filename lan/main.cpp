@@ -11,6 +11,7 @@
 
 #include "DataFolder.h"
 #include "DesignFolderParts.h"
+#include "DesignTransferParts.h"
 #include "LanSettings.h"
 #include "TAboutBox.h"
 #include "TMainForm.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     // 3. The main window (its language is chosen in it), then the About box and the
     // design layout window, which load their texts from the chosen language.
     installDesignFolderParts();
+    installDesignTransferParts();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);

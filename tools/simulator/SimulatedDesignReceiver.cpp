@@ -62,6 +62,7 @@ void SimulatedDesignReceiver::frameFromPc(const QByteArray& frame) {
   if (*number == 1) {
     if (!lastWasSidecar_) sidecar_.clear();
     design_.clear();
+    if (keepData_) design_.reserve(qsizetype{*count} * BlockDataSize);
     blocksReceived_ = 0;
   }
   lastWasSidecar_ = false;

@@ -3,6 +3,7 @@
 //   zvsim --port 7891 --bind 127.0.0.2 --design-name TULIP --state-delay 1000
 //   zvsim --send status --send state:DSN --split 3 --piece-delay 50
 //   zvsim --send hex:55 --send "frame:M:PPN:00" --coalesce --quit-after 2000
+//   zvsim --state DSN --save-design received.bin --refuse-block 3
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 
+#include "DesignReceiverOptions.h"
 #include "FrameView.h"
 #include "SimulatedMachine.h"
 
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
       {"drop-after", "Close the connection after this many bytes.", "bytes", "-1"},
       {"quit-after", "End this many milliseconds after connecting (0: run until disconnected).", "ms", "0"},
   });
+  addDesignReceiverOptions(parser);
   parser.process(app);
 
   bool ok = true;
@@ -94,6 +97,11 @@ int main(int argc, char** argv) {
   }
 
   SimulatedMachine machine;
+  QString receiverError;
+  if (!attachDesignReceiver(machine, parser, &receiverError)) {
+    QTextStream(stderr) << "zvsim: " << receiverError << "\n";
+    return 2;
+  }
   MachineProfile& profile = machine.profile();
   profile.typeCode = static_cast<std::uint8_t>(intOption(parser, "type", 4, ok));
   profile.hasDesign = !parser.isSet("no-design");

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
+
+#include "DesignFileKind.h"
 
 namespace {
 
 // The extension of the file name (after its last dot), lower-cased; empty when none.
-std::string lowerExtension(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  std::string extension(name.substr(dot));
+std::string lowerExtension(const std::filesystem::path& path) {
+  std::string extension = path.filename().extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
@@ -21,8 +20,15 @@ std::string lowerExtension(std::string_view path) {
 }  // namespace
 
 DesignSendKind designSendKindFor(std::string_view path) {
-  const std::string extension = lowerExtension(path);
-  if (extension == ".dst" || extension == ".dsb" || extension == ".dsz") return DesignSendKind::Tajima;
+  const std::filesystem::path file(path);
+  switch (designFileKindOf(file)) {
+    case DesignFileKind::Tap: return DesignSendKind::Tape;
+    case DesignFileKind::Dst:
+    case DesignFileKind::Dsb:
+    case DesignFileKind::Dsz: return DesignSendKind::Tajima;
+    case DesignFileKind::None: break;
+  }
+  const std::string extension = lowerExtension(file);
   if (extension == ".dat") return DesignSendKind::DesignData;
   if (extension == ".uxy" || extension == ".u01") return DesignSendKind::Uxy;
   return DesignSendKind::Tape;

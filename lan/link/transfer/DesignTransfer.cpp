@@ -10,10 +10,10 @@
 #include "DesignListCache.h"
 #include "DesignListCacheService.h"
 #include "DesignSource.h"
-#include "DriveType.h"
 #include "MachineLink.h"
 #include "ProductionRecords.h"
-#include "SidecarLookup.h"
+#include "MountTableVolumes.h"
+#include "SidecarPath.h"
 #include "TransferTexts.h"
 
 namespace {
@@ -86,7 +86,7 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
   recordSend(designPath);
   if (!running_ || !link_) return false;  // a receiver of started() ended it
 
-  const auto sidecar = sidecarFirst_ ? findSidecarOf(fsPath(designPath)) : std::nullopt;
+  const auto sidecar = sidecarFirst_ ? findSidecar(fsPath(designPath)).found : std::nullopt;
   if (sidecar) {
     Bytes block;
     std::string error;
@@ -121,7 +121,8 @@ void DesignTransfer::recordSend(const QString& readPath) {
   sent.readPath = readPath.toStdString();
   sent.machineAddress = machineAddress_.toStdString();
   sent.machineHost = machineHost_.toStdString();
-  sent.driveType = driveTypeOf(readPath);
+  static const MountTableVolumes volumes;
+  sent.driveType = static_cast<std::int32_t>(volumes.DriveKindOf(fsPath(readPath)));
   const WriteResult saved = cache->CountSentDesign(sent);
   if (!saved) qCWarning(lcTransfer).noquote() << "design-list cache not saved:" << QString::fromStdString(saved.error);
 }
@@ -150,10 +151,9 @@ void DesignTransfer::SendNextDesignBlock() {
     end(Outcome::Refused, TransferTexts::refused(machineHost_, designPath_));
 }
 
-void DesignTransfer::onAcknowledge(const QByteArray& frame) {
+void DesignTransfer::onAcknowledge(const FrameView& frame) {
   if (!running_) return;
-  const ByteView bytes = bytesOf(frame);
-  const auto answer = readBlockAnswer(bytes);
+  const auto answer = readBlockAnswer(frame.bytes());
   if (!answer) {
     qCInfo(lcTransfer) << machineHost_ << "block answer too short:" << frame.size() << "bytes";
     return;

@@ -54,7 +54,8 @@ class DesignTransfer : public QObject {
   bool SendProductionDesign(const QString& designPath, const QByteArray& orderRecord, const QByteArray& designRecord);
 
   // The machine's answer to the last block (M "PPR"); ignored while no transfer runs.
-  void onAcknowledge(const QByteArray& frame);
+  void onAcknowledge(const FrameView& frame);
+  void onAcknowledge(const QByteArray& frame) { onAcknowledge(frameViewOf(frame)); }
   // The machine stopped with an error (M "DSE"); the text is shown to the operator.
   void onMachineError(const QString& text);
   // Sends the next block or ends the transfer (driven by the answers).

@@ -252,3 +252,9 @@ void TfrmSelectEmb::setCompletePanel(bool complete) {
   palette.setColor(QPalette::Window, complete ? Lime : QPalette().color(QPalette::Button));
   pnlComplete->setPalette(palette);
 }
+
+void ShowSelectEmb(QWidget* owner, LanServer* server, const QString& designPath) {
+  TfrmSelectEmb dialog(server, owner);
+  dialog.SetSendDesign(designPath);
+  dialog.exec();
+}

@@ -63,3 +63,6 @@ class TfrmSelectEmb : public QDialog {
   bool dialogTransfer_ = false;
   bool waitingForState_ = false;
 };
+
+// Shows the dialog modally for one design and returns when the operator closed it.
+void ShowSelectEmb(QWidget* owner, LanServer* server, const QString& designPath);

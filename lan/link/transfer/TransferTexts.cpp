@@ -1,23 +1,17 @@
 #include "TransferTexts.h"
 
-#include <QCoreApplication>
 #include <QDir>
+
+#include "Messages.h"
 
 namespace TransferTexts {
 
-QString namedText(const char* id, const char* builtIn) {
-  const QString translated = qtTrId(id);
-  return translated.isEmpty() || translated == QLatin1String(id) ? QString::fromUtf8(builtIn) : translated;
-}
+QString namedText(const char* id, const char* builtIn) { return translatedText(id, builtIn); }
 
-//% "No connection!"
-QString noConnection() { return namedText(QT_TRID_NOOP("SNonConnect"), "No connection!"); }
-//% "Please select Machine."
-QString pleaseSelectMachine() { return namedText(QT_TRID_NOOP("SPleaseSelectMachine"), "Please select Machine."); }
-//% "Machine is busy"
-QString machineBusy() { return namedText(QT_TRID_NOOP("SMachineBusy"), "Machine is busy"); }
-//% "Pattern is not open!"
-QString patternNotOpen() { return namedText(QT_TRID_NOOP("SNotOpen"), "Pattern is not open!"); }
+QString noConnection() { return message(MessageId::SNonConnect); }
+QString pleaseSelectMachine() { return message(MessageId::SPleaseSelectMachine); }
+QString machineBusy() { return message(MessageId::SMachineBusy); }
+QString patternNotOpen() { return message(MessageId::SNotOpen); }
 
 QString refused(const QString& machine, const QString& design) {
   //% "The machine %1 refused the design %2."

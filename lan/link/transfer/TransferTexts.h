@@ -1,13 +1,12 @@
 #pragma once
-// The texts a design transfer shows. They are named texts like every other text of the
-// program: a language module finds them by their ids (qtTrId); the English text is used when
-// none translates them. This library sits below the windows, so it looks them up itself.
+// The texts a design transfer shows, from the program's named texts (Messages.h): the
+// system's own where one fits, and the few the transfer adds.
 
 #include <QString>
 
 namespace TransferTexts {
 
-// The loaded translation of id, else builtIn.
+// The loaded translation of id, else builtIn (translatedText).
 QString namedText(const char* id, const char* builtIn);
 
 QString noConnection();          // SNonConnect

@@ -88,7 +88,8 @@ class TransferLoopback : public ::testing::Test {
   }
 
   // A machine connected from 127.0.0.<n>, its link on the server side.
-  Machine& connectMachine(int n = 1) {
+  // routeAnswers: hand the block answers to the transfer as a machine window does.
+  Machine& connectMachine(int n = 1, bool routeAnswers = true) {
     Machine machine;
     machine.simulator = new SimulatedMachine;
     machine.receiver = new SimulatedDesignReceiver(machine.simulator);
@@ -97,7 +98,7 @@ class TransferLoopback : public ::testing::Test {
     const bool linked = waitUntil([&] { return server->linkFor(local) != nullptr; });
     EXPECT_TRUE(linked);
     machine.link = server->linkFor(local);
-    if (machine.link) {
+    if (machine.link && routeAnswers) {
       // What the machine window does with the block answers of its machine.
       MachineLink* link = machine.link;
       QObject::connect(link, &MachineLink::frameReceived, link, [link](const QByteArray& frame) {

@@ -1,0 +1,168 @@
+// One 10 MB design sent to 50 simulated machines at once over loopback. The machines answer
+// every block at once, on threads of their own as real machines answer on their own, so
+// the figure is what the PC side can push: seconds for the whole send and the aggregate
+// MB/s. Every machine's copy is compared with the file afterwards.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DesignListCache.h"
+#include "DesignListCacheService.h"
+#include "DesignTransfer.h"
+#include "FrameView.h"
+#include "LanServer.h"
+#include "MachineLink.h"
+#include "MachineList.h"
+#include "SimulatedDesignReceiver.h"
+#include "SimulatedMachine.h"
+
+namespace {
+
+constexpr int MachineCount = 50;
+constexpr int MachineThreads = 4;
+constexpr qint64 DesignSize = 10 * 1000 * 1000;
+
+// Simulated machines living on one thread.
+class MachineRack : public QObject {
+ public:
+  void connectAll(quint16 port, int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+      auto* machine = new SimulatedMachine(this);
+      receivers.push_back(new SimulatedDesignReceiver(machine));
+      machine->connectToServer(QHostAddress(QHostAddress::LocalHost), port,
+                               QHostAddress(QStringLiteral("127.0.1.%1").arg(i + 1)));
+    }
+  }
+  // Machines whose copy is the payload followed by zeros up to a whole block.
+  int identicalCopies(const QByteArray& payload) const {
+    int identical = 0;
+    for (const SimulatedDesignReceiver* receiver : receivers) {
+      const QByteArray& got = receiver->design();
+      if (got.size() < payload.size() || got.size() - payload.size() >= 3072) continue;
+      if (got.left(payload.size()) != payload) continue;
+      if (got.mid(payload.size()).count('\0') != got.size() - payload.size()) continue;
+      ++identical;
+    }
+    return identical;
+  }
+  std::vector<SimulatedDesignReceiver*> receivers;
+};
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+void SendToFiftyMachines(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString designPath = folder.filePath(QStringLiteral("bench.tap"));
+  QByteArray payload(DesignSize, '\0');
+  for (qint64 i = 0; i < DesignSize; ++i) payload[i] = static_cast<char>((i * 31 + i / 3072) & 0xFF);
+  {
+    std::ofstream out(designPath.toStdString(), std::ios::binary);
+    out.write(payload.constData(), payload.size());
+  }
+  DesignListCache cache(folder.path().toStdString(), nullptr);
+  DesignListCacheService::setInstance(&cache);
+
+  MachineList names(folder.filePath(QStringLiteral("machines.hosts")), folder.filePath(QStringLiteral("hosts")));
+  LanServer server(&names);
+  if (!server.open(0)) {
+    state.SkipWithError("cannot listen");
+    return;
+  }
+  std::vector<std::unique_ptr<QThread>> threads;
+  std::vector<MachineRack*> racks;
+  const quint16 port = server.port();
+  for (int t = 0; t < MachineThreads; ++t) {
+    threads.push_back(std::make_unique<QThread>());
+    threads.back()->start();
+    auto* rack = new MachineRack;
+    rack->moveToThread(threads.back().get());
+    const int first = t * MachineCount / MachineThreads;
+    const int count = (t + 1) * MachineCount / MachineThreads - first;
+    QMetaObject::invokeMethod(rack, [rack, port, first, count] { rack->connectAll(port, first, count); },
+                              Qt::BlockingQueuedConnection);
+    racks.push_back(rack);
+  }
+  const bool connected = waitUntil([&] { return server.connectionCount() == MachineCount; }, 30000);
+  // What the machine windows do with the block answers.
+  for (MachineLink* link : server.links()) {
+    QObject::connect(link, &MachineLink::frameReceived, link, [link](const QByteArray& frame) {
+      if (frameViewOf(frame).is('M', "PPR")) DesignTransfer::of(link)->onAcknowledge(frame);
+    });
+  }
+
+  int completed = 0;
+  int failed = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    completed = failed = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (MachineLink* link : server.links()) {
+      DesignTransfer* transfer = DesignTransfer::of(link);
+      QObject::connect(
+          transfer, &DesignTransfer::finished, transfer,
+          [&](DesignTransfer::Outcome outcome, const QString&) {
+            (outcome == DesignTransfer::Outcome::Completed ? completed : failed)++;
+          },
+          Qt::SingleShotConnection);
+      transfer->SendDesign(designPath);
+    }
+    waitUntil([&] { return completed + failed == server.connectionCount(); }, 600000);
+    seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+  }
+
+  int identical = 0;
+  for (MachineRack* rack : racks) {
+    int copies = 0;
+    QMetaObject::invokeMethod(rack, [&] { copies = rack->identicalCopies(payload); }, Qt::BlockingQueuedConnection);
+    identical += copies;
+  }
+  const double megabytes = static_cast<double>(DesignSize) * MachineCount / 1e6;
+  state.counters["seconds"] = seconds;
+  state.counters["MB/s"] = megabytes / seconds;
+  state.counters["completed"] = completed;
+  state.counters["identical_copies"] = identical;
+  if (!connected || completed != MachineCount || identical != MachineCount)
+    state.SkipWithError("not every machine received a whole copy");
+
+  server.close();
+  for (std::size_t t = 0; t < racks.size(); ++t) {
+    MachineRack* rack = racks[t];
+    QMetaObject::invokeMethod(rack, [rack] { delete rack; }, Qt::BlockingQueuedConnection);
+    threads[t]->quit();
+    threads[t]->wait();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  DesignListCacheService::setInstance(nullptr);
+}
+
+BENCHMARK(SendToFiftyMachines)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
