@@ -1,5 +1,6 @@
 #include "DesignFolderService.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QThreadPool>
@@ -23,10 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Folder work of every machine shares a few threads of its own, so thumbnails or other
-// pooled work cannot hold a machine's answer back.
+// pooled work cannot hold a machine's answer back. The application ends the pool (waiting for
+// walks, which stop early once their machine is gone).
 QThreadPool& folderPool() {
   static QThreadPool* pool = [] {
-    auto* created = new QThreadPool;
+    auto* created = new QThreadPool(QCoreApplication::instance());
     created->setMaxThreadCount(4);
     return created;
   }();
