@@ -11,6 +11,7 @@
 
 #include "DataFolder.h"
 #include "DesignFolderParts.h"
+#include "DesignPictureParts.h"
 #include "DesignTransferParts.h"
 #include "LanSettings.h"
 #include "TAboutBox.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     // design layout window, which load their texts from the chosen language.
     installDesignFolderParts();
     installDesignTransferParts();
+    installDesignPictures();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);
