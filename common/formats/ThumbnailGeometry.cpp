@@ -147,28 +147,44 @@ std::uint32_t surfacePixelOf(std::uint32_t colorRef) {
 
 DrawnEnd DrawThumbnail(std::span<const StitchRecord> records, const ThumbnailGeometry& geometry,
                        PixelSurface& surface) {
+  // ToBitmapUnits, with the common case (a reduction of a position that fits 32 bits, which
+  // every placed design has) done in 32 bits: a 64-bit division per coordinate is most of the
+  // cost of drawing a large design small.
+  const std::int64_t divisor = geometry.scale < 0 ? -geometry.scale : 0;
+  const auto toPixels = [&geometry, divisor](std::int64_t units) -> std::int64_t {
+    constexpr std::int64_t Narrow = 0xFFFFFFFF;
+    if (divisor > 0 && divisor <= Narrow && units >= 0 && units <= Narrow)
+      return static_cast<std::uint32_t>(units) / static_cast<std::uint32_t>(divisor);
+    return geometry.ToBitmapUnits(units);
+  };
   std::int64_t x = geometry.originX;
   std::int64_t y = geometry.originY;
   std::int64_t penX = geometry.ToBitmapUnits(x);
   std::int64_t penY = geometry.ToBitmapUnits(y);
   std::uint32_t pen = surfacePixelOf(0);
   bool jumpPending = false;
+  // The pen's pixel already has the pen's colour: a move that stays within it changes nothing.
+  // Reduced pictures of dense designs are mostly such moves.
+  bool penPixelDrawn = false;
   const bool canDraw = surface.pixels != nullptr && surface.width > 0 && surface.height > 0;
   for (const StitchRecord record : records) {
     if (isMove(record)) {
       x += record.Dx();
       y -= record.Dy();
-      const std::int64_t toX = geometry.ToBitmapUnits(x);
-      const std::int64_t toY = geometry.ToBitmapUnits(y);
+      const std::int64_t toX = toPixels(x);
+      const std::int64_t toY = toPixels(y);
       if (jumpPending) {
         jumpPending = false;
-      } else if (canDraw) {
+        penPixelDrawn = false;
+      } else if (canDraw && !(penPixelDrawn && toX == penX && toY == penY)) {
         drawLine(surface, penX, penY, toX, toY, pen);
+        penPixelDrawn = true;
       }
       penX = toX;
       penY = toY;
     } else if (record.IsColourChange()) {
       pen = surfacePixelOf(ThreadPalette[record.Colour()]);
+      penPixelDrawn = false;
     } else if (record.IsJumpMarker()) {
       jumpPending = true;
     } else if (record.IsEnd()) {

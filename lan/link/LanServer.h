@@ -9,9 +9,9 @@
 #include <QString>
 
 #include "Bytes.h"
+#include "MachineLink.h"
 
 class QTcpServer;
-class MachineLink;
 class MachineList;
 
 class LanServer : public QObject {

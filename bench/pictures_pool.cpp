@@ -1,0 +1,93 @@
+// Thumbnails of a folder of 500 designs of 30,000 stitches, read and drawn by the picture pool
+// while the UI thread runs its event loop: the time until the last thumbnail has arrived, and
+// the longest stretch the UI thread spent in one turn of its loop (queueing the jobs included).
+#include <benchmark/benchmark.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "PictureLoader.h"
+#include "TapeEncoder.h"
+#include "pictures_designs.h"
+
+namespace {
+
+constexpr int DesignCount = 500;
+
+const std::vector<QString>& designFolder() {
+  static const std::vector<QString> paths = [] {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zvbench-pictures";
+    std::filesystem::create_directories(folder);
+    std::vector<QString> made;
+    for (int i = 0; i < DesignCount; ++i) {
+      const std::filesystem::path path = folder / ("design" + std::to_string(i) + ".tap");
+      if (!std::filesystem::exists(path))
+        writeTapeFile(benchmarkDesign(30'000, static_cast<std::uint32_t>(i)), TapeDialect::Zorvo, path);
+      made.push_back(QString::fromStdString(path.string()));
+    }
+    return made;
+  }();
+  return paths;
+}
+
+void ThumbnailsOfAFolder(benchmark::State& state) {
+  const std::vector<QString>& paths = designFolder();
+  PictureLoader::pool()->setMaxThreadCount(static_cast<int>(state.range(0)));
+  double longestTurn = 0.0;
+  double queueing = 0.0;
+  for (auto _ : state) {
+    PictureLoader loader;
+    int arrived = 0;
+    QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& result) {
+      if (result.readOk()) ++arrived;
+    });
+    QElapsedTimer turn;
+    turn.start();
+    loader.StartGeneration();
+    for (int i = 0; i < DesignCount; ++i) {
+      PictureRequest request;
+      request.key = static_cast<quint64>(i);
+      request.path = paths[static_cast<std::size_t>(i)];
+      request.box = QSize(64, 64);
+      request.smallBox = QSize(32, 32);
+      loader.Request(request);
+    }
+    queueing = std::max(queueing, static_cast<double>(turn.nsecsElapsed()) / 1e6);
+    // A turn of the loop runs from waking up to going to sleep again.
+    QEventLoop loop;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { turn.restart(); });
+    const auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+      longestTurn = std::max(longestTurn, static_cast<double>(turn.nsecsElapsed()) / 1e6);
+    });
+    QObject::connect(&loader, &PictureLoader::pictureReady, &loop, [&] {
+      if (loader.pendingCount() == 0) loop.quit();
+    });
+    turn.restart();
+    if (loader.pendingCount() > 0) loop.exec();
+    QObject::disconnect(awake);
+    QObject::disconnect(asleep);
+    if (arrived != DesignCount) state.SkipWithError("not every thumbnail arrived");
+  }
+  state.counters["threads"] = static_cast<double>(state.range(0));
+  state.counters["queue_ms"] = queueing;
+  state.counters["longest_ui_turn_ms"] = longestTurn;
+}
+BENCHMARK(ThumbnailsOfAFolder)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
