@@ -476,6 +476,18 @@ void TMDIChild::SetThumbnailFlag(bool set) {
   paintThumbnail->update();
 }
 
+void TMDIChild::ShowReconciledDesign(const Hooks::ReconciledDesign& design) {
+  if (!design) return;  // no current design: the window stays as it is
+  if (!*design) {
+    showNoPicture();
+    return;
+  }
+  machineDesignPath_ = **design;
+  thumbnailFlag_ = true;
+  paintThumbnail->clear();
+  paintThumbnail->update();
+}
+
 void TMDIChild::setLogRed(bool red) {
   memoRed_ = red;
   QPalette palette = memoLog->palette();

@@ -99,8 +99,12 @@ class TMDIChild : public QWidget, public MachineWindow {
         FindCurrentDesignFile;
     // After a status frame (100 ms later): the production texts request.
     std::function<void()> RequestProductionInfo;
-    std::function<void(const FrameView& frame)> ReconcileDesignList8;   // after M "PPN"
-    std::function<void(const FrameView& frame)> ReconcileDesignList16;  // after the last M "PPM"
+    // After M "PPN" / the last M "PPM" page the design-list cache is reconciled with the
+    // machine's list. Nothing when the machine names no current design; else the PC file of
+    // the current design, or none when the cache does not know it.
+    using ReconciledDesign = std::optional<std::optional<QString>>;
+    std::function<ReconciledDesign(const FrameView& frame)> ReconcileDesignList8;
+    std::function<ReconciledDesign(const FrameView& frame)> ReconcileDesignList16;
     // An error stop ended any design transfer of this window: the transfer and the machine
     // selection dialog learn it, with the error text ("E-" number text).
     std::function<void(const QString& errorText)> DesignTransferStopped;
@@ -129,6 +133,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   bool thumbnailFlag() const { return thumbnailFlag_; }
   // The machine's design data has (un)set it: the design picture box is drawn again.
   void SetThumbnailFlag(bool set);
+  // The current design's PC file after a reconcile: its thumbnail, or "No picture".
+  void ShowReconciledDesign(const Hooks::ReconciledDesign& design);
   QString machineDesignPath() const { return machineDesignPath_; }
   bool hourglassShown() const { return hourglass_; }
 

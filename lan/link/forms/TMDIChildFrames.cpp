@@ -159,7 +159,11 @@ void TMDIChild::runHandler(FrameRoute route, const FrameView& frame) {
         if (remotePanel_ && remotePanelDialog_) remotePanel_->ShowCurrentPatternFromNames(frame);
         if (!self) return;
       }
-      if (hooks_.ReconcileDesignList8) hooks_.ReconcileDesignList8(frame);
+      if (hooks_.ReconcileDesignList8) {
+        const auto design = hooks_.ReconcileDesignList8(frame);
+        if (!self) return;
+        ShowReconciledDesign(design);
+      }
       break;
     case FrameRoute::PatternListPage:
       handlePatternListPage(frame);
@@ -232,7 +236,11 @@ void TMDIChild::handlePatternListPage(const FrameView& frame) {
         if (remotePanel_ && remotePanelDialog_) remotePanel_->ShowCurrentPatternFromList(frame, patternList_.entries());
         if (!self) return;
       }
-      if (hooks_.ReconcileDesignList16) hooks_.ReconcileDesignList16(frame);
+      if (hooks_.ReconcileDesignList16) {
+        const auto design = hooks_.ReconcileDesignList16(frame);
+        if (!self) return;
+        ShowReconciledDesign(design);
+      }
       if (!self) return;
       restoreHourglass();
       tmRecvDesignListTimer->stop();

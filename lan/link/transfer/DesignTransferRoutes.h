@@ -59,11 +59,13 @@ void installDesignTransfer(Window& window, MachineLink* link) {
     return DesignTransferRoutes::FindCurrentDesignFile(guard, number, name, stitches);
   };
   window.hooks().ReconcileDesignList8 = [guard](const FrameView& frame) {
-    DesignTransferRoutes::ReconcileDesignList8(guard, frame);
+    return DesignTransferRoutes::ReconcileDesignList8(guard, frame);
   };
   Window* self = &window;
-  window.hooks().ReconcileDesignList16 = [guard, self](const FrameView& frame) {
+  window.hooks().ReconcileDesignList16 =
+      [guard, self](const FrameView& frame) -> std::optional<std::optional<QString>> {
     if (const auto current = currentPatternOfPage(frame))
-      DesignTransferRoutes::ReconcileDesignList16(guard, *current, self->PatternList());
+      return DesignTransferRoutes::ReconcileDesignList16(guard, *current, self->PatternList());
+    return std::nullopt;
   };
 }

@@ -590,6 +590,7 @@ TEST_F(MachineWindowTest, ThreePagesNeedTwoRequestsAndShowTheCurrentPattern) {
   Bytes reconciled;
   window->hooks().ReconcileDesignList16 = [&reconciled](const FrameView& frame) {
     reconciled.assign(frame.bytes().begin(), frame.bytes().end());
+    return TMDIChild::Hooks::ReconciledDesign{};
   };
   dispatch(listPage(5, 2, 0, {{1, "ONE"}, {2, "TWO"}}));
   EXPECT_TRUE(window->hourglassShown());
@@ -649,6 +650,24 @@ TEST_F(MachineWindowTest, PatternNamesFrameShowsTheCurrentEntry) {
   dispatch(frame);
   EXPECT_EQ(window->lblPatternName->text(), QStringLiteral("Pattern is not found."));
   EXPECT_EQ(window->edRepeat2->text(), QString());
+}
+
+TEST_F(MachineWindowTest, ReconciledDesignListSetsOrClearsTheThumbnail) {
+  TMDIChild::Hooks::ReconciledDesign answer;
+  window->hooks().ReconcileDesignList8 = [&answer](const FrameView&) { return answer; };
+  Bytes frame = machineFrame('M', "PPN", 1599);
+  frame[9] = 1;
+  frame[10] = 1;
+  putText(frame, 12, "ROSE");
+
+  answer = std::optional<QString>(QStringLiteral("/designs/rose.tap"));
+  dispatch(frame);
+  EXPECT_TRUE(window->thumbnailFlag());
+  EXPECT_EQ(window->machineDesignPath(), QStringLiteral("/designs/rose.tap"));
+
+  answer = std::optional<QString>();  // the cache does not know the current design
+  dispatch(frame);
+  EXPECT_FALSE(window->thumbnailFlag());
 }
 
 // ---- buttons and the windows they open ----------------------------------------------------------
