@@ -9,40 +9,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && isBlank(line[i])) ++i;
-    std::size_t start = i;
-    while (i < line.size() && !isBlank(line[i])) ++i;
-    if (i > start) fields.push_back(line.substr(start, i - start));
-  }
-  return fields;
-}
-
-// The canonical dotted form of an IPv4 address text; nothing when it is not one.
-std::optional<std::string> dottedAddress(std::string_view text) {
-  std::string out;
-  int parts = 0;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t dot = text.find('.', start);
-    std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), isDigit)) return std::nullopt;
-    const int value = std::stoi(std::string(part));
-    if (value > 255) return std::nullopt;
-    if (parts++) out += '.';
-    out += std::to_string(value);
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  if (parts != 4) return std::nullopt;
-  return out;
-}
-
 }  // namespace
 
 std::string normaliseDigitText(std::string_view text) {
@@ -84,15 +50,6 @@ std::string formatHostsLine(std::string_view address, std::string_view name) {
   return line;
 }
 
-std::optional<HostsEntry> parseHostsLine(std::string_view line) {
-  line = line.substr(0, line.find('#'));
-  std::vector<std::string_view> fields = fieldsOf(line);
-  if (fields.empty()) return std::nullopt;
-  HostsEntry entry;
-  entry.address = std::string(fields[0]);
-  for (std::size_t i = 1; i < fields.size(); ++i) entry.names.emplace_back(fields[i]);
-  return entry;
-}
 
 AddOutcome addMachine(std::vector<std::string>& lines, const std::array<std::string, 4>& parts,
                       std::string_view name) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "HostsFile.h"
+
 namespace folders {
 
 // Digit fields: empty and "0" stay; digits only lose their leading zeros ("007" -> "7");
@@ -27,13 +29,6 @@ std::string normaliseMachineName(std::string_view text);
 
 // The line "Add" writes: the address padded with blanks to 17 characters, then the name.
 std::string formatHostsLine(std::string_view address, std::string_view name);
-
-// A line as hosts files hold it: nothing for blank lines and comments.
-struct HostsEntry {
-  std::string address;
-  std::vector<std::string> names;
-};
-std::optional<HostsEntry> parseHostsLine(std::string_view line);
 
 enum class AddOutcome {
   Added,
