@@ -1,9 +1,14 @@
 #include "FormSupport.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -33,4 +38,16 @@ bool applyWindowStyle(const QString& name) {
   if (!style) return false;
   QApplication::setStyle(style);
   return true;
+}
+
+void layOutTwoButtonBox(QDialog* box, QLabel* message, QPushButton* first, QPushButton* second) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(first);
+  buttons->addWidget(second);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(message, 1);
+  layout->addLayout(buttons);
+  box->setMinimumWidth(200);
 }

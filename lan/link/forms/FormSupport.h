@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+class QDialog;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 // The results a modal form ends with (QDialog::exec() returns them). 0 means the box was
@@ -21,3 +24,7 @@ void centreOnMainWindow(QWidget* form, QWidget* owner = nullptr);
 // Applies a window style by name (one of QStyleFactory::keys(), any case). Returns false and
 // changes nothing when there is no style of that name.
 bool applyWindowStyle(const QString& name);
+
+// The layout of the program's two-button boxes: the message centred above, the two buttons
+// side by side centred below; at least 200 pixels wide.
+void layOutTwoButtonBox(QDialog* box, QLabel* message, QPushButton* first, QPushButton* second);

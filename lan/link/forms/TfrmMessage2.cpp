@@ -1,9 +1,7 @@
 #include "TfrmMessage2.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "FormSupport.h"
 #include "Messages.h"
@@ -34,15 +32,7 @@ TfrmMessage2::TfrmMessage2(QWidget* owner) : QDialog(owner) {
   Button2->setText(translatedText(QT_TRID_NOOP("TfrmMessage2.Button2"), "Cancel"));
   connect(Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  buttons->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblMessage, 1);
-  layout->addLayout(buttons);
-  setMinimumWidth(200);
+  layOutTwoButtonBox(this, lblMessage, Button1, Button2);
 }
 
 void TfrmMessage2::SetMessage(const QString& text) {

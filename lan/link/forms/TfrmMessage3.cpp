@@ -1,9 +1,7 @@
 #include "TfrmMessage3.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "FormSupport.h"
 #include "Messages.h"
@@ -38,15 +36,7 @@ TfrmMessage3::TfrmMessage3(QWidget* owner) : QDialog(owner) {
   Button2->setText(translatedText(QT_TRID_NOOP("TfrmMessage3.Button2"), "No"));
   connect(Button2, &QPushButton::clicked, this, [this] { done(mrNo); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  buttons->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblMessage, 1);
-  layout->addLayout(buttons);
-  setMinimumWidth(200);
+  layOutTwoButtonBox(this, lblMessage, Button1, Button2);
 }
 
 void TfrmMessage3::SetMessage(const QString& caption, const QString& text) {
