@@ -4,13 +4,13 @@
 function(zv_plain_library name)
   add_library(${name} STATIC ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # A library that uses Qt.
 function(zv_qt_library name)
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # A GoogleTest executable registered with CTest. Qt tests run offscreen.
@@ -18,6 +18,7 @@ endfunction()
 function(zv_add_test)
   cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
     target_link_libraries(${ARG_NAME} PRIVATE zv_test_main_qt ${ARG_LIBS} GTest::gtest GTest::gmock)
   else()
