@@ -2,6 +2,9 @@
 
 #include <QEventLoop>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,11 +33,7 @@ MachineLink::MachineLink(QTcpSocket* socket, const QString& name, QObject* paren
   displayName_ = name_;
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
-  receiveCheck_.setSingleShot(true);
-  connect(&receiveCheck_, &QTimer::timeout, this, [this] {
-    checkReceiveTimeout();
-    armReceiveCheck();
-  });
+  setReceiveCheckTimer(std::make_unique<QtReceiveCheckTimer>());
   connect(socket, &QTcpSocket::readyRead, this, &MachineLink::readAvailable);
   connect(socket, &QTcpSocket::disconnected, this, &MachineLink::markClosed);
   connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -91,7 +90,7 @@ void MachineLink::abortConnection() {
 void MachineLink::markClosed() {
   if (closed_) return;
   closed_ = true;
-  receiveCheck_.stop();
+  receiveCheck_->stop();
   // Frames that arrived before the end are handed on before the end is.
   if (!inbox_.isEmpty() && deliveryDepth_ == 0) deliverFrames();
   emit disconnected();
@@ -136,6 +135,36 @@ int MachineLink::CheckMachineBusy() {
 FrameAssembler::TimePoint MachineLink::now() const { return clock_(); }
 
 void MachineLink::setClock(Clock clock) { clock_ = std::move(clock); }
+
+void MachineLink::setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer) {
+  if (receiveCheck_) receiveCheck_->stop();
+  receiveCheck_ = std::move(timer);
+  receiveCheck_->setHandler([this] {
+    checkReceiveTimeout();
+    armReceiveCheck();
+  });
+  armReceiveCheck();
+}
+
+qint64 MachineLink::bytesWaiting() const {
+  if (!socket_) return 0;
+  qint64 waiting = socket_->bytesAvailable();
+  const qintptr descriptor = socket_->socketDescriptor();
+  int inSystem = 0;
+  if (descriptor >= 0 && ::ioctl(static_cast<int>(descriptor), FIONREAD, &inSystem) == 0 && inSystem > 0)
+    waiting += inSystem;
+  return waiting;
+}
+
+void MachineLink::readWaiting() {
+  if (!socket_ || closed_) return;
+  if (socket_->bytesAvailable() > 0) readAvailable();
+  if (bytesWaiting() <= 0) return;
+  // The system holds bytes, so the zero wait finds the socket readable at once (it cannot
+  // time out) and the read comes back through readyRead.
+  socket_->waitForReadyRead(0);
+  if (socket_ && socket_->bytesAvailable() > 0) readAvailable();
+}
 
 void MachineLink::readAvailable() {
   if (!socket_) return;
@@ -185,15 +214,19 @@ void MachineLink::deleteWhenIdle() {
 
 void MachineLink::armReceiveCheck() {
   if (closed_ || !assembler_.inProgress()) {
-    receiveCheck_.stop();
+    receiveCheck_->stop();
     return;
   }
-  if (receiveCheck_.isActive()) return;
+  if (receiveCheck_->isActive()) return;
   const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(assembler_.deadline() - now());
-  receiveCheck_.start(std::max<qint64>(0, remaining.count()) + 1);
+  receiveCheck_->start(std::chrono::milliseconds(std::max<qint64>(0, remaining.count()) + 1));
 }
 
 bool MachineLink::checkReceiveTimeout() {
+  // After a long turn of the event loop this check can run before the socket's read event
+  // does: what has already arrived is taken in first, so only a frame whose bytes stopped
+  // coming is dropped.
+  readWaiting();
   if (!assembler_.checkTimeout(now())) return false;
   qCWarning(lcLink) << displayName_ << "unfinished frame dropped after 5 s";
   emit receiveTimedOut();

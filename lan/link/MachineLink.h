@@ -9,14 +9,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "Bytes.h"
 #include "FrameAssembler.h"
 #include "FrameView.h"
 #include "Frames.h"
+#include "lan/link/ReceiveCheckTimer.h"
 
 class QTcpSocket;
 
@@ -82,11 +83,17 @@ class MachineLink : public QObject {
   // Asks for a history report (kinds of historyRequestFor()).
   void RequestHistoryReport(std::uint8_t kind);
 
-  // Tests replace the clock of the 5 s receive check and drive the check themselves.
+  // Tests replace the clock and the timer of the 5 s receive check and drive the check
+  // themselves.
   void setClock(Clock clock);
-  // Drops an unfinished frame older than 5 s; true (and receiveTimedOut()) when it did.
+  void setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer);
+  // Takes in what the socket already holds, then drops an unfinished frame older than 5 s;
+  // true (and receiveTimedOut()) when it did.
   bool checkReceiveTimeout();
   bool receiveInProgress() const { return assembler_.inProgress(); }
+  // Bytes that have reached this side but are not read yet (the socket's buffer and the
+  // system's).
+  qint64 bytesWaiting() const;
 
   // Deletes the link later, but never while it is handing frames on (a frame handler that
   // runs an event loop must find the link alive when it returns).
@@ -105,6 +112,7 @@ class MachineLink : public QObject {
 
  private:
   void readAvailable();
+  void readWaiting();
   void deliverFrames();
   void armReceiveCheck();
   void markClosed();
@@ -127,6 +135,6 @@ class MachineLink : public QObject {
   bool deliveryScheduled_ = false;
   int deliveryDepth_ = 0;
   bool deletePending_ = false;
-  QTimer receiveCheck_;
+  std::unique_ptr<ReceiveCheckTimer> receiveCheck_;
   Clock clock_;
 };
