@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,7 @@ class TurnWatch {
     QObject::connect(&tick_, &QTimer::timeout, [this] {
       const qint64 now = clock_.nsecsElapsed();
       longest_ = std::max(longest_, now - last_);
+      if (now - last_ > 50000000) fprintf(stderr, "gap %lld ms at %lld ms\n", (long long)(now - last_) / 1000000, (long long)now / 1000000);
       last_ = now;
     });
     clock_.start();
@@ -152,7 +154,7 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     options.moduleFolder = folder.path();
     auto form = std::make_unique<TMainForm>(options);
     form->resize(1600, 1000);
-    form->show();
+    if (qEnvironmentVariableIsEmpty("ZV_HIDE")) form->show();
     if (!runUntil([&] { return form->IsServerActive(); }, 10000)) {
       state.SkipWithError("the server did not open");
       return;

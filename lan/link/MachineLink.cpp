@@ -1,5 +1,7 @@
 #include "MachineLink.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -21,6 +23,53 @@ QHostAddress plainAddress(const QHostAddress& address) {
 }
 
 }  // namespace
+
+// Hands on the frames of every link, one frame per link in turn, within a time budget per
+// turn of the event loop: a backlog from hundreds of machines is worked off over several
+// turns, no machine waits behind another's backlog, and the windows repaint and answer the
+// operator in between.
+class FrameDeliveryPump {
+ public:
+  static constexpr qint64 BudgetMilliseconds = 10;
+
+  static FrameDeliveryPump& instance() {
+    static FrameDeliveryPump pump;
+    return pump;
+  }
+
+  void schedule(MachineLink* link) {
+    waiting_.append(link);
+    post();
+  }
+
+ private:
+  void post() {
+    if (posted_) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(application, [this] { run(); }, Qt::QueuedConnection);
+  }
+
+  void run() {
+    posted_ = false;
+    QElapsedTimer turn;
+    turn.start();
+    // A frame handler may run an event loop of its own, and this pump again inside it:
+    // the list is looked at afresh after every frame.
+    while (!waiting_.isEmpty()) {
+      if (turn.elapsed() >= BudgetMilliseconds) {
+        post();
+        return;
+      }
+      const QPointer<MachineLink> link = waiting_.takeFirst();
+      if (link) link->deliverNextFrame();
+    }
+  }
+
+  QList<QPointer<MachineLink>> waiting_;
+  bool posted_ = false;
+};
 
 MachineLink::MachineLink(QTcpSocket* socket, const QString& name, QObject* parent)
     : QObject(parent), socket_(socket), clock_([] { return FrameAssembler::Clock::now(); }) {
@@ -92,7 +141,8 @@ void MachineLink::markClosed() {
   closed_ = true;
   receiveCheck_->stop();
   // Frames that arrived before the end are handed on before the end is.
-  if (!inbox_.isEmpty() && deliveryDepth_ == 0) deliverFrames();
+  if (deliveryDepth_ == 0)
+    while (!inbox_.isEmpty()) handFrameOn(inbox_.takeFirst());
   emit disconnected();
 }
 
@@ -187,20 +237,29 @@ void MachineLink::readAvailable() {
   armReceiveCheck();
   // Frames are handed on from a posted call, not from inside readyRead: a handler that
   // waits for this machine's answer (a nested event loop) must still see readyRead again.
-  if (inbox_.size() != countBefore && !deliveryScheduled_) {
-    deliveryScheduled_ = true;
-    QMetaObject::invokeMethod(this, &MachineLink::deliverFrames, Qt::QueuedConnection);
-  }
+  if (inbox_.size() != countBefore) scheduleDelivery();
 }
 
-void MachineLink::deliverFrames() {
+void MachineLink::scheduleDelivery() {
+  if (deliveryScheduled_) return;
+  deliveryScheduled_ = true;
+  FrameDeliveryPump::instance().schedule(this);
+}
+
+void MachineLink::deliverNextFrame() {
   deliveryScheduled_ = false;
+  if (inbox_.isEmpty()) return;
+  const QByteArray frame = inbox_.takeFirst();
+  // The next frame is queued before this one is handled, so that a handler waiting for this
+  // machine's answer (in an event loop of its own) still receives it.
+  if (!inbox_.isEmpty()) scheduleDelivery();
+  handFrameOn(frame);
+}
+
+void MachineLink::handFrameOn(const QByteArray& frame) {
   ++deliveryDepth_;
-  while (!inbox_.isEmpty()) {
-    const QByteArray frame = inbox_.takeFirst();
-    if (const auto state = machineStateFromFrame(frameViewOf(frame))) setMachineState(*state);
-    emit frameReceived(frame);
-  }
+  if (const auto state = machineStateFromFrame(frameViewOf(frame))) setMachineState(*state);
+  emit frameReceived(frame);
   --deliveryDepth_;
   if (deliveryDepth_ == 0 && deletePending_) deleteLater();
 }

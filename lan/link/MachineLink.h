@@ -113,7 +113,12 @@ class MachineLink : public QObject {
  private:
   void readAvailable();
   void readWaiting();
-  void deliverFrames();
+  friend class FrameDeliveryPump;
+  // Queues the link for the delivery of its next frame (frames go out in order, one per
+  // link in turn).
+  void scheduleDelivery();
+  void deliverNextFrame();
+  void handFrameOn(const QByteArray& frame);
   void armReceiveCheck();
   void markClosed();
   FrameAssembler::TimePoint now() const;
