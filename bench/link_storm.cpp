@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -104,7 +103,7 @@ class TurnWatch {
     QObject::connect(&tick_, &QTimer::timeout, [this] {
       const qint64 now = clock_.nsecsElapsed();
       longest_ = std::max(longest_, now - last_);
-      if (now - last_ > 50000000) fprintf(stderr, "gap %lld ms at %lld ms\n", (long long)(now - last_) / 1000000, (long long)now / 1000000);
+      if (now - last_ > 50'000'000) ++over50_;
       last_ = now;
     });
     clock_.start();
@@ -113,7 +112,9 @@ class TurnWatch {
   void restart() {
     last_ = clock_.nsecsElapsed();
     longest_ = 0;
+    over50_ = 0;
   }
+  int turnsOver50Milliseconds() const { return over50_; }
   double longestMilliseconds() const { return static_cast<double>(longest_) / 1e6; }
 
  private:
@@ -121,6 +122,7 @@ class TurnWatch {
   QElapsedTimer clock_;
   qint64 last_ = 0;
   qint64 longest_ = 0;
+  int over50_ = 0;
 };
 
 template <typename Predicate>
@@ -154,7 +156,7 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     options.moduleFolder = folder.path();
     auto form = std::make_unique<TMainForm>(options);
     form->resize(1600, 1000);
-    if (qEnvironmentVariableIsEmpty("ZV_HIDE")) form->show();
+    form->show();
     if (!runUntil([&] { return form->IsServerActive(); }, 10000)) {
       state.SkipWithError("the server did not open");
       return;
@@ -192,6 +194,7 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     bool complete = false;
     double reportSeconds = 0;
     double reportTurn = 0;
+    int reportTurnsOver50 = 0;
     int framesHandled = 0;
     if (connected) {
       turns.restart();
@@ -202,6 +205,7 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
           [&] { return fleet->scriptSent && receivedCount >= fleet->sentCount; }, 300000);
       reportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
       reportTurn = turns.longestMilliseconds();
+      reportTurnsOver50 = turns.turnsOver50Milliseconds();
       framesHandled = receivedCount - before;
     }
 
@@ -241,6 +245,7 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     state.counters["frames"] = framesHandled;
     state.counters["frames/s"] = framesHandled / reportSeconds;
     state.counters["turn_ms_reporting"] = reportTurn;
+    state.counters["turns_over_50ms_reporting"] = reportTurnsOver50;
     state.counters["connect_s"] = connectSeconds;
     state.counters["turn_ms_connecting"] = connectTurn;
     state.counters["disconnect_s"] = disconnectSeconds;

@@ -220,3 +220,36 @@ TEST_F(ReceiveCheck, AFrameWhoseBytesStoppedIsDroppedAfterFiveSecondsOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() == 1; }, 5000));
   EXPECT_EQ(frames.at(0).at(0).toByteArray(), status);
 }
+
+TEST_F(Loopback, AMachinesBacklogDoesNotHoldUpAnotherMachinesFrames) {
+  SimulatedMachine& busy = machine();
+  SimulatedMachine& other = machine();
+  MachineLink* busyLink = connect(busy, "127.0.0.2");
+  MachineLink* otherLink = connect(other, "127.0.0.3");
+  ASSERT_TRUE(busyLink && otherLink);
+
+  // Each frame of the busy machine takes its window a millisecond to show.
+  constexpr int Backlog = 300;
+  QList<quint32> values;
+  int busyDeliveredWhenOtherArrived = -1;
+  QObject::connect(busyLink, &MachineLink::frameReceived, busyLink, [&](const QByteArray& frame) {
+    values << *frameViewOf(frame).u32(15);
+    if (values.size() == 1) other.sendNamed(QStringLiteral("state:DSN"));
+    QElapsedTimer busyFor;
+    busyFor.start();
+    while (busyFor.nsecsElapsed() < 1'000'000) {
+    }
+  });
+  QObject::connect(otherLink, &MachineLink::frameReceived, otherLink,
+                   [&](const QByteArray&) { busyDeliveredWhenOtherArrived = static_cast<int>(values.size()); });
+
+  busy.setCoalesce(true);
+  for (int i = 0; i < Backlog; ++i) busy.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  busy.flush();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Backlog && busyDeliveredWhenOtherArrived >= 0; }, 20000));
+
+  // The other machine's frame came out while the backlog was still being worked off...
+  EXPECT_LT(busyDeliveredWhenOtherArrived, Backlog / 2);
+  // ...and the busy machine's frames all came, in the order sent.
+  for (int i = 0; i < Backlog; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
+}
