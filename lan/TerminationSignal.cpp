@@ -1,6 +1,9 @@
 #include "TerminationSignal.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <csignal>
 #include <fcntl.h>
@@ -9,12 +12,27 @@
 
 namespace {
 int signalPair[2] = {-1, -1};
+constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Closes the modal windows from the top down; one that refuses to close stops the walk.
+void closeModalWindows() {
+  QWidget* previous = nullptr;
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (modal == previous) break;
+    previous = modal;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+  }
 }
+}  // namespace
 
 TerminationSignal::TerminationSignal(std::function<void()> onTerminate, QObject* parent)
     : QObject(parent), onTerminate_(std::move(onTerminate)) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0) return;
   ::fcntl(signalPair[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(signalPair[1], F_SETFL, O_NONBLOCK);
   notifier_ = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::readSignal);
 
@@ -22,11 +40,11 @@ TerminationSignal::TerminationSignal(std::function<void()> onTerminate, QObject*
   action.sa_handler = &TerminationSignal::handle;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
+  for (int signal : EndingSignals) ::sigaction(signal, &action, nullptr);
 }
 
 TerminationSignal::~TerminationSignal() {
-  ::signal(SIGTERM, SIG_DFL);
+  for (int signal : EndingSignals) ::signal(signal, SIG_DFL);
   delete notifier_;
   for (int& end : signalPair) {
     if (end >= 0) ::close(end);
@@ -42,8 +60,10 @@ void TerminationSignal::handle(int) {
 
 void TerminationSignal::readSignal() {
   char byte = 0;
-  while (::read(signalPair[1], &byte, 1) == 1) {
-    if (onTerminate_) onTerminate_();
-    break;
-  }
+  bool any = false;
+  while (::read(signalPair[1], &byte, 1) == 1) any = true;
+  if (!any) return;
+  requested_ = true;
+  closeModalWindows();
+  if (onTerminate_) onTerminate_();
 }
