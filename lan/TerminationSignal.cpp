@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -63,7 +64,19 @@ void TerminationSignal::readSignal() {
   bool any = false;
   while (::read(signalPair[1], &byte, 1) == 1) any = true;
   if (!any) return;
-  requested_ = true;
+  if (!requested_) {
+    requested_ = true;
+    QCoreApplication::instance()->installEventFilter(this);
+  }
   closeModalWindows();
   if (onTerminate_) onTerminate_();
+}
+
+bool TerminationSignal::eventFilter(QObject* watched, QEvent* event) {
+  // A box that opens while the program ends is closed from its own loop, once that runs.
+  if (event->type() == QEvent::Show) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isModal()) QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
 }

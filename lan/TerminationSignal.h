@@ -4,7 +4,7 @@
 // same clean way. Each reaches the program as an ordinary call on the main thread: the
 // handler only writes a byte to a socket pair and the event loop reads it. A modal box or
 // dialog open at that moment is closed first, so that a box shown at start does not hold
-// the end back.
+// the end back; so is one that opens later, while the program ends.
 
 #include <QObject>
 
@@ -24,6 +24,9 @@ class TerminationSignal : public QObject {
   bool isInstalled() const { return notifier_ != nullptr; }
   // A signal has arrived.
   bool requested() const { return requested_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static void handle(int signal);
