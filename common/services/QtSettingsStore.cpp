@@ -1,4 +1,4 @@
-#include "QtSettingsStore.h"
+#include "common/services/QtSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 namespace {
 // Files whose previous form has been kept in this run.

@@ -1,8 +1,8 @@
-#include "DesignListCache.h"
+#include "common/protocol/transfer/DesignListCache.h"
 
 #include <limits>
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 namespace {
 // The count is kept as a signed 32-bit number in the cache and the settings: after the

@@ -1,4 +1,4 @@
-#include "LanguageChoice.h"
+#include "lan/link/forms/LanguageChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <array>
 #include <span>
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 #include "common/formats/LanguageModuleCheck.h"
 
 namespace LanguageModules {

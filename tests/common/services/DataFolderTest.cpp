@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "DataFolder.h"
+#include "common/services/DataFolder.h"
 
 TEST(DataFolder, CommandLineChoosesAndIsRemoved) {
   QTemporaryDir dir;

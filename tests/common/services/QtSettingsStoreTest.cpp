@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "LanSettings.h"
-#include "QtSettingsStore.h"
+#include "common/core/LanSettings.h"
+#include "common/services/QtSettingsStore.h"
 
 TEST(QtSettingsStore, StoresDecimalTextInIniSections) {
   QTemporaryDir dir;

@@ -12,9 +12,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "EnvironmentFixture.h"
-#include "QtSettingsStore.h"
-#include "SearchListFile.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "common/services/QtSettingsStore.h"
+#include "tests/lan/link/folders/EnvironmentFixture.h"
 
 namespace fs = std::filesystem;
 

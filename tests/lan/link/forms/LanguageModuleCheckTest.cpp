@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "FormTestSupport.h"
-#include "LanguageChoice.h"
+#include "tests/support/FormTestSupport.h"
+#include "lan/link/forms/LanguageChoice.h"
 #include "common/formats/LanguageModuleCheck.h"
 
 namespace {
