@@ -29,19 +29,27 @@ void closeModalWindows() {
 }
 }  // namespace
 
-TerminationSignal::TerminationSignal(std::function<void()> onTerminate, QObject* parent)
-    : QObject(parent), onTerminate_(std::move(onTerminate)) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0) return;
+void TerminationSignal::catchSignals() {
+  if (signalPair[0] >= 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0) {
+    signalPair[0] = signalPair[1] = -1;
+    return;
+  }
   ::fcntl(signalPair[0], F_SETFL, O_NONBLOCK);
   ::fcntl(signalPair[1], F_SETFL, O_NONBLOCK);
-  notifier_ = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::readSignal);
-
   struct sigaction action {};
   action.sa_handler = &TerminationSignal::handle;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : EndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+TerminationSignal::TerminationSignal(std::function<void()> onTerminate, QObject* parent)
+    : QObject(parent), onTerminate_(std::move(onTerminate)) {
+  catchSignals();
+  if (signalPair[1] < 0) return;
+  notifier_ = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::readSignal);
 }
 
 TerminationSignal::~TerminationSignal() {

@@ -16,8 +16,12 @@ class TerminationSignal : public QObject {
   Q_OBJECT
 
  public:
-  // Installs the handler; `onTerminate` runs on the main thread once per signal, after the
-  // open modal windows have been closed.
+  // Takes the signals from the very start of the program, before there is an application:
+  // one that arrives then waits until an object below reads it from the event loop.
+  static void catchSignals();
+
+  // Installs the handler (catching the signals if that has not been done); `onTerminate`
+  // runs on the main thread once per signal, after the open modal windows have been closed.
   explicit TerminationSignal(std::function<void()> onTerminate, QObject* parent = nullptr);
   ~TerminationSignal() override;
 

@@ -45,6 +45,8 @@ void tellStartupFault(const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ending signals are held from the start and acted on once the event loop runs.
+  TerminationSignal::catchSignals();
   QCoreApplication::setOrganizationName(text(LanSettings::Organisation));
   QCoreApplication::setApplicationName(text(LanSettings::LanApplication));
 

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,15 +134,6 @@ TEST_F(ProgramFixture, TheLockOfACrashedInstanceDoesNotBlock) {
 
 namespace {
 
-// A port of the server's range that nothing on this host listens on now.
-std::optional<quint16> freeServerPort() {
-  for (quint16 port = 7891; port <= 7900; ++port) {
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::AnyIPv4, port)) return port;
-  }
-  return std::nullopt;
-}
-
 QByteArray newestLogLine(const QString& path) {
   QFile log(path);
   if (!log.open(QIODevice::ReadOnly)) return {};
@@ -156,33 +146,46 @@ QByteArray newestLogLine(const QString& path) {
 TEST_F(ProgramFixture, SigintAndSighupEndTheProgramCleanlyWithMachinesConnected) {
   for (const int signal : {SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGHUP");
-    const auto port = freeServerPort();
-    if (!port) GTEST_SKIP() << "every port from 7891 to 7900 is in use on this host";
     QDir(dataFolder()).removeRecursively();
-    QFile::remove(settingsFile());
     ASSERT_TRUE(QDir().mkpath(dataFolder()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
     {
       QFile hosts(QDir(dataFolder()).filePath(QStringLiteral("machines.hosts")));
       ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
       hosts.write("127.0.0.2   MACHINE-A\n127.0.0.3   MACHINE-B\n");
+    }
+    // The server takes a port from its range that nothing else on this host holds (other
+    // programs or tests may listen on some): the program says when it cannot listen.
+    std::unique_ptr<QProcess> program;
+    quint16 port = 0;
+    for (quint16 candidate = 7900; candidate >= 7891 && !program; --candidate) {
+      QFile::remove(settingsFile());
       QFile settings(settingsFile());
       ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-      settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(*port).toLatin1());
+      settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(candidate).toLatin1());
+      settings.close();
+      errors.clear();
+      auto started = start({QStringLiteral("--data-dir"), dataFolder()}, true);
+      // The first start stores bfston from the event loop: the server has opened by then.
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            QFile stored(settingsFile());
+            return lockHolder() == started->processId() && stored.open(QIODevice::ReadOnly) &&
+                   stored.readAll().contains("bfston=0");
+          },
+          30000));
+      if (errors.contains(QStringLiteral("cannot listen on port"))) {
+        ASSERT_EQ(endWith(*started, SIGTERM), std::optional<int>(0));
+        continue;
+      }
+      program = std::move(started);
+      port = candidate;
     }
-    auto program = start();
-    // The first start stores bfston from the event loop: the server listens by then.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          QFile settings(settingsFile());
-          return lockHolder() == program->processId() && settings.open(QIODevice::ReadOnly) &&
-                 settings.readAll().contains("bfston=0");
-        },
-        30000));
+    if (!program) GTEST_SKIP() << "every port from 7891 to 7900 is in use on this host";
 
     SimulatedMachine machineA, machineB;
-    machineA.connectToServer(QHostAddress::LocalHost, *port, QHostAddress(QStringLiteral("127.0.0.2")));
-    machineB.connectToServer(QHostAddress::LocalHost, *port, QHostAddress(QStringLiteral("127.0.0.3")));
+    machineA.connectToServer(QHostAddress::LocalHost, port, QHostAddress(QStringLiteral("127.0.0.2")));
+    machineB.connectToServer(QHostAddress::LocalHost, port, QHostAddress(QStringLiteral("127.0.0.3")));
     // Each machine window asks its machine for its status as it opens.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !machineA.received().isEmpty() && !machineB.received().isEmpty(); },
                                 30000));
@@ -237,47 +240,100 @@ TEST_F(ProgramFixture, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsAreUsed
   EXPECT_FALSE(QFile::exists(lockPath()));
 }
 
+namespace {
+
+// Permission bits stop every user but root: these cases run the program as the unprivileged
+// user "nobody", in folders of its own.
+class AsAnotherUserFixture : public ProgramFixture {
+ protected:
+  static constexpr uid_t Nobody = 65534;
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the program as another user";
+    setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), everyoneMayEnter));
+    for (const char* own : {"data", "config/Zorvo", "share", "runtime-nobody"}) {
+      const QString made = folder.filePath(QString::fromLatin1(own));
+      ASSERT_TRUE(QDir().mkpath(made));
+      ASSERT_EQ(::chown(QFile::encodeName(made).constData(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(QStringLiteral("config"))).constData(), Nobody, Nobody), 0);
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath(QStringLiteral("runtime-nobody")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  }
+
+  // The program as "nobody", its error output kept in `errors`.
+  void startAsNobody(QProcess& program, const QString& runtimeFolder, const QString& temporaryFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    QObject::connect(&program, &QProcess::readyReadStandardError, &program,
+                     [this, &program] { errors += QString::fromLocal8Bit(program.readAllStandardError()); });
+    program.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), QStringLiteral(ZV_ZORVOLAN), QStringLiteral("--data-dir"),
+                            folder.filePath(QStringLiteral("data"))});
+    ASSERT_TRUE(program.waitForStarted(10000));
+  }
+
+  void writeNobodysSettings(const QByteArray& text, QFileDevice::Permissions permissions) {
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    ASSERT_EQ(::chown(QFile::encodeName(settingsFile()).constData(), Nobody, Nobody), 0);
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), permissions));
+  }
+
+  static constexpr QFileDevice::Permissions everyoneMayEnter =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+  QString setpriv;
+};
+
+}  // namespace
+
 // Where the runtime folder is another user's, the lock goes to a folder under the temporary
 // folder; here that one may not be written either.
-TEST_F(ProgramFixture, ALockFolderThatCannotBeWrittenIsNamed) {
-  // Root may write any folder: the program runs as the unprivileged user "nobody" here.
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the program as another user";
-  const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-  if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv (util-linux) is not installed";
-  constexpr uid_t Nobody = 65534;
-  const auto everyoneMayEnter = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                QFileDevice::ExeOther;
-  ASSERT_TRUE(QFile::setPermissions(folder.path(), everyoneMayEnter));
+TEST_F(AsAnotherUserFixture, ALockFolderThatCannotBeWrittenIsNamed) {
   const QString othersRuntime = folder.filePath(QStringLiteral("root-runtime"));
   const QString readOnlyTemp = folder.filePath(QStringLiteral("tmp"));
   for (const QString& made : {othersRuntime, readOnlyTemp}) {
     ASSERT_TRUE(QDir().mkpath(made));
     ASSERT_TRUE(QFile::setPermissions(made, everyoneMayEnter));
   }
-  for (const char* own : {"data", "config", "share"}) {
-    const QString made = folder.filePath(QString::fromLatin1(own));
-    ASSERT_TRUE(QDir().mkpath(made));
-    ASSERT_EQ(::chown(QFile::encodeName(made).constData(), Nobody, Nobody), 0);
-  }
-
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), othersRuntime);
-  environment.insert(QStringLiteral("TMPDIR"), readOnlyTemp);
-  environment.insert(QStringLiteral("HOME"), folder.path());
-  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-  environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("share")));
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  program.setProcessEnvironment(environment);
-  QObject::connect(&program, &QProcess::readyReadStandardError, &program,
-                   [&] { errors += QString::fromLocal8Bit(program.readAllStandardError()); });
-  program.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                          QStringLiteral("--clear-groups"), QStringLiteral(ZV_ZORVOLAN), QStringLiteral("--data-dir"),
-                          folder.filePath(QStringLiteral("data"))});
-  ASSERT_TRUE(program.waitForStarted(10000));
+  startAsNobody(program, othersRuntime, readOnlyTemp);
   ASSERT_TRUE(waitForError(QStringLiteral("its lock file cannot be made in the folder %1").arg(readOnlyTemp)))
       << errors.toStdString();
   EXPECT_EQ(endWith(program, SIGTERM), std::optional<int>(1));
   EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("data"))).isEmpty());
+}
+
+TEST_F(AsAnotherUserFixture, AnUnreadableSettingsFileIsNamedAtStart) {
+  writeNobodysSettings("[ETHPORT]\nethPortNumber=7893\n", QFileDevice::WriteOwner);
+  QProcess program;
+  startAsNobody(program, folder.filePath(QStringLiteral("runtime-nobody")), QDir::tempPath());
+  ASSERT_TRUE(waitForError(QStringLiteral("The settings file %1 cannot be read (").arg(settingsFile())))
+      << errors.toStdString();
+  EXPECT_EQ(endWith(program, SIGTERM), std::optional<int>(0));
+}
+
+// A read-only settings file is read, and the failed write at the end is told.
+TEST_F(AsAnotherUserFixture, AReadOnlySettingsFileIsReadAndItsFailedWriteTold) {
+  writeNobodysSettings("[FSTON]\nbfston=0\n[WSTATE]\nmstate=0\n", QFileDevice::ReadOwner);
+  QProcess program;
+  startAsNobody(program, folder.filePath(QStringLiteral("runtime-nobody")), QDir::tempPath());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath(QStringLiteral("runtime-nobody/zorvolan.lock"))); },
+                              30000));
+  EXPECT_FALSE(errors.contains(QStringLiteral("cannot be read")));
+  EXPECT_EQ(endWith(program, SIGTERM), std::optional<int>(0));
+  EXPECT_TRUE(errors.contains(QStringLiteral("the settings file %1 could not be written").arg(settingsFile())))
+      << errors.toStdString();
 }
