@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <optional>
 
 #include "common/core/LanSettings.h"
 #include "common/services/DataFolder.h"
