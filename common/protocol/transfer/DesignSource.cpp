@@ -6,12 +6,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
 namespace {
+
 std::string systemText(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+// The path the open descriptor really names, whatever the path it was opened by has become.
+std::optional<std::filesystem::path> openedPath(int fd) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  if (error || path.empty() || !path.is_absolute()) return std::nullopt;
+  return path;
+}
+
 }  // namespace
+
+bool isPathInside(const std::filesystem::path& canonicalPath, const std::filesystem::path& canonicalRoot) {
+  if (canonicalRoot.empty()) return false;
+  auto path = canonicalPath.begin();
+  for (auto root = canonicalRoot.begin(); root != canonicalRoot.end(); ++root, ++path) {
+    // A trailing separator of the root shows up as an empty last element.
+    if (root->empty() && std::next(root) == canonicalRoot.end()) break;
+    if (path == canonicalPath.end() || *path != *root) return false;
+  }
+  return true;
+}
 
 DesignSource::DesignSource(DesignSource&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)), size_(other.size_), error_(std::move(other.error_)) {}
@@ -26,16 +50,23 @@ DesignSource& DesignSource::operator=(DesignSource&& other) noexcept {
   return *this;
 }
 
-DesignSource::Status DesignSource::open(const std::filesystem::path& path) {
+DesignSource::Status DesignSource::open(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot) {
   close();
   error_.clear();
+  const bool confined = !canonicalRoot.empty();
   int fd;
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+  int openFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (confined) openFlags |= O_NOFOLLOW;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(path.c_str(), openFlags);
   } while (fd == -1 && errno == EINTR);
   if (fd == -1) {
     const int error = errno;
+    if (confined && error == ELOOP) {
+      error_ = "a link stands where the file was";
+      return Status::OutsideRoot;
+    }
     error_ = systemText(error);
     return error == ENOENT || error == ENOTDIR ? Status::NotFound : Status::CannotOpen;
   }
@@ -49,6 +80,14 @@ DesignSource::Status DesignSource::open(const std::filesystem::path& path) {
     error_ = "not a regular file";
     ::close(fd);
     return Status::NotRegularFile;
+  }
+  if (confined) {
+    const auto opened = openedPath(fd);
+    if (!opened || !isPathInside(*opened, canonicalRoot)) {
+      error_ = "outside the shared folder";
+      ::close(fd);
+      return Status::OutsideRoot;
+    }
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -87,9 +126,10 @@ bool DesignSource::readAt(std::uint64_t offset, MutableByteView out) {
   return true;
 }
 
-bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error) {
+bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error,
+                   const std::filesystem::path& canonicalRoot) {
   DesignSource source;
-  if (source.open(path) != DesignSource::Status::Ok) {
+  if (source.open(path, canonicalRoot) != DesignSource::Status::Ok) {
     if (error) *error = source.error();
     return false;
   }
