@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "common/protocol/folders/FolderEntries.h"
 
 namespace {
 
@@ -25,17 +26,6 @@ std::optional<std::filesystem::path> openedPath(int fd) {
 }
 
 }  // namespace
-
-bool isPathInside(const std::filesystem::path& canonicalPath, const std::filesystem::path& canonicalRoot) {
-  if (canonicalRoot.empty()) return false;
-  auto path = canonicalPath.begin();
-  for (auto root = canonicalRoot.begin(); root != canonicalRoot.end(); ++root, ++path) {
-    // A trailing separator of the root shows up as an empty last element.
-    if (root->empty() && std::next(root) == canonicalRoot.end()) break;
-    if (path == canonicalPath.end() || *path != *root) return false;
-  }
-  return true;
-}
 
 DesignSource::DesignSource(DesignSource&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)), size_(other.size_), error_(std::move(other.error_)) {}
@@ -83,7 +73,7 @@ DesignSource::Status DesignSource::open(const std::filesystem::path& path, const
   }
   if (confined) {
     const auto opened = openedPath(fd);
-    if (!opened || !isPathInside(*opened, canonicalRoot)) {
+    if (!opened || !folders::isInside(*opened, canonicalRoot)) {
       error_ = "outside the shared folder";
       ::close(fd);
       return Status::OutsideRoot;

@@ -49,6 +49,3 @@ class DesignSource {
 // With a root, the file is opened confined to it as above.
 bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error = nullptr,
                    const std::filesystem::path& canonicalRoot = {});
-
-// Both paths canonical: path is root or below it, compared folder by folder.
-bool isPathInside(const std::filesystem::path& canonicalPath, const std::filesystem::path& canonicalRoot);
