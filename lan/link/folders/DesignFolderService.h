@@ -42,7 +42,7 @@ class DesignFolderService : public QObject {
  public:
   using PathsProvider = std::function<DesignFolderPaths()>;
 
-  // Paths: by default the access folder from the LAN settings and the data folder.
+  // Paths: by default the access folder from the LAN settings and the search list in the data folder.
   explicit DesignFolderService(MachineLink* link, PathsProvider paths = {}, QObject* parent = nullptr);
   ~DesignFolderService() override;
 
