@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "DecoderFuzz.h"
+#include "tools/fuzz/DecoderFuzz.h"
 
 namespace {
 

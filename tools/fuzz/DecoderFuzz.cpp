@@ -1,23 +1,23 @@
-#include "DecoderFuzz.h"
+#include "tools/fuzz/DecoderFuzz.h"
 
 #include <string_view>
 #include <vector>
 
-#include "Bytes.h"
-#include "FolderFrames.h"
-#include "FrameRouting.h"
-#include "FrameView.h"
-#include "Frames.h"
-#include "HostsFile.h"
-#include "MachineErrors.h"
-#include "MachineLog.h"
-#include "MachineStates.h"
-#include "MachineStatus.h"
-#include "PatternList.h"
-#include "SearchListFile.h"
-#include "DesignBlockFrame.h"
-#include "DesignListEntry.h"
-#include "DesignListOperations.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameRouting.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
+#include "common/protocol/HostsFile.h"
+#include "common/protocol/MachineErrors.h"
+#include "common/protocol/MachineLog.h"
+#include "common/protocol/MachineStates.h"
+#include "common/protocol/MachineStatus.h"
+#include "common/protocol/PatternList.h"
+#include "common/protocol/folders/FolderFrames.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "common/protocol/transfer/DesignBlockFrame.h"
+#include "common/protocol/transfer/DesignListEntry.h"
+#include "common/protocol/transfer/DesignListOperations.h"
 
 namespace {
 

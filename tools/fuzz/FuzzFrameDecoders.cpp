@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DecoderFuzz.h"
+#include "tools/fuzz/DecoderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (auto broken = decodeAndCheck(data, size)) {

@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "Bytes.h"
-#include "DesignBlockReader.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/transfer/DesignBlockReader.h"
 
-#include "MachineLink.h"
+#include "lan/link/MachineLink.h"
 class DesignListCache;
 
 class DesignTransfer : public QObject {
