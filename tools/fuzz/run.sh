@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Bounded libFuzzer runs of the frame assembler, of every frame decoder and of the language
 # module check, each from its saved corpus: run.sh [seconds per target] [build tree]. Any
-# sanitizer report or broken rule ends the run with a non-zero exit and leaves the input that caused it in the current folder.
+# sanitizer report or broken rule ends the run with a non-zero exit and leaves the input that
+# caused it in the current folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
