@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* messages = nullptr;
   const std::uint8_t* hashes = nullptr;
   const std::uint8_t* contexts = nullptr;
-  std::uint32_t messagesLength = 0, hashesLength = 0, contextsLength = 0;
+  std::uint32_t messagesLength = 0, hashesLength = 0;
   const std::uint8_t* p = data + 16;
   while (end - p > 5) {
     const std::uint8_t tag = p[0];
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tag == 0 || length == 0) break;
     if (tag == 0x69) messages = p, messagesLength = length;
     if (tag == 0x42) hashes = p, hashesLength = length;
-    if (tag == 0x2f) contexts = p, contextsLength = length;
+    if (tag == 0x2f) contexts = p;
     p += length;
   }
   for (std::uint32_t entry = 0; hashes && entry + 8 <= hashesLength; entry += 8)
@@ -72,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  (void)contextsLength;
   return 0;
 }
