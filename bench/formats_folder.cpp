@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DesignReader.h"
-#include "SidecarHeader.h"
-#include "TapeEncoder.h"
+#include "common/formats/DesignReader.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/TapeEncoder.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-#include "DesignPictureRead.h"
-#include "ThumbnailGeometry.h"
+#include "common/formats/ThumbnailGeometry.h"
+#include "lan/designs/pictures/DesignPictureRead.h"
 
 class QThreadPool;
 class SettingsStore;

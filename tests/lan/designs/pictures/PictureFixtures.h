@@ -9,16 +9,16 @@
 #include <functional>
 #include <string>
 
-#include "Bytes.h"
-#include "LanSettings.h"
-#include "SidecarHeader.h"
-#include "SidecarPath.h"
-#include "StitchList.h"
-#include "ThreadPalette.h"
-#include "ThumbnailGeometry.h"
+#include "common/core/Bytes.h"
+#include "common/core/LanSettings.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/SidecarPath.h"
+#include "common/formats/StitchList.h"
+#include "common/formats/TapeEncoder.h"
+#include "common/formats/ThreadPalette.h"
+#include "common/formats/ThumbnailGeometry.h"
 #include "common/services/QtSettingsStore.h"
-#include "TapeEncoder.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pictures_test {
 

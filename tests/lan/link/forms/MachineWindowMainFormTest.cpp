@@ -7,11 +7,11 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
-#include "FakeMachineParts.h"
-#include "MachineFrameBuilder.h"
-#include "MainFormFixture.h"
-#include "SimulatedMachine.h"
-#include "TMDIChild.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "tests/lan/link/forms/FakeMachineParts.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 
