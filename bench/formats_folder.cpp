@@ -2,7 +2,8 @@
 // thumbnails a whole folder does: once where no design has a sidecar (most .dst folders), once
 // where every design has its "x.zv1". The first should cost little more than the second.
 //   designs/s    items_per_second
-//   listings     folder listings the sidecar look-up made per folder read
+//   listings     folder listings the sidecar look-up made per read of the whole folder (0 while
+//                the listing made by the first read is kept)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
