@@ -102,16 +102,12 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::SetReadSetup(const PictureReadSetup& setup) {
-  SetReadSetupSource([setup] { return setup; });
-}
-
-void PictureLoader::SetReadSetupSource(ReadSetupSource source) {
-  ownSetup_ = std::move(source);
+  ownSetup_ = setup;
   snapshot_.reset();
 }
 
 std::shared_ptr<const PictureLoader::ReadSnapshot> PictureLoader::snapshotForRequest() {
-  const PictureReadSetup setup = ownSetup_ ? ownSetup_() : ProgramReadSetup();
+  const PictureReadSetup setup = ownSetup_ ? *ownSetup_ : ProgramReadSetup();
   const NeedleColours colours = setup.settings ? NeedleColours::load(*setup.settings) : NeedleColours();
   if (snapshot_ && snapshot_->sameAs(colours, setup)) return snapshot_;
   auto snapshot = std::make_shared<ReadSnapshot>();

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/formats/ThumbnailGeometry.h"
 #include "lan/designs/pictures/DesignPictureRead.h"
@@ -77,9 +78,8 @@ class PictureLoader : public QObject {
   static PictureReadSetup ProgramReadSetup();
 
   // A setup for this loader's requests in place of the program's (tools and tests); its
-  // settings are read for each request too. An empty source goes back to the program's.
+  // settings are read for each request too.
   void SetReadSetup(const PictureReadSetup& setup);
-  void SetReadSetupSource(ReadSetupSource source);
 
   quint64 generation() const;
   // Every earlier request becomes stale. Returns the new generation.
@@ -104,7 +104,7 @@ class PictureLoader : public QObject {
   std::shared_ptr<const ReadSnapshot> snapshotForRequest();
 
   std::shared_ptr<Channel> channel_;
-  ReadSetupSource ownSetup_;
+  std::optional<PictureReadSetup> ownSetup_;
   std::shared_ptr<const ReadSnapshot> snapshot_;
   int pending_ = 0;
 };
