@@ -8,5 +8,4 @@ target_link_libraries(bench_link_loopback PRIVATE zv_lan_link zv_simulator bench
 
 # The running main window with 500 simulated machines reporting at once.
 add_executable(bench_link_storm ${CMAKE_CURRENT_LIST_DIR}/link_storm.cpp)
-target_link_libraries(bench_link_storm PRIVATE zv_lan_forms zv_lan_folders zv_lan_transfer zv_lan_pictures
-                      zv_simulator benchmark::benchmark)
+target_link_libraries(bench_link_storm PRIVATE zv_lan_wiring zv_simulator benchmark::benchmark)

@@ -21,17 +21,17 @@
 #include <memory>
 #include <vector>
 
-#include "DataFolder.h"
-#include "DesignFolderParts.h"
-#include "DesignPictureParts.h"
-#include "DesignTransferParts.h"
-#include "MachineLink.h"  // before LanServer.h, which needs it complete
-#include "LanServer.h"
-#include "MachineFrames.h"
-#include "MachineList.h"
-#include "Settings.h"
-#include "SimulatedMachine.h"
-#include "TMainForm.h"
+#include "common/services/DataFolder.h"
+#include "lan/wiring/DesignFolderParts.h"
+#include "lan/wiring/DesignPictureParts.h"
+#include "lan/wiring/DesignTransferParts.h"
+#include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
+#include "lan/link/LanServer.h"
+#include "tools/simulator/MachineFrames.h"
+#include "lan/link/MachineList.h"
+#include "common/core/Settings.h"
+#include "tools/simulator/SimulatedMachine.h"
+#include "lan/link/forms/TMainForm.h"
 
 namespace {
 

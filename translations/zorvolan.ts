@@ -1175,5 +1175,9 @@
         <source>Stitches : </source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmEnvironment.SettingsNotSaved">
+        <source>The settings could not be saved in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "TfrmEnvironment.h"
+#include "lan/link/folders/TfrmEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,15 +26,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
-#include "AtomicFile.h"
-#include "LanSettings.h"
-#include "MachineListRules.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "QtSettingsStore.h"
-#include "SearchListTasks.h"
-#include "TMainForm.h"
+#include "common/core/AtomicFile.h"
+#include "common/core/LanSettings.h"
+#include "common/protocol/folders/MachineListRules.h"
+#include "common/services/QtSettingsStore.h"
+#include "lan/link/folders/SearchListTasks.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcFolders)
 
@@ -407,6 +408,19 @@ bool TfrmEnvironment::WriteHostsFile(const std::vector<std::string>& lines) {
 
 void TfrmEnvironment::ShowInformation(const QString& text) { ::ShowInformation(this, text); }
 
+bool TfrmEnvironment::SaveSettings() {
+  auto* file = ownSettings_ ? ownSettings_.get() : dynamic_cast<QtSettingsStore*>(host_.settings);
+  if (!file || file->sync()) return true;
+  const QString problem = file->writeProblem();
+  std::fprintf(stderr, "ZORVOLAN: the settings file %s could not be written: %s\n", qPrintable(file->fileName()),
+               qPrintable(problem));
+  //% "The settings could not be saved in %1: %2"
+  ShowError(this, translatedText(QT_TRID_NOOP("TfrmEnvironment.SettingsNotSaved"),
+                                 "The settings could not be saved in %1: %2")
+                      .arg(QDir::toNativeSeparators(file->fileName()), problem));
+  return false;
+}
+
 bool TfrmEnvironment::IsDigitText(const QString& text) {
   return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -534,7 +548,7 @@ void TfrmEnvironment::btnBasicSettingOKClick() {
                                                   &LanSettings::EthAdrs1, &LanSettings::EthAdrs0};
   for (int i = 0; i < 4; ++i) writeString(store, *keys[i], toStd(parts[i]->text()));
   writeInt(store, LanSettings::EthPortNumber, port);
-  if (ownSettings_) ownSettings_->sync();
+  if (!SaveSettings()) return;
   if (host_.SetServerPort) host_.SetServerPort(port);
   adjusting_ = true;
   edIp3->setText(edBasicSettingIp3->text());
@@ -547,7 +561,7 @@ void TfrmEnvironment::btnBasicSettingOKClick() {
 void TfrmEnvironment::btnModeClick() {
   const int mode = rbLanMonitor->isChecked() ? 1 : 0;
   writeInt(settings(), LanSettings::ChildMode, mode);
-  if (ownSettings_) ownSettings_->sync();
+  if (!SaveSettings()) return;
   if (host_.SetMachineWindowMode) host_.SetMachineWindowMode(mode);
   if (host_.RepaintMachineWindows) host_.RepaintMachineWindows();
 }
@@ -566,7 +580,7 @@ void TfrmEnvironment::Button2Click() {
   chosen = QDir::cleanPath(chosen);
   edDesignFolder->setText(chosen.endsWith(u'/') ? chosen : chosen + u'/');
   writeString(settings(), LanSettings::AccessFolder, toStd(chosen));
-  if (ownSettings_) ownSettings_->sync();
+  if (!SaveSettings()) return;
   if (host_.SetAccessFolder) host_.SetAccessFolder(chosen);
 }
 
@@ -595,7 +609,7 @@ void TfrmEnvironment::CreateDB_BtnClick() {
 void TfrmEnvironment::DeleteDB_BtnClick() {
   deleteSearchList(host_.searchListPath);
   //% "[DB] deleted"
-  ShowMessage(this, QString::fromLatin1(TMainForm::Caption), translatedText(QT_TRID_NOOP("TfrmEnvironment.DBDeleted"), "[DB] deleted"));
+  ShowMessage(this, QString::fromLatin1(ProgramCaption), translatedText(QT_TRID_NOOP("TfrmEnvironment.DBDeleted"), "[DB] deleted"));
 }
 
 void TfrmEnvironment::PRD_InitClick() {

@@ -1,4 +1,4 @@
-#include "TMDIChild.h"
+#include "lan/link/forms/TMDIChild.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,11 +18,11 @@
 
 #include <algorithm>
 
-#include "MachineIcons.h"
-#include "MachineLink.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "ProgramValues.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/MachineIcons.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
 
 namespace {
 
@@ -102,6 +102,7 @@ TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
   setObjectName(QStringLiteral("MDIChild"));
   caption_ = link ? link->displayName() : QString();
   setWindowTitle(caption_);
+  setPauseTimer({});
   buildControls();
 
   // A new window knows nothing of its machine yet: busy, stopped.

@@ -2,6 +2,7 @@
 // The LAN program's main window: an MDI frame whose server the machines connect to, one
 // machine window per connected machine, the connection indicator and the program's menus.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDialog>
 #include <QHash>
@@ -14,7 +15,8 @@
 #include <memory>
 #include <optional>
 
-#include "MdiTiling.h"
+#include "lan/link/forms/MdiTiling.h"
+#include "lan/ui/ProgramValues.h"
 
 class LanServer;
 class MachineLink;
@@ -69,7 +71,7 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(Options options = Options{}, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  static constexpr const char* Caption = "ZORVO LAN";
+  static constexpr const char* Caption = ProgramCaption;
 
   // The OK boxes most windows use (TfrmMessage, captions "INFORMATION" and "ERROR").
   static void ShowInformation(QWidget* owner, const QString& text);
@@ -106,7 +108,10 @@ class TMainForm : public QMainWindow {
   void DisconnectActiveMachine();
   void DisconnectSocket(MachineLink* link);
   void RepaintMachineWindows();
-  void SetCreateDialogOpen(bool open);
+  // The data-creation dialog of `link`'s machine opened or closed: that machine's window
+  // hands its M "RCR" replies to the dialog while it is open. Nothing for a machine that
+  // has no window (any more).
+  void SetCreateDialogOpen(MachineLink* link, bool open);
   void ClearActiveMachineLog();
   QStringList ActiveMachineLogLines() const;
 
@@ -215,6 +220,7 @@ class TMainForm : public QMainWindow {
   QHash<MachineLink*, MachineEntry> machines_;
   QPointer<QDialog> designLayoutWindow_;
   QTranslator* languageModule_ = nullptr;
+  std::unique_ptr<QByteArray> languageModuleBytes_;  // the installed module's bytes
   QString otherCaption_;
   QColor indicatorColour_;
   bool productionControl_ = false;

@@ -1,13 +1,13 @@
-#include "LoopbackFixture.h"
+#include "tests/lan/link/LoopbackFixture.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <chrono>
 
-#include "LinkTrace.h"
-#include "MachineFrames.h"
-#include "ManualReceiveCheckTimer.h"
+#include "lan/link/LinkTrace.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tests/lan/link/ManualReceiveCheckTimer.h"
 
 using namespace std::chrono_literals;
 

@@ -10,12 +10,12 @@
 
 #include <chrono>
 
-#include "ManualReceiveCheckTimer.h"
-#include "MachineFrameBuilder.h"
-#include "MainFormFixture.h"
-#include "MessageBoxes.h"
-#include "SimulatedMachine.h"
-#include "TfrmMessage.h"
+#include "tests/lan/link/ManualReceiveCheckTimer.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "lan/ui/MessageBoxes.h"
+#include "tools/simulator/SimulatedMachine.h"
+#include "lan/ui/TfrmMessage.h"
 #include "lan/link/forms/MdiTiling.h"
 
 using namespace std::chrono_literals;

@@ -1,0 +1,53 @@
+#include "common/widgets/FormSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+QPointer<QWidget>& theMainWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+}  // namespace
+
+void setMainWindow(QWidget* window) { theMainWindow() = window; }
+
+QWidget* mainWindow() { return theMainWindow().data(); }
+
+void centreOnMainWindow(QWidget* form, QWidget* owner) {
+  if (!form) return;
+  QWidget* anchor = mainWindow();
+  if (!anchor && owner) anchor = owner->window();
+  if (!anchor || anchor == form) return;
+  const QRect frame = anchor->frameGeometry();
+  const QSize size = form->size();
+  form->move(frame.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+bool applyWindowStyle(const QString& name) {
+  if (name.isEmpty()) return false;
+  QStyle* style = QStyleFactory::create(name);
+  if (!style) return false;
+  QApplication::setStyle(style);
+  return true;
+}
+
+void layOutTwoButtonBox(QDialog* box, QLabel* message, QPushButton* first, QPushButton* second) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(first);
+  buttons->addWidget(second);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(message, 1);
+  layout->addLayout(buttons);
+  box->setMinimumWidth(200);
+}

@@ -1,6 +1,0 @@
-#include "ProgramValues.h"
-
-ProgramValues& programValues() {
-  static ProgramValues values;
-  return values;
-}

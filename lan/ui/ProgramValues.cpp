@@ -1,0 +1,6 @@
+#include "lan/ui/ProgramValues.h"
+
+ProgramValues& programValues() {
+  static ProgramValues values;
+  return values;
+}

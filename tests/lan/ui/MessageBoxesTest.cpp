@@ -1,0 +1,156 @@
+#include "lan/ui/MessageBoxes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/TfrmMessage.h"
+#include "lan/ui/TfrmMessage2.h"
+#include "lan/ui/TfrmMessage3.h"
+#include "tests/support/FormTestSupport.h"
+
+namespace {
+
+struct SeenBox {
+  QString caption;
+  QString text;
+  int width = 0;
+  int labelLeft = 0;
+  int labelWidth = 0;
+  int buttonLeft = 0;
+  bool wasGlobal = false;
+};
+
+// Notes what the shown OK box looks like, then presses its button.
+std::shared_ptr<SeenBox> pressOkOfNextBox() {
+  auto seen = std::make_shared<SeenBox>();
+  formtest::whenModalShows([seen](QWidget* modal) {
+    auto* box = qobject_cast<TfrmMessage*>(modal);
+    if (!box) {
+      modal->close();
+      return;
+    }
+    seen->caption = box->windowTitle();
+    seen->text = box->lblMessage->text();
+    seen->width = box->width();
+    seen->labelLeft = box->lblMessage->x();
+    seen->labelWidth = box->lblMessage->width();
+    seen->buttonLeft = box->btnOk->x();
+    seen->wasGlobal = frmMessage == box;
+    box->btnOk->click();
+  });
+  return seen;
+}
+
+}  // namespace
+
+TEST(MessageBoxes, InformationWithAShortTextIsTwoHundredWide) {
+  auto seen = pressOkOfNextBox();
+  ShowInformation(nullptr, QStringLiteral("Ok"));
+  EXPECT_EQ(seen->caption, QStringLiteral("INFORMATION"));
+  EXPECT_EQ(seen->text, QStringLiteral("Ok"));
+  EXPECT_EQ(seen->width, 200);
+  EXPECT_EQ(seen->labelLeft, (200 - seen->labelWidth) / 2);
+  EXPECT_EQ(seen->buttonLeft, 200 / 2 - 35);
+  EXPECT_TRUE(seen->wasGlobal);
+  EXPECT_EQ(frmMessage, nullptr);
+}
+
+TEST(MessageBoxes, ErrorWithALongTextIsFiftyWiderThanItsText) {
+  auto seen = pressOkOfNextBox();
+  const QString longText(80, QLatin1Char('W'));
+  ShowError(nullptr, longText);
+  EXPECT_EQ(seen->caption, QStringLiteral("ERROR"));
+  ASSERT_GT(seen->labelWidth, 150);
+  EXPECT_EQ(seen->width, seen->labelWidth + 50);
+  EXPECT_EQ(seen->labelLeft, 25);
+  EXPECT_EQ(seen->buttonLeft, seen->width / 2 - 35);
+}
+
+TEST(MessageBoxes, TheBoxRuleAsAFunctionOfTheLabel) {
+  TfrmMessage box;
+  box.SetMessage(QStringLiteral("c"), QStringLiteral("x"));
+  EXPECT_EQ(box.width(), 200);
+  // A label exactly 400 wide gives a box of 450 with the label at 25.
+  QFontMetrics metrics(box.lblMessage->font());
+  QString text;
+  while (metrics.horizontalAdvance(text) < 400) text += QLatin1Char('i');
+  box.SetMessage(QStringLiteral("c"), text);
+  EXPECT_EQ(box.width(), box.lblMessage->width() + 50);
+  EXPECT_EQ(box.lblMessage->x(), 25);
+}
+
+TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
+  formtest::whenModalShows([](QWidget* modal) {
+    auto* box = qobject_cast<TfrmMessage2*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lblMessage->text(), QStringLiteral("Sure? Delete"));
+    EXPECT_EQ(frmMessage2, box);
+    box->Button2->click();
+  });
+  EXPECT_EQ(AskOkCancel(nullptr, message(MessageId::SFileDelete)), mrCancel);
+
+  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage2*>(modal)->Button1->click(); });
+  EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("?")), mrOk);
+
+  formtest::whenModalShows([](QWidget* modal) {
+    auto* box = qobject_cast<TfrmMessage3*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("INFORMATION"));
+    EXPECT_EQ(box->Button1->text(), QStringLiteral("Yes"));
+    EXPECT_EQ(box->Button2->text(), QStringLiteral("No"));
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+    box->Button1->click();
+  });
+  EXPECT_EQ(AskYesNo(nullptr, message(MessageId::STitleInformation), message(MessageId::SSure)), mrYes);
+  EXPECT_EQ(frmMessage3, nullptr);
+
+  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage3*>(modal)->Button2->click(); });
+  EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("t"), QStringLiteral("q")), mrNo);
+}
+
+TEST(MessageBoxes, APostedBoxShowsAfterTheCallerReturned) {
+  auto seen = pressOkOfNextBox();
+  PostError(nullptr, message(MessageId::SNotGetData));
+  EXPECT_TRUE(seen->caption.isEmpty());  // nothing shown yet
+  ASSERT_TRUE(formtest::waitFor([seen] { return !seen->caption.isEmpty(); }));
+  EXPECT_EQ(seen->caption, QStringLiteral("ERROR"));
+  EXPECT_EQ(seen->text, QStringLiteral("It could not get data."));
+}
+
+TEST(MessageBoxes, AnOwnerThatGoesWhileItsBoxIsShownLeavesNoDanglingBox) {
+  auto* owner = new QWidget;
+  owner->show();
+  formtest::whenModalShows([owner](QWidget*) { delete owner; });
+  ShowInformation(owner, QStringLiteral("owner goes"));
+  EXPECT_EQ(frmMessage, nullptr);
+}
+
+TEST(MessageBoxes, ALanguageModuleTranslatesTheBoxes) {
+  QTemporaryDir folder;
+  const QString module = folder.filePath(QStringLiteral("zorvolan.deu"));
+  ASSERT_TRUE(formtest::makeModule(
+      formtest::translationSource({{"STitleInformation", "INFORMATION", "HINWEIS"},
+                                   {"TfrmMessage.btnOk", "Ok", "Gut"}}),
+      folder.filePath(QStringLiteral("zorvolan.deu.ts")), module));
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(module));
+  QCoreApplication::installTranslator(&translator);
+  QString button;
+  auto seen = std::make_shared<QString>();
+  formtest::whenModalShows([seen, &button](QWidget* modal) {
+    auto* box = qobject_cast<TfrmMessage*>(modal);
+    *seen = box->windowTitle();
+    button = box->btnOk->text();
+    box->btnOk->click();
+  });
+  ShowInformation(nullptr, QStringLiteral("x"));
+  QCoreApplication::removeTranslator(&translator);
+  EXPECT_EQ(*seen, QStringLiteral("HINWEIS"));
+  EXPECT_EQ(button, QStringLiteral("Gut"));
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Helpers for tests of windows: answering modal boxes, waiting for conditions while the
+// event loop runs, and language modules made from a few lines of translation source.
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace formtest {
+
+// Runs `act` on the next modal window once it is shown (polled from the event loop; gives
+// up after `timeoutMs`). Returns a flag that tells whether it ran.
+inline std::shared_ptr<bool> whenModalShows(std::function<void(QWidget*)> act, int timeoutMs = 10000,
+                                            QWidget* notThis = nullptr) {
+  auto ran = std::make_shared<bool>(false);
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  const QDeadlineTimer deadline(timeoutMs);
+  QPointer<QWidget> excluded(notThis);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, act, ran, excluded] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != excluded && modal->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      *ran = true;
+      act(modal);
+    } else if (deadline.hasExpired()) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+  return ran;
+}
+
+// Waits, running the event loop, until `condition` holds; false after `timeoutMs`.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
+  return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// Compiles a translation source into a module file with lrelease; true on success.
+inline bool makeModule(const QString& tsText, const QString& tsPath, const QString& modulePath) {
+  QFile ts(tsPath);
+  if (!ts.open(QIODevice::WriteOnly)) return false;
+  ts.write(tsText.toUtf8());
+  ts.close();
+  QProcess lrelease;
+  lrelease.start(QStringLiteral(ZV_LRELEASE),
+                 {QStringLiteral("-idbased"), QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), modulePath});
+  return lrelease.waitForFinished(60000) && lrelease.exitCode() == 0 && QFile::exists(modulePath);
+}
+
+// Where the data of a module's messages block begins (0 when it has none), found from the
+// file layout: 16 bytes of magic number, then blocks of a tag byte and a big-endian 32-bit
+// length. The first message's first field follows: a tag byte and its 32-bit length.
+template <typename Bytes>
+std::size_t messagesBlockData(const Bytes& module) {
+  std::size_t position = 16;
+  const auto byte = [&module](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(module[at])); };
+  while (position + 5 <= static_cast<std::size_t>(module.size())) {
+    const std::uint32_t length = byte(position + 1) << 24 | byte(position + 2) << 16 | byte(position + 3) << 8 |
+                                 byte(position + 4);
+    if (byte(position) == 0x69) return position + 5;
+    position += 5 + length;
+  }
+  return 0;
+}
+
+// A translation source in the program's form: id, English source, translation.
+struct Translated {
+  const char* id;
+  const char* source;
+  const char* translation;
+};
+inline QString translationSource(std::initializer_list<Translated> messages) {
+  QString text = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n<context>\n<name></name>\n");
+  for (const Translated& message : messages) {
+    text += QStringLiteral("<message id=\"%1\"><source>%2</source><translation>%3</translation></message>\n")
+                .arg(QString::fromUtf8(message.id), QString::fromUtf8(message.source).toHtmlEscaped(),
+                     QString::fromUtf8(message.translation).toHtmlEscaped());
+  }
+  text += QStringLiteral("</context>\n</TS>\n");
+  return text;
+}
+
+}  // namespace formtest
