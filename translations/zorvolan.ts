@@ -1175,5 +1175,9 @@
         <source>Stitches : </source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SFileNotWritten">
+        <source>The file %1 could not be written: %2. What it should hold stays on screen; the program writes it again at the next change.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "DesignImage.h"
 #include "LanSettings.h"
@@ -25,10 +28,30 @@ struct PictureLoader::ReadSnapshot {
   DesignReadContext context;
 };
 
+PictureFileStamp pictureFileStamp(const QString& path) {
+  PictureFileStamp stamp;
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<qint64>(status.st_size);
+  stamp.modifiedNanoseconds = static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  stamp.device = static_cast<quint64>(status.st_dev);
+  stamp.inode = static_cast<quint64>(status.st_ino);
+  return stamp;
+}
+
 PictureResult renderPicture(const PictureRequest& request, const DesignReadContext& context) {
   PictureResult result;
   result.key = request.key;
   result.path = request.path;
+  if (request.stampFile) {
+    result.stamp = pictureFileStamp(request.path);
+    if (request.drawnStamp == result.stamp) {
+      result.unchanged = true;
+      return result;
+    }
+    if (!result.stamp.exists) return result;  // NotFound, nothing drawn
+  }
   StitchList list;
   SidecarHeader header;
   const DesignPictureRead read = readDesignPicture(std::filesystem::path(request.path.toStdString()), request.rule,

@@ -27,6 +27,8 @@
 #include "MessageBoxes.h"
 #include "Messages.h"
 #include "ProgramValues.h"
+#include "common/services/ProgramFileWriter.h"
+#include "lan/link/forms/WriteFailureWarning.h"
 #include "QtSettingsStore.h"
 #include "SleepWatcher.h"
 #include "TAboutBox.h"
@@ -72,6 +74,10 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   ProgramValues& values = programValues();
   values = ProgramValues{};
   values.startFolder = DataFolder::path();
+  // Logs and the design-list cache are written off the UI thread from here on.
+  fileWriter_ = std::make_unique<ProgramFileWriter>(DataFolder::path(), options_.writeFault);
+  connect(fileWriter_.get(), &ProgramFileWriter::firstFailure, this,
+          [this](const QString& path, const QString& reason) { ShowWriteFailure(this, path, reason); });
 
   CreateControls();
 
@@ -504,6 +510,8 @@ void TMainForm::FormClose() {
   OrderTimer->stop();
   server_->close();
   CloseAllMachineWindows();
+  // The machines' last lines ("Log-out") are on disk before the program goes on to end.
+  fileWriter_->Flush();
   StoreWindowState();
 }
 

@@ -15,11 +15,13 @@
 #include <optional>
 
 #include "MdiTiling.h"
+#include "common/core/FileWriteQueue.h"
 
 class LanServer;
 class MachineLink;
 class MachineList;
 class MachineWindow;
+class ProgramFileWriter;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -44,6 +46,8 @@ struct MainFormOptions {
   MachineList* machineList = nullptr;
   // The port to listen on instead of the settings' one; 0 lets the system choose (tests).
   std::optional<int> port;
+  // Tests: faults injected into the writes of the program's own files.
+  WriteFaultHook writeFault;
 };
 
 class TMainForm : public QMainWindow {
@@ -110,6 +114,9 @@ class TMainForm : public QMainWindow {
   void ShutDownForSessionEnd();
   void SuspendForSleep();
   void ResumeFromSleep();
+
+  // The writer of the machine logs and the design-list cache; it lives as long as the window.
+  ProgramFileWriter* fileWriter() const { return fileWriter_.get(); }
 
   // --- production control (off until a production part switches it on)
   void SetProductionControl(bool on);
@@ -205,6 +212,7 @@ class TMainForm : public QMainWindow {
   Options options_;
   std::unique_ptr<QtSettingsStore> ownSettings_;
   std::unique_ptr<MachineList> ownMachineList_;
+  std::unique_ptr<ProgramFileWriter> fileWriter_;
   LanServer* server_ = nullptr;
   int serverPort_ = 0;
   QHash<MachineLink*, MachineEntry> machines_;

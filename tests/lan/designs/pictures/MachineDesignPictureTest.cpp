@@ -62,8 +62,9 @@ TEST_F(MachinePictureFixture, AMissingFileShowsNoPicture) {
   TempFolder folder;
   picture->ShowDesign(qpath(folder / "gone.tap"));
   EXPECT_TRUE(picture->thumbnailFlag());
+  // The look at the file happens in the picture pool.
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
   EXPECT_TRUE(showsNoPicture());
-  EXPECT_FALSE(picture->drawing());
 }
 
 TEST_F(MachinePictureFixture, DrawsTheKnownFileCentredInTheBox) {
@@ -104,7 +105,10 @@ TEST_F(MachinePictureFixture, RepaintsReuseThePictureUntilTheFileChanges) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.repaint();
   picture->ShowDesign(qpath(path));
-  EXPECT_FALSE(picture->drawing());
+  // Each repaint has the pool look at the file; an unchanged file is not drawn again.
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
+  box.repaint();
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
   EXPECT_EQ(changes, 0);
 
   // A different design under the same name (another size) is drawn again at the next paint.

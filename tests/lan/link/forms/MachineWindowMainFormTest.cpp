@@ -11,6 +11,7 @@
 #include "MainFormFixture.h"
 #include "SimulatedMachine.h"
 #include "TMDIChild.h"
+#include "common/services/ProgramFileWriter.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(MachineWindowsInTheMainWindow, TwoMachinesShowTheirOwnStateAndTheLogOutIs
   const QString logFile = b->LogFilePath();
   failing.disconnectFromServer();
   ASSERT_TRUE(formtest::waitFor([&] { return b.isNull(); }));
+  form->fileWriter()->Flush();
   QFile file(logFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
