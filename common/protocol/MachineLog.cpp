@@ -1,11 +1,11 @@
-#include "MachineLog.h"
+#include "common/protocol/MachineLog.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "MachineErrors.h"
+#include "common/protocol/MachineErrors.h"
+#include "common/protocol/MachineStatus.h"
 #include "common/core/FileWriteQueue.h"
-#include "MachineStatus.h"
 
 namespace {
 

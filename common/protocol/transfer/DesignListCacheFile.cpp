@@ -1,8 +1,8 @@
-#include "DesignListCacheFile.h"
+#include "common/protocol/transfer/DesignListCacheFile.h"
 
 #include <system_error>
 
-#include "DesignSource.h"
+#include "common/protocol/transfer/DesignSource.h"
 #include "common/core/FileWriteQueue.h"
 
 namespace {

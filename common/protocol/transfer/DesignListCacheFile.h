@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "AtomicFile.h"
-#include "DesignListEntry.h"
+#include "common/core/AtomicFile.h"
+#include "common/protocol/transfer/DesignListEntry.h"
 
 class DesignListCacheFile {
  public:

@@ -1,4 +1,4 @@
-#include "PictureLoader.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,10 +12,10 @@
 
 #include <sys/stat.h>
 
-#include "DesignImage.h"
-#include "LanSettings.h"
-#include "NeedleColours.h"
-#include "Settings.h"
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
+#include "common/formats/NeedleColours.h"
+#include "lan/designs/pictures/DesignImage.h"
 
 struct PictureLoader::Channel {
   std::mutex mutex;

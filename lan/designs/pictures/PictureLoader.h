@@ -20,8 +20,8 @@
 #include <memory>
 #include <optional>
 
-#include "DesignPictureRead.h"
-#include "ThumbnailGeometry.h"
+#include "common/formats/ThumbnailGeometry.h"
+#include "lan/designs/pictures/DesignPictureRead.h"
 
 class QThreadPool;
 class SettingsStore;

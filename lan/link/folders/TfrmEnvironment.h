@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "EnvironmentHost.h"
+#include "lan/link/folders/EnvironmentHost.h"
 
 class QGroupBox;
 class QLabel;

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FileWriteQueue.h"
-#include "TempFolder.h"
+#include "common/core/FileWriteQueue.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

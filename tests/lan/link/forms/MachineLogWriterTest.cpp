@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "MachineFrameBuilder.h"
-#include "MainFormFixture.h"
-#include "SimulatedMachine.h"
-#include "TMDIChild.h"
 #include "common/services/ProgramFileWriter.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "FrameView.h"
-#include "TfrmSelectEmb.h"
-#include "TransferLoopback.h"
+#include "common/protocol/FrameView.h"
+#include "lan/link/transfer/TfrmSelectEmb.h"
+#include "tests/lan/link/transfer/TransferLoopback.h"
 
 namespace {
 
