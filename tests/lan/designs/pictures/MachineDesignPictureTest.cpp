@@ -122,6 +122,36 @@ TEST_F(MachinePictureFixture, RepaintsReuseThePictureUntilTheFileChanges) {
   EXPECT_EQ(picture->picture().pixel(45, 64), surfacePixelOf(ThreadPalette[1]));
 }
 
+TEST_F(MachinePictureFixture, ADesignSwappedInWithTheSameSizeAndTimeIsDrawnAgain) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "corner.tap", cornerDesign(400, 300));
+  picture->ShowDesign(qpath(path));
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
+  const QImage first = picture->picture();
+  // Another design of the same byte count, renamed over the first with its time: only the
+  // file's identity tells them apart.
+  const auto other = writeTap(folder, "other.tap", cornerDesign(300, 400));
+  ASSERT_EQ(std::filesystem::file_size(other), std::filesystem::file_size(path));
+  std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+  std::filesystem::rename(other, path);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.repaint();
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing() && picture->picture() != first; }));
+}
+
+TEST_F(MachinePictureFixture, ABurstOfRepaintsEndsWithThePictureDrawn) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "corner.tap", cornerDesign(400, 300));
+  picture->ShowDesign(qpath(path));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  for (int i = 0; i < 50; ++i) box.repaint();
+  EXPECT_TRUE(picture->drawing());
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
+  EXPECT_FALSE(showsNoPicture());
+}
+
 TEST_F(MachinePictureFixture, ThreeAnnouncedPacketsAskOnceAfterAPause) {
   TempFolder folder;
   const auto path = writeTap(folder, "corner.tap", cornerDesign(400, 300));

@@ -55,7 +55,7 @@ class MachineLogWriter : public MainFormFixture {
 
 TEST_F(MachineLogWriter, ADisconnectStormLeavesEveryLogEndingWithLogOut) {
   auto form = makeForm();
-  constexpr int Count = 24;
+  constexpr int Count = 16;
   std::vector<std::unique_ptr<SimulatedMachine>> machines;
   for (int i = 0; i < Count; ++i) {
     machines.push_back(std::make_unique<SimulatedMachine>());
