@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -53,11 +54,17 @@ class TurnTimingApplication : public QApplication {
     const bool handled = QApplication::notify(receiver, event);
     const qint64 spent = clock.nsecsElapsed();
     --depth_;
-    if (measuring && spent > longest) longest = spent;
+    if (measuring && spent > longest) {
+      longest = spent;
+      longestWhat = QStringLiteral("event %1 to a %2")
+                        .arg(static_cast<int>(event->type()))
+                        .arg(QString::fromLatin1(receiver->metaObject()->className()));
+    }
     return handled;
   }
   bool measuring = false;
   qint64 longest = 0;
+  QString longestWhat;
 
  private:
   int depth_ = 0;
@@ -179,6 +186,8 @@ void StatusFramesThroughOneWindow(benchmark::State& state, bool withErrorStops) 
     state.counters["frames"] = statusFrames - 1;
     state.counters["longest_turn_ms"] = static_cast<double>(application->longest) / 1e6;
     state.counters["files_written"] = static_cast<double>(writes);
+    std::fprintf(stderr, "longest turn: %.2f ms, %s\n", static_cast<double>(application->longest) / 1e6,
+                 qPrintable(application->longestWhat));
     if (!complete) state.SkipWithError("not every frame was handled");
     if (!thumbnail) state.SkipWithError("the cache did not name the design");
     form.reset();
