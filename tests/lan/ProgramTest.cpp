@@ -97,3 +97,24 @@ TEST_F(ProgramFixture, TheLockOfACrashedInstanceDoesNotBlock) {
   ASSERT_TRUE(next->waitForFinished(30000));
   EXPECT_EQ(next->exitCode(), 0);
 }
+
+TEST_F(ProgramFixture, TheUnfinishedWritesOfAnInterruptedRunAreRemovedAtStart) {
+  const QString data = folder.filePath(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  const QString unfinishedLog = QDir(data).filePath(QStringLiteral(".MACHINE-A.lgh.k3Jd9Q"));
+  const QString unfinishedCache = QDir(data).filePath(QStringLiteral(".qdesign.thm.0aZ9yX"));
+  const QString log = QDir(data).filePath(QStringLiteral("MACHINE-A.lgh"));
+  for (const QString& path : {unfinishedLog, unfinishedCache, log}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("04/25/13:07\tLog-in\r\n");
+  }
+  auto program = start();
+  ASSERT_TRUE(waitUntilRunning(*program));
+  EXPECT_FALSE(QFile::exists(unfinishedLog));
+  EXPECT_FALSE(QFile::exists(unfinishedCache));
+  EXPECT_TRUE(QFile::exists(log));
+  program->terminate();
+  ASSERT_TRUE(program->waitForFinished(30000));
+  EXPECT_EQ(program->exitCode(), 0);
+}
