@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/core/FileWriteQueue.h"
 #include "common/protocol/MachineErrors.h"
 #include "common/protocol/MachineStatus.h"
-#include "common/core/FileWriteQueue.h"
 
 namespace {
 

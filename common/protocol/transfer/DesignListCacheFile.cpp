@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "common/protocol/transfer/DesignSource.h"
 #include "common/core/FileWriteQueue.h"
+#include "common/protocol/transfer/DesignSource.h"
 
 namespace {
 // Far above the largest cache a program fills; keeps a hostile file from exhausting memory.

@@ -21,6 +21,7 @@
 #include "common/widgets/FormSupport.h"
 #include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
 #include "common/core/LanSettings.h"
+#include "common/services/ProgramFileWriter.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/ToolIcons.h"
 #include "lan/link/LanServer.h"
@@ -29,11 +30,10 @@
 #include "lan/link/forms/SleepWatcher.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
+#include "lan/link/forms/WriteFailureWarning.h"
 #include "lan/ui/MessageBoxes.h"
 #include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
-#include "common/services/ProgramFileWriter.h"
-#include "lan/link/forms/WriteFailureWarning.h"
 
 TMainForm* MainForm = nullptr;
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
+#include "common/core/FileWriteQueue.h"
 #include "lan/link/forms/MdiTiling.h"
 #include "lan/ui/ProgramValues.h"
-#include "common/core/FileWriteQueue.h"
 
 class LanServer;
 class MachineLink;

@@ -3,11 +3,11 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "common/core/FileWriteQueue.h"
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
 #include "common/protocol/transfer/DesignListCache.h"
 #include "tests/support/TempFolder.h"
-#include "common/core/FileWriteQueue.h"
 
 namespace {
 

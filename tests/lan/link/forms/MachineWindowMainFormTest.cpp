@@ -7,11 +7,11 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+#include "common/services/ProgramFileWriter.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
 #include "tools/simulator/SimulatedMachine.h"
-#include "common/services/ProgramFileWriter.h"
 
 namespace {
 
