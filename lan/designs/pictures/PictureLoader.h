@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,8 +71,8 @@ struct PictureResult {
 };
 Q_DECLARE_METATYPE(PictureResult)
 
-// What the readers need besides the path. The needle colours are taken from `settings` once,
-// when the context is set, so that workers never touch the program's settings.
+// What the readers need besides the path: the settings that hold the needle colours, the
+// volume layer and the data folder (sidecars of designs on read-only media lie below it).
 struct PictureReadSetup {
   const SettingsStore* settings = nullptr;  // nullptr: the default needle colours
   // Must answer from any thread; nullptr counts every path as a fixed disk.
@@ -85,7 +87,16 @@ class PictureLoader : public QObject {
   explicit PictureLoader(QObject* parent = nullptr);
   ~PictureLoader() override;
 
-  // For the requests that follow.
+  // The program's read setup, which every loader takes afresh for each request: the needle
+  // colours are read from its settings when the request is made (the operator may change them
+  // while windows are open), never by the workers. Until the program sets a source of its own:
+  // the LAN program's settings, the volume layer of the mount table and the data folder.
+  using ReadSetupSource = std::function<PictureReadSetup()>;
+  static void SetProgramReadSetup(ReadSetupSource source);
+  static PictureReadSetup ProgramReadSetup();
+
+  // A setup for this loader's requests in place of the program's (tools and tests); its
+  // settings are read for each request too.
   void SetReadSetup(const PictureReadSetup& setup);
 
   quint64 generation() const;
@@ -107,7 +118,11 @@ class PictureLoader : public QObject {
   struct ReadSnapshot;
   void deliver(const PictureResult& result);
 
+  // The setup of a request, made now; the last one is used again while nothing changed.
+  std::shared_ptr<const ReadSnapshot> snapshotForRequest();
+
   std::shared_ptr<Channel> channel_;
+  std::optional<PictureReadSetup> ownSetup_;
   std::shared_ptr<const ReadSnapshot> snapshot_;
   int pending_ = 0;
 };

@@ -106,7 +106,10 @@ class TMainForm : public QMainWindow {
   void DisconnectActiveMachine();
   void DisconnectSocket(MachineLink* link);
   void RepaintMachineWindows();
-  void SetCreateDialogOpen(bool open);
+  // The data-creation dialog of `link`'s machine opened or closed: that machine's window
+  // hands its M "RCR" replies to the dialog while it is open. Nothing for a machine that
+  // has no window (any more).
+  void SetCreateDialogOpen(MachineLink* link, bool open);
   void ClearActiveMachineLog();
   QStringList ActiveMachineLogLines() const;
 
