@@ -2,6 +2,7 @@
 // The LAN program's main window: an MDI frame whose server the machines connect to, one
 // machine window per connected machine, the connection indicator and the program's menus.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDialog>
 #include <QHash>
@@ -222,6 +223,7 @@ class TMainForm : public QMainWindow {
   QHash<MachineLink*, MachineEntry> machines_;
   QPointer<QDialog> designLayoutWindow_;
   QTranslator* languageModule_ = nullptr;
+  std::unique_ptr<QByteArray> languageModuleBytes_;  // the installed module's bytes
   QString otherCaption_;
   QColor indicatorColour_;
   bool productionControl_ = false;

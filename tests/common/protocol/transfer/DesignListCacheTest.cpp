@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -104,6 +105,28 @@ TEST_F(DesignListCacheTest, SendsAreRecordedNewestFirstWithTheNextSendNumber) {
 
   DesignListCache restarted(folder.path(), &settings);
   EXPECT_EQ(restarted.sendCounter(), 3);
+}
+
+TEST_F(DesignListCacheTest, TheSendCounterWrapsToOneAfterTheLargest32BitCount) {
+  settings.writeText("DSENDNUM", "psendnum", "2147483646");
+  DesignListCache nearTheEnd(folder.path(), &settings);
+  ASSERT_TRUE(nearTheEnd.CountSentDesign(sent("/d/a.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("2147483647"));
+  ASSERT_TRUE(nearTheEnd.CountSentDesign(sent("/d/b.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("1"));
+  ASSERT_TRUE(nearTheEnd.CountSentDesign(sent("/d/c.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("2"));
+  const DesignList list = stored();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].sendNumber, 2147483647);
+  EXPECT_EQ(list[1].sendNumber, 1);
+  EXPECT_EQ(list[0].sendNumber, 2);
+
+  // A count that an earlier run let run over is not carried on below zero.
+  settings.writeText("DSENDNUM", "psendnum", "-2147483648");
+  DesignListCache overrun(folder.path(), &settings);
+  ASSERT_TRUE(overrun.CountSentDesign(sent("/d/d.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("1"));
 }
 
 TEST_F(DesignListCacheTest, ConfirmationTakesOnlyTheNewestPendingEntryOfItsMachine) {
