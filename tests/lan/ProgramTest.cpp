@@ -132,6 +132,24 @@ TEST_F(ProgramFixture, TheLockOfACrashedInstanceDoesNotBlock) {
   EXPECT_EQ(next->exitCode(), 0);
 }
 
+TEST_F(ProgramFixture, TheUnfinishedWritesOfAnInterruptedRunAreRemovedAtStart) {
+  ASSERT_TRUE(QDir().mkpath(dataFolder()));
+  const QString unfinishedLog = QDir(dataFolder()).filePath(QStringLiteral(".MACHINE-A.lgh.k3Jd9Q"));
+  const QString unfinishedCache = QDir(dataFolder()).filePath(QStringLiteral(".qdesign.thm.0aZ9yX"));
+  const QString log = QDir(dataFolder()).filePath(QStringLiteral("MACHINE-A.lgh"));
+  for (const QString& path : {unfinishedLog, unfinishedCache, log}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("04/25/13:07\tLog-in\r\n");
+  }
+  auto program = start();
+  ASSERT_TRUE(waitUntilRunning(*program));
+  EXPECT_FALSE(QFile::exists(unfinishedLog));
+  EXPECT_FALSE(QFile::exists(unfinishedCache));
+  EXPECT_TRUE(QFile::exists(log));
+  EXPECT_EQ(endWith(*program, SIGTERM), std::optional<int>(0));
+}
+
 namespace {
 
 QByteArray newestLogLine(const QString& path) {

@@ -1,6 +1,7 @@
 #include "lan/designs/pictures/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
@@ -38,6 +41,18 @@ struct PictureLoader::ReadSnapshot {
   }
 };
 
+PictureFileStamp pictureFileStamp(const QString& path) {
+  PictureFileStamp stamp;
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<qint64>(status.st_size);
+  stamp.modifiedNanoseconds = static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  stamp.device = static_cast<quint64>(status.st_dev);
+  stamp.inode = static_cast<quint64>(status.st_ino);
+  return stamp;
+}
+
 namespace {
 
 PictureReadSetup lanProgramReadSetup() {
@@ -65,6 +80,14 @@ PictureResult renderPicture(const PictureRequest& request, const DesignReadConte
   PictureResult result;
   result.key = request.key;
   result.path = request.path;
+  if (request.stampFile) {
+    result.stamp = pictureFileStamp(request.path);
+    if (request.drawnStamp == result.stamp) {
+      result.unchanged = true;
+      return result;
+    }
+    if (!result.stamp.exists) return result;  // NotFound, nothing drawn
+  }
   StitchList list;
   SidecarHeader header;
   const DesignPictureRead read = readDesignPicture(std::filesystem::path(request.path.toStdString()), request.rule,

@@ -28,6 +28,17 @@
 class QThreadPool;
 class SettingsStore;
 
+// What a look at a file (a stat, never an open) tells of it: enough to see that it changed.
+struct PictureFileStamp {
+  bool exists = false;
+  qint64 size = -1;
+  qint64 modifiedNanoseconds = 0;
+  quint64 device = 0;
+  quint64 inode = 0;
+  friend bool operator==(const PictureFileStamp&, const PictureFileStamp&) = default;
+};
+PictureFileStamp pictureFileStamp(const QString& path);
+
 struct PictureRequest {
   quint64 key = 0;  // the caller's item; comes back with the result
   QString path;
@@ -35,6 +46,11 @@ struct PictureRequest {
   TapeDialect tapDialect = TapeDialect::Auto;  // only under PictureReadRule::FileInformation
   QSize box{64, 64};
   QSize smallBox;  // when valid: also the picture stretched to this size
+  // The job first looks at the file (the result's stamp). A file that still matches
+  // `drawnStamp` (missing then and now included) is not read: the result is `unchanged`. A
+  // missing file is not read either.
+  bool stampFile = false;
+  std::optional<PictureFileStamp> drawnStamp;
 };
 
 struct PictureResult {
@@ -48,6 +64,8 @@ struct PictureResult {
   ThumbnailGeometry geometry;
   DesignCounts counts;
   DrawnEnd end;
+  PictureFileStamp stamp;  // only when the request asked for it
+  bool unchanged = false;  // the file still matches the request's drawnStamp: nothing was read
   // The design was read: the picture shows it. Otherwise the item keeps what it showed.
   bool readOk() const { return attempted && status == DesignReadStatus::Ok; }
 };

@@ -23,6 +23,7 @@
 #include "common/widgets/FormSupport.h"
 #include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
 #include "common/core/LanSettings.h"
+#include "common/services/ProgramFileWriter.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/ToolIcons.h"
 #include "lan/link/LanServer.h"
@@ -31,6 +32,7 @@
 #include "lan/link/forms/SleepWatcher.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
+#include "lan/link/forms/WriteFailureWarning.h"
 #include "lan/ui/MessageBoxes.h"
 #include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
@@ -74,6 +76,10 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   ProgramValues& values = programValues();
   values = ProgramValues{};
   values.startFolder = DataFolder::path();
+  // Logs and the design-list cache are written off the UI thread from here on.
+  fileWriter_ = std::make_unique<ProgramFileWriter>(DataFolder::path(), options_.writeFault);
+  connect(fileWriter_.get(), &ProgramFileWriter::firstFailure, this,
+          [this](const QString& path, const QString& reason) { ShowWriteFailure(this, path, reason); });
 
   CreateControls();
 
@@ -535,6 +541,8 @@ void TMainForm::FormClose() {
   OrderTimer->stop();
   server_->close();
   CloseAllMachineWindows();
+  // The machines' last lines ("Log-out") are on disk before the program goes on to end.
+  fileWriter_->Flush();
   StoreWindowState();
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/core/FileWriteQueue.h"
 #include "lan/link/forms/MdiTiling.h"
 #include "lan/ui/ProgramValues.h"
 
@@ -22,6 +23,7 @@ class LanServer;
 class MachineLink;
 class MachineList;
 class MachineWindow;
+class ProgramFileWriter;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -46,6 +48,8 @@ struct MainFormOptions {
   MachineList* machineList = nullptr;
   // The port to listen on instead of the settings' one; 0 lets the system choose (tests).
   std::optional<int> port;
+  // Tests: faults injected into the writes of the program's own files.
+  WriteFaultHook writeFault;
 };
 
 class TMainForm : public QMainWindow {
@@ -120,6 +124,9 @@ class TMainForm : public QMainWindow {
   void ShutDownForSessionEnd();
   void SuspendForSleep();
   void ResumeFromSleep();
+
+  // The writer of the machine logs and the design-list cache; it lives as long as the window.
+  ProgramFileWriter* fileWriter() const { return fileWriter_.get(); }
 
   // --- production control (off until a production part switches it on)
   void SetProductionControl(bool on);
@@ -215,6 +222,7 @@ class TMainForm : public QMainWindow {
   Options options_;
   std::unique_ptr<QtSettingsStore> ownSettings_;
   std::unique_ptr<MachineList> ownMachineList_;
+  std::unique_ptr<ProgramFileWriter> fileWriter_;
   LanServer* server_ = nullptr;
   int serverPort_ = 0;
   QHash<MachineLink*, MachineEntry> machines_;

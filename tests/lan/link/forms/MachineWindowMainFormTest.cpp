@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+#include "common/services/ProgramFileWriter.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "tests/lan/link/forms/FakeMachineParts.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
@@ -100,6 +101,7 @@ TEST_F(MachineWindowsInTheMainWindow, TwoMachinesShowTheirOwnStateAndTheLogOutIs
   const QString logFile = b->LogFilePath();
   failing.disconnectFromServer();
   ASSERT_TRUE(formtest::waitFor([&] { return b.isNull(); }));
+  form->fileWriter()->Flush();
   QFile file(logFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
