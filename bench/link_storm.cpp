@@ -1,8 +1,8 @@
 // The running main window with 500 simulated machines over loopback, each sending 100 frames
 // of a normal mix (15 % status frames naming a design, 35 % state frames, 50 % progress
 // reports). Reports the frames handled per second and the longest turn of the window's event
-// loop: while the machines connect, while they report (target: 50 ms at most), and while they
-// disconnect. Every machine's frames must reach its link whole and in the order sent.
+// loop: while the machines connect (until their windows are placed and painted), while they
+// report (target: 50 ms at most), and while they disconnect. Every machine's frames must reach its link whole and in the order sent.
 //
 // The machines run on a thread of their own, so the turns measured are the program's. The
 // data folder is a temporary folder on disk.
@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -114,6 +115,10 @@ class TurnWatch {
     longest_ = 0;
     over50_ = 0;
   }
+  // Counts a turn measured before the last restart.
+  void keep(double milliseconds) {
+    longest_ = std::max(longest_, static_cast<qint64>(milliseconds * 1e6));
+  }
   int turnsOver50Milliseconds() const { return over50_; }
   double longestMilliseconds() const { return static_cast<double>(longest_) / 1e6; }
 
@@ -134,6 +139,25 @@ bool runUntil(Predicate done, int milliseconds) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   }
   return true;
+}
+
+// Runs the event loop until it has gone 200 ms with no turn over 10 ms (10 s at most): the
+// windows of the machines just connected are placed, laid out and painted.
+void settle(TurnWatch& turns) {
+  QElapsedTimer clock;
+  clock.start();
+  double longest = 0;
+  while (clock.elapsed() < 10000) {
+    const double before = turns.longestMilliseconds();
+    turns.restart();
+    QElapsedTimer stretch;
+    stretch.start();
+    runUntil([&] { return stretch.elapsed() >= 200; }, 1000);
+    longest = std::max({longest, before, turns.longestMilliseconds()});
+    if (turns.longestMilliseconds() < 10) break;
+  }
+  turns.restart();
+  turns.keep(longest);
 }
 
 void FiveHundredMachinesReporting(benchmark::State& state) {
@@ -186,6 +210,8 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     const bool connected = runUntil(
         [&] { return form->ConnectionCount() == MachineCount && form->mdiArea->subWindowList().size() == MachineCount; },
         120000);
+    // The machines count as connected once their windows are in place and painted.
+    if (connected) settle(turns);
     const double connectSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double connectTurn = turns.longestMilliseconds();
     // The status answers to the windows' first requests settle.

@@ -28,9 +28,15 @@ QHostAddress plainAddress(const QHostAddress& address) {
 // turn of the event loop: a backlog from hundreds of machines is worked off over several
 // turns, no machine waits behind another's backlog, and the windows repaint and answer the
 // operator in between.
+//
+// A turn also ends after a number of frames: each frame may leave a machine window to repaint,
+// and the paint pass that follows the turn grows with the windows left dirty (with hundreds
+// of overlapping windows, each dirty one costs a walk over all of them). Frames handled in 10 ms
+// can leave a paint pass of over 50 ms; a few dozen frames keep it short.
 class FrameDeliveryPump {
  public:
   static constexpr qint64 BudgetMilliseconds = 10;
+  static constexpr int FramesPerTurn = 40;
 
   static FrameDeliveryPump& instance() {
     static FrameDeliveryPump pump;
@@ -57,13 +63,16 @@ class FrameDeliveryPump {
     turn.start();
     // A frame handler may run an event loop of its own, and this pump again inside it:
     // the list is looked at afresh after every frame.
+    int handed = 0;
     while (!waiting_.isEmpty()) {
-      if (turn.elapsed() >= BudgetMilliseconds) {
+      if (turn.elapsed() >= BudgetMilliseconds || handed == FramesPerTurn) {
         post();
         return;
       }
       const QPointer<MachineLink> link = waiting_.takeFirst();
-      if (link) link->deliverNextFrame();
+      if (!link) continue;
+      ++handed;
+      link->deliverNextFrame();
     }
   }
 
