@@ -1,9 +1,12 @@
 #include "tests/lan/link/LoopbackFixture.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "lan/link/LinkTrace.h"
 #include "tools/simulator/MachineFrames.h"
@@ -251,5 +254,43 @@ TEST_F(Loopback, AMachinesBacklogDoesNotHoldUpAnotherMachinesFrames) {
   // The other machine's frame came out while the backlog was still being worked off...
   EXPECT_LT(busyDeliveredWhenOtherArrived, Backlog / 2);
   // ...and the busy machine's frames all came, in the order sent.
+  for (int i = 0; i < Backlog; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
+}
+
+TEST_F(Loopback, ABacklogOfQuickFramesIsHandedOnOverSeveralTurns) {
+  SimulatedMachine& machine = this->machine();
+  MachineLink* link = connect(machine, "127.0.0.2");
+  ASSERT_TRUE(link);
+
+  // A call that posts itself again counts the turns of the event loop: between two of its
+  // runs, the windows get their paint pass.
+  int turn = 0;
+  std::function<void()> tick;
+  QObject ticker;
+  tick = [&] {
+    ++turn;
+    QMetaObject::invokeMethod(&ticker, tick, Qt::QueuedConnection);
+  };
+  tick();
+
+  constexpr int Backlog = 300;
+  QList<quint32> values;
+  QHash<int, int> framesInTurn;
+  QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) {
+    values << *frameViewOf(frame).u32(15);
+    ++framesInTurn[turn];
+  });
+
+  machine.setCoalesce(true);
+  for (int i = 0; i < Backlog; ++i) machine.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  machine.flush();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Backlog; }, 20000));
+
+  // However quick each frame is, a turn hands on a few dozen of them at most: every window
+  // they touch is painted in the pass after the turn, and that pass must stay short.
+  int most = 0;
+  for (const int count : std::as_const(framesInTurn)) most = std::max(most, count);
+  EXPECT_LE(most, 50);
+  EXPECT_GE(framesInTurn.size(), Backlog / 50);
   for (int i = 0; i < Backlog; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
 }
