@@ -27,6 +27,8 @@ class MachineWindow {
   virtual void ClearLog() = 0;
   // Starts waiting for the machine's first status answer.
   virtual void StartReceiveWait() = 0;
+  // Sizes the window for the program's machine-window mode ("Normal" or "LAN monitor").
+  virtual void ApplyWindowMode() = 0;
 };
 
 // The one place where a machine window is made.
