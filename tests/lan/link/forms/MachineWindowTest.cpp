@@ -1,5 +1,7 @@
 // The machine window on a real link to a simulated machine: what each frame shows, the receive
 // wait, the log and its file, and the windows the buttons open.
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -192,6 +194,57 @@ TEST_F(MachineWindowTest, StatusFrameShowsModelDesignAndProgress) {
   EXPECT_EQ(window->progressPosition(), 1000);
   EXPECT_EQ(window->progProgress->value(), 1000);
   EXPECT_EQ(link->machineState(), 68);
+}
+
+TEST_F(MachineWindowTest, ValueLabelsAreReadAsTheirValues) {
+  const auto readName = [](QWidget* widget) {
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(widget);
+    return readable ? readable->text(QAccessible::Name) : QString();
+  };
+  EXPECT_EQ(window->lblMacType->accessibleName(), QStringLiteral("Unknown"));
+  StatusFields f;
+  f.typeCode = 4;
+  dispatch(statusFrame(f));
+  for (QLabel* label : {window->lblMacType, window->lblPatternName}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->accessibleName(), label->text().trimmed());
+    EXPECT_EQ(readName(label), label->text().trimmed());
+  }
+  EXPECT_EQ(window->lblMacType->accessibleName(), QStringLiteral("VXA"));
+  EXPECT_EQ(window->lblPatternName->accessibleName(), QStringLiteral("007  ROSE      5024"));
+  // Their hints describe them; controls without a text of their own are named by their hints.
+  EXPECT_EQ(window->lblMacType->accessibleDescription(), QStringLiteral("Machine type"));
+  EXPECT_EQ(window->lblPatternName->accessibleDescription(), QStringLiteral("design name"));
+  EXPECT_EQ(window->Edit2->accessibleName(), QStringLiteral("IP address"));
+  EXPECT_EQ(window->progProgress->accessibleName(), QStringLiteral("progress"));
+}
+
+TEST_F(MachineWindowTest, TheNewestLogLineIsHighlightedOnlyWhileTheLogHasTheFocus) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  window->AddLogLine(QStringLiteral("older"));
+  window->AddLogLine(QStringLiteral("newest"));
+  EXPECT_EQ(window->memoLog->textCursor().selectedText(), window->LogLines().value(0));
+  const auto highlighted = [this] {
+    const QImage picture = window->memoLog->viewport()->grab().toImage();
+    const QPalette standard = QApplication::palette(window->memoLog);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor shown = picture.pixelColor(x, y);
+        if (shown == standard.color(QPalette::Active, QPalette::Highlight) ||
+            shown == standard.color(QPalette::Inactive, QPalette::Highlight))
+          ++count;
+      }
+    return count;
+  };
+  window->memoLog->setFocus();
+  ASSERT_TRUE(formtest::waitFor([&] { return window->memoLog->hasFocus(); }));
+  EXPECT_GT(highlighted(), 0);
+  window->sbDetail->setFocus();
+  ASSERT_TRUE(formtest::waitFor([&] { return !window->memoLog->hasFocus(); }));
+  EXPECT_EQ(window->memoLog->textCursor().selectedText(), window->LogLines().value(0)) << "still selected";
+  EXPECT_EQ(highlighted(), 0);
 }
 
 TEST_F(MachineWindowTest, ProgressCountsFromTheMachinesOffset) {
