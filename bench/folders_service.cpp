@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "DesignFolderService.h"
-#include "FolderFrames.h"
-#include "Frames.h"
-#include "folders_trees.h"
+#include "bench/folders_trees.h"
+#include "common/protocol/Frames.h"
+#include "common/protocol/folders/FolderFrames.h"
+#include "lan/link/folders/DesignFolderService.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // and a name search over a tree of 50,000 files (by walking it and through a search list).
 #include <benchmark/benchmark.h>
 
-#include "BrowseFolder.h"
-#include "DesignSearch.h"
-#include "FolderEntries.h"
-#include "SearchListFile.h"
-#include "folders_trees.h"
+#include "bench/folders_trees.h"
+#include "common/protocol/folders/BrowseFolder.h"
+#include "common/protocol/folders/DesignSearch.h"
+#include "common/protocol/folders/FolderEntries.h"
+#include "common/protocol/folders/SearchListFile.h"
 
 namespace {
 

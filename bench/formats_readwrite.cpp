@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "BlockColourRule.h"
-#include "DesignReader.h"
-#include "NeedleColours.h"
-#include "TapeDecoder.h"
-#include "TapeEncoder.h"
+#include "common/formats/BlockColourRule.h"
+#include "common/formats/DesignReader.h"
+#include "common/formats/NeedleColours.h"
+#include "common/formats/TapeDecoder.h"
+#include "common/formats/TapeEncoder.h"
 
 namespace {
 

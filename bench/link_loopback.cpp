@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "LanServer.h"
-#include "MachineLink.h"
-#include "MachineList.h"
-#include "SimulatedMachine.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

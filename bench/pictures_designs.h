@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "StitchList.h"
+#include "common/formats/StitchList.h"
 
 inline StitchList benchmarkDesign(std::size_t stitches, std::uint32_t seed) {
   std::mt19937 random(seed);

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "DesignImage.h"
-#include "PictureLoader.h"
-#include "TapeEncoder.h"
-#include "ThumbnailGeometry.h"
-#include "pictures_designs.h"
+#include "bench/pictures_designs.h"
+#include "common/formats/TapeEncoder.h"
+#include "common/formats/ThumbnailGeometry.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "PictureLoader.h"
-#include "TapeEncoder.h"
-#include "pictures_designs.h"
+#include "bench/pictures_designs.h"
+#include "common/formats/TapeEncoder.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 namespace {
 

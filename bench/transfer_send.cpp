@@ -16,15 +16,15 @@
 #include <memory>
 #include <vector>
 
-#include "DesignListCache.h"
-#include "DesignListCacheService.h"
-#include "DesignTransfer.h"
-#include "FrameView.h"
-#include "LanServer.h"
-#include "MachineLink.h"
-#include "MachineList.h"
-#include "SimulatedDesignReceiver.h"
-#include "SimulatedMachine.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
+#include "lan/link/transfer/DesignListCacheService.h"
+#include "lan/link/transfer/DesignTransfer.h"
+#include "tools/simulator/SimulatedDesignReceiver.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

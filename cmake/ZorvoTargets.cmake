@@ -1,16 +1,19 @@
 # Helpers shared by every folder.
 
+# Project headers are included by their path from the project root
+# (#include "common/core/Bytes.h"), so every file shows where what it uses lives.
+
 # A library of plain C++ (standard library only): no moc, uic or rcc.
 function(zv_plain_library name)
   add_library(${name} STATIC ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # A library that uses Qt.
 function(zv_qt_library name)
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # A GoogleTest executable registered with CTest. Qt tests run offscreen.

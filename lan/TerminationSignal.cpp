@@ -1,4 +1,4 @@
-#include "TerminationSignal.h"
+#include "lan/TerminationSignal.h"
 
 #include <QSocketNotifier>
 

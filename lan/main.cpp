@@ -9,15 +9,15 @@
 #include <exception>
 #include <memory>
 
-#include "DataFolder.h"
-#include "DesignFolderParts.h"
-#include "DesignPictureParts.h"
-#include "DesignTransferParts.h"
-#include "LanSettings.h"
-#include "TAboutBox.h"
-#include "TMainForm.h"
-#include "TerminationSignal.h"
-#include "TfrmArranger.h"
+#include "common/core/LanSettings.h"
+#include "common/services/DataFolder.h"
+#include "lan/TerminationSignal.h"
+#include "lan/lettering/TfrmArranger.h"
+#include "lan/link/forms/TAboutBox.h"
+#include "lan/link/forms/TMainForm.h"
+#include "lan/wiring/DesignFolderParts.h"
+#include "lan/wiring/DesignPictureParts.h"
+#include "lan/wiring/DesignTransferParts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "common/core/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>

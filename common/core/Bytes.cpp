@@ -1,4 +1,4 @@
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 std::string latin1ToUtf8(std::string_view latin1) {
   std::string out;

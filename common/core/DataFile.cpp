@@ -1,4 +1,4 @@
-#include "DataFile.h"
+#include "common/core/DataFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

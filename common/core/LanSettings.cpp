@@ -1,4 +1,4 @@
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 namespace LanSettings {
 

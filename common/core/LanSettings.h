@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Settings.h"
+#include "common/core/Settings.h"
 
 namespace LanSettings {
 

@@ -1,4 +1,4 @@
-#include "TuFileName.h"
+#include "common/core/TuFileName.h"
 
 void TuFileName::SplitPath(std::string_view path) {
   const std::size_t slash = path.rfind('/');

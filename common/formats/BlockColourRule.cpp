@@ -1,6 +1,6 @@
-#include "BlockColourRule.h"
+#include "common/formats/BlockColourRule.h"
 
-#include "SidecarHeader.h"
+#include "common/formats/SidecarHeader.h"
 
 std::uint8_t BlockColourRule::NextBlock(bool lookUpNeedle) {
   const std::uint8_t colour = counter_++;

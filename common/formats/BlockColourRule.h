@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "Bytes.h"
-#include "NeedleColours.h"
+#include "common/core/Bytes.h"
+#include "common/formats/NeedleColours.h"
 
 class BlockColourRule {
  public:

@@ -1,4 +1,4 @@
-#include "DesignFile.h"
+#include "common/formats/DesignFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

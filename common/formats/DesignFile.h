@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 enum class DesignReadStatus {
   Ok,

@@ -1,4 +1,4 @@
-#include "DesignFileKind.h"
+#include "common/formats/DesignFileKind.h"
 
 #include <string>
 

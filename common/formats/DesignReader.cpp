@@ -1,9 +1,9 @@
-#include "DesignReader.h"
+#include "common/formats/DesignReader.h"
 
-#include "BlockColourRule.h"
-#include "NeedleColours.h"
-#include "TapeDecoder.h"
-#include "TapeEncoder.h"
+#include "common/formats/BlockColourRule.h"
+#include "common/formats/NeedleColours.h"
+#include "common/formats/TapeDecoder.h"
+#include "common/formats/TapeEncoder.h"
 
 DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
                                 const TapeReadPolicy& policy, SidecarPlacement placement,

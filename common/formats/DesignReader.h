@@ -16,15 +16,15 @@
 #include <filesystem>
 #include <optional>
 
-#include "AtomicFile.h"
-#include "DesignFile.h"
-#include "DesignFileKind.h"
-#include "DriveKind.h"
-#include "SidecarHeader.h"
-#include "SidecarPath.h"
-#include "StitchList.h"
-#include "TapeDialect.h"
-#include "TapeReadPolicy.h"
+#include "common/core/AtomicFile.h"
+#include "common/formats/DesignFile.h"
+#include "common/formats/DesignFileKind.h"
+#include "common/formats/DriveKind.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/SidecarPath.h"
+#include "common/formats/StitchList.h"
+#include "common/formats/TapeDialect.h"
+#include "common/formats/TapeReadPolicy.h"
 
 class SettingsStore;
 

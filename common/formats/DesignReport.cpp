@@ -1,4 +1,4 @@
-#include "DesignReport.h"
+#include "common/formats/DesignReport.h"
 
 #include <algorithm>
 #include <cstdio>

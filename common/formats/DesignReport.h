@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "DesignReader.h"
+#include "common/formats/DesignReader.h"
 
 struct DesignReportOptions {
   TapeDialect tapDialect = TapeDialect::Auto;

@@ -1,4 +1,4 @@
-#include "DriveKind.h"
+#include "common/formats/DriveKind.h"
 
 #include <system_error>
 

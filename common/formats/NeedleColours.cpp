@@ -1,7 +1,7 @@
-#include "NeedleColours.h"
+#include "common/formats/NeedleColours.h"
 
-#include "LanSettings.h"
-#include "Settings.h"
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
 
 NeedleColours::NeedleColours() {
   for (int n = 1; n <= Count; ++n) stored_[static_cast<std::size_t>(n - 1)] = LanSettings::defaultNeedleColour(n);

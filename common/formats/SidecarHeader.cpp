@@ -1,4 +1,4 @@
-#include "SidecarHeader.h"
+#include "common/formats/SidecarHeader.h"
 
 #include <algorithm>
 

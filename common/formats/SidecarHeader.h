@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 namespace SidecarOffset {
 inline constexpr std::size_t Magic = 0;  // 55 AA 55 AA

@@ -1,4 +1,4 @@
-#include "SidecarPath.h"
+#include "common/formats/SidecarPath.h"
 
 #include <cerrno>
 #include <sys/stat.h>

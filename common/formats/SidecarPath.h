@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "DriveKind.h"
+#include "common/formats/DriveKind.h"
 
 // The name a new sidecar of this design gets.
 std::filesystem::path sidecarPathFor(const std::filesystem::path& designPath);

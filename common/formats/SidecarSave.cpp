@@ -1,4 +1,4 @@
-#include "SidecarSave.h"
+#include "common/formats/SidecarSave.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,9 +7,9 @@
 
 #include <system_error>
 
-#include "AtomicFile.h"
-#include "DesignFile.h"
-#include "SidecarPath.h"
+#include "common/core/AtomicFile.h"
+#include "common/formats/DesignFile.h"
+#include "common/formats/SidecarPath.h"
 
 namespace {
 

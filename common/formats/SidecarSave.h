@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "DriveKind.h"
-#include "SidecarHeader.h"
+#include "common/formats/DriveKind.h"
+#include "common/formats/SidecarHeader.h"
 
 enum class SidecarSaveOutcome {
   Saved,

@@ -1,4 +1,4 @@
-#include "StitchList.h"
+#include "common/formats/StitchList.h"
 
 void StitchList::InsertBeforeCurrent(StitchRecord record) {
   const std::size_t at = cursor_ == NoCursor ? 0 : cursor_;

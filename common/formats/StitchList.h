@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "StitchRecord.h"
+#include "common/formats/StitchRecord.h"
 
 class StitchList {
  public:

@@ -1,6 +1,6 @@
-#include "TapeDecoder.h"
+#include "common/formats/TapeDecoder.h"
 
-#include "TapeRecord.h"
+#include "common/formats/TapeRecord.h"
 
 namespace {
 

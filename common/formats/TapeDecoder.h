@@ -16,9 +16,9 @@
 // record's kind (a stitch, or a jump after the record's jump marker), the rest are jumps. For
 // 122..242 that is the familiar halving: 125 gives 62 then 63.
 
-#include "BlockColourRule.h"
-#include "Bytes.h"
-#include "StitchList.h"
-#include "TapeReadPolicy.h"
+#include "common/core/Bytes.h"
+#include "common/formats/BlockColourRule.h"
+#include "common/formats/StitchList.h"
+#include "common/formats/TapeReadPolicy.h"
 
 void decodeTape(ByteView file, const TapeReadPolicy& policy, BlockColourRule& colours, StitchList& list);

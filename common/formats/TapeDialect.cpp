@@ -1,6 +1,6 @@
-#include "TapeDialect.h"
+#include "common/formats/TapeDialect.h"
 
-#include "DesignFile.h"
+#include "common/formats/DesignFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 enum class TapeDialect { Auto = 0, Zorvo = 1, Brd = 2, Zsk = 3 };
 

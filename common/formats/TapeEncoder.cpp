@@ -1,8 +1,8 @@
-#include "TapeEncoder.h"
+#include "common/formats/TapeEncoder.h"
 
 #include <cstdlib>
 
-#include "TapeRecord.h"
+#include "common/formats/TapeRecord.h"
 
 namespace {
 

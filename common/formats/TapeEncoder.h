@@ -11,10 +11,10 @@
 
 #include <filesystem>
 
-#include "AtomicFile.h"
-#include "Bytes.h"
-#include "StitchList.h"
-#include "TapeDialect.h"
+#include "common/core/AtomicFile.h"
+#include "common/core/Bytes.h"
+#include "common/formats/StitchList.h"
+#include "common/formats/TapeDialect.h"
 
 // Auto writes Zorvo.
 Bytes encodeTape(const StitchList& list, TapeDialect form);

@@ -1,4 +1,4 @@
-#include "TapeReadPolicy.h"
+#include "common/formats/TapeReadPolicy.h"
 
 TapeReadPolicy TapeReadPolicy::Tap(TapeDialect form) {
   TapeReadPolicy p;

@@ -26,9 +26,9 @@
 
 #include <cstddef>
 
-#include "DesignFileKind.h"
-#include "SidecarHeader.h"
-#include "TapeDialect.h"
+#include "common/formats/DesignFileKind.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/TapeDialect.h"
 
 struct TapeReadPolicy {
   TapeDialect form = TapeDialect::Zorvo;  // never Auto

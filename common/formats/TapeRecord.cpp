@@ -1,4 +1,4 @@
-#include "TapeRecord.h"
+#include "common/formats/TapeRecord.h"
 
 #include <cstdlib>
 

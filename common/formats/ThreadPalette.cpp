@@ -1,4 +1,4 @@
-#include "ThreadPalette.h"
+#include "common/formats/ThreadPalette.h"
 
 PaletteGridGeometry paletteGridGeometry(int width, int height) {
   PaletteGridGeometry g;

@@ -1,10 +1,10 @@
-#include "ThumbnailGeometry.h"
+#include "common/formats/ThumbnailGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "ThreadPalette.h"
+#include "common/formats/ThreadPalette.h"
 
 namespace {
 

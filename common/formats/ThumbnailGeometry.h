@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "StitchRecord.h"
+#include "common/formats/StitchRecord.h"
 
 struct ThumbnailGeometry {
   std::int64_t width = 0;   // maxX - minX

@@ -1,9 +1,9 @@
-#include "FrameAssembler.h"
+#include "common/protocol/FrameAssembler.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Frames.h"
+#include "common/protocol/Frames.h"
 
 namespace {
 

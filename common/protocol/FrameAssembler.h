@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 class FrameAssembler {
  public:

@@ -1,4 +1,4 @@
-#include "FrameRouting.h"
+#include "common/protocol/FrameRouting.h"
 
 #include <cstdint>
 

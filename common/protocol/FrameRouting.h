@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "FrameView.h"
+#include "common/protocol/FrameView.h"
 
 enum class FrameRoute {
   Ignore,

@@ -1,8 +1,8 @@
-#include "FrameView.h"
+#include "common/protocol/FrameView.h"
 
 #include <algorithm>
 
-#include "Frames.h"
+#include "common/protocol/Frames.h"
 
 bool FrameView::isFromMachine() const {
   return bytes_.size() >= 3 && bytes_[0] == frames::MachineStart[0] && bytes_[1] == frames::MachineStart[1] &&

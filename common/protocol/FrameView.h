@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 class FrameView {
  public:

@@ -1,4 +1,4 @@
-#include "Frames.h"
+#include "common/protocol/Frames.h"
 
 #include <limits>
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 namespace frames {
 

@@ -1,4 +1,4 @@
-#include "HostsFile.h"
+#include "common/protocol/HostsFile.h"
 
 namespace {
 

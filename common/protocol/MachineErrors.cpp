@@ -1,4 +1,4 @@
-#include "MachineErrors.h"
+#include "common/protocol/MachineErrors.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "MachineLog.h"
+#include "common/protocol/MachineLog.h"
 
 #include <algorithm>
 #include <fstream>
 #include <system_error>
 
-#include "MachineErrors.h"
-#include "MachineStatus.h"
+#include "common/protocol/MachineErrors.h"
+#include "common/protocol/MachineStatus.h"
 
 namespace {
 

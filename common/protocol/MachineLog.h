@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "Bytes.h"
-#include "FrameView.h"
+#include "common/core/AtomicFile.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameView.h"
 
 class MachineLog {
  public:

@@ -1,4 +1,4 @@
-#include "MachineStates.h"
+#include "common/protocol/MachineStates.h"
 
 std::optional<int> machineStateFromFrame(const FrameView& frame) {
   if (!frame.isFromMachine() || frame.type() != 'M' || frame.letter(0) != 'D') return std::nullopt;

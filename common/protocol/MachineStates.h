@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "FrameView.h"
+#include "common/protocol/FrameView.h"
 
 namespace MachineState {
 inline constexpr int Ready = 0;         // stopped and ready

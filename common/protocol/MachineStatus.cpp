@@ -1,4 +1,4 @@
-#include "MachineStatus.h"
+#include "common/protocol/MachineStatus.h"
 
 #include <algorithm>
 #include <array>

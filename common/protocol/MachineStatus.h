@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "Bytes.h"
-#include "FrameView.h"
-#include "MachineStates.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/MachineStates.h"
 
 // ---- models -----------------------------------------------------------------------------
 

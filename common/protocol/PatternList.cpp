@@ -1,4 +1,4 @@
-#include "PatternList.h"
+#include "common/protocol/PatternList.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FrameView.h"
-#include "MachineStatus.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/MachineStatus.h"
 
 // PatternListEntry: number, 8-character name (a NUL shown as a blank), stitch count.
 struct PatternListEntry {

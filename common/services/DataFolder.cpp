@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "common/services/DataFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "MountTableVolumes.h"
+#include "common/services/MountTableVolumes.h"
 
 #include <array>
 #include <fstream>

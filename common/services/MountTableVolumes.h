@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-#include "DriveKind.h"
+#include "common/formats/DriveKind.h"
 
 class MountTableVolumes final : public VolumeInfo {
  public:

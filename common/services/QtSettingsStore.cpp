@@ -1,6 +1,6 @@
-#include "QtSettingsStore.h"
+#include "common/services/QtSettingsStore.h"
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 QtSettingsStore::QtSettingsStore(const QString& application)
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "Settings.h"
+#include "common/core/Settings.h"
 
 class QtSettingsStore final : public SettingsStore {
  public:

@@ -1,4 +1,4 @@
-#include "SidecarSaveMessages.h"
+#include "lan/designs/SidecarSaveMessages.h"
 
 std::optional<SidecarSaveMessage> sidecarSaveMessage(SidecarSaveOutcome outcome, SidecarDialog dialog) {
   switch (outcome) {

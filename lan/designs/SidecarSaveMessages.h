@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "SidecarSave.h"
+#include "common/formats/SidecarSave.h"
 
 enum class SidecarDialog { Repeat, Adjust, FrameOut, Offset, Needle };
 enum class MessageIcon { Error, Warning, Information };

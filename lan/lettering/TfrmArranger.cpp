@@ -1,6 +1,6 @@
-#include "TfrmArranger.h"
+#include "lan/lettering/TfrmArranger.h"
 
-#include "Messages.h"
+#include "lan/ui/Messages.h"
 
 TfrmArranger* frmArranger = nullptr;
 

@@ -1,11 +1,11 @@
-#include "LanServer.h"
+#include "lan/link/LanServer.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "LinkTrace.h"
-#include "MachineLink.h"
-#include "MachineList.h"
+#include "lan/link/LinkTrace.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "Bytes.h"
-#include "MachineLink.h"
+#include "common/core/Bytes.h"
+#include "lan/link/MachineLink.h"
 
 class QTcpServer;
 class MachineList;

@@ -1,4 +1,4 @@
-#include "MachineLink.h"
+#include "lan/link/MachineLink.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "LinkTrace.h"
-#include "MachineStates.h"
+#include "common/protocol/MachineStates.h"
+#include "lan/link/LinkTrace.h"
 
 namespace {
 

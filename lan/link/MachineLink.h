@@ -13,10 +13,10 @@
 
 #include <functional>
 
-#include "Bytes.h"
-#include "FrameAssembler.h"
-#include "FrameView.h"
-#include "Frames.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameAssembler.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
 
 class QTcpSocket;
 

@@ -1,9 +1,9 @@
-#include "MachineList.h"
+#include "lan/link/MachineList.h"
 
 #include <QFile>
 
-#include "DataFolder.h"
-#include "HostsFile.h"
+#include "common/protocol/HostsFile.h"
+#include "common/services/DataFolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "AssemblerFuzz.h"
+#include "tools/fuzz/AssemblerFuzz.h"
 
 // The saved fuzz corpus replayed through the same checks the fuzzer runs.
 TEST(AssemblerCorpus, EveryInputPassesTheFuzzChecks) {

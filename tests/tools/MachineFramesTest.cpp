@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FrameView.h"
-#include "MachineFrames.h"
+#include "common/protocol/FrameView.h"
+#include "tools/simulator/MachineFrames.h"
 
 TEST(MachineFrames, StatusFrameCarriesTheProfile) {
   MachineProfile profile;

@@ -1,10 +1,10 @@
-#include "AssemblerFuzz.h"
+#include "tools/fuzz/AssemblerFuzz.h"
 
 #include <chrono>
 #include <vector>
 
-#include "FrameAssembler.h"
-#include "Frames.h"
+#include "common/protocol/FrameAssembler.h"
+#include "common/protocol/Frames.h"
 
 namespace {
 

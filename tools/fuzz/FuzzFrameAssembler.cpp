@@ -1,7 +1,7 @@
 // libFuzzer entry: random byte streams through the frame assembler.
 #include <cstdlib>
 
-#include "AssemblerFuzz.h"
+#include "tools/fuzz/AssemblerFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!assembleAndCheck(data, size)) std::abort();

@@ -1,9 +1,9 @@
-#include "DesignReceiverOptions.h"
+#include "tools/simulator/DesignReceiverOptions.h"
 
 #include <QCommandLineParser>
 
-#include "SimulatedDesignReceiver.h"
-#include "SimulatedMachine.h"
+#include "tools/simulator/SimulatedDesignReceiver.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 void addDesignReceiverOptions(QCommandLineParser& parser) {
   parser.addOptions({

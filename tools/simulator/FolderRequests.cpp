@@ -1,7 +1,7 @@
-#include "FolderRequests.h"
+#include "tools/simulator/FolderRequests.h"
 
-#include "FrameView.h"
-#include "Frames.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
 
 namespace FolderRequests {
 namespace {

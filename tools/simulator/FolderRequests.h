@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 namespace FolderRequests {
 

@@ -1,8 +1,8 @@
-#include "MachineFrames.h"
+#include "tools/simulator/MachineFrames.h"
 
 #include <QStringList>
 
-#include "Frames.h"
+#include "common/protocol/Frames.h"
 
 namespace MachineFrames {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 // What the machine reports about itself in its status frame M "PI". The needle count of a
 // machine follows from its type code (the status frame has no field of its own for it).

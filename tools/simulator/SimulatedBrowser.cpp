@@ -1,6 +1,6 @@
-#include "SimulatedBrowser.h"
+#include "tools/simulator/SimulatedBrowser.h"
 
-#include "SimulatedMachine.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 SimulatedBrowser::SimulatedBrowser(SimulatedMachine* machine) : QObject(machine), machine_(machine) {
   machine_->setFrameSplitter([this](const QByteArray& bytes) { return splitter_.feed(bytes); });

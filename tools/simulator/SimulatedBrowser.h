@@ -7,7 +7,7 @@
 #include <QList>
 #include <QObject>
 
-#include "FolderRequests.h"
+#include "tools/simulator/FolderRequests.h"
 
 class SimulatedMachine;
 

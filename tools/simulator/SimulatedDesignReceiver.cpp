@@ -1,13 +1,13 @@
-#include "SimulatedDesignReceiver.h"
+#include "tools/simulator/SimulatedDesignReceiver.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
 
-#include "FrameView.h"
-#include "Frames.h"
-#include "MachineFrames.h"
-#include "SimulatedMachine.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "SimulatedMachine.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 #include <QPointer>
 #include <QTcpSocket>
 
-#include "FrameView.h"
+#include "common/protocol/FrameView.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <functional>
 
-#include "Bytes.h"
-#include "FrameAssembler.h"
-#include "MachineFrames.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameAssembler.h"
+#include "tools/simulator/MachineFrames.h"
 
 class QTcpSocket;
 

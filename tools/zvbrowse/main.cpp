@@ -10,8 +10,8 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "SimulatedBrowser.h"
-#include "SimulatedMachine.h"
+#include "tools/simulator/SimulatedBrowser.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

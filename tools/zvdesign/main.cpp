@@ -2,7 +2,7 @@
 // (kind, dialect, records, colours, extents, sidecar), for checking designs by hand.
 #include <cstdio>
 
-#include "DesignReport.h"
+#include "common/formats/DesignReport.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -9,9 +9,9 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "LanServer.h"
-#include "MachineLink.h"
-#include "MachineList.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <cstdio>
 
-#include "DesignReceiverOptions.h"
-#include "FrameView.h"
-#include "SimulatedMachine.h"
+#include "common/protocol/FrameView.h"
+#include "tools/simulator/DesignReceiverOptions.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "BrowseFolder.h"
+#include "common/protocol/folders/BrowseFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FolderEntries.h"
-#include "ShortNameTable.h"
+#include "common/protocol/folders/FolderEntries.h"
+#include "common/protocol/folders/ShortNameTable.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FolderFrames.h"
+#include "common/protocol/folders/FolderFrames.h"
 
 namespace folders {
 

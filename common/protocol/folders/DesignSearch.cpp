@@ -1,4 +1,4 @@
-#include "DesignSearch.h"
+#include "common/protocol/folders/DesignSearch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <set>
 #include <utility>
 
-#include "DesignFileKind.h"
-#include "FolderEntries.h"
-#include "ShortNameTable.h"
+#include "common/formats/DesignFileKind.h"
+#include "common/protocol/folders/FolderEntries.h"
+#include "common/protocol/folders/ShortNameTable.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "FolderEntries.h"
+#include "common/protocol/folders/FolderEntries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "DesignFileKind.h"
+#include "common/formats/DesignFileKind.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
-#include "FolderFrames.h"
+#include "common/protocol/folders/FolderFrames.h"
 
 #include <algorithm>
 
-#include "Frames.h"
+#include "common/protocol/Frames.h"
 
 namespace folders {
 namespace {

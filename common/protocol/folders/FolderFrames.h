@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "Bytes.h"
-#include "FrameView.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameView.h"
 
 namespace folders {
 

@@ -1,8 +1,8 @@
-#include "MachineListRules.h"
+#include "common/protocol/folders/MachineListRules.h"
 
 #include <algorithm>
 
-#include "ShortNameTable.h"
+#include "common/protocol/folders/ShortNameTable.h"
 
 namespace folders {
 namespace {

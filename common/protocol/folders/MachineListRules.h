@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "HostsFile.h"
+#include "common/protocol/HostsFile.h"
 
 namespace folders {
 

@@ -1,4 +1,4 @@
-#include "SearchListFile.h"
+#include "common/protocol/folders/SearchListFile.h"
 
 #include <fstream>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "Bytes.h"
+#include "common/core/AtomicFile.h"
+#include "common/core/Bytes.h"
 
 namespace folders {
 

@@ -1,4 +1,4 @@
-#include "ShortNameTable.h"
+#include "common/protocol/folders/ShortNameTable.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,8 +1,8 @@
-#include "DesignBlockFrame.h"
+#include "common/protocol/transfer/DesignBlockFrame.h"
 
 #include <algorithm>
 
-#include "DesignSendKind.h"
+#include "common/protocol/transfer/DesignSendKind.h"
 
 namespace {
 constexpr std::uint16_t BlockLengthField = DesignBlockFrameSize - 6;  // 3081

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 inline constexpr std::size_t DesignBlockFrameSize = 3087;
 inline constexpr std::size_t DesignBlockNumberOffset = 9;

@@ -1,8 +1,8 @@
-#include "DesignBlockReader.h"
+#include "common/protocol/transfer/DesignBlockReader.h"
 
 #include <algorithm>
 
-#include "DesignBlockFrame.h"
+#include "common/protocol/transfer/DesignBlockFrame.h"
 
 DesignBlockReader::Status DesignBlockReader::open(const std::filesystem::path& path) {
   payload_ = {};

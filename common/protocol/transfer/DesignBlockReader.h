@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "Bytes.h"
-#include "DesignSendKind.h"
-#include "DesignSource.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/transfer/DesignSendKind.h"
+#include "common/protocol/transfer/DesignSource.h"
 
 class DesignBlockReader {
  public:

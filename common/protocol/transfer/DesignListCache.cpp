@@ -1,6 +1,6 @@
-#include "DesignListCache.h"
+#include "common/protocol/transfer/DesignListCache.h"
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 DesignListCache::DesignListCache(std::filesystem::path folder, SettingsStore* settings)
     : file_(std::move(folder)),

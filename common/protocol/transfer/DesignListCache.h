@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "Bytes.h"
-#include "DesignListCacheFile.h"
-#include "DesignListOperations.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/transfer/DesignListCacheFile.h"
+#include "common/protocol/transfer/DesignListOperations.h"
 
 class SettingsStore;
 

@@ -1,8 +1,8 @@
-#include "DesignListCacheFile.h"
+#include "common/protocol/transfer/DesignListCacheFile.h"
 
 #include <system_error>
 
-#include "DesignSource.h"
+#include "common/protocol/transfer/DesignSource.h"
 
 namespace {
 // Far above the largest cache a program fills; keeps a hostile file from exhausting memory.

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "AtomicFile.h"
-#include "DesignListEntry.h"
+#include "common/core/AtomicFile.h"
+#include "common/protocol/transfer/DesignListEntry.h"
 
 class DesignListCacheFile {
  public:

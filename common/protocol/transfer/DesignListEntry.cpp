@@ -1,4 +1,4 @@
-#include "DesignListEntry.h"
+#include "common/protocol/transfer/DesignListEntry.h"
 
 namespace {
 

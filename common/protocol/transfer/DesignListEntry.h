@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 struct TEmbThumbnail {
   std::int32_t designNumber = 0;    // 0 until the machine confirms the design

@@ -1,4 +1,4 @@
-#include "DesignListOperations.h"
+#include "common/protocol/transfer/DesignListOperations.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Bytes.h"
-#include "DesignListEntry.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/transfer/DesignListEntry.h"
 
 // A design as the machine names it.
 struct MachineDesign {

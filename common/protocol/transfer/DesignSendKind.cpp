@@ -1,11 +1,11 @@
-#include "DesignSendKind.h"
+#include "common/protocol/transfer/DesignSendKind.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
 
-#include "DesignFileKind.h"
+#include "common/formats/DesignFileKind.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DesignSource.h"
+#include "common/protocol/transfer/DesignSource.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 class DesignSource {
  public:

@@ -1,8 +1,8 @@
-#include "ProductionRecords.h"
+#include "common/protocol/transfer/ProductionRecords.h"
 
 #include <algorithm>
 
-#include "DesignSendKind.h"
+#include "common/protocol/transfer/DesignSendKind.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 // ORDER_INFORMATION: one production order.
 namespace OrderInformation {

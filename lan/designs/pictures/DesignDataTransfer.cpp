@@ -1,7 +1,7 @@
-#include "DesignDataTransfer.h"
+#include "lan/designs/pictures/DesignDataTransfer.h"
 
-#include "Frames.h"
-#include "MachineStatus.h"
+#include "common/protocol/Frames.h"
+#include "common/protocol/MachineStatus.h"
 
 namespace {
 constexpr std::size_t PacketNumberOffset = 9;

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "Bytes.h"
-#include "FrameView.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameView.h"
 
 class DesignDataTransfer {
  public:

@@ -1,4 +1,4 @@
-#include "DesignImage.h"
+#include "lan/designs/pictures/DesignImage.h"
 
 #include <QColor>
 #include <QFont>

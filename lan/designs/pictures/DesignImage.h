@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "ThumbnailGeometry.h"
+#include "common/formats/ThumbnailGeometry.h"
 
 // A white image of `size`, 32-bit RGB.
 QImage whitePicture(QSize size);

@@ -1,6 +1,6 @@
-#include "DesignPictureRead.h"
+#include "lan/designs/pictures/DesignPictureRead.h"
 
-#include "DesignFileKind.h"
+#include "common/formats/DesignFileKind.h"
 
 DesignPictureRead readDesignPicture(const std::filesystem::path& path, PictureReadRule rule, TapeDialect tapDialect,
                                     const DesignReadContext& context, StitchList& list, SidecarHeader& header) {

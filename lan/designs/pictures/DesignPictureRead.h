@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "DesignReader.h"
-#include "SidecarHeader.h"
-#include "StitchList.h"
-#include "TapeDialect.h"
+#include "common/formats/DesignReader.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/StitchList.h"
+#include "common/formats/TapeDialect.h"
 
 enum class PictureReadRule {
   BrowserThumbnail,

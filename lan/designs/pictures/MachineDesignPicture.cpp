@@ -1,4 +1,4 @@
-#include "MachineDesignPicture.h"
+#include "lan/designs/pictures/MachineDesignPicture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "DesignImage.h"
-#include "Messages.h"
-#include "TfrmThumbInfo.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/TfrmThumbInfo.h"
+#include "lan/ui/Messages.h"
 
 MachineDesignPicture::MachineDesignPicture(QWidget* box, SendFrame send, QObject* parent)
     : QObject(parent), box_(box), send_(std::move(send)) {

@@ -22,10 +22,10 @@
 #include <functional>
 #include <optional>
 
-#include "Bytes.h"
-#include "DesignDataTransfer.h"
-#include "FrameView.h"
-#include "PictureLoader.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameView.h"
+#include "lan/designs/pictures/DesignDataTransfer.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 class QDialog;
 class QWidget;

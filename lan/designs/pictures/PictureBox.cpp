@@ -1,4 +1,4 @@
-#include "PictureBox.h"
+#include "lan/designs/pictures/PictureBox.h"
 
 #include <QPainter>
 

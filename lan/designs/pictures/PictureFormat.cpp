@@ -1,4 +1,4 @@
-#include "PictureFormat.h"
+#include "lan/designs/pictures/PictureFormat.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "PictureLoader.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,10 +9,10 @@
 #include <atomic>
 #include <mutex>
 
-#include "DesignImage.h"
-#include "LanSettings.h"
-#include "NeedleColours.h"
-#include "Settings.h"
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
+#include "common/formats/NeedleColours.h"
+#include "lan/designs/pictures/DesignImage.h"
 
 struct PictureLoader::Channel {
   std::mutex mutex;

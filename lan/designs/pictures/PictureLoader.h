@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "DesignPictureRead.h"
-#include "ThumbnailGeometry.h"
+#include "common/formats/ThumbnailGeometry.h"
+#include "lan/designs/pictures/DesignPictureRead.h"
 
 class QThreadPool;
 class SettingsStore;

@@ -1,4 +1,4 @@
-#include "TfrmFileInfo.h"
+#include "lan/designs/pictures/TfrmFileInfo.h"
 
 #include <algorithm>
 
@@ -17,11 +17,11 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
-#include "DesignFileKind.h"
-#include "DesignImage.h"
-#include "PictureBox.h"
-#include "PictureFormat.h"
-#include "Messages.h"
+#include "common/formats/DesignFileKind.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/PictureBox.h"
+#include "lan/designs/pictures/PictureFormat.h"
+#include "lan/ui/Messages.h"
 
 namespace {
 

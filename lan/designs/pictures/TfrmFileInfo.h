@@ -9,7 +9,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "PictureLoader.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 class QButtonGroup;
 class QCheckBox;

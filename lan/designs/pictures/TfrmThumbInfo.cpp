@@ -1,4 +1,4 @@
-#include "TfrmThumbInfo.h"
+#include "lan/designs/pictures/TfrmThumbInfo.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DesignImage.h"
-#include "PictureBox.h"
-#include "PictureFormat.h"
-#include "Messages.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/PictureBox.h"
+#include "lan/designs/pictures/PictureFormat.h"
+#include "lan/ui/Messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "PictureLoader.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 class QFrame;
 class QLabel;

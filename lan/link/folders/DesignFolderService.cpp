@@ -1,4 +1,4 @@
-#include "DesignFolderService.h"
+#include "lan/link/folders/DesignFolderService.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -7,15 +7,15 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "DataFolder.h"
-#include "DesignSearch.h"
-#include "DesignTransfer.h"
-#include "FolderEntries.h"
-#include "FolderFrames.h"
-#include "LanSettings.h"
-#include "MachineLink.h"
-#include "QtSettingsStore.h"
-#include "SearchListFile.h"
+#include "common/core/LanSettings.h"
+#include "common/protocol/folders/DesignSearch.h"
+#include "common/protocol/folders/FolderEntries.h"
+#include "common/protocol/folders/FolderFrames.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "common/services/DataFolder.h"
+#include "common/services/QtSettingsStore.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/transfer/DesignTransfer.h"
 
 Q_LOGGING_CATEGORY(lcFolders, "zorvo.folders")
 

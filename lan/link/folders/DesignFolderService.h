@@ -19,9 +19,9 @@
 #include <functional>
 #include <memory>
 
-#include "BrowseFolder.h"
-#include "FrameView.h"
-#include "MachineLink.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/folders/BrowseFolder.h"
+#include "lan/link/MachineLink.h"
 
 template <typename T>
 class QFutureWatcher;

@@ -1,6 +1,6 @@
 #pragma once
 // What the environment options need of the program around them. The main window gives its
-// own (environmentHostFor); tests give theirs.
+// own (environmentHostFor, where the options are plugged in); tests give theirs.
 
 #include <QString>
 
@@ -8,7 +8,6 @@
 
 class QWidget;
 class SettingsStore;
-class TMainForm;
 
 struct EnvironmentHost {
   // The settings the dialog reads and writes; null: the LAN program's settings file.
@@ -35,7 +34,3 @@ struct EnvironmentHost {
   // The folder chooser; empty: the standard one. Returns the chosen folder or nothing.
   std::function<QString(QWidget* owner, const QString& start)> ChooseFolder;
 };
-
-// The main window's values and actions; the settings file and the data folder's machine and
-// search lists.
-EnvironmentHost environmentHostFor(TMainForm* mainForm);

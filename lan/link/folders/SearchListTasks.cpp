@@ -1,11 +1,11 @@
-#include "SearchListTasks.h"
+#include "lan/link/folders/SearchListTasks.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "DesignSearch.h"
-#include "FolderEntries.h"
-#include "SearchListFile.h"
+#include "common/protocol/folders/DesignSearch.h"
+#include "common/protocol/folders/FolderEntries.h"
+#include "common/protocol/folders/SearchListFile.h"
 
 QFuture<SearchListResult> createSearchList(const QString& accessFolder, const QString& listPath) {
   const std::string folder = accessFolder.toStdString();

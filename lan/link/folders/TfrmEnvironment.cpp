@@ -1,4 +1,4 @@
-#include "TfrmEnvironment.h"
+#include "lan/link/folders/TfrmEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,14 +27,14 @@
 #include <algorithm>
 #include <array>
 
-#include "AtomicFile.h"
-#include "LanSettings.h"
-#include "MachineListRules.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "QtSettingsStore.h"
-#include "SearchListTasks.h"
-#include "TMainForm.h"
+#include "common/core/AtomicFile.h"
+#include "common/core/LanSettings.h"
+#include "common/protocol/folders/MachineListRules.h"
+#include "common/services/QtSettingsStore.h"
+#include "lan/link/folders/SearchListTasks.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcFolders)
 
@@ -595,7 +595,7 @@ void TfrmEnvironment::CreateDB_BtnClick() {
 void TfrmEnvironment::DeleteDB_BtnClick() {
   deleteSearchList(host_.searchListPath);
   //% "[DB] deleted"
-  ShowMessage(this, QString::fromLatin1(TMainForm::Caption), translatedText(QT_TRID_NOOP("TfrmEnvironment.DBDeleted"), "[DB] deleted"));
+  ShowMessage(this, QString::fromLatin1(ProgramCaption), translatedText(QT_TRID_NOOP("TfrmEnvironment.DBDeleted"), "[DB] deleted"));
 }
 
 void TfrmEnvironment::PRD_InitClick() {

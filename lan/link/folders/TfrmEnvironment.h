@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "EnvironmentHost.h"
 #include "common/protocol/folders/MachineListRules.h"
+#include "lan/link/folders/EnvironmentHost.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "LanguageChoice.h"
+#include "lan/link/forms/LanguageChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <array>
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 namespace LanguageModules {
 

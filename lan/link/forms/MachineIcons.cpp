@@ -1,4 +1,4 @@
-#include "MachineIcons.h"
+#include "lan/link/forms/MachineIcons.h"
 
 #include <QFont>
 #include <QPainter>

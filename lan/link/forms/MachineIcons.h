@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "MachineStatus.h"
+#include "common/protocol/MachineStatus.h"
 
 namespace MachineIcons {
 

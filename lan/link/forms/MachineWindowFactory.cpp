@@ -1,4 +1,4 @@
-#include "MachineWindow.h"
-#include "TMDIChild.h"
+#include "lan/link/forms/MachineWindow.h"
+#include "lan/link/forms/TMDIChild.h"
 
 MachineWindow* CreateMachineWindow(MachineLink* link, TMainForm* /*mainForm*/) { return new TMDIChild(link); }

@@ -1,4 +1,4 @@
-#include "MachineWindowParts.h"
+#include "lan/link/forms/MachineWindowParts.h"
 
 MachineWindowParts& machineWindowParts() {
   static MachineWindowParts parts;

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "FrameView.h"
-#include "PatternList.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/PatternList.h"
 
 class TMDIChild;
 

@@ -1,4 +1,4 @@
-#include "SleepWatcher.h"
+#include "lan/link/forms/SleepWatcher.h"
 
 #include <QDBusConnection>
 

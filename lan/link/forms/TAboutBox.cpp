@@ -1,4 +1,4 @@
-#include "TAboutBox.h"
+#include "lan/link/forms/TAboutBox.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FormSupport.h"
-#include "Messages.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
 
 TAboutBox* AboutBox = nullptr;
 

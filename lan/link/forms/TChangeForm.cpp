@@ -1,4 +1,4 @@
-#include "TChangeForm.h"
+#include "lan/link/forms/TChangeForm.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-#include "FormSupport.h"
-#include "LanSettings.h"
-#include "Messages.h"
+#include "common/core/LanSettings.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
 
 TChangeForm::TChangeForm(SettingsStore& settings, QWidget* owner)
     : QDialog(owner), settings_(settings) {

@@ -1,4 +1,4 @@
-#include "TListSelectForm.h"
+#include "lan/link/forms/TListSelectForm.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "FormSupport.h"
-#include "Messages.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
 
 TListSelectForm::TListSelectForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ListSelectForm"));

@@ -1,4 +1,4 @@
-#include "TMDIChild.h"
+#include "lan/link/forms/TMDIChild.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,12 +18,12 @@
 
 #include <algorithm>
 
-#include "FormSupport.h"
-#include "MachineIcons.h"
-#include "MachineLink.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "ProgramValues.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/MachineIcons.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
 
 namespace {
 

@@ -20,14 +20,14 @@
 #include <optional>
 #include <vector>
 
-#include "Bytes.h"
-#include "FrameRouting.h"
-#include "FrameView.h"
-#include "MachineLog.h"
-#include "MachineStatus.h"
-#include "MachineWindow.h"
-#include "MachineWindowParts.h"
-#include "PatternList.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameRouting.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/MachineLog.h"
+#include "common/protocol/MachineStatus.h"
+#include "common/protocol/PatternList.h"
+#include "lan/link/forms/MachineWindow.h"
+#include "lan/link/forms/MachineWindowParts.h"
 
 class MachineLink;
 class QFrame;

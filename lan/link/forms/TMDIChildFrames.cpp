@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "FormSupport.h"
-#include "LinkTrace.h"
-#include "MachineErrors.h"
-#include "MachineLink.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
+#include "common/protocol/MachineErrors.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/link/LinkTrace.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/link/forms/TMainForm.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
 
 void TMDIChild::FormHide(const QByteArray& frame) {
   // The handlers may run an event loop; the bytes stay with this call until it returns.

@@ -5,14 +5,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "DataFolder.h"
-#include "Frames.h"
-#include "LinkTrace.h"
-#include "MachineErrorTexts.h"
-#include "MachineErrors.h"
-#include "MachineLink.h"
-#include "Messages.h"
-#include "TMDIChild.h"
+#include "common/protocol/Frames.h"
+#include "common/protocol/MachineErrors.h"
+#include "common/services/DataFolder.h"
+#include "lan/link/LinkTrace.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/ui/MachineErrorTexts.h"
+#include "lan/ui/Messages.h"
 
 QString TMDIChild::ErrorCodeText(unsigned code) const { return machineErrorText(code); }
 

@@ -1,4 +1,4 @@
-#include "TMainForm.h"
+#include "lan/link/forms/TMainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,21 +17,21 @@
 #include <QToolBar>
 #include <QTranslator>
 
-#include "DataFolder.h"
-#include "FormSupport.h"
-#include "MachineLink.h"  // before LanServer.h, which needs it complete
-#include "LanServer.h"
-#include "LanSettings.h"
-#include "LanguageChoice.h"
-#include "MachineList.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "ProgramValues.h"
-#include "QtSettingsStore.h"
-#include "SleepWatcher.h"
-#include "TAboutBox.h"
-#include "TChangeForm.h"
-#include "ToolIcons.h"
+#include "common/services/DataFolder.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
+#include "common/core/LanSettings.h"
+#include "common/services/QtSettingsStore.h"
+#include "common/widgets/ToolIcons.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineList.h"
+#include "lan/link/forms/LanguageChoice.h"
+#include "lan/link/forms/SleepWatcher.h"
+#include "lan/link/forms/TAboutBox.h"
+#include "lan/link/forms/TChangeForm.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
 
 TMainForm* MainForm = nullptr;
 

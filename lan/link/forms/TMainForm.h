@@ -14,7 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "MdiTiling.h"
+#include "lan/link/forms/MdiTiling.h"
+#include "lan/ui/ProgramValues.h"
 
 class LanServer;
 class MachineLink;
@@ -69,7 +70,7 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(Options options = Options{}, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  static constexpr const char* Caption = "ZORVO LAN";
+  static constexpr const char* Caption = ProgramCaption;
 
   // The OK boxes most windows use (TfrmMessage, captions "INFORMATION" and "ERROR").
   static void ShowInformation(QWidget* owner, const QString& text);

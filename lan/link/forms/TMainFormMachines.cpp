@@ -7,17 +7,17 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "FormSupport.h"
-#include "Frames.h"
-#include "MachineLink.h"  // before LanServer.h, which needs it complete
-#include "LanServer.h"
-#include "LinkTrace.h"
-#include "MachineLink.h"
-#include "MachineWindow.h"
-#include "MessageBoxes.h"
-#include "Messages.h"
-#include "ProgramValues.h"
-#include "TMainForm.h"
+#include "common/protocol/Frames.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
+#include "lan/link/LanServer.h"
+#include "lan/link/LinkTrace.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/MachineWindow.h"
+#include "lan/link/forms/TMainForm.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
 
 bool TMainForm::IsServerActive() const { return server_ && server_->isListening(); }
 

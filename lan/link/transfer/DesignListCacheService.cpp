@@ -1,10 +1,10 @@
-#include "DesignListCacheService.h"
+#include "lan/link/transfer/DesignListCacheService.h"
 
 #include <memory>
 
-#include "DataFolder.h"
-#include "DesignListCache.h"
-#include "QtSettingsStore.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "common/services/DataFolder.h"
+#include "common/services/QtSettingsStore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DesignTransfer.h"
+#include "lan/link/transfer/DesignTransfer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,15 +6,15 @@
 
 #include <filesystem>
 
-#include "DesignBlockFrame.h"
-#include "DesignListCache.h"
-#include "DesignListCacheService.h"
-#include "DesignSource.h"
-#include "MachineLink.h"
-#include "ProductionRecords.h"
-#include "MountTableVolumes.h"
-#include "SidecarPath.h"
-#include "TransferTexts.h"
+#include "common/formats/SidecarPath.h"
+#include "common/protocol/transfer/DesignBlockFrame.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "common/protocol/transfer/DesignSource.h"
+#include "common/protocol/transfer/ProductionRecords.h"
+#include "common/services/MountTableVolumes.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/transfer/DesignListCacheService.h"
+#include "lan/link/transfer/TransferTexts.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QString>
 #include <QTimer>
 
-#include "Bytes.h"
-#include "DesignBlockReader.h"
+#include "common/core/Bytes.h"
+#include "common/protocol/transfer/DesignBlockReader.h"
 
-#include "MachineLink.h"
+#include "lan/link/MachineLink.h"
 class DesignListCache;
 
 class DesignTransfer : public QObject {

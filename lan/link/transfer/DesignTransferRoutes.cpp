@@ -1,7 +1,7 @@
-#include "DesignTransferRoutes.h"
+#include "lan/link/transfer/DesignTransferRoutes.h"
 
-#include "DesignListCache.h"
-#include "DesignListCacheService.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "lan/link/transfer/DesignListCacheService.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <optional>
 #include <vector>
 
-#include "DesignTransfer.h"
-#include "FrameRouting.h"
-#include "FrameView.h"
-#include "MachineLink.h"
-#include "PatternList.h"
+#include "common/protocol/FrameRouting.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/PatternList.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/transfer/DesignTransfer.h"
 
 namespace DesignTransferRoutes {
 

@@ -1,4 +1,4 @@
-#include "TfrmSelectEmb.h"
+#include "lan/link/transfer/TfrmSelectEmb.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -14,10 +14,10 @@
 
 #include <algorithm>
 
-#include "LanServer.h"
-#include "MachineLink.h"
-#include "MachineStates.h"
-#include "TransferTexts.h"
+#include "common/protocol/MachineStates.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/transfer/TransferTexts.h"
 
 using TransferTexts::namedText;
 

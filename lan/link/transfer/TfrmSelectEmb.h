@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "DesignTransfer.h"
+#include "lan/link/transfer/DesignTransfer.h"
 
 class QCheckBox;
 class QFrame;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-#include "LanServer.h"
+#include "lan/link/LanServer.h"
 
 
 class TfrmSelectEmb : public QDialog {

@@ -1,8 +1,8 @@
-#include "TransferTexts.h"
+#include "lan/link/transfer/TransferTexts.h"
 
 #include <QDir>
 
-#include "Messages.h"
+#include "lan/ui/Messages.h"
 
 namespace TransferTexts {
 

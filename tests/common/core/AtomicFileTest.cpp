@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "AtomicFile.h"
-#include "TempFolder.h"
+#include "common/core/AtomicFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 ByteView view(const std::string& s) {

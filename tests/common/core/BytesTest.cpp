@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 TEST(Bytes, LittleEndianFieldsAreBoundsChecked) {
   Bytes buffer{0x34, 0x12, 0x78, 0x56, 0xFF};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DataFile.h"
-#include "TempFolder.h"
+#include "common/core/DataFile.h"
+#include "tests/support/TempFolder.h"
 
 TEST(TDataRead, ShortReadIsSuccessThenEndOfFileIsNot) {
   TempFolder dir;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 using namespace LanSettings;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TDblList.h"
+#include "common/core/TDblList.h"
 
 namespace {
 

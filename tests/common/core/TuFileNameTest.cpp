@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TuFileName.h"
+#include "common/core/TuFileName.h"
 
 namespace {
 

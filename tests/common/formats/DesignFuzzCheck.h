@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "BlockColourRule.h"
-#include "NeedleColours.h"
-#include "SidecarHeader.h"
-#include "TapeDecoder.h"
-#include "TapeDialect.h"
-#include "TapeEncoder.h"
+#include "common/formats/BlockColourRule.h"
+#include "common/formats/NeedleColours.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/TapeDecoder.h"
+#include "common/formats/TapeDialect.h"
+#include "common/formats/TapeEncoder.h"
 
 inline std::optional<std::string> checkStitchList(const StitchList& list) {
   const auto records = list.Records();

@@ -8,12 +8,12 @@
 #include <csignal>
 #include <chrono>
 
-#include "DesignReader.h"
-#include "DesignReport.h"
-#include "FakeVolumes.h"
-#include "FormatsTestSupport.h"
-#include "LanSettings.h"
-#include "TempFolder.h"
+#include "common/core/LanSettings.h"
+#include "common/formats/DesignReader.h"
+#include "common/formats/DesignReport.h"
+#include "tests/common/formats/FakeVolumes.h"
+#include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

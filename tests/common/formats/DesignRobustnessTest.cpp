@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <random>
 
-#include "DesignFuzzCheck.h"
-#include "FormatsTestSupport.h"
-#include "TempFolder.h"
+#include "tests/common/formats/DesignFuzzCheck.h"
+#include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

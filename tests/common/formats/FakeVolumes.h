@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "DriveKind.h"
+#include "common/formats/DriveKind.h"
 
 class FakeVolumes final : public VolumeInfo {
  public:

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Bytes.h"
-#include "StitchList.h"
+#include "common/core/Bytes.h"
+#include "common/formats/StitchList.h"
 
 inline Bytes hexBytes(const std::string& text) {
   Bytes out;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DesignFuzzCheck.h"
+#include "tests/common/formats/DesignFuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

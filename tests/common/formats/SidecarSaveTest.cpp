@@ -8,10 +8,10 @@
 #include <csignal>
 #include <functional>
 
-#include "FakeVolumes.h"
-#include "FormatsTestSupport.h"
-#include "SidecarSave.h"
-#include "TempFolder.h"
+#include "common/formats/SidecarSave.h"
+#include "tests/common/formats/FakeVolumes.h"
+#include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "DesignFileKind.h"
-#include "FakeVolumes.h"
-#include "FormatsTestSupport.h"
-#include "SidecarHeader.h"
-#include "SidecarPath.h"
-#include "TempFolder.h"
+#include "common/formats/DesignFileKind.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/SidecarPath.h"
+#include "tests/common/formats/FakeVolumes.h"
+#include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 TEST(DesignFileKind, ByExtensionInAnyCase) {
   struct Case {

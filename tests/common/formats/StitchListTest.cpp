@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FormatsTestSupport.h"
-#include "StitchList.h"
+#include "common/formats/StitchList.h"
+#include "tests/common/formats/FormatsTestSupport.h"
 
 TEST(StitchRecord, KindIsToldByTheFirstByte) {
   EXPECT_TRUE(StitchRecord::End().IsEnd());

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BlockColourRule.h"
-#include "FormatsTestSupport.h"
-#include "NeedleColours.h"
-#include "SidecarHeader.h"
-#include "TapeDecoder.h"
+#include "common/formats/BlockColourRule.h"
+#include "common/formats/NeedleColours.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/TapeDecoder.h"
+#include "tests/common/formats/FormatsTestSupport.h"
 
 namespace {
 

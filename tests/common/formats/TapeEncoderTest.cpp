@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "BlockColourRule.h"
-#include "FormatsTestSupport.h"
-#include "NeedleColours.h"
-#include "TapeDecoder.h"
-#include "TapeEncoder.h"
+#include "common/formats/BlockColourRule.h"
+#include "common/formats/NeedleColours.h"
+#include "common/formats/TapeDecoder.h"
+#include "common/formats/TapeEncoder.h"
+#include "tests/common/formats/FormatsTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FormatsTestSupport.h"
-#include "TapeRecord.h"
+#include "common/formats/TapeRecord.h"
+#include "tests/common/formats/FormatsTestSupport.h"
 
 namespace {
 std::string zorvo(TapeControl c, int dx, int dy) {

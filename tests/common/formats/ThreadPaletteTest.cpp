@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "LanSettings.h"
-#include "NeedleColours.h"
-#include "Settings.h"
-#include "ThreadPalette.h"
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
+#include "common/formats/NeedleColours.h"
+#include "common/formats/ThreadPalette.h"
 
 TEST(ThreadPalette, SpotValuesAndByteOrder) {
   EXPECT_EQ(ThreadPalette[0], 0x000000u);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "FrameAssembler.h"
-#include "Frames.h"
+#include "common/protocol/FrameAssembler.h"
+#include "common/protocol/Frames.h"
 
 namespace {
 

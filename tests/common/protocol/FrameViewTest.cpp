@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Frames.h"
-#include "FrameView.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
 
 TEST(FrameView, FieldsInsideTheFrame) {
   const Bytes values = {0x01, 0x34, 0x12, 'A', 0xE9, 'B', 0x00, 'C', 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF};

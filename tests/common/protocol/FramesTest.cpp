@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Frames.h"
-#include "FrameView.h"
-#include "MachineStates.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
+#include "common/protocol/MachineStates.h"
 
 namespace {
 

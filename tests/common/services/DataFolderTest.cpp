@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "DataFolder.h"
+#include "common/services/DataFolder.h"
 
 TEST(DataFolder, CommandLineChoosesAndIsRemoved) {
   QTemporaryDir dir;

@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "MountTableVolumes.h"
-#include "TempFolder.h"
+#include "common/services/MountTableVolumes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "LanSettings.h"
-#include "QtSettingsStore.h"
+#include "common/core/LanSettings.h"
+#include "common/services/QtSettingsStore.h"
 
 TEST(QtSettingsStore, StoresDecimalTextInIniSections) {
   QTemporaryDir dir;

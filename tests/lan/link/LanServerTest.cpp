@@ -1,8 +1,8 @@
-#include "LoopbackFixture.h"
+#include "tests/lan/link/LoopbackFixture.h"
 
 #include <QStringList>
 
-#include "MachineFrames.h"
+#include "tools/simulator/MachineFrames.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "LanServer.h"
-#include "MachineLink.h"
-#include "MachineList.h"
-#include "SimulatedMachine.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 class Loopback : public ::testing::Test {
  protected:

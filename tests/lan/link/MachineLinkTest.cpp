@@ -1,12 +1,12 @@
-#include "LoopbackFixture.h"
+#include "tests/lan/link/LoopbackFixture.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <chrono>
 
-#include "LinkTrace.h"
-#include "MachineFrames.h"
+#include "lan/link/LinkTrace.h"
+#include "tools/simulator/MachineFrames.h"
 
 using namespace std::chrono_literals;
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "MachineList.h"
+#include "lan/link/MachineList.h"
 
 TEST(MachineList, NameOfAnAddressInHostsText) {
   const QByteArray text =

@@ -1,9 +1,9 @@
-#include "BrowseFolder.h"
+#include "common/protocol/folders/BrowseFolder.h"
 
 #include <gtest/gtest.h>
 
 
-#include "FolderFixtures.h"
+#include "tests/common/protocol/folders/FolderFixtures.h"
 
 using namespace folders;
 namespace fs = std::filesystem;

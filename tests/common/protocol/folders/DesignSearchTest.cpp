@@ -1,9 +1,9 @@
-#include "DesignSearch.h"
+#include "common/protocol/folders/DesignSearch.h"
 
 #include <gtest/gtest.h>
 
-#include "FolderFixtures.h"
-#include "SearchListFile.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "tests/common/protocol/folders/FolderFixtures.h"
 
 using namespace folders;
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 inline void makeFile(const std::filesystem::path& path, const std::string& bytes = "data") {
   std::filesystem::create_directories(path.parent_path());

@@ -1,4 +1,4 @@
-#include "FolderFrames.h"
+#include "common/protocol/folders/FolderFrames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MachineListRules.h"
+#include "common/protocol/folders/MachineListRules.h"
 
 #include <gtest/gtest.h>
 

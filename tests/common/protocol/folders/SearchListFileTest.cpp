@@ -1,8 +1,8 @@
-#include "SearchListFile.h"
+#include "common/protocol/folders/SearchListFile.h"
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace folders;
 

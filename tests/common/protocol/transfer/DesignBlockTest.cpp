@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "DesignBlockFrame.h"
-#include "DesignBlockReader.h"
-#include "DesignSendKind.h"
-#include "TempFolder.h"
+#include "common/protocol/transfer/DesignBlockFrame.h"
+#include "common/protocol/transfer/DesignBlockReader.h"
+#include "common/protocol/transfer/DesignSendKind.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "DesignListCache.h"
-#include "LanSettings.h"
-#include "Settings.h"
-#include "TempFolder.h"
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DesignListEntry.h"
+#include "common/protocol/transfer/DesignListEntry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "DesignBlockReader.h"
-#include "DesignSource.h"
-#include "TempFolder.h"
+#include "common/protocol/transfer/DesignBlockReader.h"
+#include "common/protocol/transfer/DesignSource.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProductionRecords.h"
+#include "common/protocol/transfer/ProductionRecords.h"
 
 namespace {
 

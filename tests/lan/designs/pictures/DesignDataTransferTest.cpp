@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "DesignDataTransfer.h"
-#include "Frames.h"
+#include "common/protocol/Frames.h"
+#include "lan/designs/pictures/DesignDataTransfer.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include <sys/stat.h>
 
-#include "PictureBox.h"
-#include "PictureFixtures.h"
-#include "PictureFormat.h"
-#include "TfrmFileInfo.h"
-#include "TfrmThumbInfo.h"
+#include "lan/designs/pictures/PictureBox.h"
+#include "lan/designs/pictures/PictureFormat.h"
+#include "lan/designs/pictures/TfrmFileInfo.h"
+#include "lan/designs/pictures/TfrmThumbInfo.h"
+#include "tests/lan/designs/pictures/PictureFixtures.h"
 
 using namespace pictures_test;
 

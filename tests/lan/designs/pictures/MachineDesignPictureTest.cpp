@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "DesignImage.h"
-#include "Frames.h"
-#include "MachineDesignPicture.h"
-#include "PictureFixtures.h"
-#include "Messages.h"
-#include "ThreadPalette.h"
+#include "common/formats/ThreadPalette.h"
+#include "common/protocol/Frames.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/MachineDesignPicture.h"
+#include "lan/ui/Messages.h"
+#include "tests/lan/designs/pictures/PictureFixtures.h"
 
 using namespace pictures_test;
 

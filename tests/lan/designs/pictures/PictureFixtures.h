@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "Bytes.h"
-#include "StitchList.h"
-#include "TapeEncoder.h"
-#include "TempFolder.h"
+#include "common/core/Bytes.h"
+#include "common/formats/StitchList.h"
+#include "common/formats/TapeEncoder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pictures_test {
 

@@ -5,13 +5,13 @@
 #include <set>
 #include <vector>
 
-#include "DesignImage.h"
-#include "LanSettings.h"
-#include "PictureFixtures.h"
-#include "PictureLoader.h"
-#include "SidecarHeader.h"
-#include "Settings.h"
-#include "ThreadPalette.h"
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/ThreadPalette.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/PictureLoader.h"
+#include "tests/lan/designs/pictures/PictureFixtures.h"
 
 using namespace pictures_test;
 

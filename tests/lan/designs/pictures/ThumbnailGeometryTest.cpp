@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ThreadPalette.h"
-#include "ThumbnailGeometry.h"
+#include "common/formats/ThreadPalette.h"
+#include "common/formats/ThumbnailGeometry.h"
 
 namespace {
 

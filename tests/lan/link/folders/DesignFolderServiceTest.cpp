@@ -1,4 +1,4 @@
-#include "DesignFolderService.h"
+#include "lan/link/folders/DesignFolderService.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 
 #include <sys/stat.h>
 
-#include "DesignTransfer.h"
-#include "FolderRequests.h"
-#include "LoopbackFixture.h"
-#include "SearchListFile.h"
-#include "SimulatedBrowser.h"
-#include "TempFolder.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "lan/link/transfer/DesignTransfer.h"
+#include "tests/lan/link/LoopbackFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/FolderRequests.h"
+#include "tools/simulator/SimulatedBrowser.h"
 
 namespace fs = std::filesystem;
 

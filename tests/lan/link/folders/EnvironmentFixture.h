@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "FormTestSupport.h"
-#include "Settings.h"
-#include "TempFolder.h"
-#include "TfrmEnvironment.h"
-#include "TfrmMessage.h"
+#include "common/core/Settings.h"
+#include "lan/link/folders/TfrmEnvironment.h"
+#include "lan/ui/TfrmMessage.h"
+#include "tests/support/FormTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 class EnvironmentFixture : public ::testing::Test {
  protected:

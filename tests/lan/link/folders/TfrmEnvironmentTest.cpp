@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "EnvironmentFixture.h"
-#include "SearchListFile.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "tests/lan/link/folders/EnvironmentFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "MachineWindowParts.h"
-#include "TMDIChild.h"
+#include "lan/link/forms/MachineWindowParts.h"
+#include "lan/link/forms/TMDIChild.h"
 
 // Everything that happens to the fakes, in order, across all of them.
 inline QStringList& partsJournal() {

@@ -1,8 +1,8 @@
-#include "FrameRouting.h"
+#include "common/protocol/FrameRouting.h"
 
 #include <gtest/gtest.h>
 
-#include "MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
 
 namespace {
 

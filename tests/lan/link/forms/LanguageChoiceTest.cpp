@@ -1,4 +1,4 @@
-#include "LanguageChoice.h"
+#include "lan/link/forms/LanguageChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "LanSettings.h"
+#include "common/core/LanSettings.h"
 
 namespace {
 

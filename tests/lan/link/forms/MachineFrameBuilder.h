@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Bytes.h"
+#include "common/core/Bytes.h"
 
 inline Bytes machineFrame(char type, std::string_view letters, std::size_t totalSize) {
   Bytes frame(totalSize < 9 ? 9 : totalSize, 0);

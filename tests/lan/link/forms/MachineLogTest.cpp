@@ -1,10 +1,10 @@
-#include "MachineLog.h"
+#include "common/protocol/MachineLog.h"
 
 #include <gtest/gtest.h>
 
-#include "MachineErrors.h"
-#include "MachineFrameBuilder.h"
-#include "TempFolder.h"
+#include "common/protocol/MachineErrors.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

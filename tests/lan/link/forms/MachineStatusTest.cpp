@@ -1,8 +1,8 @@
-#include "MachineStatus.h"
+#include "common/protocol/MachineStatus.h"
 
 #include <gtest/gtest.h>
 
-#include "MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "DataFolder.h"
-#include "FormTestSupport.h"
-#include "LoopbackFixture.h"
-#include "MachineFrameBuilder.h"
-#include "ProgramValues.h"
-#include "TMDIChild.h"
+#include "common/services/DataFolder.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/ui/ProgramValues.h"
+#include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
-#include "MachineFrameBuilder.h"
-#include "MainFormFixture.h"
-#include "SimulatedMachine.h"
-#include "TMDIChild.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
-#include "DataFolder.h"
-#include "MachineErrorTexts.h"
-#include "MachineErrors.h"
-#include "FakeMachineParts.h"
-#include "FormTestSupport.h"
-#include "LoopbackFixture.h"
-#include "MachineFrameBuilder.h"
-#include "ProgramValues.h"
-#include "TMDIChild.h"
+#include "common/protocol/MachineErrors.h"
+#include "common/services/DataFolder.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/ui/MachineErrorTexts.h"
+#include "lan/ui/ProgramValues.h"
+#include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/link/forms/FakeMachineParts.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 

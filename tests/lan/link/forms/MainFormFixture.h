@@ -11,13 +11,13 @@
 
 #include <memory>
 
-#include "DataFolder.h"
-#include "FormTestSupport.h"
-#include "MachineLink.h"  // before LanServer.h, which needs it complete
-#include "LanServer.h"
-#include "MachineList.h"
-#include "Settings.h"
-#include "TMainForm.h"
+#include "common/services/DataFolder.h"
+#include "tests/support/FormTestSupport.h"
+#include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
+#include "common/core/Settings.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineList.h"
+#include "lan/link/forms/TMainForm.h"
 
 class MainFormFixture : public ::testing::Test {
  protected:

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "LanSettings.h"
-#include "MainFormFixture.h"
-#include "Messages.h"
-#include "ProgramValues.h"
-#include "TfrmMessage.h"
+#include "common/core/LanSettings.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
+#include "lan/ui/TfrmMessage.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 
 #include <chrono>
 
-#include "Frames.h"
-#include "LanSettings.h"
-#include "MachineLink.h"
-#include "MachineWindow.h"
-#include "MainFormFixture.h"
-#include "ProgramValues.h"
-#include "SleepWatcher.h"
-#include "TChangeForm.h"
-#include "TfrmMessage.h"
+#include "common/core/LanSettings.h"
+#include "common/protocol/Frames.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/MachineWindow.h"
+#include "lan/link/forms/SleepWatcher.h"
+#include "lan/link/forms/TChangeForm.h"
+#include "lan/ui/ProgramValues.h"
+#include "lan/ui/TfrmMessage.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MdiTiling.h"
+#include "lan/link/forms/MdiTiling.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

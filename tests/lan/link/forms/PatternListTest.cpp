@@ -1,8 +1,8 @@
-#include "PatternList.h"
+#include "common/protocol/PatternList.h"
 
 #include <gtest/gtest.h>
 
-#include "MachineFrameBuilder.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "FormSupport.h"
-#include "FormTestSupport.h"
-#include "LanSettings.h"
-#include "TAboutBox.h"
-#include "TChangeForm.h"
-#include "TListSelectForm.h"
+#include "common/core/LanSettings.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/link/forms/TAboutBox.h"
+#include "lan/link/forms/TChangeForm.h"
+#include "lan/link/forms/TListSelectForm.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 

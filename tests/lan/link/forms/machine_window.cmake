@@ -9,7 +9,6 @@ zv_add_test(NAME test_machine_window QT
   SOURCES MachineWindowTest.cpp MachineWindowLoopbackTest.cpp MachineWindowMainFormTest.cpp FakeMachineParts.h
           MachineFrameBuilder.h
   LIBS zv_lan_forms zv_simulator zv_test_support Qt6::Test)
-target_include_directories(test_machine_window PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
 # FormTestSupport.h (the forms' test helpers) names the translation tools.
 target_compile_definitions(test_machine_window PRIVATE
   ZV_LRELEASE="$<TARGET_FILE:Qt6::lrelease>"

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 
-#include "DesignBlockFrame.h"
-#include "TransferLoopback.h"
+#include "common/protocol/transfer/DesignBlockFrame.h"
+#include "tests/lan/link/transfer/TransferLoopback.h"
 
 namespace {
 

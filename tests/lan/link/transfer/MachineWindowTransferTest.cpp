@@ -1,8 +1,8 @@
 // The transfer plugged into the real machine window: the window's dispatcher hands it the
 // block answers, error stops and design confirmations of its machine.
-#include "DesignTransferRoutes.h"
-#include "TMDIChild.h"
-#include "TransferLoopback.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/link/transfer/DesignTransferRoutes.h"
+#include "tests/lan/link/transfer/TransferLoopback.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "FrameView.h"
-#include "TfrmSelectEmb.h"
-#include "TransferLoopback.h"
+#include "common/protocol/FrameView.h"
+#include "lan/link/transfer/TfrmSelectEmb.h"
+#include "tests/lan/link/transfer/TransferLoopback.h"
 
 namespace {
 

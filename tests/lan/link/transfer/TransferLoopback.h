@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "DesignListCache.h"
-#include "DesignListCacheService.h"
-#include "DesignTransfer.h"
-#include "LanServer.h"
-#include "MachineLink.h"
-#include "MachineList.h"
-#include "SimulatedDesignReceiver.h"
-#include "SimulatedMachine.h"
-#include "TempFolder.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
+#include "lan/link/transfer/DesignListCacheService.h"
+#include "lan/link/transfer/DesignTransfer.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/SimulatedDesignReceiver.h"
+#include "tools/simulator/SimulatedMachine.h"
 
 // Runs the event loop until the condition holds or the time is up.
 inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 15000) {

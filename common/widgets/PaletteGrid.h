@@ -11,7 +11,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "ThreadPalette.h"
+#include "common/formats/ThreadPalette.h"
 
 // A palette value (0x00BBGGRR) as a Qt colour.
 inline QColor toQColor(ColorRef c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }

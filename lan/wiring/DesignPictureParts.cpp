@@ -1,13 +1,13 @@
-#include "DesignPictureParts.h"
+#include "lan/wiring/DesignPictureParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
-#include "MachineDesignPicture.h"
-#include "MachineLink.h"
-#include "MachineWindowParts.h"
-#include "TMDIChild.h"
+#include "lan/designs/pictures/MachineDesignPicture.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/forms/MachineWindowParts.h"
+#include "lan/link/forms/TMDIChild.h"
 
 MachineDesignPicture* attachDesignPicture(TMDIChild& window) {
   QPointer<TMDIChild> owner(&window);

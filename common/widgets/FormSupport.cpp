@@ -1,4 +1,4 @@
-#include "FormSupport.h"
+#include "common/widgets/FormSupport.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,10 +1,10 @@
-#include "TfrmMessage2.h"
+#include "lan/ui/TfrmMessage2.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "FormSupport.h"
-#include "Messages.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
 
 TfrmMessage2* frmMessage2 = nullptr;
 

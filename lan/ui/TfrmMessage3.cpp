@@ -1,10 +1,10 @@
-#include "TfrmMessage3.h"
+#include "lan/ui/TfrmMessage3.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "FormSupport.h"
-#include "Messages.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
 
 TfrmMessage3* frmMessage3 = nullptr;
 

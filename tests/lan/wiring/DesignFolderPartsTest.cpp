@@ -1,4 +1,4 @@
-#include "DesignFolderParts.h"
+#include "lan/wiring/DesignFolderParts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "DataFolder.h"
-#include "FormTestSupport.h"
-#include "LanSettings.h"
-#include "LoopbackFixture.h"
-#include "MachineWindow.h"
-#include "MainFormFixture.h"
-#include "QtSettingsStore.h"
-#include "SimulatedBrowser.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
-#include "TempFolder.h"
-#include "TfrmEnvironment.h"
+#include "common/core/LanSettings.h"
+#include "common/services/DataFolder.h"
+#include "common/services/QtSettingsStore.h"
+#include "lan/link/folders/TfrmEnvironment.h"
+#include "lan/link/forms/MachineWindow.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/link/forms/TMainForm.h"
+#include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/FormTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/SimulatedBrowser.h"
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,14 @@
-#include "DesignFolderParts.h"
+#include "lan/wiring/DesignFolderParts.h"
 
-#include "DataFolder.h"
-#include "DesignFolderService.h"
-#include "MachineList.h"
-#include "MachineWindowParts.h"
-#include "ProgramValues.h"
-#include "SearchListFile.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
-#include "TfrmEnvironment.h"
+#include "common/protocol/folders/SearchListFile.h"
+#include "common/services/DataFolder.h"
+#include "lan/link/MachineList.h"
+#include "lan/link/folders/DesignFolderService.h"
+#include "lan/link/folders/TfrmEnvironment.h"
+#include "lan/link/forms/MachineWindowParts.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/link/forms/TMainForm.h"
+#include "lan/ui/ProgramValues.h"
 
 EnvironmentHost environmentHostFor(TMainForm* mainForm) {
   EnvironmentHost host;

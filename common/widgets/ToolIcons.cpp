@@ -1,4 +1,4 @@
-#include "ToolIcons.h"
+#include "common/widgets/ToolIcons.h"
 
 #include <QPainter>
 #include <QPixmap>

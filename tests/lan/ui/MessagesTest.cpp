@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "lan/ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "FormTestSupport.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 

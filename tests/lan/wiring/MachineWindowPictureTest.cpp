@@ -7,18 +7,18 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "DataFolder.h"
-#include "DesignImage.h"
-#include "DesignPictureParts.h"
-#include "LoopbackFixture.h"
-#include "MachineDesignPicture.h"
-#include "MachineFrameBuilder.h"
-#include "Messages.h"
-#include "PictureFixtures.h"
-#include "ProgramValues.h"
-#include "TMDIChild.h"
-#include "TfrmThumbInfo.h"
-#include "ThreadPalette.h"
+#include "common/formats/ThreadPalette.h"
+#include "common/services/DataFolder.h"
+#include "lan/designs/pictures/DesignImage.h"
+#include "lan/designs/pictures/MachineDesignPicture.h"
+#include "lan/designs/pictures/TfrmThumbInfo.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/ProgramValues.h"
+#include "lan/wiring/DesignPictureParts.h"
+#include "tests/lan/designs/pictures/PictureFixtures.h"
+#include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/link/forms/MachineFrameBuilder.h"
 
 using namespace pictures_test;
 

@@ -1,15 +1,15 @@
-#include "MessageBoxes.h"
+#include "lan/ui/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include "FormSupport.h"
-#include "Messages.h"
-#include "TfrmMessage.h"
-#include "TfrmMessage2.h"
-#include "TfrmMessage3.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/TfrmMessage.h"
+#include "lan/ui/TfrmMessage2.h"
+#include "lan/ui/TfrmMessage3.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "lan/ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "TfrmMessage.h"
+#include "lan/ui/TfrmMessage.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
-#include "FormSupport.h"
-#include "Messages.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
 
 TfrmMessage* frmMessage = nullptr;
 

@@ -1,14 +1,14 @@
-#include "DesignTransferParts.h"
+#include "lan/wiring/DesignTransferParts.h"
 
 #include <QPointer>
 #include <QTimer>
 
-#include "DesignTransferRoutes.h"
-#include "LanServer.h"
-#include "MachineWindowParts.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
-#include "TfrmSelectEmb.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/forms/MachineWindowParts.h"
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/link/forms/TMainForm.h"
+#include "lan/link/transfer/DesignTransferRoutes.h"
+#include "lan/link/transfer/TfrmSelectEmb.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PaletteGrid.h"
+#include "common/widgets/PaletteGrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

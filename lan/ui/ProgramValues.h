@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// The main window's caption, which the program's own boxes also carry.
+inline constexpr const char* ProgramCaption = "ZORVO LAN";
+
 struct ProgramValues {
   // The program's own folder for its files (machine logs, caches, temporary folders).
   QString startFolder;

@@ -1,4 +1,4 @@
-#include "MessageBoxes.h"
+#include "lan/ui/MessageBoxes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "FormSupport.h"
-#include "FormTestSupport.h"
-#include "Messages.h"
-#include "TfrmMessage.h"
-#include "TfrmMessage2.h"
-#include "TfrmMessage3.h"
+#include "common/widgets/FormSupport.h"
+#include "lan/ui/Messages.h"
+#include "lan/ui/TfrmMessage.h"
+#include "lan/ui/TfrmMessage2.h"
+#include "lan/ui/TfrmMessage3.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ProgramValues.h"
+#include "lan/ui/ProgramValues.h"
 
 ProgramValues& programValues() {
   static ProgramValues values;
