@@ -317,6 +317,24 @@ TEST_F(MachineWindowTest, RepeatCounterShowsCurrentOfTotalFromTwoRepeats) {
   }
 }
 
+TEST_F(MachineWindowTest, TheSimulatorStopsWithAnErrorAndCountsRepeatsWithoutHandMadeFrames) {
+  // The error stop that answers a state request ("zvsim --state DSE:60").
+  simulated->setStateReply("DSE", 0, 60);
+  link->SendStateQuery();
+  ASSERT_TRUE(formtest::waitFor([&] { return !window->LogLines().isEmpty(); }));
+  EXPECT_EQ(window->LogLines().value(0), QStringLiteral("04/25/13:07\tE-60 ") + machineErrorText(60));
+  EXPECT_TRUE(window->statePanelRed());
+  // A scripted one with a number whose low byte chooses the text ("--send state:DSE:300").
+  ASSERT_TRUE(simulated->sendNamed(QStringLiteral("state:DSE:300")));
+  ASSERT_TRUE(formtest::waitFor([&] { return window->LogLines().size() == 2; }));
+  EXPECT_EQ(window->LogLines().value(0), QStringLiteral("04/25/13:07\tE-300 undefinition"));
+
+  // Progress with the third of five repeats running ("--send progress:3072:5:2").
+  ASSERT_TRUE(simulated->sendNamed(QStringLiteral("progress:3072:5:2")));
+  ASSERT_TRUE(formtest::waitFor([&] { return window->Edit5->text() == QStringLiteral("3072"); }));
+  EXPECT_EQ(window->edRepeat2->text(), QStringLiteral("3 / 5"));
+}
+
 TEST_F(MachineWindowTest, StatusAnswersTheProductionRequestAfterAPause) {
   int asked = 0;
   window->hooks().RequestProductionInfo = [&asked] { ++asked; };
