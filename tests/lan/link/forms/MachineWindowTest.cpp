@@ -429,6 +429,15 @@ TEST_F(MachineWindowTest, ProgressReportMovesTheBarByTheModelsOffset) {
   EXPECT_EQ(window->edRepeat2->text(), QString());
   window->btnProgResetClick();
   EXPECT_EQ(window->progressPosition(), 0);
+  // The last codes on either side of the rule.
+  for (const auto& [typeCode, position] : {std::pair{9, 2000}, std::pair{10, 3024}, std::pair{13, 2000}}) {
+    SCOPED_TRACE(typeCode);
+    StatusFields model;
+    model.typeCode = typeCode;
+    dispatch(statusFrame(model));
+    dispatch(progressFrame(0, 0, 3024));
+    EXPECT_EQ(window->progressPosition(), position);
+  }
 }
 
 TEST_F(MachineWindowTest, TruncatedFramesChangeNothing) {
