@@ -479,7 +479,7 @@ TEST_F(MachineWindowTest, StatusOnTickFiveIsShownAtOnceAndTheNextTickLogsIn) {
   EXPECT_EQ(window->LogLines(), QStringList{QStringLiteral("04/25/13:07\tLog-in")});
   EXPECT_EQ(window->receiveWaitTicks(), 4);
   ASSERT_TRUE(formtest::waitFor([&] { return received("R", "RIR") == 1; }));
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("R", "RIR"), 1) << "only tick 4 asked again";
 }
 
@@ -510,7 +510,7 @@ TEST_F(MachineWindowTest, NoStatusAsksThreeTimesThenBlinksRed) {
   window->setEnabled(false);
   window->setEnabled(true);
   EXPECT_FALSE(window->sbDetail->isEnabled());
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("R", "RIR"), 3);
 }
 
@@ -550,7 +550,7 @@ TEST_F(MachineWindowTest, ReleaseFrameWithRedPanelLogsTheRelease) {
   EXPECT_EQ(colourOf(window->pnlMacState, QPalette::Window), Black);
   EXPECT_EQ(colourOf(window->edRepeat2, QPalette::Base), Black);
   EXPECT_EQ(window->LogLines().value(0), QStringLiteral("04/25/13:07\tRelease. Error message"));
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("E", "CR"), 0) << "only a click asks the machine to clear";
 }
 
@@ -570,7 +570,7 @@ TEST_F(MachineWindowTest, ClickOnTheRedLogLineReleasesAndAsksTheMachineToClear) 
   dispatch(stateFrame("DSE"));
   link->setReady(false);
   window->memoLogClick();
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("E", "CR"), 1);
 }
 

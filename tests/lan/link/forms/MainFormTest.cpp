@@ -21,6 +21,7 @@
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/SleepWatcher.h"
+#include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
 #include "lan/ui/ProgramValues.h"
 #include "lan/ui/TfrmMessage.h"
@@ -384,6 +385,21 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   });
   form->DesignLayout1->trigger();
   EXPECT_TRUE(shown);
+
+  // "About(&A)" in the Help menu shows the About box made at start, as the program makes it.
+  AboutBox = new TAboutBox();
+  QString product;
+  formtest::whenModalShows([&](QWidget* modal) {
+    auto* about = qobject_cast<TAboutBox*>(modal);
+    ASSERT_NE(about, nullptr);
+    product = about->ProductName->text();
+    about->OKButton->click();
+  });
+  ASSERT_TRUE(form->Help1->actions().contains(form->About1));
+  form->About1->trigger();
+  EXPECT_EQ(product, QStringLiteral("ZORVO LINK for LAN"));
+  delete AboutBox;
+  AboutBox = nullptr;
 }
 
 TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
