@@ -84,6 +84,10 @@ class MachineLink : public QObject {
 
   // Tests replace the clock of the 5 s receive check and drive the check themselves.
   void setClock(Clock clock);
+  // Tests: shown the state wait's time limit as it starts, so that they can end the wait by
+  // firing it (start(0)) instead of letting real seconds pass, or see that it never fired.
+  using StateWaitObserver = std::function<void(QTimer& limit)>;
+  void setStateWaitObserver(StateWaitObserver observer) { stateWaitObserver_ = std::move(observer); }
   // Drops an unfinished frame older than 5 s; true (and receiveTimedOut()) when it did.
   bool checkReceiveTimeout();
   bool receiveInProgress() const { return assembler_.inProgress(); }
@@ -129,4 +133,5 @@ class MachineLink : public QObject {
   bool deletePending_ = false;
   QTimer receiveCheck_;
   Clock clock_;
+  StateWaitObserver stateWaitObserver_;
 };
