@@ -54,7 +54,6 @@ void ServiceListsAFolderOf5000Designs(benchmark::State& state) {
   BenchTree tree;
   DesignFolderPaths paths;
   paths.accessFolder = QString::fromStdString(BenchTree::designFolder(tree.root(), 5000).string());
-  paths.fallbackRoot = paths.accessFolder;
   answerBesideTheEventLoop(state, paths, machineRequest('N', "CDR", {}), false);
 }
 BENCHMARK(ServiceListsAFolderOf5000Designs)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -63,7 +62,6 @@ void ServiceSearchesATreeOf50000Files(benchmark::State& state) {
   BenchTree tree;
   DesignFolderPaths paths;
   paths.accessFolder = QString::fromStdString(BenchTree::searchTree(tree.root(), 50000).string());
-  paths.fallbackRoot = paths.accessFolder;
   paths.searchList = QString::fromStdString((tree.root() / "no-search-list").string());
   Bytes name{0};
   for (char c : std::string("design49998")) name.push_back(static_cast<std::uint8_t>(c));

@@ -6,11 +6,13 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "common/core/LanSettings.h"
 #include "common/services/DataFolder.h"
+#include "common/services/QtSettingsStore.h"
 #include "lan/TerminationSignal.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/forms/TAboutBox.h"
@@ -21,44 +23,86 @@
 
 namespace {
 
-QString lockFilePath() {
+constexpr int UsageError = 2;
+
+QString lockFolder() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (folder.isEmpty()) folder = QDir::tempPath();
-  return QDir(folder).filePath(QStringLiteral("zorvolan.lock"));
+  return folder;
 }
 
 QString text(std::string_view value) {
   return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
+// A fault met at start: shown in a box, and on the terminal where there is one.
+void tellStartupFault(const QString& message) {
+  std::fprintf(stderr, "ZORVOLAN: %s\n", qPrintable(message));
+  QMessageBox::critical(nullptr, QStringLiteral("ZORVOLink LAN"), message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ending signals are held from the start and acted on once the event loop runs.
+  TerminationSignal::catchSignals();
   QCoreApplication::setOrganizationName(text(LanSettings::Organisation));
   QCoreApplication::setApplicationName(text(LanSettings::LanApplication));
 
   // 1. One instance: a second start ends at once, showing nothing. A lock left by an
-  // instance that died is recognised by its process and taken over.
-  QLockFile instanceLock(lockFilePath());
+  // instance that died is recognised by its process and taken over. A lock that cannot be
+  // made at all (a folder the program may not write) is told.
+  const QString instanceFolder = lockFolder();
+  QLockFile instanceLock(QDir(instanceFolder).filePath(QStringLiteral("zorvolan.lock")));
   instanceLock.setStaleLockTime(0);
-  if (!instanceLock.tryLock(0)) return 1;
+  if (!instanceLock.tryLock(0)) {
+    if (instanceLock.error() == QLockFile::LockFailedError) return 1;
+    QApplication application(argc, argv);
+    TerminationSignal termination([] {});
+    tellStartupFault(QStringLiteral("The program cannot start: its lock file cannot be made in the folder %1%2.")
+                         .arg(QDir::toNativeSeparators(instanceFolder),
+                              instanceLock.error() == QLockFile::PermissionError
+                                  ? QStringLiteral(" (permission denied)")
+                                  : QString()));
+    return 1;
+  }
 
   // 2. The application. Its title, "ZORVOLink LAN", is not set as Qt's display name: that
   // would be appended to every window's caption. There is no help file on this platform.
   QApplication application(argc, argv);
   QApplication::setWindowIcon(programIcon());
-  // SIGTERM is taken from here on; it is acted on once the event loop runs.
+  // SIGTERM, SIGINT and SIGHUP are taken from here on: a box open at start is closed, and
+  // once the main window runs it shuts down as at the end of a session.
   TMainForm* running = nullptr;
   TerminationSignal termination([&running] {
-    if (running) running->ShutDownForSessionEnd();
+    if (!running) return;
+    running->ShutDownForSessionEnd();
+    QCoreApplication::quit();
   });
+
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
-  if (!DataFolder::initialise(arguments)) {
-    QMessageBox::critical(nullptr, QStringLiteral("ZORVOLink LAN"),
-                          QStringLiteral("The data folder %1 cannot be made.").arg(DataFolder::path()));
+  const DataFolder::Choice dataFolder = DataFolder::initialise(arguments);
+  if (dataFolder.status == DataFolder::Choice::MissingValue) {
+    tellStartupFault(QStringLiteral("--data-dir needs a folder.\nUsage: ZORVOLAN [--data-dir FOLDER] [DESIGN FILE]"));
+    return UsageError;
+  }
+  if (!dataFolder) {
+    tellStartupFault(QStringLiteral("The data folder %1 cannot be made: %2.")
+                         .arg(QDir::toNativeSeparators(dataFolder.folder), dataFolder.reason));
     return 1;
   }
+
+  // Settings that cannot be read leave every value at its default.
+  {
+    const auto settings = openLanSettings();
+    const QString problem = settings->readProblem();
+    if (!problem.isEmpty())
+      tellStartupFault(QStringLiteral("The settings file %1 cannot be read (%2); the program starts with the "
+                                      "default settings.")
+                           .arg(QDir::toNativeSeparators(settings->fileName()), problem));
+  }
+  if (termination.requested()) return 0;
 
   int result = 0;
   try {
@@ -74,10 +118,12 @@ int main(int argc, char** argv) {
     frmArranger = new TfrmArranger();
     mainForm->SetDesignLayoutWindow(frmArranger);
     running = mainForm.get();
-    mainForm->show();
 
-    // 4. Until the main window closes.
-    result = application.exec();
+    // 4. Until the main window closes, unless the program was told to end while it started.
+    if (!termination.requested()) {
+      mainForm->show();
+      result = application.exec();
+    }
     running = nullptr;
 
     delete frmArranger;

@@ -1175,5 +1175,13 @@
         <source>Stitches : </source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmEnvironment.SettingsNotSaved">
+        <source>The settings could not be saved in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFileNotWritten">
+        <source>The file %1 could not be written: %2. What it should hold stays on screen; the program writes it again at the next change.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 class Descriptor {
@@ -33,17 +36,21 @@ DesignReadStatus statusOfOpenError(int error) {
   }
 }
 
-// Reads until `size` bytes are in or the file ends; false on a read error.
-bool readFully(int fd, std::uint8_t* into, std::size_t size, std::size_t& got) {
-  got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd, into + got, size - got);
+// Appends until `size` bytes are in or the file ends; false on a read error. The bytes go
+// through a small buffer: growing the vector to the full size first would write every byte
+// of a large file twice (zeros, then the data).
+bool readFully(int fd, Bytes& into, std::size_t size) {
+  into.reserve(size);
+  std::array<std::uint8_t, 64 * 1024> chunk;
+  while (into.size() < size) {
+    const std::size_t ask = std::min(chunk.size(), size - into.size());
+    const ssize_t n = ::read(fd, chunk.data(), ask);
     if (n == -1) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    into.insert(into.end(), chunk.begin(), chunk.begin() + n);
   }
   return true;
 }
@@ -84,15 +91,12 @@ DesignFileBytes readRegular(const std::filesystem::path& path, std::uint64_t siz
   const std::size_t wanted = static_cast<std::size_t>(size < sizeCap ? size : sizeCap);
   // Back to blocking reads for a regular file (the flag has no effect there, but be plain).
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  result.bytes.resize(wanted);
-  std::size_t got = 0;
-  if (!readFully(fd, result.bytes.data(), wanted, got)) {
-    result.bytes.clear();
+  // A file that shrank while being read is taken as far as it went.
+  if (!readFully(fd, result.bytes, wanted)) {
+    result.bytes = Bytes();
     result.status = DesignReadStatus::ReadError;
     return result;
   }
-  // A file that shrank while being read is taken as far as it went.
-  result.bytes.resize(got);
   result.status = DesignReadStatus::Ok;
   return result;
 }

@@ -5,6 +5,7 @@
 // new ones are always written as ".zv1". Sidecars are keyed by base name, so "C.tap" and "C.dst" in one folder
 // share "C.zv1": that is how the files have always been paired.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,7 +25,13 @@ struct SidecarLookup {
 // The existing sidecar of a design: "name.zv1", then "name.ZV1", then any other spelling of
 // the whole name in the folder ("NAME.Zv1" for "name.tap"; the first by name when several
 // differ only in case).
+//
+// Names in other spellings come from a listing of the folder that is kept while the folder is
+// unchanged, so a folder of designs without sidecars is listed once, not once per design.
 SidecarLookup findSidecar(const std::filesystem::path& designPath);
+
+// How many folder listings findSidecar has made in this process (tests and benchmarks).
+std::uint64_t sidecarFolderListings();
 
 enum class SidecarPlacement {
   BesideDesign,  // always beside the design (the "plain" readers)

@@ -166,6 +166,8 @@ void decodeTape(ByteView file, const TapeReadPolicy& policy, BlockColourRule& co
   const std::size_t records = file.size() / 3;
   list.Reserve(list.Count() + records + records / 8 + 2);
   list.Append(StitchRecord::ColourChange(colours.NextBlock(true)));
-  if (file.size() <= policy.headerBytes) return;
-  Decoder(policy, colours, list).Run(file.subspan(policy.headerBytes));
+  if (file.size() > policy.headerBytes) Decoder(policy, colours, list).Run(file.subspan(policy.headerBytes));
+  // The room was reckoned from the file's size; a design that ends early (a short design
+  // padded to a large file) gives back what it did not use.
+  if (list.CapacityBytes() / sizeof(StitchRecord) > 2 * list.Count() + 1024) list.ShrinkToFit();
 }

@@ -1,9 +1,9 @@
 #include "common/protocol/MachineLog.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "common/core/FileWriteQueue.h"
 #include "common/protocol/MachineErrors.h"
 #include "common/protocol/MachineStatus.h"
 
@@ -80,13 +80,9 @@ std::vector<std::string> MachineLog::linesFromFileText(std::string_view text) {
 }
 
 bool MachineLog::load(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::string text(MaxFileBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  Bytes bytes;
+  if (!readNewestContent(file, MaxFileBytes, bytes)) return false;
+  std::string text(bytes.begin(), bytes.end());
   if (text.size() == MaxFileBytes) {
     // Only whole lines: what follows the last line end was cut by the size bound.
     const std::size_t lastEnd = text.rfind('\n');
@@ -98,7 +94,7 @@ bool MachineLog::load(const std::filesystem::path& file) {
 
 WriteResult MachineLog::save(const std::filesystem::path& file) const {
   const std::string text = fileText();
-  return writeFileAtomically(file, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return submitWholeFile(file, Bytes(text.begin(), text.end()));
 }
 
 std::string machineLogFileName(std::string_view machineName) {

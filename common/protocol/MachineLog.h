@@ -37,8 +37,10 @@ class MachineLog {
   std::string fileText() const;
   static std::vector<std::string> linesFromFileText(std::string_view text);
 
-  // Replaces the lines by the file's; false (lines unchanged) when there is no such file.
+  // Replaces the lines by the file's (or by what the program's writer has not written to it
+  // yet); false (lines unchanged) when there is no such file.
   bool load(const std::filesystem::path& file);
+  // Through the program's writer while it runs (failures are told by the writer), else at once.
   WriteResult save(const std::filesystem::path& file) const;
 
  private:

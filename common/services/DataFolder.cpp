@@ -1,7 +1,11 @@
 #include "common/services/DataFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 QString& folder() {
@@ -12,30 +16,55 @@ QString& folder() {
 
 namespace DataFolder {
 
-bool set(const QString& path) {
-  QDir dir(path);
-  if (!dir.exists() && !QDir().mkpath(path)) return false;
-  folder() = QDir::cleanPath(dir.absolutePath());
+bool set(const QString& path, QString* reason) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isDir()) {
+    if (reason) *reason = QStringLiteral("it is a file, not a folder");
+    return false;
+  }
+  if (!info.exists()) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path.toStdString()), error);
+    if (error || !QFileInfo(path).isDir()) {
+      if (reason)
+        *reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("it cannot be made");
+      return false;
+    }
+  }
+  folder() = QDir::cleanPath(QDir(path).absolutePath());
   return true;
 }
 
-bool initialise(QStringList& arguments) {
-  QString chosen;
+Choice initialise(QStringList& arguments) {
+  Choice choice;
+  bool given = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments.at(i);
-    if (argument == u"--data-dir" && i + 1 < arguments.size()) {
-      chosen = arguments.at(i + 1);
+    if (argument == u"--data-dir") {
+      if (i + 1 >= arguments.size()) {
+        arguments.remove(i);
+        choice.status = Choice::MissingValue;
+        return choice;
+      }
+      choice.folder = arguments.at(i + 1);
       arguments.remove(i, 2);
+      given = true;
       break;
     }
     if (argument.startsWith(u"--data-dir=")) {
-      chosen = argument.mid(11);
+      choice.folder = argument.mid(11);
       arguments.remove(i);
+      given = true;
       break;
     }
   }
-  if (chosen.isEmpty()) chosen = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  return set(chosen);
+  if (given && choice.folder.isEmpty()) {
+    choice.status = Choice::MissingValue;
+    return choice;
+  }
+  if (!given) choice.folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (!set(choice.folder, &choice.reason)) choice.status = Choice::CannotMake;
+  return choice;
 }
 
 QString path() {

@@ -21,14 +21,26 @@ class QtSettingsStore final : public SettingsStore {
   void writeText(std::string_view section, std::string_view name, std::string_view value) override;
   void remove(std::string_view section, std::string_view name) override;
 
-  // Writes pending changes to the file now.
-  void sync();
+  // Writes pending changes to the file now; false when the file could not be written.
+  bool sync();
   QString fileName() const;
+
+  // Why the file cannot be read: empty when it is readable or does not exist (then every
+  // value reads as its default anyway).
+  QString readProblem() const;
+  // Why the last write failed, in the system's words where it gives them.
+  QString writeProblem() const;
+  // The copy of the file kept before the first write of a run: "<file>.bak".
+  QString backupFileName() const { return fileName() + QStringLiteral(".bak"); }
 
  private:
   struct FromFile {};
   QtSettingsStore(FromFile, const QString& iniPath);
   static QString keyOf(std::string_view section, std::string_view name);
+  // Before the first change to the file in this run, its present form is kept as the backup:
+  // the file is rewritten whole, so comments, key order and lines the settings cannot read
+  // would otherwise be gone.
+  void keepPreviousOnce();
 
   std::unique_ptr<QSettings> settings_;
 };

@@ -22,8 +22,6 @@ struct ProgramValues {
   bool ConnectionClosedLatch = false;
   // Language code of the texts in use (1033 English, 0 the system's own module).
   int language = 1033;
-  // While the data-creation options dialog is open, its answers go to it.
-  bool createDialogOpen = false;
 };
 
 // The one set of values of the running program.

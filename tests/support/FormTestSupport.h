@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -56,6 +58,22 @@ inline bool makeModule(const QString& tsText, const QString& tsPath, const QStri
   lrelease.start(QStringLiteral(ZV_LRELEASE),
                  {QStringLiteral("-idbased"), QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), modulePath});
   return lrelease.waitForFinished(60000) && lrelease.exitCode() == 0 && QFile::exists(modulePath);
+}
+
+// Where the data of a module's messages block begins (0 when it has none), found from the
+// file layout: 16 bytes of magic number, then blocks of a tag byte and a big-endian 32-bit
+// length. The first message's first field follows: a tag byte and its 32-bit length.
+template <typename Bytes>
+std::size_t messagesBlockData(const Bytes& module) {
+  std::size_t position = 16;
+  const auto byte = [&module](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(module[at])); };
+  while (position + 5 <= static_cast<std::size_t>(module.size())) {
+    const std::uint32_t length = byte(position + 1) << 24 | byte(position + 2) << 16 | byte(position + 3) << 8 |
+                                 byte(position + 4);
+    if (byte(position) == 0x69) return position + 5;
+    position += 5 + length;
+  }
+  return 0;
 }
 
 // A translation source in the program's form: id, English source, translation.

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# A bounded fuzz run of the frame assembler: run.sh [seconds] [build tree]
+# Bounded libFuzzer runs of the frame assembler, of every frame decoder and of the language
+# module check, each from its saved corpus: run.sh [seconds per target] [build tree]. Any
+# sanitizer report or broken rule ends the run with a non-zero exit and leaves the input that
+# caused it in the current folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 tree=${2:-build/release}
-cmake --build "$tree" --target fuzz_frame_assembler
+cmake --build "$tree" --target fuzz_frame_assembler fuzz_frame_decoders fuzz_language_module
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp tools/fuzz/corpus/* "$work"/
-"$tree"/tools/fuzz/frame_assembler_fuzzer "$work" -max_total_time="$seconds" -max_len=20000
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+mkdir "$work/assembler" "$work/decoders" "$work/language"
+cp tools/fuzz/corpus/* "$work/assembler"/
+cp tools/fuzz/decoder-corpus/* "$work/decoders"/
+cp tools/fuzz/language-corpus/*.deu "$work/language"/
+"$tree"/tools/fuzz/frame_assembler_fuzzer "$work/assembler" -max_total_time="$seconds" -max_len=20000
+"$tree"/tools/fuzz/frame_decoders_fuzzer "$work/decoders" -max_total_time="$seconds" -max_len=9000
+"$tree"/tools/fuzz/language_module_fuzzer "$work/language" -max_total_time="$seconds" -max_len=4096

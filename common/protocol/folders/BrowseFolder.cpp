@@ -104,7 +104,7 @@ std::vector<FolderListingEntry> BrowseFolder::list() const {
   for (const FilePass& pass : FilePasses) {
     for (std::size_t i = 0; i < items.size() && !full(); ++i) {
       if (items[i].type != EntryType::File || listedKindOf(items[i].name) != pass.kind) continue;
-      if (listedKindOf(items[i].path.filename().string()) == ListedKind::None) continue;
+      if (!isServedKind(items[i].path.filename().string())) continue;
       FolderListingEntry entry;
       entry.name = fileNameField(table.shortName(i), pass.letters, fileAttributes(items[i].path));
       if (pass.withLabel && table.alias(i).empty()) entry.label = readLabel(items[i].path);
@@ -122,10 +122,10 @@ std::optional<fs::path> BrowseFolder::designFile(std::string_view listedName) co
   auto index = table.resolve(listedName);
   if (!index) return std::nullopt;
   const FolderItem& item = items[*index];
-  if (item.type != EntryType::File || listedKindOf(item.name) == ListedKind::None) return std::nullopt;
+  if (item.type != EntryType::File || !isServedKind(item.name)) return std::nullopt;
   auto file = regularFileInside(item.path, root_);
   // A link listed under a design name must lead to a design as well.
-  if (!file || listedKindOf(file->filename().string()) == ListedKind::None) return std::nullopt;
+  if (!file || !isServedKind(file->filename().string())) return std::nullopt;
   return file;
 }
 
@@ -138,7 +138,7 @@ std::string BrowseFolder::longNameOf(std::string_view listedName) const {
   if (!index || table.alias(*index).empty()) return {};
   const FolderItem& item = items[*index];
   const bool listed = item.type == EntryType::Folder ||
-                      (item.type == EntryType::File && listedKindOf(item.name) != ListedKind::None);
+                      (item.type == EntryType::File && isServedKind(item.name));
   return listed ? item.name : std::string();
 }
 

@@ -72,7 +72,10 @@ struct Walker {
 };
 
 bool isDesign(std::string_view name) { return designFileKindOf(fs::path(name)) != DesignFileKind::None; }
-bool isDesign(const fs::path& path) { return designFileKindOf(path) != DesignFileKind::None; }
+
+// The kinds a search takes: by base name the design kinds, by whole name what the listing lists.
+using KindRule = bool (*)(std::string_view fileName);
+KindRule kindRuleFor(bool withoutExtension) { return withoutExtension ? &isDesign : &isServedKind; }
 
 std::string_view withoutLastExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -84,14 +87,15 @@ std::string_view fileNameOf(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-SearchResult findWhere(const fs::path& root, const std::atomic<bool>* cancel,
+SearchResult findWhere(const fs::path& root, const std::atomic<bool>* cancel, KindRule kind,
                        const std::function<bool(std::string_view)>& matches) {
   SearchResult result;
   walkFiles(
       root,
       [&](const fs::path& folder, std::string_view name, const fs::path* linkTarget) {
-        if (!isDesign(name) || !matches(name)) return;
-        if (linkTarget && !isDesign(*linkTarget)) return;
+        if (!kind(name) || !matches(name)) return;
+        // A link found under a served name must lead to a file of a served kind as well.
+        if (linkTarget && !kind(linkTarget->filename().string())) return;
         ++result.count;
         result.found = linkTarget ? *linkTarget : folder / name;
       },
@@ -108,24 +112,26 @@ void walkFiles(const fs::path& canonicalRoot, const WalkVisitor& visit, const st
 
 SearchResult findByBaseName(const fs::path& canonicalRoot, std::string_view name,
                             const std::atomic<bool>* cancel) {
-  return findWhere(canonicalRoot, cancel,
+  return findWhere(canonicalRoot, cancel, kindRuleFor(true),
                    [&](std::string_view file) { return equalsIgnoringCase(withoutLastExtension(file), name); });
 }
 
 SearchResult findByExactName(const fs::path& canonicalRoot, std::string_view name,
                              const std::atomic<bool>* cancel) {
-  return findWhere(canonicalRoot, cancel, [&](std::string_view file) { return equalsIgnoringCase(file, name); });
+  return findWhere(canonicalRoot, cancel, kindRuleFor(false),
+                   [&](std::string_view file) { return equalsIgnoringCase(file, name); });
 }
 
 SearchResult findInSearchList(const std::vector<std::string>& lines, std::string_view name,
                               bool withoutExtension, const fs::path& canonicalRoot) {
   SearchResult result;
+  const KindRule kind = kindRuleFor(withoutExtension);
   for (const std::string& line : lines) {
     const std::string_view file = fileNameOf(line);
     const std::string_view compared = withoutExtension ? withoutLastExtension(file) : file;
-    if (!equalsIgnoringCase(compared, name) || !isDesign(file)) continue;
+    if (!equalsIgnoringCase(compared, name) || !kind(file)) continue;
     auto path = regularFileInside(line, canonicalRoot);
-    if (path && isDesign(*path)) {
+    if (path && kind(path->filename().string())) {
       ++result.count;
       result.found = *path;
     }

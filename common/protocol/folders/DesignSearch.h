@@ -2,7 +2,8 @@
 // Finding a design by the name a machine typed, under the shared access folder only. The walk
 // never follows a symbolic link to a folder, skips a folder it has already seen (a bind mount
 // looping back), stops at a fixed depth and when asked to, so no tree can hang it; a linked
-// file counts only when it is a regular file inside the root. Only design kinds match.
+// file counts only when it is a regular file inside the root. A name without extension matches
+// design kinds only, a whole name the kinds the listing lists (isServedKind).
 
 #include <atomic>
 #include <filesystem>
@@ -33,12 +34,13 @@ struct SearchResult {
 // Files of a design kind whose name without its last extension equals name (any ASCII case).
 SearchResult findByBaseName(const std::filesystem::path& canonicalRoot, std::string_view name,
                             const std::atomic<bool>* cancel = nullptr);
-// Files of a design kind whose whole name equals name (any ASCII case); folders never match.
+// Files of a listed kind (isServedKind) whose whole name equals name (any ASCII case); folders
+// never match.
 SearchResult findByExactName(const std::filesystem::path& canonicalRoot, std::string_view name,
                              const std::atomic<bool>* cancel = nullptr);
 // The lines of a search list: a line matches by its file name (without extension when
-// withoutExtension), and counts only when it still names a regular file of a design kind
-// inside the root; stale lines are passed over.
+// withoutExtension), and counts only when it still names a regular file inside the root, of a
+// design kind (without extension) or a listed kind (whole name); stale lines are passed over.
 SearchResult findInSearchList(const std::vector<std::string>& lines, std::string_view name,
                               bool withoutExtension, const std::filesystem::path& canonicalRoot);
 

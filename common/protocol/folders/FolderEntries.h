@@ -35,9 +35,14 @@ std::optional<std::filesystem::path> canonicalFolder(const std::filesystem::path
 std::optional<std::filesystem::path> regularFileInside(const std::filesystem::path& path,
                                                        const std::filesystem::path& canonicalRoot);
 
-// The kinds the listing and the fetch requests serve, by extension in any case: the four design
-// kinds, ".dat", and any extension beginning with 'u'.
+// The kinds machines are served, by extension in any case: the four design kinds, ".dat", and
+// any extension beginning with 'u'. One rule for everything that names a file by its whole
+// name: the listing ("CDR"), the fetch of a listed name ("CDS", "CDH") and the name search
+// with an extension ("SFR" with "NAME.EXT", in the tree and in the search list), so a machine
+// finds by name exactly what it can list and fetch. The search by a name without extension
+// matches the four design kinds only.
 enum class ListedKind { None, Tap, Dst, Dsb, Dsz, Dat, U };
 ListedKind listedKindOf(std::string_view fileName);
+inline bool isServedKind(std::string_view fileName) { return listedKindOf(fileName) != ListedKind::None; }
 
 }  // namespace folders

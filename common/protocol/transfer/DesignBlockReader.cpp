@@ -4,13 +4,15 @@
 
 #include "common/protocol/transfer/DesignBlockFrame.h"
 
-DesignBlockReader::Status DesignBlockReader::open(const std::filesystem::path& path) {
+DesignBlockReader::Status DesignBlockReader::open(const std::filesystem::path& path,
+                                                  const std::filesystem::path& canonicalRoot) {
   payload_ = {};
-  switch (source_.open(path)) {
+  switch (source_.open(path, canonicalRoot)) {
     case DesignSource::Status::Ok: break;
     case DesignSource::Status::NotFound: return Status::NotFound;
     case DesignSource::Status::NotRegularFile: return Status::NotRegularFile;
     case DesignSource::Status::CannotOpen: return Status::CannotOpen;
+    case DesignSource::Status::OutsideRoot: return Status::OutsideRoot;
   }
   payload_ = planDesignPayload(designSendKindFor(path.string()), source_.size());
   if (payload_.tooLarge) {

@@ -11,10 +11,11 @@
 
 class DesignBlockReader {
  public:
-  enum class Status { Ok, NotFound, NotRegularFile, CannotOpen, TooLarge };
+  enum class Status { Ok, NotFound, NotRegularFile, CannotOpen, TooLarge, OutsideRoot };
 
-  // Opens the file and plans its blocks by the kind its name says.
-  Status open(const std::filesystem::path& path);
+  // Opens the file and plans its blocks by the kind its name says. With a root, the file is
+  // opened confined to it (see DesignSource).
+  Status open(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot = {});
   void close() { source_.close(); }
 
   const DesignPayload& payload() const { return payload_; }

@@ -1,6 +1,17 @@
 #include "common/protocol/transfer/DesignListCache.h"
 
+#include <limits>
+
 #include "common/core/LanSettings.h"
+
+namespace {
+// The count is kept as a signed 32-bit number in the cache and the settings: after the
+// largest one it starts again at 1, and a count that an earlier run let run over goes on
+// from 1 as well.
+int nextSendNumber(int current) {
+  return current < 1 || current == std::numeric_limits<std::int32_t>::max() ? 1 : current + 1;
+}
+}  // namespace
 
 DesignListCache::DesignListCache(std::filesystem::path folder, SettingsStore* settings)
     : file_(std::move(folder)),
@@ -27,7 +38,7 @@ bool DesignListCache::Storable(const SentDesign& sent) { return fitsDesignListRe
 
 WriteResult DesignListCache::CountSentDesign(const SentDesign& sent) {
   DesignList list = file_.load();
-  ++sendCounter_;
+  sendCounter_ = nextSendNumber(sendCounter_);
   addSentDesign(list, entryOf(sent, sendCounter_));
   if (settings_) writeInt(*settings_, LanSettings::SendNumber, sendCounter_);
   return file_.save(list);

@@ -30,6 +30,8 @@ class DesignListCache {
   DesignListCache(std::filesystem::path folder, SettingsStore* settings);
 
   const DesignListCacheFile& file() const { return file_; }
+  // The program's own cache: read once, then kept in memory (see DesignListCacheFile).
+  void keepInMemory(bool keep) { file_.keepInMemory(keep); }
   int sendCounter() const { return sendCounter_; }
 
   // A new pending entry for this send, numbered with the next send counter. An entry that the

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/core/FileWriteQueue.h"
 #include "common/protocol/transfer/DesignSource.h"
 
 namespace {
@@ -10,23 +11,27 @@ constexpr std::size_t MaximumCacheSize = 64u * 1024u * 1024u;
 }  // namespace
 
 DesignList DesignListCacheFile::load() const {
-  Bytes bytes;
-  if (!readSmallFile(path(), MaximumCacheSize, bytes)) return {};
-  return parseDesignList(bytes);
+  if (!keepInMemory_ || !known_) {
+    Bytes bytes;
+    std::optional<Bytes> pending = programWriteQueue() ? programWriteQueue()->Newest(path()) : std::nullopt;
+    if (pending)
+      bytes = std::move(*pending);
+    else if (!readSmallFile(path(), MaximumCacheSize, bytes))
+      bytes.clear();
+    known_ = std::move(bytes);
+    stored_ = true;
+  }
+  return parseDesignList(*known_);
 }
 
 WriteResult DesignListCacheFile::save(const DesignList& list) const {
-  const Bytes bytes = serialiseDesignList(list);
-  AtomicFileWriter writer(path());
-  if (!writer.Open() || !writer.Write(bytes)) return {false, writer.Error()};
-  // The old file becomes the backup by a second name, so "qdesign.thm" stays whole until the
-  // new one replaces it in one rename.
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path(), error)) {
-    std::filesystem::remove(backupPath(), error);
-    std::filesystem::create_hard_link(path(), backupPath(), error);
-    if (error) std::filesystem::copy_file(path(), backupPath(), std::filesystem::copy_options::overwrite_existing, error);
+  Bytes bytes = serialiseDesignList(list);
+  if (known_ && stored_ && *known_ == bytes) {
+    ++unchangedSaves_;
+    return {true, {}};
   }
-  if (!writer.Commit()) return {false, writer.Error()};
-  return {true, {}};
+  known_ = bytes;
+  const WriteResult written = submitWholeFile(path(), std::move(bytes), backupPath());
+  stored_ = written.ok;
+  return written;
 }

@@ -6,11 +6,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
+#include "common/protocol/folders/FolderEntries.h"
+
 namespace {
+
 std::string systemText(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+// The path the open descriptor really names, whatever the path it was opened by has become.
+std::optional<std::filesystem::path> openedPath(int fd) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  if (error || path.empty() || !path.is_absolute()) return std::nullopt;
+  return path;
+}
+
 }  // namespace
 
 DesignSource::DesignSource(DesignSource&& other) noexcept
@@ -26,16 +40,23 @@ DesignSource& DesignSource::operator=(DesignSource&& other) noexcept {
   return *this;
 }
 
-DesignSource::Status DesignSource::open(const std::filesystem::path& path) {
+DesignSource::Status DesignSource::open(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot) {
   close();
   error_.clear();
+  const bool confined = !canonicalRoot.empty();
   int fd;
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+  int openFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (confined) openFlags |= O_NOFOLLOW;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(path.c_str(), openFlags);
   } while (fd == -1 && errno == EINTR);
   if (fd == -1) {
     const int error = errno;
+    if (confined && error == ELOOP) {
+      error_ = "a link stands where the file was";
+      return Status::OutsideRoot;
+    }
     error_ = systemText(error);
     return error == ENOENT || error == ENOTDIR ? Status::NotFound : Status::CannotOpen;
   }
@@ -49,6 +70,14 @@ DesignSource::Status DesignSource::open(const std::filesystem::path& path) {
     error_ = "not a regular file";
     ::close(fd);
     return Status::NotRegularFile;
+  }
+  if (confined) {
+    const auto opened = openedPath(fd);
+    if (!opened || !folders::isInside(*opened, canonicalRoot)) {
+      error_ = "outside the shared folder";
+      ::close(fd);
+      return Status::OutsideRoot;
+    }
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -87,9 +116,10 @@ bool DesignSource::readAt(std::uint64_t offset, MutableByteView out) {
   return true;
 }
 
-bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error) {
+bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error,
+                   const std::filesystem::path& canonicalRoot) {
   DesignSource source;
-  if (source.open(path) != DesignSource::Status::Ok) {
+  if (source.open(path, canonicalRoot) != DesignSource::Status::Ok) {
     if (error) *error = source.error();
     return false;
   }

@@ -2,6 +2,12 @@
 // The file a transfer reads its blocks from. Only a regular file is taken: a FIFO or a
 // device would block the program or stream without end. The file stays open for the whole
 // transfer, so the blocks come from one file even when the path is replaced meanwhile.
+//
+// A file a machine asked for is opened confined to the shared folder's canonical root: the
+// path (already checked to lie inside) is opened without following a link in its last place,
+// and the file actually opened must still lie inside the root. So a file swapped for a link,
+// or a folder on its path swapped for one, between the check and the open is refused rather
+// than sent from outside.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +17,7 @@
 
 class DesignSource {
  public:
-  enum class Status { Ok, NotFound, NotRegularFile, CannotOpen };
+  enum class Status { Ok, NotFound, NotRegularFile, CannotOpen, OutsideRoot };
 
   DesignSource() = default;
   DesignSource(const DesignSource&) = delete;
@@ -20,7 +26,8 @@ class DesignSource {
   DesignSource& operator=(DesignSource&& other) noexcept;
   ~DesignSource() { close(); }
 
-  Status open(const std::filesystem::path& path);
+  // An empty root: not confined (a file the operator chose).
+  Status open(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot = {});
   void close();
   bool isOpen() const { return handle_ != -1; }
   std::uint64_t size() const { return size_; }
@@ -39,4 +46,6 @@ class DesignSource {
 };
 
 // Reads a whole small file (at most maxSize bytes, regular files only); false when it cannot.
-bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error = nullptr);
+// With a root, the file is opened confined to it as above.
+bool readSmallFile(const std::filesystem::path& path, std::size_t maxSize, Bytes& out, std::string* error = nullptr,
+                   const std::filesystem::path& canonicalRoot = {});

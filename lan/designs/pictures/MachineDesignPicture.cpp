@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
@@ -51,21 +50,6 @@ void MachineDesignPicture::ClearThumbnailFlag() {
   refresh();
 }
 
-MachineDesignPicture::FileStamp MachineDesignPicture::stampNow() const {
-  FileStamp stamp;
-  stamp.path = machineDesignPath_;
-  stamp.box = box_ ? box_->size() : QSize(90, 90);
-  if (!machineDesignPath_.isEmpty()) {
-    const QFileInfo info(machineDesignPath_);  // a stat, never an open
-    stamp.exists = info.exists();
-    if (stamp.exists) {
-      stamp.size = info.size();
-      stamp.modified = info.lastModified();
-    }
-  }
-  return stamp;
-}
-
 void MachineDesignPicture::refresh() {
   if (source_) {
     const std::optional<QString> current = source_();
@@ -76,42 +60,52 @@ void MachineDesignPicture::refresh() {
   if (!thumbnailFlag_) {
     loader_.StartGeneration();
     requested_.reset();
+    lookAgain_ = false;
     if (shown_ || picture_.size() != boxSize.expandedTo(QSize(1, 1))) {
       shown_.reset();
       showPicture(noPicture(boxSize, message(MessageId::SNoPicture)));
     }
     return;
   }
-  const FileStamp stamp = stampNow();
-  if (shown_ == stamp || requested_ == stamp) return;
-  loader_.StartGeneration();
-  requested_.reset();
-  if (!stamp.exists) {
-    shown_ = stamp;
-    showPicture(noPicture(boxSize, message(MessageId::SNoPicture)));
+  const Drawn wanted{machineDesignPath_, boxSize};
+  if (requested_ == wanted) {
+    // The look under way may have come too early for this change.
+    lookAgain_ = true;
     return;
   }
-  requested_ = stamp;
+  loader_.StartGeneration();
+  requested_ = wanted;
+  lookAgain_ = false;
   PictureRequest request;
-  request.path = stamp.path;
+  request.path = wanted.path;
   request.rule = PictureReadRule::MachineDesign;
   request.box = boxSize;
+  request.stampFile = true;
+  if (shown_ == wanted) request.drawnStamp = shownStamp_;
   loader_.Request(request);
 }
 
 void MachineDesignPicture::pictureArrived(const PictureResult& result) {
   if (!requested_ || result.path != requested_->path) return;
-  shown_ = requested_;
+  const Drawn drawn = *requested_;
   requested_.reset();
-  if (result.status == DesignReadStatus::NotFound) {
-    // Gone between the look and the read.
-    shown_->exists = false;
-    showPicture(noPicture(shown_->box, message(MessageId::SNoPicture)));
-    return;
+  if (!result.unchanged) {
+    shown_ = drawn;
+    shownStamp_ = result.stamp;
+    if (!result.stamp.exists || result.status == DesignReadStatus::NotFound) {
+      // Missing, or gone between the look and the read.
+      shownStamp_.exists = false;
+      showPicture(noPicture(drawn.box, message(MessageId::SNoPicture)));
+    } else {
+      QImage picture = result.image;
+      drawPictureFrame(picture);
+      showPicture(picture);
+    }
   }
-  QImage picture = result.image;
-  drawPictureFrame(picture);
-  showPicture(picture);
+  if (lookAgain_) {
+    lookAgain_ = false;
+    refresh();
+  }
 }
 
 void MachineDesignPicture::showPicture(const QImage& picture) {

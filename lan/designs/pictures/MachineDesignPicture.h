@@ -9,10 +9,11 @@
 //   repeatReplyDisplay    M "RRP" (DesignDataTransfer.h): what the repeat counter shows
 //
 // The picture is drawn off the UI thread at the box's size and kept until the file, its size,
-// its modification time or the box's size changes; each repaint of the box only checks those
-// (the file is never opened on the UI thread).
+// its modification time or the box's size changes. A repaint of the box asks the picture pool
+// to look at the file again; the look, and the drawing when the file changed, happen there,
+// so the UI thread never touches the file. One look runs at a time; repaints meanwhile are
+// folded into one more look after it.
 
-#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -79,19 +80,16 @@ class MachineDesignPicture : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct FileStamp {
+  // A drawing is of one file at one box size.
+  struct Drawn {
     QString path;
     QSize box;
-    bool exists = false;
-    qint64 size = -1;
-    QDateTime modified;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    friend bool operator==(const Drawn&, const Drawn&) = default;
   };
 
   void setFlag(bool set);
-  FileStamp stampNow() const;
-  // Compares the file with the picture shown (or being drawn) and starts a new drawing when
-  // they differ.
+  // Asks the pool to compare the file with the picture shown and to draw it again when they
+  // differ.
   void refresh();
   void showPicture(const QImage& picture);
   void pictureArrived(const PictureResult& result);
@@ -104,8 +102,10 @@ class MachineDesignPicture : public QObject {
   bool thumbnailFlag_ = false;
   QString machineDesignPath_;
   QImage picture_;
-  std::optional<FileStamp> shown_;
-  std::optional<FileStamp> requested_;
+  std::optional<Drawn> shown_;
+  PictureFileStamp shownStamp_;
+  std::optional<Drawn> requested_;
+  bool lookAgain_ = false;
   DesignDataTransfer transfer_;
   QTimer requestPause_;
 };

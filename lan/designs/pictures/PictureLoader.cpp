@@ -1,6 +1,7 @@
 #include "lan/designs/pictures/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -9,9 +10,14 @@
 #include <atomic>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
 #include "common/formats/NeedleColours.h"
+#include "common/services/DataFolder.h"
+#include "common/services/MountTableVolumes.h"
+#include "common/services/QtSettingsStore.h"
 #include "lan/designs/pictures/DesignImage.h"
 
 struct PictureLoader::Channel {
@@ -21,14 +27,67 @@ struct PictureLoader::Channel {
 };
 
 struct PictureLoader::ReadSnapshot {
-  MemorySettingsStore settings;
+  NeedleColours colours;
+  const VolumeInfo* volumes = nullptr;
+  std::filesystem::path temporaryRoot;
+  MemorySettingsStore settings;  // the colours, as the readers take them
   DesignReadContext context;
+
+  bool sameAs(const NeedleColours& otherColours, const PictureReadSetup& setup) const {
+    if (volumes != setup.volumes || temporaryRoot != setup.temporaryRoot) return false;
+    for (int needle = 1; needle <= NeedleColours::Count; ++needle)
+      if (colours.Stored(needle) != otherColours.Stored(needle)) return false;
+    return true;
+  }
 };
+
+PictureFileStamp pictureFileStamp(const QString& path) {
+  PictureFileStamp stamp;
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<qint64>(status.st_size);
+  stamp.modifiedNanoseconds = static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  stamp.device = static_cast<quint64>(status.st_dev);
+  stamp.inode = static_cast<quint64>(status.st_ino);
+  return stamp;
+}
+
+namespace {
+
+PictureReadSetup lanProgramReadSetup() {
+  // Made on first use and kept for the program's life; read on the requesting thread only.
+  static const QtSettingsStore* const settings = openLanSettings().release();
+  static const MountTableVolumes volumes;
+  return {settings, &volumes, DataFolder::path().toStdString()};
+}
+
+PictureLoader::ReadSetupSource& programReadSetupSource() {
+  static PictureLoader::ReadSetupSource source;
+  return source;
+}
+
+}  // namespace
+
+void PictureLoader::SetProgramReadSetup(ReadSetupSource source) { programReadSetupSource() = std::move(source); }
+
+PictureReadSetup PictureLoader::ProgramReadSetup() {
+  const ReadSetupSource& source = programReadSetupSource();
+  return source ? source() : lanProgramReadSetup();
+}
 
 PictureResult renderPicture(const PictureRequest& request, const DesignReadContext& context) {
   PictureResult result;
   result.key = request.key;
   result.path = request.path;
+  if (request.stampFile) {
+    result.stamp = pictureFileStamp(request.path);
+    if (request.drawnStamp == result.stamp) {
+      result.unchanged = true;
+      return result;
+    }
+    if (!result.stamp.exists) return result;  // NotFound, nothing drawn
+  }
   StitchList list;
   SidecarHeader header;
   const DesignPictureRead read = readDesignPicture(std::filesystem::path(request.path.toStdString()), request.rule,
@@ -57,7 +116,6 @@ QThreadPool* PictureLoader::pool() {
 PictureLoader::PictureLoader(QObject* parent) : QObject(parent), channel_(std::make_shared<Channel>()) {
   qRegisterMetaType<PictureResult>();
   channel_->receiver = this;
-  SetReadSetup({});
 }
 
 PictureLoader::~PictureLoader() {
@@ -67,14 +125,25 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::SetReadSetup(const PictureReadSetup& setup) {
-  auto snapshot = std::make_shared<ReadSnapshot>();
+  ownSetup_ = setup;
+  snapshot_.reset();
+}
+
+std::shared_ptr<const PictureLoader::ReadSnapshot> PictureLoader::snapshotForRequest() {
+  const PictureReadSetup setup = ownSetup_ ? *ownSetup_ : ProgramReadSetup();
   const NeedleColours colours = setup.settings ? NeedleColours::load(*setup.settings) : NeedleColours();
+  if (snapshot_ && snapshot_->sameAs(colours, setup)) return snapshot_;
+  auto snapshot = std::make_shared<ReadSnapshot>();
+  snapshot->colours = colours;
+  snapshot->volumes = setup.volumes;
+  snapshot->temporaryRoot = setup.temporaryRoot;
   for (int needle = 1; needle <= NeedleColours::Count; ++needle)
     writeInt(snapshot->settings, LanSettings::NdlColKey(needle), colours.Stored(needle));
   snapshot->context.settings = &snapshot->settings;
   snapshot->context.volumes = setup.volumes;
   snapshot->context.temporaryRoot = setup.temporaryRoot;
   snapshot_ = std::move(snapshot);
+  return snapshot_;
 }
 
 quint64 PictureLoader::generation() const { return channel_->generation.load(); }
@@ -88,7 +157,7 @@ void PictureLoader::Request(const PictureRequest& request) {
   const quint64 generation = channel_->generation.load();
   ++pending_;
   std::shared_ptr<Channel> channel = channel_;
-  std::shared_ptr<const ReadSnapshot> snapshot = snapshot_;
+  std::shared_ptr<const ReadSnapshot> snapshot = snapshotForRequest();
   pool()->start([channel, snapshot, request, generation] {
     // A request that went stale while it waited is not worth reading.
     if (channel->generation.load() != generation) return;

@@ -17,13 +17,27 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/formats/ThumbnailGeometry.h"
 #include "lan/designs/pictures/DesignPictureRead.h"
 
 class QThreadPool;
 class SettingsStore;
+
+// What a look at a file (a stat, never an open) tells of it: enough to see that it changed.
+struct PictureFileStamp {
+  bool exists = false;
+  qint64 size = -1;
+  qint64 modifiedNanoseconds = 0;
+  quint64 device = 0;
+  quint64 inode = 0;
+  friend bool operator==(const PictureFileStamp&, const PictureFileStamp&) = default;
+};
+PictureFileStamp pictureFileStamp(const QString& path);
 
 struct PictureRequest {
   quint64 key = 0;  // the caller's item; comes back with the result
@@ -32,6 +46,11 @@ struct PictureRequest {
   TapeDialect tapDialect = TapeDialect::Auto;  // only under PictureReadRule::FileInformation
   QSize box{64, 64};
   QSize smallBox;  // when valid: also the picture stretched to this size
+  // The job first looks at the file (the result's stamp). A file that still matches
+  // `drawnStamp` (missing then and now included) is not read: the result is `unchanged`. A
+  // missing file is not read either.
+  bool stampFile = false;
+  std::optional<PictureFileStamp> drawnStamp;
 };
 
 struct PictureResult {
@@ -45,13 +64,15 @@ struct PictureResult {
   ThumbnailGeometry geometry;
   DesignCounts counts;
   DrawnEnd end;
+  PictureFileStamp stamp;  // only when the request asked for it
+  bool unchanged = false;  // the file still matches the request's drawnStamp: nothing was read
   // The design was read: the picture shows it. Otherwise the item keeps what it showed.
   bool readOk() const { return attempted && status == DesignReadStatus::Ok; }
 };
 Q_DECLARE_METATYPE(PictureResult)
 
-// What the readers need besides the path. The needle colours are taken from `settings` once,
-// when the context is set, so that workers never touch the program's settings.
+// What the readers need besides the path: the settings that hold the needle colours, the
+// volume layer and the data folder (sidecars of designs on read-only media lie below it).
 struct PictureReadSetup {
   const SettingsStore* settings = nullptr;  // nullptr: the default needle colours
   // Must answer from any thread; nullptr counts every path as a fixed disk.
@@ -66,7 +87,16 @@ class PictureLoader : public QObject {
   explicit PictureLoader(QObject* parent = nullptr);
   ~PictureLoader() override;
 
-  // For the requests that follow.
+  // The program's read setup, which every loader takes afresh for each request: the needle
+  // colours are read from its settings when the request is made (the operator may change them
+  // while windows are open), never by the workers. Until the program sets a source of its own:
+  // the LAN program's settings, the volume layer of the mount table and the data folder.
+  using ReadSetupSource = std::function<PictureReadSetup()>;
+  static void SetProgramReadSetup(ReadSetupSource source);
+  static PictureReadSetup ProgramReadSetup();
+
+  // A setup for this loader's requests in place of the program's (tools and tests); its
+  // settings are read for each request too.
   void SetReadSetup(const PictureReadSetup& setup);
 
   quint64 generation() const;
@@ -88,7 +118,11 @@ class PictureLoader : public QObject {
   struct ReadSnapshot;
   void deliver(const PictureResult& result);
 
+  // The setup of a request, made now; the last one is used again while nothing changed.
+  std::shared_ptr<const ReadSnapshot> snapshotForRequest();
+
   std::shared_ptr<Channel> channel_;
+  std::optional<PictureReadSetup> ownSetup_;
   std::shared_ptr<const ReadSnapshot> snapshot_;
   int pending_ = 0;
 };

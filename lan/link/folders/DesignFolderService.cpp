@@ -37,9 +37,10 @@ QThreadPool& folderPool() {
 
 fs::path pathOf(const QString& text) { return fs::path(text.toStdString()); }
 
+// No access folder, or one that is gone: no root, so nothing is listed, entered or sent.
 folders::BrowseFolder browseAtRoot(const DesignFolderPaths& paths) {
   if (auto access = folders::canonicalFolder(pathOf(paths.accessFolder))) return folders::BrowseFolder(*access);
-  return folders::BrowseFolder(pathOf(paths.fallbackRoot));
+  return folders::BrowseFolder();
 }
 
 QString nameFor(const MachineLink* link) { return link ? link->displayName() : QStringLiteral("(gone)"); }
@@ -57,7 +58,6 @@ DesignFolderService::~DesignFolderService() {
 DesignFolderPaths DesignFolderService::defaultPaths() {
   DesignFolderPaths paths;
   paths.accessFolder = QString::fromStdString(readString(*openLanSettings(), LanSettings::AccessFolder, ""));
-  paths.fallbackRoot = DataFolder::path();
   paths.searchList = DataFolder::filePath(QString::fromLatin1(folders::SearchListFileName));
   return paths;
 }
@@ -164,8 +164,10 @@ DesignFolderService::Outcome DesignFolderService::answer(const Request& request,
       break;
     case Kind::Send:
     case Kind::SendWithSidecar:
-      if (auto file = browse.designFile(request.name)) outcome.design = *file;
-      else qCInfo(lcFolders) << "design request refused:" << QString::fromStdString(request.name);
+      if (auto file = browse.designFile(request.name)) {
+        outcome.design = *file;
+        outcome.root = browse.root();
+      } else qCInfo(lcFolders) << "design request refused:" << QString::fromStdString(request.name);
       break;
     case Kind::LongName:
       outcome.reply = folders::buildLongNameReply(browse.longNameOf(request.name));
@@ -176,7 +178,10 @@ DesignFolderService::Outcome DesignFolderService::answer(const Request& request,
       const auto list = access ? folders::readSearchList(pathOf(request.paths.searchList)) : std::nullopt;
       const folders::SearchResult result = folders::findDesignByName(access, list, request.name, cancel.get());
       outcome.found = result.count;
-      if (result.count == 1) outcome.design = result.found;
+      if (result.count == 1) {
+        outcome.design = result.found;
+        outcome.root = *access;
+      }
       outcome.reply = folders::buildNameSearchReply(result.count);
       break;
     }
@@ -202,7 +207,7 @@ void DesignFolderService::finish(const Request& request, Outcome outcome) {
       case Kind::SendWithSidecar:
         setSidecarFirst(request.kind == Kind::SendWithSidecar);
         // While a transfer runs the machine's own requests are ignored.
-        if (!outcome.design.empty() && link_->isReady()) sendDesign(outcome.design);
+        if (!outcome.design.empty() && link_->isReady()) sendDesign(outcome.design, outcome.root);
         break;
       case Kind::Search:
         if (request.sidecarFirst) setSidecarFirst(true);
@@ -211,7 +216,8 @@ void DesignFolderService::finish(const Request& request, Outcome outcome) {
         if (outcome.found == 1) {
           // The machine reads the count first; the design follows half a second later.
           const fs::path design = outcome.design;
-          QTimer::singleShot(SearchSendDelayMilliseconds, this, [this, design] { sendDesign(design); });
+          const fs::path root = outcome.root;
+          QTimer::singleShot(SearchSendDelayMilliseconds, this, [this, design, root] { sendDesign(design, root); });
         }
         break;
     }
@@ -224,11 +230,12 @@ void DesignFolderService::setSidecarFirst(bool first) {
   if (link_) DesignTransfer::of(link_)->setSidecarFirst(first);
 }
 
-void DesignFolderService::sendDesign(const fs::path& path) {
-  if (!link_) return;
+void DesignFolderService::sendDesign(const fs::path& path, const fs::path& root) {
+  if (!link_ || root.empty()) return;
   const QString file = QString::fromStdString(path.string());
   DesignTransfer* transfer = DesignTransfer::of(link_);
   const bool sidecarFirst = transfer->sidecarFirst();
   QPointer<DesignFolderService> self(this);
-  if (transfer->SendDesign(file) && self) emit designSent(file, sidecarFirst);
+  if (transfer->SendSharedDesign(file, QString::fromStdString(root.string())) && self)
+    emit designSent(file, sidecarFirst);
 }

@@ -8,6 +8,11 @@
 // folder reads and searches run on a worker thread, so a large tree never stalls the program
 // while machines wait for answers. A design to send goes to the machine's design transfer,
 // which also keeps the machine's sidecar-first choice.
+//
+// Nothing outside the access folder is shared: with none set, or one that does not exist,
+// listings are empty, no folder is entered, nothing is sent and searches find nothing. A design
+// goes out only with the share's root handed to the transfer, which sends it and its sidecar
+// only as regular files inside that root.
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +34,6 @@ class QFutureWatcher;
 // The folders the service works with, looked up afresh for each "CDI" and name search.
 struct DesignFolderPaths {
   QString accessFolder;  // the folder shared with machines; empty when none is set
-  QString fallbackRoot;  // browsed when the access folder does not exist (the data folder)
   QString searchList;    // the search list file ("Design_DB.txt" in the data folder)
 };
 
@@ -38,7 +42,7 @@ class DesignFolderService : public QObject {
  public:
   using PathsProvider = std::function<DesignFolderPaths()>;
 
-  // Paths: by default the access folder from the LAN settings and the data folder.
+  // Paths: by default the access folder from the LAN settings and the search list in the data folder.
   explicit DesignFolderService(MachineLink* link, PathsProvider paths = {}, QObject* parent = nullptr);
   ~DesignFolderService() override;
 
@@ -77,6 +81,7 @@ class DesignFolderService : public QObject {
     folders::BrowseFolder browse;
     Bytes reply;
     std::filesystem::path design;  // empty: nothing to send
+    std::filesystem::path root;    // the canonical share root the design was found in
     int found = 0;                 // designs found by a name search
   };
   // The work of one request, on a worker thread: pure apart from reading the file system.
@@ -87,7 +92,7 @@ class DesignFolderService : public QObject {
   void enqueue(Request request);
   void startNext();
   void finish(const Request& request, Outcome outcome);
-  void sendDesign(const std::filesystem::path& path);
+  void sendDesign(const std::filesystem::path& path, const std::filesystem::path& root);
   // "CDH" and "SFR" with byte 9 = 1 set the machine's sidecar-first choice, "CDS" clears it.
   void setSidecarFirst(bool first);
 

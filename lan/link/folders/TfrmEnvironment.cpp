@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "common/core/AtomicFile.h"
 #include "common/core/LanSettings.h"
@@ -407,6 +408,19 @@ bool TfrmEnvironment::WriteHostsFile(const folders::MachineListText& hosts) {
 
 void TfrmEnvironment::ShowInformation(const QString& text) { ::ShowInformation(this, text); }
 
+bool TfrmEnvironment::SaveSettings() {
+  auto* file = ownSettings_ ? ownSettings_.get() : dynamic_cast<QtSettingsStore*>(host_.settings);
+  if (!file || file->sync()) return true;
+  const QString problem = file->writeProblem();
+  std::fprintf(stderr, "ZORVOLAN: the settings file %s could not be written: %s\n", qPrintable(file->fileName()),
+               qPrintable(problem));
+  //% "The settings could not be saved in %1: %2"
+  ShowError(this, translatedText(QT_TRID_NOOP("TfrmEnvironment.SettingsNotSaved"),
+                                 "The settings could not be saved in %1: %2")
+                      .arg(QDir::toNativeSeparators(file->fileName()), problem));
+  return false;
+}
+
 bool TfrmEnvironment::IsDigitText(const QString& text) {
   return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -534,7 +548,7 @@ void TfrmEnvironment::btnBasicSettingOKClick() {
                                                   &LanSettings::EthAdrs1, &LanSettings::EthAdrs0};
   for (int i = 0; i < 4; ++i) writeString(store, *keys[i], toStd(parts[i]->text()));
   writeInt(store, LanSettings::EthPortNumber, port);
-  if (ownSettings_) ownSettings_->sync();
+  if (!SaveSettings()) return;
   if (host_.SetServerPort) host_.SetServerPort(port);
   adjusting_ = true;
   edIp3->setText(edBasicSettingIp3->text());
@@ -547,7 +561,7 @@ void TfrmEnvironment::btnBasicSettingOKClick() {
 void TfrmEnvironment::btnModeClick() {
   const int mode = rbLanMonitor->isChecked() ? 1 : 0;
   writeInt(settings(), LanSettings::ChildMode, mode);
-  if (ownSettings_) ownSettings_->sync();
+  if (!SaveSettings()) return;
   if (host_.SetMachineWindowMode) host_.SetMachineWindowMode(mode);
   if (host_.RepaintMachineWindows) host_.RepaintMachineWindows();
 }
@@ -566,7 +580,7 @@ void TfrmEnvironment::Button2Click() {
   chosen = QDir::cleanPath(chosen);
   edDesignFolder->setText(chosen.endsWith(u'/') ? chosen : chosen + u'/');
   writeString(settings(), LanSettings::AccessFolder, toStd(chosen));
-  if (ownSettings_) ownSettings_->sync();
+  if (!SaveSettings()) return;
   if (host_.SetAccessFolder) host_.SetAccessFolder(chosen);
 }
 

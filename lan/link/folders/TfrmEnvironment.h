@@ -114,6 +114,8 @@ class TfrmEnvironment : public QDialog {
   void CopyProductionConfiguration();
   void ShowInformation(const QString& text);
   SettingsStore& settings();
+  // Writes the settings file; a failure is shown with the file's name. False then.
+  bool SaveSettings();
 
   EnvironmentHost host_;
   std::unique_ptr<QtSettingsStore> ownSettings_;

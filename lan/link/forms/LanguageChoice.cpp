@@ -1,11 +1,14 @@
 #include "lan/link/forms/LanguageChoice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <span>
 
 #include "common/core/LanSettings.h"
+#include "common/formats/LanguageModuleCheck.h"
 
 namespace LanguageModules {
 
@@ -114,6 +117,25 @@ QString abbreviationOf(const QLocale& locale) {
   return QString();
 }
 
+QString readModule(const QString& path, QByteArray& bytes) {
+  // Modules hold a few hundred texts; anything far larger is not one.
+  constexpr qint64 LargestModule = 16 * 1024 * 1024;
+  bytes.clear();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+  if (file.size() > LargestModule) return QStringLiteral("it is too large for a language module");
+  QByteArray read = file.read(LargestModule + 1);
+  if (read.size() > LargestModule) return QStringLiteral("it is too large for a language module");
+  const auto fault = checkLanguageModule(
+      std::span(reinterpret_cast<const std::uint8_t*>(read.constData()), static_cast<std::size_t>(read.size())));
+  if (fault)
+    return QStringLiteral("it is damaged (%1 at byte %2)")
+        .arg(QString::fromStdString(fault->what))
+        .arg(static_cast<qulonglong>(fault->offset));
+  bytes = std::move(read);
+  return QString();
+}
+
 }  // namespace LanguageModules
 
 LanguageChoice::LanguageChoice(SettingsStore& settings, const QLocale& systemLocale,
@@ -161,6 +183,12 @@ LanguageChoice::Outcome LanguageChoice::ChooseAtStart(const ModuleLoader& loadMo
       writeInt(settings_, LanguageLocale, found);
       outcome.moduleLoaded = loadFor(found, loadModule);
       outcome.otherChecked = outcome.moduleLoaded;
+      if (!outcome.moduleLoaded) {
+        // A module that is there but cannot be used: the texts are English, and so is the
+        // language stored.
+        outcome.language = LanguageModules::English;
+        writeInt(settings_, LanguageLocale, outcome.language);
+      }
       return outcome;
     }
     // No module of the thirteen for the system's language: the module of the system's own
@@ -184,8 +212,15 @@ LanguageChoice::Outcome LanguageChoice::ChooseAtStart(const ModuleLoader& loadMo
     outcome.englishChecked = true;
     writeInt(settings_, LanguageLocale, language);
   }
-  outcome.language = language;
   outcome.moduleLoaded = loadFor(language, loadModule);
+  if (language != LanguageModules::English && !outcome.moduleLoaded) {
+    // The stored language's module is there but cannot be used: English, as when it is missing.
+    language = LanguageModules::English;
+    outcome.englishChecked = true;
+    outcome.otherChecked = false;
+    writeInt(settings_, LanguageLocale, language);
+  }
+  outcome.language = language;
   if (language == LanguageModules::English) {
     if (found != LanguageModules::English && found != 0)
       outcome.otherCaption = LanguageName(found);

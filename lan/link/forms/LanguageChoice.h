@@ -7,6 +7,7 @@
 // system's language and which modules exist. The operator switches between English and the
 // system's language from the Language menu; that takes effect at the next start.
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -37,6 +38,10 @@ int codeOf(const QLocale& locale);
 // "DEU" for de_DE); empty when it has none.
 QString abbreviationOf(const QLocale& locale);
 
+// Reads a module file and checks its structure before it is installed. Returns an empty text
+// and the module's bytes in `bytes` when it is sound, else why it is refused.
+QString readModule(const QString& path, QByteArray& bytes);
+
 }  // namespace LanguageModules
 
 class LanguageChoice {
@@ -61,7 +66,8 @@ class LanguageChoice {
     QString otherCaption;  // empty: "Other" keeps its caption
   };
   // Reads and writes FSTON bfston and LOCALELANG langlocale, loads the module of the chosen
-  // language through the loader.
+  // language through the loader. A chosen module that cannot be loaded leaves English, and
+  // English is stored as the language.
   Outcome ChooseAtStart(const ModuleLoader& loadModule);
 
   // The two menu items: store the language for the next start and return it.

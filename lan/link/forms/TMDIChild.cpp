@@ -107,6 +107,7 @@ TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
   setObjectName(QStringLiteral("MDIChild"));
   caption_ = link ? link->displayName() : QString();
   setWindowTitle(caption_);
+  setPauseTimer({});
   buildControls();
 
   // A new window knows nothing of its machine yet: busy, stopped.

@@ -98,8 +98,6 @@ class TMDIChild : public QWidget, public MachineWindow {
     // Looks the machine's current design up in the design-list cache; the PC path when found.
     std::function<std::optional<QString>(int number, const QString& name, std::uint32_t stitches)>
         FindCurrentDesignFile;
-    // After a status frame (100 ms later): the production texts request.
-    std::function<void()> RequestProductionInfo;
     // After M "PPN" / the last M "PPM" page the design-list cache is reconciled with the
     // machine's list. Nothing when the machine names no current design; else the PC file of
     // the current design, or none when the cache does not know it.
@@ -112,7 +110,24 @@ class TMDIChild : public QWidget, public MachineWindow {
   };
   Hooks& hooks() { return hooks_; }
   // The data-creation dialog of this machine claims (or releases) the M "RCR" replies.
-  void SetCreateDialogOpen(bool open) { createFlag_ = open; }
+  void SetCreateDialogOpen(bool open) override { createFlag_ = open; }
+
+  // ---- production texts
+  // The machine's two production texts (128 bytes each, as its 'p' "CM" frame carries them);
+  // a text counts as empty while its first byte is 0.
+  static constexpr std::size_t ProductionTextSize = 128;
+  using ProductionText = std::array<std::uint8_t, ProductionTextSize>;
+  // Shorter texts are padded with 0, longer ones cut.
+  void SetProductionTexts(ByteView text1, ByteView text2);
+  const ProductionText& productionText1() const { return productionText1_; }
+  const ProductionText& productionText2() const { return productionText2_; }
+  // Asks the machine for its production texts ("CESPD") while the window holds none.
+  void RequestProductionInfo();
+
+  // Runs `then` once, `milliseconds` later, unless the window has gone by then. The pause
+  // after a status frame goes through it; tests put in a timer they drive.
+  using PauseTimer = std::function<void(int milliseconds, std::function<void()> then)>;
+  void setPauseTimer(PauseTimer timer);
 
   // The windows this window has open (null while closed).
   RemotePanelReceiver* remotePanel() const { return remotePanel_; }
@@ -268,6 +283,9 @@ class TMDIChild : public QWidget, public MachineWindow {
   QString modelLabel_;
 
   MachineLog log_;
+  ProductionText productionText1_{};
+  ProductionText productionText2_{};
+  PauseTimer pauseTimer_;
 
   std::array<FrameHandler, static_cast<std::size_t>(FrameRoute::Production) + 1> frameHandlers_{};
   Hooks hooks_;

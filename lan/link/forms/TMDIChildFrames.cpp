@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "common/protocol/Frames.h"
 #include "common/protocol/MachineErrors.h"
 #include "common/widgets/FormSupport.h"
 #include "lan/link/LinkTrace.h"
@@ -208,11 +211,36 @@ void TMDIChild::handleMachineStatus(const FrameView& frame) {
   if (!self) return;
   if (remotePanel_ && remotePanelDialog_) remotePanel_->ShowRemotePatternInfo(frame);
   if (!self) return;
-  // The production texts are asked for a little after the status, not at once.
-  QTimer::singleShot(StatusPause, this, [this] {
-    if (hooks_.RequestProductionInfo) hooks_.RequestProductionInfo();
+  // The production texts are asked for a little after the status, not at once. The pause
+  // is a timer: the window goes on taking frames meanwhile.
+  pauseTimer_(StatusPause, [self] {
+    if (self) self->RequestProductionInfo();
   });
   if (const FrameHandler& handler = frameHandlers_[static_cast<std::size_t>(FrameRoute::MachineStatus)]) handler(frame);
+}
+
+void TMDIChild::setPauseTimer(PauseTimer timer) {
+  if (timer) {
+    pauseTimer_ = std::move(timer);
+    return;
+  }
+  pauseTimer_ = [this](int milliseconds, std::function<void()> then) {
+    QTimer::singleShot(milliseconds, this, std::move(then));
+  };
+}
+
+void TMDIChild::SetProductionTexts(ByteView text1, ByteView text2) {
+  const auto fill = [](ProductionText& text, ByteView from) {
+    text.fill(0);
+    std::copy_n(from.begin(), std::min(from.size(), text.size()), text.begin());
+  };
+  fill(productionText1_, text1);
+  fill(productionText2_, text2);
+}
+
+void TMDIChild::RequestProductionInfo() {
+  if (productionText1_[0] != 0 || productionText2_[0] != 0) return;
+  sendToMachine(buildCommandFrame('p', "CESPD", {}));
 }
 
 void TMDIChild::handlePatternListPage(const FrameView& frame) {

@@ -17,10 +17,13 @@
 #include <QToolBar>
 #include <QTranslator>
 
+#include <cstdio>
+
 #include "common/services/DataFolder.h"
 #include "common/widgets/FormSupport.h"
 #include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
 #include "common/core/LanSettings.h"
+#include "common/services/ProgramFileWriter.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/ToolIcons.h"
 #include "lan/link/LanServer.h"
@@ -29,6 +32,7 @@
 #include "lan/link/forms/SleepWatcher.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
+#include "lan/link/forms/WriteFailureWarning.h"
 #include "lan/ui/MessageBoxes.h"
 #include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
@@ -72,6 +76,10 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   ProgramValues& values = programValues();
   values = ProgramValues{};
   values.startFolder = DataFolder::path();
+  // Logs and the design-list cache are written off the UI thread from here on.
+  fileWriter_ = std::make_unique<ProgramFileWriter>(DataFolder::path(), options_.writeFault);
+  connect(fileWriter_.get(), &ProgramFileWriter::firstFailure, this,
+          [this](const QString& path, const QString& reason) { ShowWriteFailure(this, path, reason); });
 
   CreateControls();
 
@@ -106,6 +114,12 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
 TMainForm::~TMainForm() {
   FormClose();
   if (MainForm == this) MainForm = nullptr;
+  // The module reads its texts from bytes this window owns: it goes first.
+  if (languageModule_) {
+    QCoreApplication::removeTranslator(languageModule_);
+    delete languageModule_;
+    languageModule_ = nullptr;
+  }
 }
 
 SettingsStore& TMainForm::settings() { return options_.settings ? *options_.settings : *ownSettings_; }
@@ -322,10 +336,21 @@ void TMainForm::FormCreate() {
 
 void TMainForm::ChooseLanguage() {
   LanguageChoice choice(settings(), options_.systemLocale, options_.moduleFolder);
-  const LanguageChoice::Outcome outcome = choice.ChooseAtStart([this](const QString& path) {
+  QStringList refused;
+  const LanguageChoice::Outcome outcome = choice.ChooseAtStart([this, &refused](const QString& path) {
+    // The module is installed from the very bytes that were checked.
+    auto bytes = std::make_unique<QByteArray>();
+    const QString fault = LanguageModules::readModule(path, *bytes);
+    if (!fault.isEmpty()) {
+      refused << QStringLiteral("The language module %1 is not used: %2.").arg(QDir::toNativeSeparators(path), fault);
+      return false;
+    }
     auto* module = new QTranslator(this);
-    if (!module->load(path) || !QCoreApplication::installTranslator(module)) {
+    if (!module->load(reinterpret_cast<const uchar*>(bytes->constData()), static_cast<int>(bytes->size())) ||
+        !QCoreApplication::installTranslator(module)) {
       delete module;
+      refused << QStringLiteral("The language module %1 is not used: it cannot be loaded.")
+                     .arg(QDir::toNativeSeparators(path));
       return false;
     }
     if (languageModule_) {
@@ -333,8 +358,14 @@ void TMainForm::ChooseLanguage() {
       delete languageModule_;
     }
     languageModule_ = module;
+    languageModuleBytes_ = std::move(bytes);
     return true;
   });
+  for (const QString& text : refused) {
+    // Told on the terminal too, where the program was started from one.
+    std::fprintf(stderr, "ZORVOLAN: %s\n", qPrintable(text));
+    ::ShowError(this, text);
+  }
   programValues().language = outcome.language;
   English2->setChecked(outcome.englishChecked);
   Japanese2->setChecked(outcome.otherChecked);
@@ -504,6 +535,8 @@ void TMainForm::FormClose() {
   OrderTimer->stop();
   server_->close();
   CloseAllMachineWindows();
+  // The machines' last lines ("Log-out") are on disk before the program goes on to end.
+  fileWriter_->Flush();
   StoreWindowState();
 }
 
@@ -514,7 +547,10 @@ void TMainForm::StoreWindowState() {
   // Minimised counts as maximised: the program never starts minimised.
   const bool large = isMinimized() || isMaximized();
   writeInt(store, LanSettings::MainState, large ? 2 : 0);
-  if (ownSettings_) ownSettings_->sync();
+  // The program is ending: a failed write can only be told on the terminal.
+  if (ownSettings_ && !ownSettings_->sync())
+    std::fprintf(stderr, "ZORVOLAN: the settings file %s could not be written: %s\n",
+                 qPrintable(ownSettings_->fileName()), qPrintable(ownSettings_->writeProblem()));
 }
 
 void TMainForm::ShutDownForSessionEnd() {

@@ -2,6 +2,7 @@
 // The LAN program's main window: an MDI frame whose server the machines connect to, one
 // machine window per connected machine, the connection indicator and the program's menus.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDialog>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/core/FileWriteQueue.h"
 #include "lan/link/forms/MdiTiling.h"
 #include "lan/ui/ProgramValues.h"
 
@@ -21,6 +23,7 @@ class LanServer;
 class MachineLink;
 class MachineList;
 class MachineWindow;
+class ProgramFileWriter;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -45,6 +48,8 @@ struct MainFormOptions {
   MachineList* machineList = nullptr;
   // The port to listen on instead of the settings' one; 0 lets the system choose (tests).
   std::optional<int> port;
+  // Tests: faults injected into the writes of the program's own files.
+  WriteFaultHook writeFault;
 };
 
 class TMainForm : public QMainWindow {
@@ -104,7 +109,10 @@ class TMainForm : public QMainWindow {
   void DisconnectActiveMachine();
   void DisconnectSocket(MachineLink* link);
   void RepaintMachineWindows();
-  void SetCreateDialogOpen(bool open);
+  // The data-creation dialog of `link`'s machine opened or closed: that machine's window
+  // hands its M "RCR" replies to the dialog while it is open. Nothing for a machine that
+  // has no window (any more).
+  void SetCreateDialogOpen(MachineLink* link, bool open);
   void ClearActiveMachineLog();
   QStringList ActiveMachineLogLines() const;
 
@@ -113,6 +121,9 @@ class TMainForm : public QMainWindow {
   void ShutDownForSessionEnd();
   void SuspendForSleep();
   void ResumeFromSleep();
+
+  // The writer of the machine logs and the design-list cache; it lives as long as the window.
+  ProgramFileWriter* fileWriter() const { return fileWriter_.get(); }
 
   // --- production control (off until a production part switches it on)
   void SetProductionControl(bool on);
@@ -208,11 +219,13 @@ class TMainForm : public QMainWindow {
   Options options_;
   std::unique_ptr<QtSettingsStore> ownSettings_;
   std::unique_ptr<MachineList> ownMachineList_;
+  std::unique_ptr<ProgramFileWriter> fileWriter_;
   LanServer* server_ = nullptr;
   int serverPort_ = 0;
   QHash<MachineLink*, MachineEntry> machines_;
   QPointer<QDialog> designLayoutWindow_;
   QTranslator* languageModule_ = nullptr;
+  std::unique_ptr<QByteArray> languageModuleBytes_;  // the installed module's bytes
   QString otherCaption_;
   QColor indicatorColour_;
   bool productionControl_ = false;

@@ -199,7 +199,9 @@ void TMainForm::RepaintMachineWindows() {
   }
 }
 
-void TMainForm::SetCreateDialogOpen(bool open) { programValues().createDialogOpen = open; }
+void TMainForm::SetCreateDialogOpen(MachineLink* link, bool open) {
+  if (MachineWindow* window = MachineWindowOf(link)) window->SetCreateDialogOpen(open);
+}
 
 void TMainForm::ClearActiveMachineLog() {
   if (MachineWindow* window = ActiveMachineWindow()) window->ClearLog();

@@ -29,6 +29,8 @@ DesignListCache* instance() {
   if (!program.cache) {
     program.settings = openLanSettings();
     program.cache = std::make_unique<DesignListCache>(DataFolder::path().toStdString(), program.settings.get());
+    // No other program writes the data folder's cache; status frames need not read it.
+    program.cache->keepInMemory(true);
   }
   return program.cache.get();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/formats/SidecarPath.h"
+#include "common/protocol/folders/FolderEntries.h"
 #include "common/protocol/transfer/DesignBlockFrame.h"
 #include "common/protocol/transfer/DesignListCache.h"
 #include "common/protocol/transfer/DesignSource.h"
@@ -42,14 +43,21 @@ DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
   connect(link, &MachineLink::disconnected, this, &DesignTransfer::linkClosed);
 }
 
-bool DesignTransfer::SendDesign(const QString& designPath) { return start(designPath, nullptr, nullptr); }
+bool DesignTransfer::SendDesign(const QString& designPath) {
+  return start(designPath, nullptr, nullptr, std::nullopt);
+}
+
+bool DesignTransfer::SendSharedDesign(const QString& designPath, const QString& canonicalShareRoot) {
+  return start(designPath, nullptr, nullptr, fsPath(canonicalShareRoot));
+}
 
 bool DesignTransfer::SendProductionDesign(const QString& designPath, const QByteArray& orderRecord,
                                           const QByteArray& designRecord) {
-  return start(designPath, &orderRecord, &designRecord);
+  return start(designPath, &orderRecord, &designRecord, std::nullopt);
 }
 
-bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord) {
+bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord,
+                           const std::optional<std::filesystem::path>& shareRoot) {
   if (running_) end(Outcome::Replaced, QString());
   answerTimer_.stop();
   reader_.close();
@@ -65,12 +73,21 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
   machineHost_ = link_->displayName();
   machineAddress_ = link_->address().toString();
 
-  switch (reader_.open(fsPath(designPath))) {
+  // No root: nothing is shared, so nothing a machine asks for is opened at all.
+  const std::filesystem::path root = shareRoot.value_or(std::filesystem::path());
+  const bool nothingShared = shareRoot && root.empty();
+  const auto status = nothingShared ? DesignBlockReader::Status::OutsideRoot : reader_.open(fsPath(designPath), root);
+  const QString reason = nothingShared ? QStringLiteral("no shared folder") : QString::fromStdString(reader_.error());
+  switch (status) {
     case DesignBlockReader::Status::Ok:
       break;
+    case DesignBlockReader::Status::OutsideRoot:
+      qCWarning(lcTransfer).noquote() << machineHost_ << "asked for a design outside the shared folder:" << designPath
+                                      << reason;
+      [[fallthrough]];
     case DesignBlockReader::Status::NotFound:
     case DesignBlockReader::Status::CannotOpen:
-      end(Outcome::NotStarted, TransferTexts::cannotOpen(designPath, QString::fromStdString(reader_.error())));
+      end(Outcome::NotStarted, TransferTexts::cannotOpen(designPath, reason));
       return false;
     case DesignBlockReader::Status::NotRegularFile:
       end(Outcome::NotStarted, TransferTexts::notRegularFile(designPath));
@@ -86,24 +103,7 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
   recordSend(designPath);
   if (!running_ || !link_) return false;  // a receiver of started() ended it
 
-  const auto sidecar = sidecarFirst_ ? findSidecar(fsPath(designPath)).found : std::nullopt;
-  if (sidecar) {
-    Bytes block;
-    std::string error;
-    if (readSmallFile(*sidecar, DesignBlockDataSize, block, &error)) {
-      block.resize(DesignBlockDataSize, 0);
-      if (orderRecord && designRecord) applyProductionMarks(block, bytesOf(*orderRecord), bytesOf(*designRecord));
-      sidecarSent_ = true;
-      link_->setReady(false);
-      nextBlockPermitted_ = false;
-      link_->send(buildSidecarBlockFrame(block));
-    } else {
-      const QString text = TransferTexts::readFailed(machineHost_, QString::fromStdString(sidecar->string()),
-                                                     QString::fromStdString(error));
-      qCWarning(lcTransfer).noquote() << text;
-      emit problem(text);
-    }
-  }
+  if (sidecarFirst_) sendSidecarFirst(designPath, orderRecord, designRecord, root);
   if (sidecarSent_) {
     answerTimer_.start();
   } else {
@@ -111,6 +111,38 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
     SendNextDesignBlock();
   }
   return true;
+}
+
+void DesignTransfer::sendSidecarFirst(const QString& designPath, const QByteArray* orderRecord,
+                                      const QByteArray* designRecord, const std::filesystem::path& shareRoot) {
+  auto sidecar = findSidecar(fsPath(designPath)).found;
+  if (!sidecar) return;
+  if (!shareRoot.empty()) {
+    // The same rule as for the design: a regular file inside the share, links resolved.
+    const std::filesystem::path found = *sidecar;
+    sidecar = folders::regularFileInside(found, shareRoot);
+    if (!sidecar) {
+      qCWarning(lcTransfer).noquote() << machineHost_ << "gets" << designPath
+                                      << "without its sidecar: it lies outside the shared folder:"
+                                      << QString::fromStdString(found.string());
+      return;
+    }
+  }
+  Bytes block;
+  std::string error;
+  if (readSmallFile(*sidecar, DesignBlockDataSize, block, &error, shareRoot)) {
+    block.resize(DesignBlockDataSize, 0);
+    if (orderRecord && designRecord) applyProductionMarks(block, bytesOf(*orderRecord), bytesOf(*designRecord));
+    sidecarSent_ = true;
+    link_->setReady(false);
+    nextBlockPermitted_ = false;
+    link_->send(buildSidecarBlockFrame(block));
+  } else {
+    const QString text = TransferTexts::readFailed(machineHost_, QString::fromStdString(sidecar->string()),
+                                                   QString::fromStdString(error));
+    qCWarning(lcTransfer).noquote() << text;
+    emit problem(text);
+  }
 }
 
 void DesignTransfer::recordSend(const QString& readPath) {

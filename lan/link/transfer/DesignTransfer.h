@@ -14,6 +14,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <filesystem>
+#include <optional>
+
 #include "common/core/Bytes.h"
 #include "common/protocol/transfer/DesignBlockReader.h"
 
@@ -49,6 +52,11 @@ class DesignTransfer : public QObject {
   // Starts a transfer (a running one starts over with this design). False when nothing was
   // sent; finished() has then told why.
   bool SendDesign(const QString& designPath);
+  // A transfer a machine asked for: the design and its sidecar go out only as regular files
+  // inside the shared folder's canonical root, opened without following a link, so one swapped
+  // for a link after it was checked is refused. A sidecar that fails this is left out (the
+  // design goes alone) and a warning is logged.
+  bool SendSharedDesign(const QString& designPath, const QString& canonicalShareRoot);
   // A production order's send: the sidecar block carries the order (ORDER_INFORMATION) and
   // the design record's thread numbers. The sidecar file itself is not changed.
   bool SendProductionDesign(const QString& designPath, const QByteArray& orderRecord, const QByteArray& designRecord);
@@ -86,7 +94,12 @@ class DesignTransfer : public QObject {
 
  private:
   explicit DesignTransfer(MachineLink* link);
-  bool start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord);
+  // shareRoot: nothing for a design the operator chose; the share's canonical root (empty:
+  // nothing is shared) for one a machine asked for.
+  bool start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord,
+             const std::optional<std::filesystem::path>& shareRoot);
+  void sendSidecarFirst(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord,
+                        const std::filesystem::path& shareRoot);
   void end(Outcome outcome, const QString& message);
   void recordSend(const QString& readPath);
   void timedOut();

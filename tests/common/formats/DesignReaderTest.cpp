@@ -11,6 +11,7 @@
 #include "common/core/LanSettings.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/DesignReport.h"
+#include "common/formats/TapeEncoder.h"
 #include "tests/common/formats/FakeVolumes.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -323,4 +324,38 @@ TEST(DesignReport, DescribesKindFormBlocksAndSidecar) {
   const std::string missing = describeDesign(dir / "gone.dsb");
   EXPECT_NE(missing.find("record form: Brd after a 512-byte header\n"), std::string::npos) << missing;
   EXPECT_NE(missing.find("read: not found\n"), std::string::npos) << missing;
+}
+
+TEST(DesignReader, AFolderOfDesignsWithoutSidecarsIsListedOnceForAllOfThem) {
+  TempFolder dir;
+  Bytes dst(512, 0x20);
+  for (auto b : hexBytes("01 00 03 00 00 83 00 00 F3")) dst.push_back(b);
+  for (int n = 0; n < 40; ++n) put(dir / ("d" + std::to_string(n) + ".dst"), dst);
+  std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::uint64_t before = sidecarFolderListings();
+  for (int n = 0; n < 40; ++n) {
+    StitchList list;
+    SidecarHeader header;
+    TTajimaDST reader(list);
+    ASSERT_TRUE(reader.ReadDstFile(dir / ("d" + std::to_string(n) + ".dst"), header));
+    EXPECT_EQ(listText(list), "C1 (1,0) E");
+  }
+  EXPECT_EQ(sidecarFolderListings() - before, 1u);
+}
+
+TEST(DesignReader, AShortDesignPaddedToALargeFileKeepsOnlyTheRoomItNeeds) {
+  // 58 records, then 8 MiB of padding after the end record.
+  TempFolder dir;
+  StitchList design;
+  design.Append(StitchRecord::ColourChange(1));
+  for (int n = 0; n < 57; ++n) design.Append(StitchRecord::Move(3, 2));
+  design.Append(StitchRecord::End());
+  Bytes file = encodeTape(design, TapeDialect::Zorvo);
+  file.resize(file.size() + 8 * 1024 * 1024, 0x00);
+  put(dir / "padded.tap", file);
+  StitchList list;
+  SidecarHeader header;
+  ASSERT_TRUE(readDesign(dir / "padded.tap", header, list, TapeDialect::Zorvo, SidecarPlacement::BesideDesign, {}));
+  EXPECT_EQ(list.Count(), 59u);
+  EXPECT_LT(list.CapacityBytes(), 64u * 1024u);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "common/formats/DesignFileKind.h"
 #include "common/formats/SidecarHeader.h"
 #include "common/formats/SidecarPath.h"
@@ -179,4 +182,65 @@ TEST(SidecarPath, FoundInAnyCase) {
   // A look-up that fails for another reason than absence is reported.
   std::filesystem::create_symlink("loop.zv1", dir / "loop.zv1");
   EXPECT_NE(findSidecar(dir / "loop.tap").error, 0);
+}
+
+namespace {
+
+// Sets a folder's last change `hoursAgo` back, as a folder that has long been there.
+void ageFolder(const TempFolder& folder, int hoursAgo) {
+  static const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(folder.path(), now - std::chrono::hours(hoursAgo));
+}
+
+}  // namespace
+
+TEST(SidecarPath, AFolderOfDesignsWithoutSidecarsIsListedOnce) {
+  TempFolder dir;
+  writeBytes(dir / "other.zv1", "x");
+  ageFolder(dir, 3);
+  const std::uint64_t before = sidecarFolderListings();
+  for (int n = 0; n < 50; ++n) EXPECT_FALSE(findSidecar(dir / ("design" + std::to_string(n) + ".dst")).found) << n;
+  EXPECT_EQ(sidecarFolderListings() - before, 1u);
+
+  // A sidecar in another spelling that comes later is found: the folder changed.
+  writeBytes(dir / "Design7.Zv1", "x");
+  const SidecarLookup added = findSidecar(dir / "design7.dst");
+  ASSERT_TRUE(added.found);
+  EXPECT_EQ(added.found->filename(), "Design7.Zv1");
+
+  // One that went is not found, even while the folder claims to be as it was.
+  ageFolder(dir, 2);
+  EXPECT_TRUE(findSidecar(dir / "design7.dst").found);
+  std::filesystem::remove(dir / "Design7.Zv1");
+  ageFolder(dir, 2);
+  const std::uint64_t listed = sidecarFolderListings();
+  EXPECT_FALSE(findSidecar(dir / "design7.dst").found);
+  EXPECT_EQ(sidecarFolderListings(), listed) << "the kept listing was used";
+}
+
+TEST(SidecarPath, AListingOfAFolderChangedInItsClockTickIsNotKept) {
+  // A folder whose last change is not older than the listing may change again without its
+  // time moving on: such a listing is made again on the next look-up.
+  TempFolder dir;
+  const auto future = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+  std::filesystem::last_write_time(dir.path(), future);
+  EXPECT_FALSE(findSidecar(dir / "rose.dst").found);
+  writeBytes(dir / "ROSE.Zv1", "x");
+  std::filesystem::last_write_time(dir.path(), future);
+  const SidecarLookup later = findSidecar(dir / "rose.dst");
+  ASSERT_TRUE(later.found);
+  EXPECT_EQ(later.found->filename(), "ROSE.Zv1");
+}
+
+TEST(SidecarPath, TheExactNamesStayFirstBesideAKeptListing) {
+  TempFolder dir;
+  writeBytes(dir / "x.Zv1", "other");
+  ageFolder(dir, 3);
+  EXPECT_EQ(findSidecar(dir / "x.tap").found->filename(), "x.Zv1");
+  writeBytes(dir / "x.ZV1", "upper");
+  ageFolder(dir, 2);
+  EXPECT_EQ(findSidecar(dir / "x.tap").found->filename(), "x.ZV1");
+  writeBytes(dir / "x.zv1", "lower");
+  ageFolder(dir, 1);
+  EXPECT_EQ(findSidecar(dir / "x.tap").found->filename(), "x.zv1");
 }

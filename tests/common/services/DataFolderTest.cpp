@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "common/services/DataFolder.h"
@@ -33,4 +35,40 @@ TEST(DataFolder, UncreatableFolderIsReported) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   EXPECT_FALSE(DataFolder::set(dir.filePath("file/sub")));
+}
+
+TEST(DataFolder, AFileGivenAsTheFolderIsRefusedWithItsNameAndNothingIsMade) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("notes.txt");
+  QFile blocker(file);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  // A default location of this test's own.
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.filePath("share").toLocal8Bit());
+  const QString defaultFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  ASSERT_TRUE(defaultFolder.startsWith(dir.path()));
+
+  QStringList arguments{"--data-dir", file};
+  const DataFolder::Choice choice = DataFolder::initialise(arguments);
+  EXPECT_EQ(choice.status, DataFolder::Choice::CannotMake);
+  EXPECT_EQ(choice.folder, file);
+  EXPECT_EQ(choice.reason, "it is a file, not a folder");
+  EXPECT_FALSE(QDir(defaultFolder).exists());
+
+  QStringList inside{"--data-dir", file + "/sub"};
+  const DataFolder::Choice below = DataFolder::initialise(inside);
+  EXPECT_EQ(below.status, DataFolder::Choice::CannotMake);
+  EXPECT_EQ(below.reason, "Not a directory");  // the system's words
+  EXPECT_FALSE(QDir(defaultFolder).exists());
+  EXPECT_FALSE(QDir(dir.filePath("share")).exists());
+  qputenv("XDG_DATA_HOME", dataHome);
+}
+
+TEST(DataFolder, TheOptionWithoutAFolderIsAUsageError) {
+  for (QStringList arguments : {QStringList{"/designs/a.tap", "--data-dir"}, QStringList{"--data-dir="}}) {
+    const DataFolder::Choice choice = DataFolder::initialise(arguments);
+    EXPECT_EQ(choice.status, DataFolder::Choice::MissingValue) << arguments.join(' ').toStdString();
+    EXPECT_FALSE(choice);
+  }
 }

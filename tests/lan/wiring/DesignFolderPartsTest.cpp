@@ -65,6 +65,41 @@ TEST_F(DesignFolderParts, EveryMachineWindowServesItsMachinesFolderRequests) {
   EXPECT_EQ(answers.takeFirst().at(0).toInt(), 1);
 }
 
+// The program's own settings without an access folder: its data folder, with the production
+// orders in it, is not shared in its place.
+TEST_F(DesignFolderParts, WithoutAnAccessFolderAMachineWindowSharesNothing) {
+  writeBytes(temp / "data" / "FALLBACK.TAP", std::string(100, 'f'));
+  fs::create_directories(temp / "data" / "Production");
+  writeBytes(temp / "data" / "Production" / "ORDER1.DAT", std::string(100, 'o'));
+  {
+    auto store = openLanSettings();
+    writeString(*store, LanSettings::AccessFolder, "");
+    store->sync();
+  }
+  SimulatedMachine& simulated = machine();
+  auto* browser = new SimulatedBrowser(&simulated);
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  TMDIChild window(link);
+
+  QSignalSpy listings(browser, &SimulatedBrowser::listingReceived);
+  QSignalSpy blocks(browser, &SimulatedBrowser::blockReceived);
+  QSignalSpy answers(browser, &SimulatedBrowser::searchAnswered);
+  browser->requestListing();
+  ASSERT_TRUE(listings.wait(5000));
+  EXPECT_TRUE(browser->listing().isEmpty());
+  browser->changeFolder("Production");
+  browser->fetch("FALLBACK.TAP");
+  browser->fetch("ORDER1.DAT", true);
+  browser->searchByName("FALLBACK.TAP");
+  ASSERT_TRUE(answers.wait(5000));
+  EXPECT_EQ(answers.takeFirst().at(0).toInt(), 0);
+  browser->requestListing();
+  ASSERT_TRUE(listings.wait(5000));
+  EXPECT_TRUE(browser->listing().isEmpty());
+  EXPECT_TRUE(blocks.isEmpty());
+}
+
 TEST_F(DesignFolderParts, TheMainWindowsMenuItemOpensTheEnvironmentOptions) {
   ASSERT_TRUE(TMainForm::windows().environmentOptions);
   auto seen = std::make_shared<QString>();

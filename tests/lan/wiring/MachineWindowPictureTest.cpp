@@ -88,6 +88,27 @@ TEST_F(MachineWindowPicture, TheCurrentDesignOfTheMachineIsDrawnFromThePcFile) {
   EXPECT_EQ(boxImage(), noPicture(QSize(90, 90), message(MessageId::SNoPicture)));
 }
 
+TEST_F(MachineWindowPicture, TheThumbnailTakesTheOperatorsNeedleColoursWhenItIsDrawn) {
+  // Needle 1 is 176 in the program's settings: the block sewn with needle 1 shows entry 176,
+  // not the default 21. Nothing hands the window its settings: the pictures take them.
+  ProgramNeedleColour needle1(1, 176);
+  knownFile = qpath(writeTapWithNeedle(designs, "rose.tap", cornerDesign(400, 300), 1));
+  simulated->sendFrame(statusFrame(StatusFields{}));
+  ASSERT_TRUE(waitFor([&] { return window->thumbnailFlag(); }));
+  ASSERT_TRUE(waitFor([&] { return boxImage().pixel(45, 75) != qRgb(255, 255, 255); }));
+  EXPECT_EQ(boxImage().pixel(45, 75), paletteEntryPixel(176));
+
+  // The operator changes the colour while the window is open: the next picture has it.
+  needle1.set(200);
+  StatusFields none;
+  none.design = false;
+  simulated->sendFrame(statusFrame(none));
+  ASSERT_TRUE(waitFor([&] { return !window->thumbnailFlag(); }));
+  simulated->sendFrame(statusFrame(StatusFields{}));
+  ASSERT_TRUE(waitFor([&] { return window->thumbnailFlag(); }));
+  ASSERT_TRUE(waitFor([&] { return boxImage().pixel(45, 75) == paletteEntryPixel(200); }));
+}
+
 TEST_F(MachineWindowPicture, DesignDataIsAnsweredAfterAPauseAndSetsTheFlag) {
   knownFile = qpath(writeTap(designs, "rose.tap", cornerDesign(400, 300)));
   simulated->sendFrame(statusFrame(StatusFields{}));

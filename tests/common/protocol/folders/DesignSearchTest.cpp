@@ -61,6 +61,28 @@ TEST(DesignSearch, HostileNamesFindNothing) {
   }
 }
 
+// One kind rule with the listing: a whole name finds ".dat" and ".u**" files as well, in the
+// tree and in the search list; a name without extension finds designs only; a link under a
+// listed name must lead to a listed kind.
+TEST(DesignSearch, WholeNameFindsTheKindsTheListingLists) {
+  SearchTree tree;
+  makeFile(tree.root / "sub" / "Order1.dat");
+  makeFile(tree.root / "PANEL.U01");
+  makeFile(tree.root / "notes.txt");
+  fs::create_symlink(tree.root / "notes.txt", tree.root / "notes.dat");
+  const std::vector<std::string> list{(tree.root / "sub" / "Order1.dat").string(), (tree.root / "PANEL.U01").string(),
+                                      (tree.root / "notes.dat").string()};
+  const struct {
+    const char* name;
+    int count;
+  } cases[] = {{"ORDER1.DAT", 1}, {"panel.u01", 1}, {"Order1", 0}, {"PANEL", 0}, {"notes.dat", 0}, {"notes.txt", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(findDesignByName(tree.root, std::nullopt, c.name).count, c.count) << "tree " << c.name;
+    EXPECT_EQ(findDesignByName(tree.root, list, c.name).count, c.count) << "list " << c.name;
+  }
+  EXPECT_EQ(findDesignByName(tree.root, std::nullopt, "order1.DAT").found, tree.root / "sub" / "Order1.dat");
+}
+
 TEST(DesignSearch, NoAccessFolderFindsNothing) {
   SearchTree tree;
   EXPECT_EQ(findDesignByName(std::nullopt, std::nullopt, "ABC").count, 0);

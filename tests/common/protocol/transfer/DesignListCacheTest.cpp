@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
+#include "common/core/FileWriteQueue.h"
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
 #include "common/protocol/transfer/DesignListCache.h"
@@ -102,6 +105,28 @@ TEST_F(DesignListCacheTest, SendsAreRecordedNewestFirstWithTheNextSendNumber) {
 
   DesignListCache restarted(folder.path(), &settings);
   EXPECT_EQ(restarted.sendCounter(), 3);
+}
+
+TEST_F(DesignListCacheTest, TheSendCounterWrapsToOneAfterTheLargest32BitCount) {
+  settings.writeText("DSENDNUM", "psendnum", "2147483646");
+  DesignListCache nearTheEnd(folder.path(), &settings);
+  ASSERT_TRUE(nearTheEnd.CountSentDesign(sent("/d/a.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("2147483647"));
+  ASSERT_TRUE(nearTheEnd.CountSentDesign(sent("/d/b.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("1"));
+  ASSERT_TRUE(nearTheEnd.CountSentDesign(sent("/d/c.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("2"));
+  const DesignList list = stored();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].sendNumber, 2147483647);
+  EXPECT_EQ(list[1].sendNumber, 1);
+  EXPECT_EQ(list[0].sendNumber, 2);
+
+  // A count that an earlier run let run over is not carried on below zero.
+  settings.writeText("DSENDNUM", "psendnum", "-2147483648");
+  DesignListCache overrun(folder.path(), &settings);
+  ASSERT_TRUE(overrun.CountSentDesign(sent("/d/d.dst")));
+  EXPECT_EQ(settings.readText("DSENDNUM", "psendnum"), std::optional<std::string>("1"));
 }
 
 TEST_F(DesignListCacheTest, ConfirmationTakesOnlyTheNewestPendingEntryOfItsMachine) {
@@ -241,6 +266,57 @@ TEST_F(DesignListCacheTest, AMissingFolderIsAnEmptyCache) {
   DesignListCache missing(folder / "nowhere", nullptr);
   EXPECT_TRUE(missing.file().load().empty());
   EXPECT_FALSE(missing.CountSentDesign(sent("/d/rose.dst")));
+}
+
+
+// The file's identity: a rewrite renames a new file into place and changes it.
+ino_t inodeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(DesignListCacheTest, StatusLookUpsThatChangeNothingDoNotRewriteTheFile) {
+  cache.CountSentDesign(sent("/d/rose.dst"));
+  cache.ConfirmSentDesign8(ppe(4, "ROSEBUDS", 99), "m1", false, false);
+  const std::string content = thm();
+  const std::string backup = readBytes(folder / "qdesign.bak");
+  const ino_t before = inodeOf(folder / "qdesign.thm");
+  ASSERT_NE(before, 0u);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(cache.FindCurrentDesignFile("m1", 4, "ROSEBUDS", 99).path, "/d/rose.dst");
+    cache.FindCurrentDesignFile("m2", 7, "OTHER", 5);
+  }
+  cache.ReconcileDesignList8(ppn(4, {{4, "ROSEBUDS", 99}}), "m1", true, false);
+  cache.ConfirmSentDesign8(ppe(9, "NONE", 1), "m1", true, false);  // nothing pending: no change
+  EXPECT_EQ(inodeOf(folder / "qdesign.thm"), before);
+  EXPECT_EQ(thm(), content);
+  EXPECT_EQ(readBytes(folder / "qdesign.bak"), backup);
+  EXPECT_EQ(cache.file().unchangedSaves(), 42);
+
+  // A change is written.
+  cache.CountSentDesign(sent("/d/tulip.dst"));
+  EXPECT_NE(inodeOf(folder / "qdesign.thm"), before);
+  EXPECT_EQ(readBytes(folder / "qdesign.bak"), content);
+}
+
+TEST_F(DesignListCacheTest, ThroughTheProgramWriterTheCacheIsKeptInMemoryAndWrittenWhenItChanges) {
+  cache.CountSentDesign(sent("/d/rose.dst"));
+  std::atomic<int> writes{0};
+  FileWriteQueue queue([&](const std::filesystem::path&, const WriteResult&) { ++writes; });
+  setProgramWriteQueue(&queue);
+  DesignListCache program(folder.path(), &settings);
+  program.keepInMemory(true);
+  program.ConfirmSentDesign8(ppe(4, "ROSE", 99), "m1", true, false);
+  // The operator's copy of the file is not read again: the program is its only writer.
+  std::filesystem::remove(folder / "qdesign.bak");
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(program.FindCurrentDesignFile("m1", 4, "ROSE", 99).path, "/d/rose.dst");
+  setProgramWriteQueue(nullptr);
+  queue.Flush();
+  EXPECT_EQ(writes.load(), 1) << "only the confirmation changed the file";
+  DesignListCache reread(folder.path(), nullptr);
+  ASSERT_EQ(reread.file().load().size(), 1u);
+  EXPECT_EQ(reread.file().load()[0].designNumber, 4);
+  EXPECT_TRUE(std::filesystem::exists(folder / "qdesign.bak"));
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include <sys/stat.h>
 
+#include "common/core/Settings.h"
+#include "common/services/DataFolder.h"
 #include "lan/designs/pictures/PictureBox.h"
 #include "lan/designs/pictures/PictureFormat.h"
+#include "lan/designs/pictures/PictureLoader.h"
 #include "lan/designs/pictures/TfrmFileInfo.h"
 #include "lan/designs/pictures/TfrmThumbInfo.h"
 #include "tests/lan/designs/pictures/PictureFixtures.h"
@@ -280,6 +283,64 @@ TEST(TfrmFileInfo, AMissingFileFailsWithTheSystemsWords) {
   TfrmFileInfo dialog;
   EXPECT_FALSE(dialog.SetFile(qpath(folder / "gone.dst")));
   EXPECT_EQ(dialog.errorText(), "No such file or directory");
+}
+
+TEST(InformationDialogs, BothTakeTheOperatorsNeedleColours) {
+  // Needle 1 is 176 in the program's settings: the block sewn with needle 1 shows entry 176,
+  // not the default 21, in the design information and in the file information.
+  ProgramNeedleColour needle1(1, 176);
+  TempFolder folder;
+  const auto path = writeTapWithNeedle(folder, "needle.tap", cornerDesign(1000, 600), 1);
+  {
+    TfrmThumbInfo dialog;
+    ASSERT_TRUE(dialog.SetDesign(qpath(path)));
+    ASSERT_TRUE(waitShown(dialog));
+    // x0 = 34, y0 = 67: the first line runs along row 67 + 200 from column 34.
+    EXPECT_EQ(dialog.PaintBox1->picture().pixel(40, 267), paletteEntryPixel(176));
+  }
+  {
+    TfrmFileInfo dialog;
+    ASSERT_TRUE(dialog.SetFile(qpath(path)));
+    ASSERT_TRUE(waitShown(dialog));
+    const QImage& preview = dialog.PaintBox1->picture();
+    EXPECT_GT(pixelsNear(preview, QPoint(preview.width() / 2, preview.height() / 2), preview.width(), paletteEntryPixel(176)), 0);
+    EXPECT_EQ(pixelsNear(preview, QPoint(preview.width() / 2, preview.height() / 2), preview.width(), paletteEntryPixel(21)), 0);
+  }
+}
+
+TEST(InformationDialogs, TheProgramsSetupIsItsSettingsVolumesAndDataFolder) {
+  const PictureReadSetup setup = PictureLoader::ProgramReadSetup();
+  EXPECT_NE(setup.settings, nullptr);
+  EXPECT_NE(setup.volumes, nullptr);
+  EXPECT_EQ(QString::fromStdString(setup.temporaryRoot.string()), DataFolder::path());
+}
+
+TEST(InformationDialogs, ADesignOnAReadOnlyMediumTakesItsSidecarFromTheDataFolder) {
+  // The program's volume layer says "CD-ROM": the file information takes the sidecar kept in
+  // <data folder>/zvoctemp, not the one beside the design.
+  struct ReadOnlyMedia final : VolumeInfo {
+    DriveKind DriveKindOf(const std::filesystem::path&) const override { return DriveKind::CdRom; }
+  };
+  static const ReadOnlyMedia media;
+  TempFolder data;
+  TempFolder disc;
+  MemorySettingsStore settings;
+  writeInt(settings, LanSettings::NdlColKey(1), 176);
+  writeInt(settings, LanSettings::NdlColKey(2), 60);
+  PictureLoader::SetProgramReadSetup([&] { return PictureReadSetup{&settings, &media, data.path()}; });
+  const auto path = writeTapWithNeedle(disc, "disc.tap", cornerDesign(1000, 600), 2);
+  std::filesystem::create_directory(data / "zvoctemp");
+  writeTapWithNeedle(data, "zvoctemp/disc.tap", cornerDesign(10, 10), 1);
+  {
+    TfrmFileInfo dialog;
+    ASSERT_TRUE(dialog.SetFile(qpath(path)));
+    ASSERT_TRUE(waitShown(dialog));
+    const QImage& preview = dialog.PaintBox1->picture();
+    const QPoint centre(preview.width() / 2, preview.height() / 2);
+    EXPECT_GT(pixelsNear(preview, centre, preview.width(), paletteEntryPixel(176)), 0);
+    EXPECT_EQ(pixelsNear(preview, centre, preview.width(), paletteEntryPixel(60)), 0);
+  }
+  PictureLoader::SetProgramReadSetup({});
 }
 
 TEST(FileTimeText, LeavesOutAnExactMidnight) {

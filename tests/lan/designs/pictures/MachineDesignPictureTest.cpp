@@ -62,8 +62,9 @@ TEST_F(MachinePictureFixture, AMissingFileShowsNoPicture) {
   TempFolder folder;
   picture->ShowDesign(qpath(folder / "gone.tap"));
   EXPECT_TRUE(picture->thumbnailFlag());
+  // The look at the file happens in the picture pool.
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
   EXPECT_TRUE(showsNoPicture());
-  EXPECT_FALSE(picture->drawing());
 }
 
 TEST_F(MachinePictureFixture, DrawsTheKnownFileCentredInTheBox) {
@@ -104,7 +105,10 @@ TEST_F(MachinePictureFixture, RepaintsReuseThePictureUntilTheFileChanges) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.repaint();
   picture->ShowDesign(qpath(path));
-  EXPECT_FALSE(picture->drawing());
+  // Each repaint has the pool look at the file; an unchanged file is not drawn again.
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
+  box.repaint();
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
   EXPECT_EQ(changes, 0);
 
   // A different design under the same name (another size) is drawn again at the next paint.
@@ -116,6 +120,36 @@ TEST_F(MachinePictureFixture, RepaintsReuseThePictureUntilTheFileChanges) {
   // 40 x 20 at scale 2: 80 x 40 from (4, 24) (origins are whole design units); the first line
   // runs along row 64.
   EXPECT_EQ(picture->picture().pixel(45, 64), surfacePixelOf(ThreadPalette[1]));
+}
+
+TEST_F(MachinePictureFixture, ADesignSwappedInWithTheSameSizeAndTimeIsDrawnAgain) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "corner.tap", cornerDesign(400, 300));
+  picture->ShowDesign(qpath(path));
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
+  const QImage first = picture->picture();
+  // Another design of the same byte count, renamed over the first with its time: only the
+  // file's identity tells them apart.
+  const auto other = writeTap(folder, "other.tap", cornerDesign(300, 400));
+  ASSERT_EQ(std::filesystem::file_size(other), std::filesystem::file_size(path));
+  std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+  std::filesystem::rename(other, path);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.repaint();
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing() && picture->picture() != first; }));
+}
+
+TEST_F(MachinePictureFixture, ABurstOfRepaintsEndsWithThePictureDrawn) {
+  TempFolder folder;
+  const auto path = writeTap(folder, "corner.tap", cornerDesign(400, 300));
+  picture->ShowDesign(qpath(path));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  for (int i = 0; i < 50; ++i) box.repaint();
+  EXPECT_TRUE(picture->drawing());
+  ASSERT_TRUE(waitFor([&] { return !picture->drawing(); }));
+  EXPECT_FALSE(showsNoPicture());
 }
 
 TEST_F(MachinePictureFixture, ThreeAnnouncedPacketsAskOnceAfterAPause) {

@@ -10,8 +10,14 @@
 #include <string>
 
 #include "common/core/Bytes.h"
+#include "common/core/LanSettings.h"
+#include "common/formats/SidecarHeader.h"
+#include "common/formats/SidecarPath.h"
 #include "common/formats/StitchList.h"
 #include "common/formats/TapeEncoder.h"
+#include "common/formats/ThreadPalette.h"
+#include "common/formats/ThumbnailGeometry.h"
+#include "common/services/QtSettingsStore.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -53,6 +59,40 @@ inline std::filesystem::path writeDst(const TempFolder& folder, const std::strin
   writeBytes(path, std::string(bytes.begin(), bytes.end()));
   return path;
 }
+
+// A design whose first block is sewn with `needle`, as its sidecar says.
+inline std::filesystem::path writeTapWithNeedle(const TempFolder& folder, const std::string& name,
+                                                const StitchList& list, int needle) {
+  const std::filesystem::path path = writeTap(folder, name, list);
+  SidecarHeader sidecar = SidecarHeader::Default(name);
+  sidecar.SetEntry(1, ColorChangeEntry{static_cast<std::uint8_t>(needle), 0});
+  writeBytes(sidecarPathFor(path), std::string(sidecar.Data().begin(), sidecar.Data().end()));
+  return path;
+}
+
+// A needle's colour in the LAN program's own settings file ([NDLCOL] NdlColN), as the operator
+// sets it; gone again with the object.
+class ProgramNeedleColour {
+ public:
+  ProgramNeedleColour(int needle, int colour) : needle_(needle) { set(colour); }
+  ~ProgramNeedleColour() {
+    auto settings = openLanSettings();
+    const auto key = LanSettings::NdlColKey(needle_);
+    settings->remove(key.section, key.name);
+    settings->sync();
+  }
+  void set(int colour) {
+    auto settings = openLanSettings();
+    writeInt(*settings, LanSettings::NdlColKey(needle_), colour);
+    settings->sync();
+  }
+
+ private:
+  int needle_;
+};
+
+// How a palette entry shows in a picture.
+inline std::uint32_t paletteEntryPixel(int entry) { return surfacePixelOf(ThreadPalette[static_cast<std::size_t>(entry)]); }
 
 inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 

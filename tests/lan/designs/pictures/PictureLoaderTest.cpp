@@ -142,7 +142,7 @@ TEST(PictureLoader, ALoaderMayGoWhileItsJobsRun) {
   EXPECT_EQ(next.pendingCount(), 0);
 }
 
-TEST(PictureLoader, NeedleColoursAreTakenWhenTheSetupIsGiven) {
+TEST(PictureLoader, NeedleColoursAreTakenWhenARequestIsMade) {
   TempFolder folder;
   const auto path = writeTap(folder, "needles.tap", cornerDesign(40, 40));
   SidecarHeader sidecar = SidecarHeader::Default("needles.tap");
@@ -153,16 +153,24 @@ TEST(PictureLoader, NeedleColoursAreTakenWhenTheSetupIsGiven) {
   writeInt(settings, LanSettings::NdlColKey(3), 120);
   PictureLoader loader;
   loader.SetReadSetup({&settings, nullptr, {}});
-  // Later changes to the settings do not reach jobs already set up.
-  writeInt(settings, LanSettings::NdlColKey(3), 200);
   std::vector<PictureResult> results;
   QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& r) { results.push_back(r); });
+  const auto colourOf = [](const PictureResult& result) {
+    const int left = static_cast<int>(result.geometry.ToBitmapUnits(result.geometry.originX));
+    const int row = static_cast<int>(result.geometry.ToBitmapUnits(result.geometry.originY));
+    return result.image.pixel(left + 1, row);
+  };
+
+  // A change after the setup was given reaches the next request ...
+  writeInt(settings, LanSettings::NdlColKey(3), 200);
   loader.Request(requestFor(path, 1));
-  ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
-  const PictureResult& result = results.front();
-  const int left = static_cast<int>(result.geometry.ToBitmapUnits(result.geometry.originX));
-  const int row = static_cast<int>(result.geometry.ToBitmapUnits(result.geometry.originY));
-  EXPECT_EQ(result.image.pixel(left + 1, row), paletteRgb(120));
+  // ... and one after a request was made only the requests after it.
+  writeInt(settings, LanSettings::NdlColKey(3), 90);
+  ASSERT_TRUE(waitFor([&] { return results.size() == 1; }));
+  loader.Request(requestFor(path, 2));
+  ASSERT_TRUE(waitFor([&] { return results.size() == 2; }));
+  EXPECT_EQ(colourOf(results[0]), paletteRgb(200));
+  EXPECT_EQ(colourOf(results[1]), paletteRgb(90));
 }
 
 }  // namespace

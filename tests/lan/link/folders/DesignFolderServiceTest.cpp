@@ -8,7 +8,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "common/protocol/folders/SearchListFile.h"
+#include "common/services/DataFolder.h"
 #include "lan/link/transfer/DesignTransfer.h"
 #include "tests/lan/link/LoopbackFixture.h"
 #include "tests/support/TempFolder.h"
@@ -58,12 +61,10 @@ class FolderServiceLoopback : public Loopback {
     makeFile(outside / "SECRET.TAP", "secret");
     fs::create_directory_symlink(outside.path(), shared / "OUT");
     ::mkfifo((shared / "PIPE.DST").c_str(), 0600);
-    fallback = outside / "data";
-    fs::create_directories(fallback);
-    makeFile(fallback / "FALLBACK.TAP", "f");
+    data = outside / "data";
+    fs::create_directories(data);
     paths.accessFolder = QString::fromStdString(shared.string());
-    paths.fallbackRoot = QString::fromStdString(fallback.string());
-    paths.searchList = QString::fromStdString((fallback / "Design_DB.txt").string());
+    paths.searchList = QString::fromStdString((data / "Design_DB.txt").string());
 
     simulated = &machine();
     browser = new SimulatedBrowser(simulated);
@@ -91,7 +92,7 @@ class FolderServiceLoopback : public Loopback {
 
   TempFolder outside;
   fs::path shared;
-  fs::path fallback;
+  fs::path data;
   DesignFolderPaths paths;
   SimulatedMachine* simulated = nullptr;
   SimulatedBrowser* browser = nullptr;
@@ -183,7 +184,7 @@ TEST_F(FolderServiceLoopback, TwoMatchesAreCountedAndNothingIsSent) {
 }
 
 TEST_F(FolderServiceLoopback, SearchListAnswersInsteadOfTheTree) {
-  ASSERT_TRUE(folders::writeSearchList(fallback / "Design_DB.txt", {(shared / "DESIGNS" / "abc.dst").string()}));
+  ASSERT_TRUE(folders::writeSearchList(data / "Design_DB.txt", {(shared / "DESIGNS" / "abc.dst").string()}));
   QSignalSpy answers(browser, &SimulatedBrowser::searchAnswered);
   QSignalSpy designs(browser, &SimulatedBrowser::designReceived);
   browser->searchByName("ABC");
@@ -233,14 +234,175 @@ TEST_F(FolderServiceLoopback, RequestsWhileATransferRunsAreIgnored) {
   link->setReady(true);
 }
 
-TEST_F(FolderServiceLoopback, WithoutAnAccessFolderTheDataFolderIsBrowsedAndNothingIsFound) {
-  paths.accessFolder.clear();
-  browser->goToRoot();
-  EXPECT_EQ(list(), QStringList{"FALLBACK.TAP"});
+TEST_F(FolderServiceLoopback, WithoutAShareNothingIsListedEnteredSentOrFound) {
+  // The program's data folder holds orders and designs; none of it may be shared in place of
+  // a missing access folder.
+  makeFile(data / "Production" / "ORDER1.DAT", "order");
+  makeFile(data / "FALLBACK.TAP", tapBytes('f', 10));
+  ASSERT_TRUE(DataFolder::set(QString::fromStdString(data.string())));
+  // A search list naming a shared design is not used either.
+  ASSERT_TRUE(folders::writeSearchList(data / "Design_DB.txt", {(shared / "ABC.TAP").string()}));
+
+  QSignalSpy blocks(browser, &SimulatedBrowser::blockReceived);
   QSignalSpy answers(browser, &SimulatedBrowser::searchAnswered);
-  browser->searchByName("FALLBACK");
-  ASSERT_TRUE(answers.wait(5000));
-  EXPECT_EQ(answers.takeFirst().at(0).toInt(), 0);
+  const struct {
+    const char* what;
+    QString accessFolder;
+  } cases[] = {
+      {"no access folder", QString()},
+      {"an access folder that does not exist", QString::fromStdString((outside / "gone").string())},
+      {"an access folder that is a file", QString::fromStdString((shared / "ABC.TAP").string())},
+  };
+  for (const auto& c : cases) {
+    paths.accessFolder = c.accessFolder;
+    browser->goToRoot();
+    EXPECT_EQ(list(), QStringList()) << c.what;
+    for (const char* folder : {"DESIGNS", "Production", "..", "/"}) {
+      browser->changeFolder(folder);
+      EXPECT_EQ(list(), QStringList()) << c.what << " " << folder;
+    }
+    for (const char* file : {"ABC.TAP", "LONGTU~1.TAP", "FALLBACK.TAP", "ORDER1.DAT"}) {
+      browser->fetch(file, false);
+      browser->fetch(file, true);
+      browser->requestLongName(file);
+    }
+    for (const char* name : {"ABC.TAP", "ABC", "FALLBACK", "ORDER1.DAT", "Long tulip name"}) {
+      for (const bool sidecarFirst : {false, true}) {
+        browser->searchByName(name, sidecarFirst);
+        ASSERT_TRUE(answers.wait(5000)) << c.what << " " << name;
+        EXPECT_EQ(answers.takeFirst().at(0).toInt(), 0) << c.what << " " << name;
+      }
+    }
+    list();
+    EXPECT_EQ(browser->lastLongName(), QByteArray()) << c.what;
+    EXPECT_TRUE(blocks.isEmpty()) << c.what;
+  }
+  // Once a folder is shared again, the machine's next "CDI" browses it.
+  paths.accessFolder = QString::fromStdString(shared.string());
+  browser->goToRoot();
+  EXPECT_EQ(list().first(), "DESIGNS");
+}
+
+// A design whose sidecar is a link: out of the share it is left out and the design goes
+// alone; inside the share it goes as always. The sidecar-first choice comes from "CDH", from
+// "SFR" with byte 9 = 1, and sticks for a later "SFR" without it.
+TEST_F(FolderServiceLoopback, ASidecarLinkOutOfTheShareIsNeverSent) {
+  std::string secret = sidecarBytes();
+  secret.replace(8, 12, "SECRET-BYTES");
+  makeFile(outside / "secret.zv1", secret);
+  makeFile(shared / "LEAK.TAP", tapBytes('l', 100));
+  fs::create_symlink(outside / "secret.zv1", shared / "LEAK.zv1");
+  makeFile(shared / "LINKED.TAP", tapBytes('k', 100));
+  fs::create_symlink(shared / "Long tulip name.zv1", shared / "LINKED.ZV1");
+
+  QSignalSpy designs(browser, &SimulatedBrowser::designReceived);
+  const auto received = [&](auto request, char fill) {
+    designs.clear();
+    request();
+    if (!waitForDesign(designs)) return QByteArray("<no design>");
+    EXPECT_EQ(browser->design().left(100), QByteArray(100, fill));
+    return browser->sidecar();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> request;
+    char fill;
+    bool sidecarExpected;
+  } cases[] = {
+      {"CDH", [&] { browser->fetch("LEAK.TAP", true); }, 'l', false},
+      {"CDH, link inside", [&] { browser->fetch("LINKED.TAP", true); }, 'k', true},
+      {"SFR byte 9 = 1", [&] { browser->searchByName("LEAK.TAP", true); }, 'l', false},
+      {"SFR, the choice sticks", [&] { browser->searchByName("LEAK", false); }, 'l', false},
+      {"SFR, the choice sticks, link inside", [&] { browser->searchByName("LINKED", false); }, 'k', true},
+      {"SFR byte 9 = 1, link inside", [&] { browser->searchByName("LINKED.TAP", true); }, 'k', true},
+  };
+  for (const auto& c : cases) {
+    const QByteArray sidecar = received(c.request, c.fill);
+    EXPECT_FALSE(sidecar.contains("SECRET-BYTES")) << c.what;
+    if (c.sidecarExpected) EXPECT_EQ(sidecar.left(4), QByteArray("\x55\xAA\x55\xAA", 4)) << c.what;
+    else EXPECT_TRUE(sidecar.isEmpty()) << c.what;
+    EXPECT_FALSE(browser->design().contains("SECRET-BYTES")) << c.what;
+  }
+  EXPECT_TRUE(DesignTransfer::of(link)->sidecarFirst());
+}
+
+// Between the look-up and the send a design, or a folder on its way, is swapped for a link to
+// the same name outside the share: the send is refused and nothing arrives.
+TEST_F(FolderServiceLoopback, ADesignSwappedForALinkIsRefused) {
+  makeFile(outside / "elsewhere" / "SWAP.TAP", tapBytes('s', 100));
+  makeFile(outside / "elsewhere" / "SWAP.zv1", sidecarBytes());
+  const auto swapFile = [&] {
+    fs::remove(shared / "SWAP.TAP");
+    fs::create_symlink(outside / "elsewhere" / "SWAP.TAP", shared / "SWAP.TAP");
+  };
+  const auto swapFolder = [&] {
+    fs::rename(shared / "SUB", outside / "SUB-moved");
+    fs::create_directory_symlink(outside / "elsewhere", shared / "SUB");
+  };
+  QSignalSpy blocks(browser, &SimulatedBrowser::blockReceived);
+  QSignalSpy answers(browser, &SimulatedBrowser::searchAnswered);
+  QSignalSpy ended(DesignTransfer::of(link), &DesignTransfer::finished);
+
+  // After the listing: the look-up of the listed name itself sees the link and refuses.
+  makeFile(shared / "SWAP.TAP", tapBytes('d', 100));
+  EXPECT_TRUE(list().contains("SWAP.TAP"));
+  swapFile();
+  browser->fetch("SWAP.TAP", true);
+  browser->fetch("SWAP.TAP", false);
+  list();
+  EXPECT_TRUE(blocks.isEmpty());
+
+  // After the name search answered: the design is opened half a second later, after the swap.
+  const struct {
+    const char* what;
+    const char* name;
+    fs::path design;
+    std::function<void()> swap;
+  } cases[] = {
+      {"the design", "SWAP.TAP", shared / "SWAP.TAP", swapFile},
+      {"its folder", "SWAP.TAP", shared / "SUB" / "SWAP.TAP", swapFolder},
+  };
+  for (const auto& c : cases) {
+    fs::remove(shared / "SWAP.TAP");
+    fs::remove(shared / "SUB");
+    makeFile(c.design, tapBytes('d', 100));
+    ended.clear();
+    browser->searchByName(c.name, true);
+    ASSERT_TRUE(answers.wait(5000)) << c.what;
+    EXPECT_EQ(answers.takeFirst().at(0).toInt(), 1) << c.what;
+    c.swap();
+    ASSERT_TRUE(ended.wait(5000)) << c.what;
+    EXPECT_EQ(ended.takeFirst().at(0).value<DesignTransfer::Outcome>(), DesignTransfer::Outcome::NotStarted)
+        << c.what;
+    list();
+    EXPECT_TRUE(blocks.isEmpty()) << c.what;
+    fs::remove_all(outside / "SUB-moved");
+  }
+}
+
+// The whole-name search finds the kinds the listing lists and "CDS" fetches; a name without
+// extension finds designs only.
+TEST_F(FolderServiceLoopback, SearchByWholeNameFindsWhatTheListingLists) {
+  makeFile(shared / "DESIGNS" / "ORDER7.DAT", std::string(40, 'o'));
+  makeFile(shared / "DESIGNS" / "PANEL.U01", std::string(40, 'u'));
+  browser->changeFolder("DESIGNS");
+  EXPECT_EQ(list(), (QStringList{"..", "INNER.TAP", "abc.DST", "ORDER7.DAT", "PANEL.U01"}));
+
+  QSignalSpy answers(browser, &SimulatedBrowser::searchAnswered);
+  QSignalSpy designs(browser, &SimulatedBrowser::designReceived);
+  const struct {
+    const char* name;
+    int count;
+  } cases[] = {{"order7.dat", 1}, {"PANEL.U01", 1}, {"ORDER7", 0}, {"PANEL", 0}};
+  for (const auto& c : cases) {
+    browser->searchByName(c.name);
+    ASSERT_TRUE(answers.wait(5000)) << c.name;
+    EXPECT_EQ(answers.takeFirst().at(0).toInt(), c.count) << c.name;
+  }
+  designs.clear();
+  browser->searchByName("ORDER7.DAT");
+  ASSERT_TRUE(waitForDesign(designs));
+  EXPECT_EQ(browser->design().left(40), QByteArray(40, 'o'));
 }
 
 TEST_F(FolderServiceLoopback, AFloodOfRequestsIsBounded) {

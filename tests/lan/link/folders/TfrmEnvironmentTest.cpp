@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "common/protocol/folders/SearchListFile.h"
+#include "common/services/QtSettingsStore.h"
 #include "tests/lan/link/folders/EnvironmentFixture.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +174,35 @@ TEST_F(EnvironmentFixture, PortIsCheckedAndStored) {
   texts = answerBoxes(1);
   dialog->btnBasicSettingOK->click();
   EXPECT_EQ(*texts, QStringList{"Please input data."});
+}
+
+// The settings file is a folder: nothing can be written there, whoever runs the test.
+TEST_F(EnvironmentFixture, ASettingsWriteThatFailsIsShownWhereTheOperatorSaved) {
+  const QString iniPath = QString::fromStdString((folder / "ZorvoEth.ini").string());
+  ASSERT_TRUE(QDir().mkpath(iniPath));
+  auto file = QtSettingsStore::forFile(iniPath);
+  host.settings = file.get();
+  auto dialog = open();
+
+  type(dialog->edBasicSettingIp3, "10");
+  type(dialog->edBasicSettingIp2, "0");
+  type(dialog->edBasicSettingIp1, "0");
+  type(dialog->edBasicSettingIp0, "1");
+  type(dialog->edPort, "7893");
+  auto texts = answerBoxes(1);
+  dialog->btnBasicSettingOK->click();
+  ASSERT_EQ(texts->size(), 1);
+  EXPECT_TRUE(texts->first().contains(iniPath)) << texts->first().toStdString();
+  EXPECT_EQ(serverPort, 0);  // not taken, and no word of success
+
+  texts = answerBoxes(1);
+  const int modeBefore = machineWindowMode;
+  dialog->rbLanMonitor->setChecked(true);
+  dialog->btnMode->click();
+  ASSERT_EQ(texts->size(), 1);
+  EXPECT_TRUE(texts->first().contains(iniPath));
+  EXPECT_EQ(machineWindowMode, modeBefore);
+  EXPECT_EQ(repaints, 0);
 }
 
 TEST_F(EnvironmentFixture, PortCannotBeTypedWhileTheServerRuns) {

@@ -105,8 +105,23 @@ TEST(LanguageChoice, AModuleThatCannotBeLoadedLeavesEnglish) {
   settings.writeText("LOCALELANG", "langlocale", "1041");
   LanguageChoice choice(settings, QLocale(QStringLiteral("ja_JP")), folder.path());
   const auto outcome = choice.ChooseAtStart([](const QString&) { return false; });
-  EXPECT_EQ(outcome.language, 1041);
+  EXPECT_EQ(outcome.language, 1033);
   EXPECT_FALSE(outcome.moduleLoaded);
+  EXPECT_TRUE(outcome.englishChecked);
+  EXPECT_FALSE(outcome.otherChecked);
+  // English is what the texts are in, and what is stored.
+  EXPECT_EQ(readInt(settings, LanSettings::LanguageLocale, 0), 1033);
+}
+
+TEST(LanguageChoice, AFirstStartWhoseModuleCannotBeLoadedStoresEnglish) {
+  QTemporaryDir folder;
+  QFile(folder.filePath(QStringLiteral("zorvolan.deu"))).open(QIODevice::WriteOnly);
+  MemorySettingsStore settings;
+  LanguageChoice choice(settings, QLocale(QStringLiteral("de_DE")), folder.path());
+  const auto outcome = choice.ChooseAtStart([](const QString&) { return false; });
+  EXPECT_EQ(outcome.language, 1033);
+  EXPECT_FALSE(outcome.otherChecked);
+  EXPECT_EQ(readInt(settings, LanSettings::LanguageLocale, 0), 1033);
 }
 
 TEST(LanguageChoice, MenuItemsStoreTheLanguageForTheNextStart) {

@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+#include "common/services/ProgramFileWriter.h"
 #include "lan/link/forms/TMDIChild.h"
+#include "tests/lan/link/forms/FakeMachineParts.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
 #include "tools/simulator/SimulatedMachine.h"
@@ -27,6 +29,14 @@ class MachineWindowsInTheMainWindow : public MainFormFixture {
       return window != nullptr;
     }));
     return window;
+  }
+
+  // Production-text requests ('p' "CESPD") the machine got.
+  static int productionTextRequests(const SimulatedMachine& machine) {
+    int count = 0;
+    for (const QByteArray& frame : machine.received())
+      if (frame.endsWith(QByteArray::fromHex("55 3C 55 70 07 00 43 45 53 50 44 0D 00"))) ++count;
+    return count;
   }
 };
 
@@ -91,6 +101,7 @@ TEST_F(MachineWindowsInTheMainWindow, TwoMachinesShowTheirOwnStateAndTheLogOutIs
   const QString logFile = b->LogFilePath();
   failing.disconnectFromServer();
   ASSERT_TRUE(formtest::waitFor([&] { return b.isNull(); }));
+  form->fileWriter()->Flush();
   QFile file(logFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
@@ -112,6 +123,53 @@ TEST_F(MachineWindowsInTheMainWindow, BreakInAWindowDisconnectsThatMachineOnly) 
   ASSERT_TRUE(formtest::waitFor([&] { return b.isNull() && form->ConnectionCount() == 1; }));
   EXPECT_TRUE(a);
   EXPECT_TRUE(first.isConnected());
+}
+
+TEST_F(MachineWindowsInTheMainWindow, TheCreateDialogOfAMachineGetsThatMachinesCreateReplies) {
+  FakeParts parts;
+  auto form = makeForm();
+  SimulatedMachine first;
+  SimulatedMachine second;
+  first.setStateReply("DSN", 0);
+  QPointer<TMDIChild> a = connectSimulated(*form, first, "127.0.0.2");
+  QPointer<TMDIChild> b = connectSimulated(*form, second, "127.0.0.3");
+  ASSERT_TRUE(a && b);
+  form->SetCreateDialogOpen(nullptr, true);  // no machine: nothing happens
+
+  auto whileOpen = formtest::whenModalShows([&](QWidget* modal) {
+    // The data-creation dialog of the first machine opens through the main window.
+    form->SetCreateDialogOpen(a->link(), true);
+    EXPECT_TRUE(a->CurrentRoutingConditions().createFlag);
+    EXPECT_FALSE(b->CurrentRoutingConditions().createFlag);
+    first.sendFrame(machineFrame('M', "RCR", 40));
+    EXPECT_TRUE(formtest::waitFor([] { return partsJournal().contains(QStringLiteral("ReceiveCreateSettings MRCR")); }));
+    // Closed again: the panel takes the reply as cap modes.
+    form->SetCreateDialogOpen(a->link(), false);
+    first.sendFrame(machineFrame('M', "RCR", 40));
+    EXPECT_TRUE(formtest::waitFor([] { return partsJournal().contains(QStringLiteral("ReceiveCapModes MRCR")); }));
+    static_cast<QDialog*>(modal)->reject();
+  });
+  a->sbRemoteClick();
+  ASSERT_TRUE(*whileOpen);
+  EXPECT_EQ(partsJournal().filter(QStringLiteral("MRCR")),
+            (QStringList{QStringLiteral("ReceiveCreateSettings MRCR"), QStringLiteral("ReceiveCapModes MRCR")}));
+}
+
+TEST_F(MachineWindowsInTheMainWindow, EveryStatusIsFollowedByTheProductionTextRequestWhateverTheProductionControl) {
+  auto form = makeForm();
+  SimulatedMachine machine;
+  QPointer<TMDIChild> a = connectSimulated(*form, machine, "127.0.0.2");
+  ASSERT_TRUE(a);
+  // The answer to the main window's status request is the first status.
+  ASSERT_TRUE(formtest::waitFor([&] { return productionTextRequests(machine) == 1; }));
+  int expected = 1;
+  for (const bool control : {false, true}) {
+    SCOPED_TRACE(control);
+    form->SetProductionControl(control);
+    machine.sendFrame(statusFrame({}));
+    ++expected;
+    ASSERT_TRUE(formtest::waitFor([&] { return productionTextRequests(machine) == expected; }));
+  }
 }
 
 }  // namespace

@@ -335,12 +335,111 @@ TEST_F(MachineWindowTest, TheSimulatorStopsWithAnErrorAndCountsRepeatsWithoutHan
   EXPECT_EQ(window->edRepeat2->text(), QStringLiteral("3 / 5"));
 }
 
-TEST_F(MachineWindowTest, StatusAnswersTheProductionRequestAfterAPause) {
-  int asked = 0;
-  window->hooks().RequestProductionInfo = [&asked] { ++asked; };
+// ---- the production-text request --------------------------------------------------------------
+
+// The window's pause timer, driven by the test: what the window armed, fired when the test says.
+struct DrivenPauses {
+  std::vector<std::pair<int, std::function<void()>>> armed;
+  TMDIChild::PauseTimer timer() {
+    return [this](int milliseconds, std::function<void()> then) { armed.emplace_back(milliseconds, std::move(then)); };
+  }
+  void fireAll() {
+    auto due = std::move(armed);
+    armed.clear();
+    for (auto& pause : due) pause.second();
+  }
+};
+
+// The bytes on the wire from the PC to the machine, as they come (no frame assembler).
+class ProductionTextRequest : public MachineWindowTest {
+ protected:
+  void SetUp() override {
+    MachineWindowTest::SetUp();
+    simulated->setFrameSplitter([this](const QByteArray& bytes) {
+      wire += bytes;
+      return QList<QByteArray>{};
+    });
+    window->setPauseTimer(pauses.timer());
+  }
+
+  // Everything the window sent so far has reached the machine: a marker sent after it has
+  // (one connection keeps the order).
+  void drain() {
+    const QByteArray marker = asBytes(toBytes(CommandTemplate::PatternListRequest));
+    const qsizetype before = wire.count(marker);
+    link->send(ByteView(CommandTemplate::PatternListRequest));
+    ASSERT_TRUE(formtest::waitFor([&] { return wire.count(marker) == before + 1; }));
+  }
+
+  qsizetype requestsOnTheWire() const { return wire.count(Request); }
+
+  static inline const QByteArray Request =
+      QByteArray::fromHex("00 00 00 00 00 00 55 3C 55 70 07 00 43 45 53 50 44 0D 00");
+  QByteArray wire;
+  DrivenPauses pauses;
+};
+
+TEST_F(ProductionTextRequest, AStatusFrameArmsOnePauseOfAHundredMillisecondsAndTheRequestFollowsIt) {
   dispatch(statusFrame({}));
-  EXPECT_EQ(asked, 0);
-  EXPECT_TRUE(formtest::waitFor([&] { return asked == 1; }));
+  ASSERT_EQ(pauses.armed.size(), 1u);
+  EXPECT_EQ(pauses.armed.front().first, 100);
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 0) << "nothing before the pause ends";
+
+  pauses.fireAll();
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 1);
+
+  // The next status frame asks again: the texts are still empty.
+  dispatch(statusFrame({}));
+  ASSERT_EQ(pauses.armed.size(), 1u);
+  pauses.fireAll();
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 2);
+}
+
+TEST_F(ProductionTextRequest, OnlyWhileBothTextsAreEmpty) {
+  const Bytes none;
+  const Bytes text{'A', 'B', 'C'};
+  const Bytes emptyButTail{0x00, 'X', 'Y'};  // empty: its first byte is 0
+  const struct {
+    const char* what;
+    const Bytes& text1;
+    const Bytes& text2;
+    int sent;
+  } cases[] = {
+      {"no texts", none, none, 1},
+      {"first text", text, none, 0},
+      {"second text", none, text, 0},
+      {"both texts", text, text, 0},
+      {"texts that start with 0", emptyButTail, emptyButTail, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->SetProductionTexts(ByteView(c.text1), ByteView(c.text2));
+    const qsizetype before = requestsOnTheWire();
+    dispatch(statusFrame({}));
+    ASSERT_EQ(pauses.armed.size(), 1u);
+    pauses.fireAll();
+    drain();
+    EXPECT_EQ(requestsOnTheWire() - before, c.sent);
+  }
+}
+
+TEST_F(ProductionTextRequest, TextsAreKeptAtTheirSizeAndAWindowThatWentSendsNothing) {
+  Bytes longText(300, 'L');
+  window->SetProductionTexts(ByteView(longText), ByteView(longText));
+  EXPECT_EQ(window->productionText1()[127], 'L');
+  window->SetProductionTexts({}, {});
+  EXPECT_EQ(window->productionText1()[0], 0);
+  EXPECT_EQ(window->productionText2()[127], 0);
+
+  dispatch(statusFrame({}));
+  ASSERT_EQ(pauses.armed.size(), 1u);
+  window.reset();
+  pauses.fireAll();
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 0);
 }
 
 // ---- state frames and progress ------------------------------------------------------------------

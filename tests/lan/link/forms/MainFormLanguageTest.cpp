@@ -48,6 +48,33 @@ TEST_F(MainFormFixture, AStoredLanguageWithItsModuleTranslatesTheWindow) {
   EXPECT_EQ(message(MessageId::SProgramReset), QStringLiteral("Bitte starten Sie das Programm neu."));
 }
 
+TEST_F(MainFormFixture, ADamagedModuleIsRefusedWithAMessageAndEnglishIsRecorded) {
+  ASSERT_TRUE(makeGermanModule(modules.path()));
+  const QString path = modules.filePath(QStringLiteral("zorvolan.deu"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  const std::size_t messages = formtest::messagesBlockData(bytes);
+  ASSERT_GT(messages, 16u);
+  ASSERT_EQ(bytes[static_cast<qsizetype>(messages + 1)], '\0');
+  bytes[static_cast<qsizetype>(messages + 1)] = 0x1d;  // the length of a text now runs far past the file
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  file.close();
+
+  options.systemLocale = QLocale(QStringLiteral("de_DE"));
+  settings.writeText("LOCALELANG", "langlocale", "1031");
+  auto text = answerNextBox();
+  auto form = makeForm();
+  EXPECT_TRUE(text->contains(path)) << text->toStdString();
+  EXPECT_EQ(form->File1->title(), QStringLiteral("File(&F)"));
+  EXPECT_TRUE(form->English2->isChecked());
+  EXPECT_FALSE(form->Japanese2->isChecked());
+  EXPECT_EQ(programValues().language, 1033);
+  EXPECT_EQ(readInt(settings, LanSettings::LanguageLocale, 0), 1033);
+  EXPECT_EQ(message(MessageId::SProgramReset), QStringLiteral("Please restart this program."));
+}
+
 TEST_F(MainFormFixture, EnglishOnAGermanSystemOffersGermanAsTheOtherLanguage) {
   options.systemLocale = QLocale(QStringLiteral("de_DE"));
   {

@@ -220,6 +220,40 @@ TEST_F(DesignTransferTest, ADesignThatIsGoneOrNoFileIsRefusedBeforeAnythingIsSen
   EXPECT_TRUE(cache->file().load().empty());
 }
 
+// A design a machine asked for goes out only from inside the share: with no share at all, and
+// for a link or a file outside it, nothing is sent and nothing is recorded.
+TEST_F(DesignTransferTest, ASharedDesignOutsideTheShareIsRefusedBeforeAnythingIsSent) {
+  Machine& machine = connectMachine();
+  DesignTransfer* transfer = DesignTransfer::of(machine.link);
+  transfer->setSidecarFirst(true);
+  std::filesystem::create_directories(folder / "shared");
+  const auto root = std::filesystem::canonical(folder / "shared");
+  const auto outside = write("outside.tap", patterned(100));
+  std::filesystem::create_symlink(outside, root / "link.tap");
+  const auto inside = write("shared/inside.tap", patterned(100));
+
+  const struct {
+    const char* what;
+    std::filesystem::path design;
+    QString root;
+  } cases[] = {
+      {"no share", inside, QString()},
+      {"a link out of the share", root / "link.tap", qpath(root)},
+      {"a file outside the share", outside, qpath(root)},
+  };
+  for (const auto& c : cases) {
+    Ending ending;
+    ending.watch(transfer);
+    EXPECT_FALSE(transfer->SendSharedDesign(qpath(c.design), c.root)) << c.what;
+    ASSERT_TRUE(ending.ended) << c.what;
+    EXPECT_EQ(ending.outcome, Outcome::NotStarted) << c.what;
+    EXPECT_TRUE(machine.link->isReady()) << c.what;
+  }
+  drain(machine);
+  EXPECT_EQ(machine.receiver->framesReceived(), 0);
+  EXPECT_TRUE(cache->file().load().empty());
+}
+
 TEST_F(DesignTransferTest, AFileThatShrinksPartWayIsAReadErrorNotCompletion) {
   Machine& machine = connectMachine();
   const auto path = write("shrink.tap", patterned(4 * 3072));

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <future>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/core/FileWriteQueue.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileWriteQueue, ABurstOfChangesEndsWithTheNewestContentWrittenOnce) {
+  TempFolder folder;
+  const auto file = folder / "m1.lgh";
+  // The first write waits until the burst has been handed over.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  bool first = true;
+  FileWriteQueue queue({}, [&](const std::filesystem::path&, WriteStage stage) {
+    if (stage == WriteStage::Opened && first) {
+      first = false;
+      released.wait();
+    }
+    return 0;
+  });
+  for (int i = 0; i < 100; ++i) queue.Submit(file, bytesOf("line " + std::to_string(i) + "\r\n"));
+  EXPECT_EQ(queue.Newest(file), bytesOf("line 99\r\n"));
+  release.set_value();
+  queue.Flush();
+  EXPECT_EQ(readBytes(file), "line 99\r\n");
+  // The write under way when the burst came, then one for the newest content.
+  EXPECT_LE(queue.writesDone(), 2u);
+  EXPECT_FALSE(queue.Newest(file)) << "the file holds the newest content";
+  EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"m1.lgh"});
+}
+
+TEST(FileWriteQueue, TheEndCompletesEveryWriteHandedOver) {
+  TempFolder folder;
+  {
+    FileWriteQueue queue;
+    for (int i = 0; i < 50; ++i) queue.Submit(folder / ("m" + std::to_string(i) + ".lgh"), bytesOf("Log-out\r\n"));
+  }
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(readBytes(folder / ("m" + std::to_string(i) + ".lgh")), "Log-out\r\n") << i;
+}
+
+TEST(FileWriteQueue, ABackupNameKeepsThePreviousContent) {
+  TempFolder folder;
+  FileWriteQueue queue;
+  queue.Submit(folder / "qdesign.thm", bytesOf("one"), folder / "qdesign.bak");
+  queue.Flush();
+  EXPECT_FALSE(std::filesystem::exists(folder / "qdesign.bak")) << "nothing to keep yet";
+  queue.Submit(folder / "qdesign.thm", bytesOf("two"), folder / "qdesign.bak");
+  queue.Flush();
+  EXPECT_EQ(readBytes(folder / "qdesign.thm"), "two");
+  EXPECT_EQ(readBytes(folder / "qdesign.bak"), "one");
+}
+
+// A read-only folder and a full disk, as the system reports them. The suite runs as root,
+// whom permission bits do not stop, so the system's answer is injected into the real write.
+struct FailureCase {
+  const char* name;
+  WriteStage stage;
+  int errorNumber;
+  const char* reason;
+};
+
+class FailedWrites : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedWrites, KeepTheOldFileAndTheNewContentAndAreWrittenAtTheNextChange) {
+  const FailureCase& failure = GetParam();
+  TempFolder folder;
+  const auto file = folder / "m1.lgh";
+  writeBytes(file, "old\r\n");
+  std::atomic<bool> failing{true};
+  std::mutex reportsMutex;
+  std::vector<WriteResult> reports;
+  FileWriteQueue queue(
+      [&](const std::filesystem::path&, const WriteResult& result) {
+        std::lock_guard<std::mutex> lock(reportsMutex);
+        reports.push_back(result);
+      },
+      [&](const std::filesystem::path&, WriteStage stage) {
+        return failing && stage == failure.stage ? failure.errorNumber : 0;
+      });
+  queue.Submit(file, bytesOf("new\r\nold\r\n"));
+  queue.Flush();
+  EXPECT_EQ(readBytes(file), "old\r\n");
+  EXPECT_EQ(queue.Newest(file), bytesOf("new\r\nold\r\n")) << "what failed is still known";
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].ok);
+  EXPECT_NE(reports[0].error.find(failure.reason), std::string::npos) << reports[0].error;
+  EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"m1.lgh"}) << "no temporary file left";
+
+  failing = false;
+  queue.Submit(file, bytesOf("newer\r\nnew\r\nold\r\n"));
+  queue.Flush();
+  EXPECT_EQ(readBytes(file), "newer\r\nnew\r\nold\r\n");
+  EXPECT_FALSE(queue.Newest(file));
+  EXPECT_TRUE(reports.back().ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteQueue, FailedWrites,
+    ::testing::Values(FailureCase{"ReadOnlyFolder", WriteStage::Opened, EROFS, "Read-only file system"},
+                      FailureCase{"FullDisk", WriteStage::HalfWritten, ENOSPC, "No space left on device"},
+                      FailureCase{"FullDiskAtTheEnd", WriteStage::Written, ENOSPC, "No space left on device"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(FileWriteQueue, AWriteThatFailedIsTriedOnceMoreOnRequest) {
+  TempFolder folder;
+  std::atomic<bool> failing{true};
+  FileWriteQueue queue({}, [&](const std::filesystem::path&, WriteStage) { return failing ? EROFS : 0; });
+  queue.Submit(folder / "a.lgh", bytesOf("a"));
+  queue.Flush();
+  EXPECT_FALSE(std::filesystem::exists(folder / "a.lgh"));
+  failing = false;
+  queue.RetryFailed();
+  EXPECT_EQ(readBytes(folder / "a.lgh"), "a");
+}
+
+TEST(FileWriteQueue, AMissingFolderFailsWithTheSystemsReason) {
+  TempFolder folder;
+  std::vector<std::string> errors;
+  std::mutex errorsMutex;
+  FileWriteQueue queue([&](const std::filesystem::path&, const WriteResult& result) {
+    std::lock_guard<std::mutex> lock(errorsMutex);
+    if (!result) errors.push_back(result.error);
+  });
+  queue.Submit(folder / "gone" / "m.lgh", bytesOf("x"));
+  queue.Flush();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("No such file or directory"), std::string::npos) << errors[0];
+}
+
+// A writer process killed at each step of a write: the file keeps its old content, whole, and
+// the next start removes the temporary file the write left behind.
+struct KillCase {
+  const char* name;
+  WriteStage stage;
+  bool withBackup;
+};
+
+class KilledWriter : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledWriter, LeavesTheOldFileWholeAndTheNextStartRemovesTheRest) {
+  const KillCase& kill = GetParam();
+  TempFolder folder;
+  const auto file = folder / (kill.withBackup ? "qdesign.thm" : "m1.lgh");
+  const auto backup = kill.withBackup ? folder / "qdesign.bak" : std::filesystem::path();
+  const std::string oldContent(3000, 'o');
+  const std::string newContent(5000, 'n');
+  writeBytes(file, oldContent);
+  writeBytes(folder / "other.lgh", "other\r\n");
+
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    FileWriteQueue queue({}, [&](const std::filesystem::path&, WriteStage stage) {
+      if (stage == kill.stage) ::raise(SIGKILL);
+      return 0;
+    });
+    queue.Submit(file, Bytes(newContent.begin(), newContent.end()), backup);
+    queue.Flush();
+    ::_exit(3);  // not reached: the write is killed first
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  EXPECT_EQ(readBytes(file), oldContent);
+  if (kill.withBackup && kill.stage == WriteStage::BackupKept) {
+    EXPECT_EQ(readBytes(backup), oldContent);
+  }
+  EXPECT_EQ(folderNames(folder.path()).size(), kill.withBackup && kill.stage == WriteStage::BackupKept ? 4u : 3u)
+      << "the interrupted write's temporary file is there";
+
+  const std::size_t removed = FileWriteQueue::RemoveInterruptedWrites(
+      folder.path(), [](std::string_view name) { return name == "qdesign.thm" || name.ends_with(".lgh"); });
+  EXPECT_EQ(removed, 1u);
+  for (const std::string& name : folderNames(folder.path())) EXPECT_NE(name.front(), '.') << name;
+  EXPECT_EQ(readBytes(folder / "other.lgh"), "other\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteQueue, KilledWriter,
+                         ::testing::Values(KillCase{"AfterOpen", WriteStage::Opened, false},
+                                           KillCase{"HalfWritten", WriteStage::HalfWritten, false},
+                                           KillCase{"AllWrittenNotRenamed", WriteStage::Written, false},
+                                           KillCase{"CacheHalfWritten", WriteStage::HalfWritten, true},
+                                           KillCase{"CacheBackupKept", WriteStage::BackupKept, true}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+TEST(FileWriteQueue, OnlyTemporaryFilesOfOurFilesAreRemovedAtStart) {
+  TempFolder folder;
+  for (const char* name : {".m1.lgh.AbC123", ".qdesign.thm.x9Y8z7", ".notes.txt.AbC123", ".m1.lgh.short", "m1.lgh",
+                           ".m1.lgh.ab-123"})
+    writeBytes(folder / name, "x");
+  std::filesystem::create_directory(folder / ".m2.lgh.QQQQQQ");
+  const std::size_t removed = FileWriteQueue::RemoveInterruptedWrites(
+      folder.path(), [](std::string_view name) { return name == "qdesign.thm" || name.ends_with(".lgh"); });
+  EXPECT_EQ(removed, 2u);
+  EXPECT_EQ(folderNames(folder.path()),
+            (std::vector<std::string>{".m1.lgh.ab-123", ".m1.lgh.short", ".m2.lgh.QQQQQQ", ".notes.txt.AbC123", "m1.lgh"}));
+}
+
+TEST(FileWriteQueue, WithoutAProgramWriterFilesAreWrittenAtOnce) {
+  TempFolder folder;
+  ASSERT_EQ(programWriteQueue(), nullptr);
+  EXPECT_TRUE(submitWholeFile(folder / "a.lgh", bytesOf("a")));
+  EXPECT_EQ(readBytes(folder / "a.lgh"), "a");
+  EXPECT_FALSE(submitWholeFile(folder / "gone" / "a.lgh", bytesOf("a")));
+}
+
+TEST(FileWriteQueue, ThroughTheProgramWriterReadsSeeWhatIsNotWrittenYet) {
+  TempFolder folder;
+  writeBytes(folder / "a.lgh", "old");
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  FileWriteQueue queue({}, [&](const std::filesystem::path&, WriteStage stage) {
+    if (stage == WriteStage::Opened) released.wait();
+    return 0;
+  });
+  setProgramWriteQueue(&queue);
+  EXPECT_TRUE(submitWholeFile(folder / "a.lgh", bytesOf("new")));
+  Bytes content;
+  ASSERT_TRUE(readNewestContent(folder / "a.lgh", 100, content));
+  EXPECT_EQ(content, bytesOf("new"));
+  EXPECT_EQ(readBytes(folder / "a.lgh"), "old") << "the caller did not wait for the write";
+  release.set_value();
+  setProgramWriteQueue(nullptr);
+  queue.Flush();
+  EXPECT_EQ(readBytes(folder / "a.lgh"), "new");
+  ASSERT_TRUE(readNewestContent(folder / "a.lgh", 2, content));
+  EXPECT_EQ(content, bytesOf("ne")) << "bounded";
+}
+
+}  // namespace
