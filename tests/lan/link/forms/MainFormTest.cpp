@@ -469,3 +469,19 @@ TEST_F(MainFormFixture, TheIndicatorIsReadAsTheConnectionCount) {
   EXPECT_EQ(form->pnlClientConnection->toolTip(), QStringLiteral("Disconnect indicator"));
   EXPECT_EQ(form->pnlClientConnection->accessibleDescription(), QStringLiteral("Disconnect indicator"));
 }
+
+TEST_F(MainFormFixture, TheStoredPortIsTheServersPortEvenOutsideWhatTheDialogAccepts) {
+  // A free port, likely outside 7891..7900: a stored port is used as it is.
+  quint16 free = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
+    free = probe.serverPort();
+  }
+  settings.writeText("ETHPORT", "ethPortNumber", std::to_string(free));
+  options.port.reset();
+  auto form = makeForm();
+  EXPECT_EQ(form->ServerPort(), free);
+  ASSERT_TRUE(form->IsServerActive());
+  EXPECT_EQ(form->server()->port(), free);
+}
