@@ -10,3 +10,7 @@ target_link_libraries(bench_link_loopback PRIVATE zv_lan_link zv_simulator bench
 add_executable(bench_link_status_frames ${CMAKE_CURRENT_LIST_DIR}/link_status_frames.cpp)
 target_link_libraries(bench_link_status_frames PRIVATE zv_lan_wiring zv_simulator benchmark::benchmark)
 target_compile_definitions(bench_link_status_frames PRIVATE ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# The running main window with 500 simulated machines reporting at once.
+add_executable(bench_link_storm ${CMAKE_CURRENT_LIST_DIR}/link_storm.cpp)
+target_link_libraries(bench_link_storm PRIVATE zv_lan_wiring zv_simulator benchmark::benchmark)

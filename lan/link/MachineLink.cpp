@@ -1,7 +1,12 @@
 #include "lan/link/MachineLink.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +24,53 @@ QHostAddress plainAddress(const QHostAddress& address) {
 
 }  // namespace
 
+// Hands on the frames of every link, one frame per link in turn, within a time budget per
+// turn of the event loop: a backlog from hundreds of machines is worked off over several
+// turns, no machine waits behind another's backlog, and the windows repaint and answer the
+// operator in between.
+class FrameDeliveryPump {
+ public:
+  static constexpr qint64 BudgetMilliseconds = 10;
+
+  static FrameDeliveryPump& instance() {
+    static FrameDeliveryPump pump;
+    return pump;
+  }
+
+  void schedule(MachineLink* link) {
+    waiting_.append(link);
+    post();
+  }
+
+ private:
+  void post() {
+    if (posted_) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(application, [this] { run(); }, Qt::QueuedConnection);
+  }
+
+  void run() {
+    posted_ = false;
+    QElapsedTimer turn;
+    turn.start();
+    // A frame handler may run an event loop of its own, and this pump again inside it:
+    // the list is looked at afresh after every frame.
+    while (!waiting_.isEmpty()) {
+      if (turn.elapsed() >= BudgetMilliseconds) {
+        post();
+        return;
+      }
+      const QPointer<MachineLink> link = waiting_.takeFirst();
+      if (link) link->deliverNextFrame();
+    }
+  }
+
+  QList<QPointer<MachineLink>> waiting_;
+  bool posted_ = false;
+};
+
 MachineLink::MachineLink(QTcpSocket* socket, const QString& name, QObject* parent)
     : QObject(parent), socket_(socket), clock_([] { return FrameAssembler::Clock::now(); }) {
   socket->setParent(this);
@@ -30,11 +82,7 @@ MachineLink::MachineLink(QTcpSocket* socket, const QString& name, QObject* paren
   displayName_ = name_;
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
-  receiveCheck_.setSingleShot(true);
-  connect(&receiveCheck_, &QTimer::timeout, this, [this] {
-    checkReceiveTimeout();
-    armReceiveCheck();
-  });
+  setReceiveCheckTimer(std::make_unique<QtReceiveCheckTimer>());
   connect(socket, &QTcpSocket::readyRead, this, &MachineLink::readAvailable);
   connect(socket, &QTcpSocket::disconnected, this, &MachineLink::markClosed);
   connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -91,9 +139,10 @@ void MachineLink::abortConnection() {
 void MachineLink::markClosed() {
   if (closed_) return;
   closed_ = true;
-  receiveCheck_.stop();
+  receiveCheck_->stop();
   // Frames that arrived before the end are handed on before the end is.
-  if (!inbox_.isEmpty() && deliveryDepth_ == 0) deliverFrames();
+  if (deliveryDepth_ == 0)
+    while (!inbox_.isEmpty()) handFrameOn(inbox_.takeFirst());
   emit disconnected();
 }
 
@@ -138,6 +187,36 @@ FrameAssembler::TimePoint MachineLink::now() const { return clock_(); }
 
 void MachineLink::setClock(Clock clock) { clock_ = std::move(clock); }
 
+void MachineLink::setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer) {
+  if (receiveCheck_) receiveCheck_->stop();
+  receiveCheck_ = std::move(timer);
+  receiveCheck_->setHandler([this] {
+    checkReceiveTimeout();
+    armReceiveCheck();
+  });
+  armReceiveCheck();
+}
+
+qint64 MachineLink::bytesWaiting() const {
+  if (!socket_) return 0;
+  qint64 waiting = socket_->bytesAvailable();
+  const qintptr descriptor = socket_->socketDescriptor();
+  int inSystem = 0;
+  if (descriptor >= 0 && ::ioctl(static_cast<int>(descriptor), FIONREAD, &inSystem) == 0 && inSystem > 0)
+    waiting += inSystem;
+  return waiting;
+}
+
+void MachineLink::readWaiting() {
+  if (!socket_ || closed_) return;
+  if (socket_->bytesAvailable() > 0) readAvailable();
+  if (bytesWaiting() <= 0) return;
+  // The system holds bytes, so the zero wait finds the socket readable at once (it cannot
+  // time out) and the read comes back through readyRead.
+  socket_->waitForReadyRead(0);
+  if (socket_ && socket_->bytesAvailable() > 0) readAvailable();
+}
+
 void MachineLink::readAvailable() {
   if (!socket_) return;
   const QByteArray bytes = socket_->readAll();
@@ -159,20 +238,29 @@ void MachineLink::readAvailable() {
   armReceiveCheck();
   // Frames are handed on from a posted call, not from inside readyRead: a handler that
   // waits for this machine's answer (a nested event loop) must still see readyRead again.
-  if (inbox_.size() != countBefore && !deliveryScheduled_) {
-    deliveryScheduled_ = true;
-    QMetaObject::invokeMethod(this, &MachineLink::deliverFrames, Qt::QueuedConnection);
-  }
+  if (inbox_.size() != countBefore) scheduleDelivery();
 }
 
-void MachineLink::deliverFrames() {
+void MachineLink::scheduleDelivery() {
+  if (deliveryScheduled_) return;
+  deliveryScheduled_ = true;
+  FrameDeliveryPump::instance().schedule(this);
+}
+
+void MachineLink::deliverNextFrame() {
   deliveryScheduled_ = false;
+  if (inbox_.isEmpty()) return;
+  const QByteArray frame = inbox_.takeFirst();
+  // The next frame is queued before this one is handled, so that a handler waiting for this
+  // machine's answer (in an event loop of its own) still receives it.
+  if (!inbox_.isEmpty()) scheduleDelivery();
+  handFrameOn(frame);
+}
+
+void MachineLink::handFrameOn(const QByteArray& frame) {
   ++deliveryDepth_;
-  while (!inbox_.isEmpty()) {
-    const QByteArray frame = inbox_.takeFirst();
-    if (const auto state = machineStateFromFrame(frameViewOf(frame))) setMachineState(*state);
-    emit frameReceived(frame);
-  }
+  if (const auto state = machineStateFromFrame(frameViewOf(frame))) setMachineState(*state);
+  emit frameReceived(frame);
   --deliveryDepth_;
   if (deliveryDepth_ == 0 && deletePending_) deleteLater();
 }
@@ -186,15 +274,19 @@ void MachineLink::deleteWhenIdle() {
 
 void MachineLink::armReceiveCheck() {
   if (closed_ || !assembler_.inProgress()) {
-    receiveCheck_.stop();
+    receiveCheck_->stop();
     return;
   }
-  if (receiveCheck_.isActive()) return;
+  if (receiveCheck_->isActive()) return;
   const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(assembler_.deadline() - now());
-  receiveCheck_.start(std::max<qint64>(0, remaining.count()) + 1);
+  receiveCheck_->start(std::chrono::milliseconds(std::max<qint64>(0, remaining.count()) + 1));
 }
 
 bool MachineLink::checkReceiveTimeout() {
+  // After a long turn of the event loop this check can run before the socket's read event
+  // does: what has already arrived is taken in first, so only a frame whose bytes stopped
+  // coming is dropped.
+  readWaiting();
   if (!assembler_.checkTimeout(now())) return false;
   qCWarning(lcLink) << displayName_ << "unfinished frame dropped after 5 s";
   emit receiveTimedOut();

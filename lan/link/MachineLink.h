@@ -9,14 +9,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameAssembler.h"
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
+#include "lan/link/ReceiveCheckTimer.h"
 
 class QTcpSocket;
 
@@ -82,15 +83,21 @@ class MachineLink : public QObject {
   // Asks for a history report (kinds of historyRequestFor()).
   void RequestHistoryReport(std::uint8_t kind);
 
-  // Tests replace the clock of the 5 s receive check and drive the check themselves.
+  // Tests replace the clock and the timer of the 5 s receive check and drive the check
+  // themselves.
   void setClock(Clock clock);
+  void setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer);
   // Tests: shown the state wait's time limit as it starts, so that they can end the wait by
   // firing it (start(0)) instead of letting real seconds pass, or see that it never fired.
   using StateWaitObserver = std::function<void(QTimer& limit)>;
   void setStateWaitObserver(StateWaitObserver observer) { stateWaitObserver_ = std::move(observer); }
-  // Drops an unfinished frame older than 5 s; true (and receiveTimedOut()) when it did.
+  // Takes in what the socket already holds, then drops an unfinished frame older than 5 s;
+  // true (and receiveTimedOut()) when it did.
   bool checkReceiveTimeout();
   bool receiveInProgress() const { return assembler_.inProgress(); }
+  // Bytes that have reached this side but are not read yet (the socket's buffer and the
+  // system's).
+  qint64 bytesWaiting() const;
 
   // Deletes the link later, but never while it is handing frames on (a frame handler that
   // runs an event loop must find the link alive when it returns).
@@ -109,7 +116,13 @@ class MachineLink : public QObject {
 
  private:
   void readAvailable();
-  void deliverFrames();
+  void readWaiting();
+  friend class FrameDeliveryPump;
+  // Queues the link for the delivery of its next frame (frames go out in order, one per
+  // link in turn).
+  void scheduleDelivery();
+  void deliverNextFrame();
+  void handFrameOn(const QByteArray& frame);
   void armReceiveCheck();
   void markClosed();
   FrameAssembler::TimePoint now() const;
@@ -131,7 +144,7 @@ class MachineLink : public QObject {
   bool deliveryScheduled_ = false;
   int deliveryDepth_ = 0;
   bool deletePending_ = false;
-  QTimer receiveCheck_;
+  std::unique_ptr<ReceiveCheckTimer> receiveCheck_;
   Clock clock_;
   StateWaitObserver stateWaitObserver_;
 };

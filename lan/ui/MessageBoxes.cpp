@@ -1,6 +1,8 @@
 #include "lan/ui/MessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -58,15 +60,77 @@ int AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
   return result == mrYes ? mrYes : mrNo;
 }
 
+Q_LOGGING_CATEGORY(lcMessageBoxes, "zorvo.messages")
+
 namespace {
+
+// A posted box, from the post until the box is gone.
+struct PostedBox {
+  const TfrmMessage* box = nullptr;  // null until shown; only compared, never used
+  int repeats = 0;                   // the same message posted again meanwhile
+};
+
+struct PostedKey {
+  quintptr owner = 0;
+  QString caption;
+  QString text;
+  bool operator==(const PostedKey&) const = default;
+};
+size_t qHash(const PostedKey& key, size_t seed = 0) { return qHashMulti(seed, key.owner, key.caption, key.text); }
+
+QHash<PostedKey, PostedBox>& postedBoxes() {
+  static QHash<PostedKey, PostedBox> boxes;
+  return boxes;
+}
+
+void forgetPosted(const PostedKey& key) {
+  const auto found = postedBoxes().constFind(key);
+  if (found == postedBoxes().constEnd()) return;
+  if (found->repeats > 0)
+    qCInfo(lcMessageBoxes).noquote() << key.caption << key.text << "- posted" << found->repeats
+                                     << "more time(s) while its box was up";
+  postedBoxes().erase(found);
+}
+
+void showPosted(const PostedKey& key, QWidget* shownOver) {
+  auto* box = new TfrmMessage(shownOver);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->SetMessage(key.caption, key.text);
+  centreOnMainWindow(box, shownOver);
+  postedBoxes()[key].box = box;
+  frmMessage = box;
+  // Whichever comes first: the operator's answer, or the owner taking the box with it.
+  QObject::connect(box, &QDialog::finished, box, [key, box] {
+    if (frmMessage == box) frmMessage = nullptr;
+    const auto found = postedBoxes().constFind(key);
+    if (found != postedBoxes().constEnd() && found->box == box) forgetPosted(key);
+  });
+  QObject::connect(box, &QObject::destroyed, QCoreApplication::instance(), [key, box] {
+    if (frmMessage == box) frmMessage = nullptr;
+    const auto found = postedBoxes().constFind(key);
+    if (found != postedBoxes().constEnd() && found->box == box) forgetPosted(key);
+  });
+  // open(), not exec(): a loop of its own would run the next machine frames, and their
+  // boxes, inside this box.
+  box->open();
+}
+
 void post(QWidget* owner, const QString& caption, const QString& text) {
+  const PostedKey key{reinterpret_cast<quintptr>(owner), caption, text};
+  auto found = postedBoxes().find(key);
+  if (found != postedBoxes().end()) {
+    ++found->repeats;
+    return;
+  }
+  postedBoxes().insert(key, PostedBox{});
   QPointer<QWidget> guard(owner);
-  QTimer::singleShot(0, QCoreApplication::instance(), [guard, caption, text] {
-    QWidget* shownOver = guard ? guard.data() : mainWindow();
-    ShowMessage(shownOver, caption, text);
+  QTimer::singleShot(0, QCoreApplication::instance(), [guard, key] {
+    showPosted(key, guard ? guard.data() : mainWindow());
   });
 }
 }  // namespace
+
+int PostedBoxCount() { return static_cast<int>(postedBoxes().size()); }
 
 void PostInformation(QWidget* owner, const QString& text) {
   post(owner, message(MessageId::STitleInformation), text);

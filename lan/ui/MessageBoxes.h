@@ -20,7 +20,13 @@ int AskOkCancel(QWidget* owner, const QString& text);
 // The Yes/No box; mrYes or mrNo (closing it counts as No).
 int AskYesNo(QWidget* owner, const QString& caption, const QString& text);
 
-// The same OK boxes, shown from the event loop after the caller has returned. When the
-// owner is gone by then the box is shown over the main window.
+// The same OK boxes for what a machine's frames or a connection's timer report: shown from
+// the event loop after the caller has returned, without a loop of their own (the caller
+// never waits for the answer). An owner has at most one box of a caption and text at a
+// time: the same message posted again while its box is waiting or shown is only counted,
+// in the log line written when the box goes. When the owner is gone by the time the box
+// is shown, it is shown over the main window.
 void PostInformation(QWidget* owner, const QString& text);
 void PostError(QWidget* owner, const QString& text);
+// Posted boxes waiting to be shown or shown now (for tests and the program's log).
+int PostedBoxCount();

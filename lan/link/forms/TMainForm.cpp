@@ -426,9 +426,15 @@ void TMainForm::About1Click() {
   if (AboutBox) AboutBox->exec();
 }
 
-void TMainForm::TileVertical1Click() { tileSubWindows(mdiArea, TileMode::Vertical); }
+void TMainForm::TileVertical1Click() {
+  ++tilePasses_;
+  tileSubWindows(mdiArea, TileMode::Vertical);
+}
 
-void TMainForm::TileHorizontal1Click() { tileSubWindows(mdiArea, TileMode::Horizontal); }
+void TMainForm::TileHorizontal1Click() {
+  ++tilePasses_;
+  tileSubWindows(mdiArea, TileMode::Horizontal);
+}
 
 void TMainForm::Cascade1Click() { mdiArea->cascadeSubWindows(); }
 

@@ -104,6 +104,11 @@ class TMainForm : public QMainWindow {
   QList<MachineWindow*> MachineWindows() const;
 
   void OpenMachineWindow(MachineLink* link);
+  // Tiles the machine windows vertically once the current turn of the event loop is over:
+  // a hundred machines connecting at once cost one tiling, not a hundred.
+  void ScheduleTile();
+  // How many tilings have run (the menu's and the scheduled ones).
+  int TilePasses() const { return tilePasses_; }
   void CloseMachineConnection(MachineLink* link);
   void CloseAllMachineWindows();
   void DisconnectActiveMachine();
@@ -231,6 +236,8 @@ class TMainForm : public QMainWindow {
   bool productionControl_ = false;
   bool shownOnce_ = false;
   bool closed_ = false;
+  bool tileScheduled_ = false;
+  int tilePasses_ = 0;
 };
 
 // The main window of the running program; empty before it is made and after it is gone.

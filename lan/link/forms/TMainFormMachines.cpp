@@ -116,10 +116,23 @@ void TMainForm::OpenMachineWindow(MachineLink* link) {
   subWindow->show();
   mdiArea->setActiveSubWindow(subWindow);
   server_->setActiveLink(link);
-  tileSubWindows(mdiArea, TileMode::Vertical);
+  ScheduleTile();
 
   link->send(toBytes(CommandTemplate::MachineStatusRequest));
   window->StartReceiveWait();
+}
+
+void TMainForm::ScheduleTile() {
+  if (tileScheduled_) return;
+  tileScheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        tileScheduled_ = false;
+        ++tilePasses_;
+        tileSubWindows(mdiArea, TileMode::Vertical);
+      },
+      Qt::QueuedConnection);
 }
 
 void TMainForm::CloseMachineConnection(MachineLink* link) {

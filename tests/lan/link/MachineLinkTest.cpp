@@ -7,6 +7,7 @@
 
 #include "lan/link/LinkTrace.h"
 #include "tools/simulator/MachineFrames.h"
+#include "tests/lan/link/ManualReceiveCheckTimer.h"
 
 using namespace std::chrono_literals;
 
@@ -171,4 +172,108 @@ TEST_F(Loopback, TraceIsOffUnlessSwitchedOn) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], "HEAD_A out 00 00 00 00 00 00 55 3c 55 52 05 00 52 49 52 0d 00");
   EXPECT_TRUE(lines[1].startsWith("HEAD_A in  55 3e 55 4d 2a 00 50 49 ff")) << lines[1].toStdString();
+}
+
+// The receive check, with the link's clock and timer in the test's hands.
+class ReceiveCheck : public Loopback {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    link = connect(machine(), "127.0.0.2");
+    ASSERT_TRUE(link);
+    link->setClock([this] { return fakeNow; });
+    auto timer = std::make_unique<ManualReceiveCheckTimer>();
+    check = timer.get();
+    link->setReceiveCheckTimer(std::move(timer));
+  }
+
+  MachineLink* link = nullptr;
+  ManualReceiveCheckTimer* check = nullptr;
+  FrameAssembler::TimePoint fakeNow = FrameAssembler::TimePoint{} + 100s;
+  const QByteArray status = asBytes(MachineFrames::status(MachineProfile{}));
+};
+
+TEST_F(ReceiveCheck, ACheckThatComesLateReadsTheRestOfTheFrameFirst) {
+  QSignalSpy timedOut(link, &MachineLink::receiveTimedOut);
+  QSignalSpy frames(link, &MachineLink::frameReceived);
+  machines.front()->sendRaw(status.left(20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->receiveInProgress(); }, 5000));
+  ASSERT_TRUE(check->isActive());
+  EXPECT_EQ(check->delay(), 5001ms);
+
+  // The machine finishes the frame half a second later, while the program is busy: the
+  // rest lies in the socket, unread, when the check's turn comes 6 s after the start.
+  fakeNow += 500ms;
+  machines.front()->sendRaw(status.mid(20));
+  ASSERT_TRUE(holdTheEventLoopUntil([&] { return link->bytesWaiting() == status.size() - 20; }));
+  fakeNow += 5500ms;
+  check->fireNow();
+
+  EXPECT_EQ(timedOut.count(), 0);
+  EXPECT_FALSE(link->receiveInProgress());
+  EXPECT_FALSE(check->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() == 1; }, 5000));
+  EXPECT_EQ(frames.at(0).at(0).toByteArray(), status);
+}
+
+TEST_F(ReceiveCheck, AFrameWhoseBytesStoppedIsDroppedAfterFiveSecondsOnce) {
+  QSignalSpy timedOut(link, &MachineLink::receiveTimedOut);
+  QSignalSpy frames(link, &MachineLink::frameReceived);
+  machines.front()->sendRaw(status.left(20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->receiveInProgress(); }, 5000));
+
+  // A timer that fires early finds the frame young and waits on.
+  fakeNow += 4999ms;
+  check->fireNow();
+  EXPECT_EQ(timedOut.count(), 0);
+  EXPECT_TRUE(link->receiveInProgress());
+  ASSERT_TRUE(check->isActive());
+  EXPECT_LE(check->delay(), 2ms);
+
+  fakeNow += 1ms;
+  check->fireNow();
+  EXPECT_EQ(timedOut.count(), 1);
+  EXPECT_FALSE(link->receiveInProgress());
+  EXPECT_FALSE(check->isActive());
+  check->fireNow();
+  EXPECT_EQ(link->checkReceiveTimeout(), false);
+  EXPECT_EQ(timedOut.count(), 1);
+
+  // The link goes on: the next whole frame is delivered.
+  machines.front()->sendRaw(status);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() == 1; }, 5000));
+  EXPECT_EQ(frames.at(0).at(0).toByteArray(), status);
+}
+
+TEST_F(Loopback, AMachinesBacklogDoesNotHoldUpAnotherMachinesFrames) {
+  SimulatedMachine& busy = machine();
+  SimulatedMachine& other = machine();
+  MachineLink* busyLink = connect(busy, "127.0.0.2");
+  MachineLink* otherLink = connect(other, "127.0.0.3");
+  ASSERT_TRUE(busyLink && otherLink);
+
+  // Each frame of the busy machine takes its window a millisecond to show.
+  constexpr int Backlog = 300;
+  QList<quint32> values;
+  int busyDeliveredWhenOtherArrived = -1;
+  QObject::connect(busyLink, &MachineLink::frameReceived, busyLink, [&](const QByteArray& frame) {
+    values << *frameViewOf(frame).u32(15);
+    if (values.size() == 1) other.sendNamed(QStringLiteral("state:DSN"));
+    QElapsedTimer busyFor;
+    busyFor.start();
+    while (busyFor.nsecsElapsed() < 1'000'000) {
+    }
+  });
+  QObject::connect(otherLink, &MachineLink::frameReceived, otherLink,
+                   [&](const QByteArray&) { busyDeliveredWhenOtherArrived = static_cast<int>(values.size()); });
+
+  busy.setCoalesce(true);
+  for (int i = 0; i < Backlog; ++i) busy.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  busy.flush();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Backlog && busyDeliveredWhenOtherArrived >= 0; }, 20000));
+
+  // The other machine's frame came out while the backlog was still being worked off...
+  EXPECT_LT(busyDeliveredWhenOtherArrived, Backlog / 2);
+  // ...and the busy machine's frames all came, in the order sent.
+  for (int i = 0; i < Backlog; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
 }

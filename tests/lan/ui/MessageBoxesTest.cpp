@@ -1,5 +1,6 @@
 #include "lan/ui/MessageBoxes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,6 +122,46 @@ TEST(MessageBoxes, APostedBoxShowsAfterTheCallerReturned) {
   ASSERT_TRUE(formtest::waitFor([seen] { return !seen->caption.isEmpty(); }));
   EXPECT_EQ(seen->caption, QStringLiteral("ERROR"));
   EXPECT_EQ(seen->text, QStringLiteral("It could not get data."));
+}
+
+namespace {
+QList<TfrmMessage*> shownOkBoxes() {
+  QList<TfrmMessage*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<TfrmMessage*>(widget); box && box->isVisible()) boxes << box;
+  return boxes;
+}
+}  // namespace
+
+TEST(MessageBoxes, PostedBoxesAreOnePerOwnerAndTextAndNeverNest) {
+  QWidget first, second;
+  first.show();
+  second.show();
+  struct Post {
+    QWidget* owner;
+    const char* text;
+  };
+  // Repeats of one owner's text while its box waits or is shown add no box.
+  for (const Post& post : {Post{&first, "a"}, Post{&first, "a"}, Post{&first, "b"}, Post{&second, "a"},
+                           Post{&first, "a"}, Post{&second, "a"}})
+    PostError(post.owner, QString::fromLatin1(post.text));
+  EXPECT_EQ(PostedBoxCount(), 3);
+  ASSERT_TRUE(formtest::waitFor([] { return shownOkBoxes().size() == 3; }));
+  // Shown without a loop of their own: control is back here with all three up.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownOkBoxes().size(), 3);
+  PostError(&first, QStringLiteral("a"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownOkBoxes().size(), 3);
+
+  // Once a box is answered, its message brings a box again.
+  for (TfrmMessage* box : shownOkBoxes())
+    if (box->lblMessage->text() == QStringLiteral("b")) box->btnOk->click();
+  ASSERT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 2; }));
+  PostError(&first, QStringLiteral("b"));
+  ASSERT_TRUE(formtest::waitFor([] { return shownOkBoxes().size() == 3; }));
+  for (TfrmMessage* box : shownOkBoxes()) box->btnOk->click();
+  EXPECT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0 && shownOkBoxes().isEmpty(); }));
 }
 
 TEST(MessageBoxes, AnOwnerThatGoesWhileItsBoxIsShownLeavesNoDanglingBox) {

@@ -1,0 +1,267 @@
+// The running main window with 500 simulated machines over loopback, each sending 100 frames
+// of a normal mix (15 % status frames naming a design, 35 % state frames, 50 % progress
+// reports). Reports the frames handled per second and the longest turn of the window's event
+// loop: while the machines connect, while they report (target: 50 ms at most), and while they
+// disconnect. Every machine's frames must reach its link whole and in the order sent.
+//
+// The machines run on a thread of their own, so the turns measured are the program's. The
+// data folder is a temporary folder on disk.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "common/services/DataFolder.h"
+#include "lan/wiring/DesignFolderParts.h"
+#include "lan/wiring/DesignPictureParts.h"
+#include "lan/wiring/DesignTransferParts.h"
+#include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
+#include "lan/link/LanServer.h"
+#include "tools/simulator/MachineFrames.h"
+#include "lan/link/MachineList.h"
+#include "common/core/Settings.h"
+#include "tools/simulator/SimulatedMachine.h"
+#include "lan/link/forms/TMainForm.h"
+
+namespace {
+
+constexpr int MachineCount = 500;
+constexpr int FramesPerMachine = 100;
+
+QHostAddress machineAddress(int index) {
+  return QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + index / 250).arg(1 + index % 250));
+}
+
+// Frame k of machine m. Over any 20 frames in a row: 3 status frames, 7 state frames and 10
+// progress reports, in an order that differs from machine to machine.
+Bytes scriptedFrame(int machine, int k) {
+  const int slot = (k * 7 + machine) % 20;
+  if (slot < 3) {
+    MachineProfile profile;
+    profile.designNumber = static_cast<std::uint16_t>(1 + machine % 99);
+    profile.designName = QByteArray("DSGN") + QByteArray::number(machine % 1000).rightJustified(3, '0');
+    profile.stitches = 20000 + static_cast<std::uint32_t>(machine);
+    profile.progress = static_cast<std::uint32_t>(k * 100);
+    return MachineFrames::status(profile);
+  }
+  if (slot < 10) return MachineFrames::state(slot % 2 ? QByteArray("DDD") : QByteArray("DSN"));
+  return MachineFrames::progress(static_cast<std::uint32_t>(k * 100));
+}
+
+// The machines, living on their own thread; every call is made on that thread.
+class Fleet : public QObject {
+ public:
+  void connectAll(quint16 port) {
+    for (int i = 0; i < MachineCount; ++i) {
+      auto* machine = new SimulatedMachine(this);
+      machine->setStateReply("DSN", 0);
+      QObject::connect(machine, &SimulatedMachine::frameSent, this, [this, i](const QByteArray& frame) {
+        QMutexLocker lock(&mutex);
+        sent[i].append(frame);
+        ++sentCount;
+      });
+      machine->connectToServer(QHostAddress::LocalHost, port, machineAddress(i));
+      machines.push_back(machine);
+    }
+  }
+  void sendScript() {
+    for (int k = 0; k < FramesPerMachine; ++k)
+      for (int i = 0; i < MachineCount; ++i) machines[static_cast<std::size_t>(i)]->sendFrame(scriptedFrame(i, k));
+    scriptSent = true;
+  }
+  void disconnectAll() {
+    for (SimulatedMachine* machine : machines) machine->disconnectFromServer();
+  }
+  void deleteAll() {
+    qDeleteAll(machines);
+    machines.clear();
+  }
+
+  QMutex mutex;
+  QHash<int, QList<QByteArray>> sent;
+  std::atomic<int> sentCount{0};
+  std::atomic<bool> scriptSent{false};
+  std::vector<SimulatedMachine*> machines;
+};
+
+// The longest stretch in which the event loop could not run a 1 ms timer: a turn.
+class TurnWatch {
+ public:
+  TurnWatch() {
+    tick_.setTimerType(Qt::PreciseTimer);
+    tick_.setInterval(1);
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longest_ = std::max(longest_, now - last_);
+      if (now - last_ > 50'000'000) ++over50_;
+      last_ = now;
+    });
+    clock_.start();
+    tick_.start();
+  }
+  void restart() {
+    last_ = clock_.nsecsElapsed();
+    longest_ = 0;
+    over50_ = 0;
+  }
+  int turnsOver50Milliseconds() const { return over50_; }
+  double longestMilliseconds() const { return static_cast<double>(longest_) / 1e6; }
+
+ private:
+  QTimer tick_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+  int over50_ = 0;
+};
+
+template <typename Predicate>
+bool runUntil(Predicate done, int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+void FiveHundredMachinesReporting(benchmark::State& state) {
+  QTemporaryDir folder;
+  if (!folder.isValid() || !DataFolder::set(folder.filePath(QStringLiteral("data")))) {
+    state.SkipWithError("no data folder");
+    return;
+  }
+  installDesignFolderParts();
+  installDesignTransferParts();
+  installDesignPictures();
+  MemorySettingsStore settings;
+  MachineList names(folder.filePath(QStringLiteral("machines.hosts")), folder.filePath(QStringLiteral("no-hosts")));
+
+  for (auto _ : state) {
+    TMainForm::Options options;
+    options.settings = &settings;
+    options.machineList = &names;
+    options.port = 0;
+    options.moduleFolder = folder.path();
+    auto form = std::make_unique<TMainForm>(options);
+    form->resize(1600, 1000);
+    form->show();
+    if (!runUntil([&] { return form->IsServerActive(); }, 10000)) {
+      state.SkipWithError("the server did not open");
+      return;
+    }
+
+    // Frames each link handed on, in order.
+    QHash<quint32, QList<QByteArray>> received;
+    int receivedCount = 0;
+    QObject::connect(form->server(), &LanServer::machineConnected, form.get(), [&](MachineLink* link) {
+      const quint32 address = link->address().toIPv4Address();
+      QObject::connect(link, &MachineLink::frameReceived, link, [&, address](const QByteArray& frame) {
+        received[address].append(frame);
+        ++receivedCount;
+      });
+    });
+
+    QThread thread;
+    thread.start();
+    auto* fleet = new Fleet;
+    fleet->moveToThread(&thread);
+    TurnWatch turns;
+
+    QElapsedTimer clock;
+    clock.start();
+    const quint16 port = form->server()->port();
+    QMetaObject::invokeMethod(fleet, [fleet, port] { fleet->connectAll(port); });
+    const bool connected = runUntil(
+        [&] { return form->ConnectionCount() == MachineCount && form->mdiArea->subWindowList().size() == MachineCount; },
+        120000);
+    const double connectSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double connectTurn = turns.longestMilliseconds();
+    // The status answers to the windows' first requests settle.
+    runUntil([&] { return receivedCount >= fleet->sentCount; }, 10000);
+
+    bool complete = false;
+    double reportSeconds = 0;
+    double reportTurn = 0;
+    int reportTurnsOver50 = 0;
+    int framesHandled = 0;
+    if (connected) {
+      turns.restart();
+      const int before = receivedCount;
+      clock.restart();
+      QMetaObject::invokeMethod(fleet, [fleet] { fleet->sendScript(); });
+      complete = runUntil(
+          [&] { return fleet->scriptSent && receivedCount >= fleet->sentCount; }, 300000);
+      reportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+      reportTurn = turns.longestMilliseconds();
+      reportTurnsOver50 = turns.turnsOver50Milliseconds();
+      framesHandled = receivedCount - before;
+    }
+
+    // Every machine's frames arrived as it sent them.
+    bool inOrder = complete;
+    {
+      QMutexLocker lock(&fleet->mutex);
+      for (int i = 0; i < MachineCount && inOrder; ++i) {
+        const QList<QByteArray>& got = received.value(machineAddress(i).toIPv4Address());
+        const QList<QByteArray>& wanted = fleet->sent.value(i);
+        inOrder = got.size() >= wanted.size() && got.mid(0, wanted.size()) == wanted;
+      }
+    }
+
+    turns.restart();
+    clock.restart();
+    QMetaObject::invokeMethod(fleet, [fleet] { fleet->disconnectAll(); });
+    runUntil([&] { return form->ConnectionCount() == 0; }, 60000);
+    const double disconnectSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double disconnectTurn = turns.longestMilliseconds();
+
+    QMetaObject::invokeMethod(fleet, [fleet] { fleet->deleteAll(); }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    delete fleet;
+    form.reset();
+
+    state.SetIterationTime(reportSeconds);
+    if (!connected) {
+      state.SkipWithError("not every machine connected");
+      return;
+    }
+    if (!complete || !inOrder) {
+      state.SkipWithError("frames lost, reordered or misrouted");
+      return;
+    }
+    state.counters["frames"] = framesHandled;
+    state.counters["frames/s"] = framesHandled / reportSeconds;
+    state.counters["turn_ms_reporting"] = reportTurn;
+    state.counters["turns_over_50ms_reporting"] = reportTurnsOver50;
+    state.counters["connect_s"] = connectSeconds;
+    state.counters["turn_ms_connecting"] = connectTurn;
+    state.counters["disconnect_s"] = disconnectSeconds;
+    state.counters["turn_ms_disconnecting"] = disconnectTurn;
+  }
+}
+BENCHMARK(FiveHundredMachinesReporting)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
