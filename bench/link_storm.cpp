@@ -2,7 +2,8 @@
 // of a normal mix (15 % status frames naming a design, 35 % state frames, 50 % progress
 // reports). Reports the frames handled per second and the longest turn of the window's event
 // loop: while the machines connect (until their windows are placed and painted), while they
-// report (target: 50 ms at most), and while they disconnect. Every machine's frames must reach its link whole and in the order sent.
+// report (target: 50 ms at most), and while they disconnect. Every machine's frames must reach
+// its link whole and in the order sent.
 //
 // The machines run on a thread of their own, so the turns measured are the program's. The
 // data folder is a temporary folder on disk.

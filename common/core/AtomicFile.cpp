@@ -121,3 +121,14 @@ WriteResult writeFileAtomically(const std::filesystem::path& target, ByteView by
   if (writer.Open() && writer.Write(bytes) && writer.Commit()) return {true, {}};
   return {false, writer.Error()};
 }
+
+std::filesystem::path fileBehindLinks(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? path : target;
+}
+
+WriteResult writeLinkedFileAtomically(const std::filesystem::path& path, ByteView bytes) {
+  return writeFileAtomically(fileBehindLinks(path), bytes);
+}

@@ -46,3 +46,10 @@ struct WriteResult {
 
 // Whole-file convenience form of AtomicFileWriter.
 WriteResult writeFileAtomically(const std::filesystem::path& target, ByteView bytes);
+
+// The file that a rewrite of the path should replace: the file a symbolic link leads to (through
+// any chain of links), so that the link stays a link; the path itself when it is no link or its
+// link leads nowhere.
+std::filesystem::path fileBehindLinks(const std::filesystem::path& path);
+// writeFileAtomically on fileBehindLinks(path): for files the operator may have linked elsewhere.
+WriteResult writeLinkedFileAtomically(const std::filesystem::path& path, ByteView bytes);

@@ -11,8 +11,9 @@ SettingKey NdlColKey(int needle) {
 }
 
 int readPort(const SettingsStore& store) {
+  // The stored port is the port: only the environment options hold typed ports to their range.
   int port = readInt(store, EthPortNumber, DefaultPort);
-  return (port < LowestPort || port > HighestPort) ? DefaultPort : port;
+  return (port < 1 || port > 65535) ? DefaultPort : port;
 }
 
 int readChildMode(const SettingsStore& store) {

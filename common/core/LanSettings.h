@@ -67,7 +67,8 @@ inline constexpr std::string_view ProductionSubfolder = "Production";
 SettingKey NdlColKey(int needle);
 inline constexpr int defaultNeedleColour(int needle) { return 16 * needle + 5; }
 
-// Values with a range: anything outside it reads as the default.
+// Values with a range: anything outside it reads as the default. A port is any of 1..65535;
+// LowestPort..HighestPort is only what the environment options accept when one is typed.
 int readPort(const SettingsStore& store);
 int readChildMode(const SettingsStore& store);
 int readNeedleColour(const SettingsStore& store, int needle);

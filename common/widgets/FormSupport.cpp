@@ -32,6 +32,11 @@ void centreOnMainWindow(QWidget* form, QWidget* owner) {
   form->move(frame.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+void showValue(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(text.trimmed());
+}
+
 bool applyWindowStyle(const QString& name) {
   if (name.isEmpty()) return false;
   QStyle* style = QStyleFactory::create(name);

@@ -21,6 +21,10 @@ QWidget* mainWindow();
 // when there is no main window; left alone when there is neither).
 void centreOnMainWindow(QWidget* form, QWidget* owner = nullptr);
 
+// Shows a value in a label and names the label by it, so that a screen reader reads the value
+// (the connection count, the machine's model, the current design), not the label's hint.
+void showValue(QLabel* label, const QString& text);
+
 // Applies a window style by name (one of QStyleFactory::keys(), any case). Returns false and
 // changes nothing when there is no style of that name.
 bool applyWindowStyle(const QString& name);

@@ -186,6 +186,7 @@ int MachineLink::CheckMachineBusy() {
   connect(this, &MachineLink::disconnected, &loop, &QEventLoop::quit);
   connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
   limit.start(StateWaitMilliseconds);
+  if (stateWaitObserver_) stateWaitObserver_(limit);
   loop.exec();
   if (!self) return MachineState::Busy;
   return machineState_;

@@ -87,6 +87,10 @@ class MachineLink : public QObject {
   // themselves.
   void setClock(Clock clock);
   void setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer);
+  // Tests: shown the state wait's time limit as it starts, so that they can end the wait by
+  // firing it (start(0)) instead of letting real seconds pass, or see that it never fired.
+  using StateWaitObserver = std::function<void(QTimer& limit)>;
+  void setStateWaitObserver(StateWaitObserver observer) { stateWaitObserver_ = std::move(observer); }
   // Takes in what the socket already holds, then drops an unfinished frame older than 5 s;
   // true (and receiveTimedOut()) when it did.
   bool checkReceiveTimeout();
@@ -142,4 +146,5 @@ class MachineLink : public QObject {
   bool deletePending_ = false;
   std::unique_ptr<ReceiveCheckTimer> receiveCheck_;
   Clock clock_;
+  StateWaitObserver stateWaitObserver_;
 };

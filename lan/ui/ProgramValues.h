@@ -12,8 +12,6 @@ struct ProgramValues {
   QString startFolder;
   // Display mode of the machine windows: 0 "Normal", 1 "LAN monitor".
   int childMode = 0;
-  // Count of designs sent.
-  int SendCounter = 1;
   // Root of the folders that machines browse.
   QString accessFolder;
   // Folder of the production files.

@@ -42,8 +42,26 @@ Bytes status(const MachineProfile& profile) {
   return buildMachineFrame('M', "PI", values);
 }
 
-Bytes state(const QByteArray& letters) {
-  return buildMachineFrame('M', std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())), {});
+Bytes state(const QByteArray& letters, std::optional<std::uint16_t> errorCode) {
+  Bytes values;
+  if (errorCode) {
+    values.resize(2);
+    le::put16(values, 0, *errorCode);
+  }
+  return buildMachineFrame('M', std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())), values);
+}
+
+std::optional<StateReply> parseStateReply(const QString& text) {
+  const QStringList parts = text.split(':');
+  if (parts.size() > 2 || parts[0].size() != 3) return std::nullopt;
+  StateReply reply{parts[0].toLatin1(), std::nullopt};
+  if (parts.size() == 2) {
+    bool ok = false;
+    const uint code = parts[1].toUInt(&ok);
+    if (!ok || code > 0xFFFF) return std::nullopt;
+    reply.errorCode = static_cast<std::uint16_t>(code);
+  }
+  return reply;
 }
 
 Bytes acknowledgement(char answer) {
@@ -51,9 +69,11 @@ Bytes acknowledgement(char answer) {
   return buildMachineFrame('M', "PPR", Bytes{0, 0, 0, 0, static_cast<std::uint8_t>(answer)});
 }
 
-Bytes progress(std::uint32_t value) {
-  // n and c of the repeat counter, a spare byte, then the progress value.
+Bytes progress(std::uint32_t value, std::uint16_t repeats, std::uint16_t currentRepeat) {
+  // A spare byte, n and c of the repeat counter, a spare byte, then the progress value.
   Bytes values(10, 0);
+  le::put16(values, 1, repeats);
+  le::put16(values, 3, currentRepeat);
   le::put32(values, 6, value);
   Bytes frame = buildMachineFrame('I', "%G", values);
   le::put16(frame, 4, static_cast<std::uint16_t>(frame.size()));
@@ -64,12 +84,21 @@ std::optional<Bytes> named(const QString& kind, const MachineProfile& profile) {
   const QString name = kind.section(':', 0, 0).toLower();
   const QString argument = kind.section(':', 1);
   if (name == "status") return status(profile);
-  if (name == "state" && argument.size() == 3) return state(argument.toLatin1());
+  if (name == "state") {
+    if (const auto reply = parseStateReply(argument)) return state(reply->letters, reply->errorCode);
+  }
   if (name == "ack" && argument.size() == 1) return acknowledgement(argument.at(0).toLatin1());
   if (name == "progress") {
-    bool ok = false;
-    const uint value = argument.toUInt(&ok);
-    if (ok) return progress(value);
+    const QStringList parts = argument.split(':');
+    bool ok = parts.size() == 1 || parts.size() == 3;
+    std::uint32_t numbers[3] = {0, 0, 0};
+    for (qsizetype i = 0; ok && i < parts.size(); ++i) {
+      const uint number = parts[i].toUInt(&ok);
+      ok = ok && (i == 0 || number <= 0xFFFF);
+      numbers[i] = number;
+    }
+    if (ok)
+      return progress(numbers[0], static_cast<std::uint16_t>(numbers[1]), static_cast<std::uint16_t>(numbers[2]));
   }
   if (name == "frame") {
     const QStringList parts = argument.split(':');

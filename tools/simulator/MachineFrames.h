@@ -27,14 +27,23 @@ namespace MachineFrames {
 
 // M "PI" 0xFF, 48 bytes.
 Bytes status(const MachineProfile& profile);
-// M "DS"/"DD" with a state letter, e.g. "DSM" (menu), "DSN" (ready), "DDD" (busy).
-Bytes state(const QByteArray& letters);
+// M "DS"/"DD" with a state letter, e.g. "DSM" (menu), "DSN" (ready), "DDD" (busy). An error
+// stop "DSE" carries its error code as u16 at bytes 9-10 (its text is chosen by byte 9).
+Bytes state(const QByteArray& letters, std::optional<std::uint16_t> errorCode = std::nullopt);
+// A state answer as a script or the command line names it: "DSN", or "DSE:60" with a code.
+struct StateReply {
+  QByteArray letters;
+  std::optional<std::uint16_t> errorCode;
+};
+std::optional<StateReply> parseStateReply(const QString& text);
 // The block acknowledgement M "PPR" with its answer byte ('Y' for the next block).
 Bytes acknowledgement(char answer);
-// I "%G" 0xFF, the progress report, 19 bytes with its short length rule.
-Bytes progress(std::uint32_t value);
+// I "%G" 0xFF, the progress report, 19 bytes with its short length rule; the repeat counter
+// (n repeats at bytes 10-11, the current one c, from 0, at bytes 12-13) is 0 unless given.
+Bytes progress(std::uint32_t value, std::uint16_t repeats = 0, std::uint16_t currentRepeat = 0);
 
-// A frame named by a script: "status", "state:DSM", "ack:Y", "progress:1500",
+// A frame named by a script: "status", "state:DSM", "state:DSE:60" (an error stop with its
+// code), "ack:Y", "progress:1500", "progress:1500:5:2" (with 5 repeats, the third running),
 // "frame:M:PPN:0102ff" (type, letters, values in hex) or "hex:55 3E 55 ..." (raw bytes).
 // Empty optional when the name is not understood.
 std::optional<Bytes> named(const QString& kind, const MachineProfile& profile);

@@ -30,8 +30,10 @@ SimulatedMachine::SimulatedMachine(QObject* parent) : QObject(parent), socket_(n
 
 SimulatedMachine::~SimulatedMachine() { socket_->disconnect(this); }
 
-void SimulatedMachine::setStateReply(const QByteArray& letters, int delayMilliseconds) {
+void SimulatedMachine::setStateReply(const QByteArray& letters, int delayMilliseconds,
+                                     std::optional<std::uint16_t> errorCode) {
   stateLetters_ = letters;
+  stateCode_ = errorCode;
   stateDelay_ = delayMilliseconds;
 }
 
@@ -140,10 +142,10 @@ void SimulatedMachine::answer(const QByteArray& frame) {
     if (answerStatus_) sendFrame(MachineFrames::status(profile_));
   } else if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;
-    const QByteArray letters = stateLetters_;
+    const Bytes reply = MachineFrames::state(stateLetters_, stateCode_);
     if (stateDelay_ == 0)
-      sendFrame(MachineFrames::state(letters));
+      sendFrame(reply);
     else
-      QTimer::singleShot(stateDelay_, this, [this, letters] { sendFrame(MachineFrames::state(letters)); });
+      QTimer::singleShot(stateDelay_, this, [this, reply] { sendFrame(reply); });
   }
 }

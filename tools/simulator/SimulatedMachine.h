@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameAssembler.h"
@@ -25,8 +26,10 @@ class SimulatedMachine : public QObject {
   ~SimulatedMachine() override;
 
   MachineProfile& profile() { return profile_; }
-  // The state frame that answers "RJ" and after how long; a negative delay: never.
-  void setStateReply(const QByteArray& letters, int delayMilliseconds);
+  // The state frame that answers "RJ" and after how long; a negative delay: never. An error
+  // stop ("DSE") may carry its error code.
+  void setStateReply(const QByteArray& letters, int delayMilliseconds,
+                     std::optional<std::uint16_t> errorCode = std::nullopt);
   // Answer "RIR" with the status frame (on by default).
   void setAnswerStatusRequests(bool answer) { answerStatus_ = answer; }
 
@@ -81,6 +84,7 @@ class SimulatedMachine : public QObject {
   bool connected_ = false;
   MachineProfile profile_;
   QByteArray stateLetters_ = "DSM";
+  std::optional<std::uint16_t> stateCode_;
   int stateDelay_ = 0;
   bool answerStatus_ = true;
   int pieceSize_ = 0;

@@ -4,6 +4,7 @@
 //   zvsim --send status --send state:DSN --split 3 --piece-delay 50
 //   zvsim --send hex:55 --send "frame:M:PPN:00" --coalesce --quit-after 2000
 //   zvsim --state DSN --save-design received.bin --refuse-block 3
+//   zvsim --state DSE:60 --send state:DSE:300 --send progress:3072:5:2
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -65,10 +66,14 @@ int main(int argc, char** argv) {
       {"design-number", "Current design number.", "number", "1"},
       {"design-name", "Current design name (8 characters).", "name", "DESIGN01"},
       {"stitches", "Stitch count of the current design.", "count", "12345"},
-      {"state", "State frame answering \"RJ\" (DSM, DSN, DST, DSS, DSE, DDD, DDF).", "letters", "DSM"},
+      {"state",
+       "State frame answering \"RJ\" (DSM, DSN, DST, DSS, DSE, DDD, DDF); an error stop with its code: DSE:60.",
+       "letters", "DSM"},
       {"state-delay", "Milliseconds before the state answer.", "ms", "0"},
       {"silent-state", "Never answer \"RJ\"."},
-      {"send", "Frame to send after connecting (status, state:DSN, ack:Y, progress:N, frame:T:LLL:hex, hex:...); repeatable.",
+      {"send",
+       "Frame to send after connecting (status, state:DSN, state:DSE:60, ack:Y, progress:N, progress:N:REPEATS:CURRENT "
+       "(current from 0), frame:T:LLL:hex, hex:...); repeatable.",
        "kind"},
       {"send-interval", "Milliseconds between scripted frames.", "ms", "0"},
       {"split", "Write each frame in pieces of this many bytes.", "bytes", "0"},
@@ -109,7 +114,12 @@ int main(int argc, char** argv) {
   profile.designName = parser.value("design-name").toLatin1().left(8);
   profile.stitches = static_cast<std::uint32_t>(intOption(parser, "stitches", 12345, ok));
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
-  machine.setStateReply(parser.value("state").toLatin1(), stateDelay);
+  const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
+  if (!stateReply) {
+    QTextStream(stderr) << "zvsim: --state needs three letters, or DSE:<error code>\n";
+    return 2;
+  }
+  machine.setStateReply(stateReply->letters, stateDelay, stateReply->errorCode);
   machine.setSplit(intOption(parser, "split", 0, ok), intOption(parser, "piece-delay", 0, ok));
   machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
   const int interval = intOption(parser, "send-interval", 0, ok);

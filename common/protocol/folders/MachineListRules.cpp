@@ -105,4 +105,42 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+MachineListText::MachineListText(std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    const std::size_t endLength = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    lines_.emplace_back(text.substr(start, i - start));
+    ends_.emplace_back(text.substr(i, endLength));
+    i += endLength - 1;
+    start = i + 1;
+  }
+  if (start < text.size()) {
+    lines_.emplace_back(text.substr(start));
+    ends_.emplace_back();
+  }
+}
+
+AddOutcome MachineListText::add(const std::array<std::string, 4>& parts, std::string_view name) {
+  const AddOutcome outcome = addMachine(lines_, parts, name);
+  if (outcome == AddOutcome::Added) ends_.insert(ends_.begin(), std::string(NewLineEnd));
+  return outcome;
+}
+
+bool MachineListText::erase(std::size_t index) {
+  if (index >= lines_.size()) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+  ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+std::string MachineListText::text() const {
+  std::string text;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    text += lines_[i];
+    text += ends_[i];
+  }
+  return text;
+}
+
 }  // namespace folders

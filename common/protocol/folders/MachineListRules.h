@@ -48,4 +48,28 @@ AddOutcome addMachine(std::vector<std::string>& lines, const std::array<std::str
 std::vector<std::string> splitLines(std::string_view text);
 std::string joinLines(const std::vector<std::string>& lines);
 
+// The machine list as the environment options edit it: its lines, each with the line end it
+// had in the file ("\r\n", "\n", "\r", or none after a last line without one), so that a
+// rewrite leaves every line the program did not write byte for byte as it was. Lines the
+// program adds end with CR LF.
+class MachineListText {
+ public:
+  static constexpr std::string_view NewLineEnd = "\r\n";
+
+  MachineListText() = default;
+  explicit MachineListText(std::string_view text);
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  // addMachine() on these lines; on Added the new line is the first.
+  AddOutcome add(const std::array<std::string, 4>& parts, std::string_view name);
+  // False when there is no such line.
+  bool erase(std::size_t index);
+  // The whole file.
+  std::string text() const;
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string> ends_;  // one per line
+};
+
 }  // namespace folders

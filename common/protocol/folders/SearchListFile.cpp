@@ -127,7 +127,7 @@ std::optional<std::vector<std::string>> readSearchList(const std::filesystem::pa
 }
 
 WriteResult writeSearchList(const std::filesystem::path& file, const std::vector<std::string>& paths) {
-  return writeFileAtomically(file, encodeSearchList(paths));
+  return writeLinkedFileAtomically(file, encodeSearchList(paths));
 }
 
 }  // namespace folders

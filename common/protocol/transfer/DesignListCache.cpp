@@ -19,17 +19,27 @@ DesignListCache::DesignListCache(std::filesystem::path folder, SettingsStore* se
       sendCounter_(settings ? readInt(*settings, LanSettings::SendNumber, LanSettings::DefaultSendNumber)
                             : LanSettings::DefaultSendNumber) {}
 
-WriteResult DesignListCache::CountSentDesign(const SentDesign& sent) {
-  DesignList list = file_.load();
-  sendCounter_ = nextSendNumber(sendCounter_);
+namespace {
+
+TEmbThumbnail entryOf(const SentDesign& sent, int sendNumber) {
   TEmbThumbnail entry;
-  entry.sendNumber = sendCounter_;
+  entry.sendNumber = sendNumber;
   entry.driveType = sent.driveType;
   entry.designName = std::filesystem::path(sent.readPath).stem().string();
   entry.machineAddress = sent.machineAddress;
   entry.machineHost = sent.machineHost;
   entry.designPath = sent.designPath;
-  addSentDesign(list, std::move(entry));
+  return entry;
+}
+
+}  // namespace
+
+bool DesignListCache::Storable(const SentDesign& sent) { return fitsDesignListReader(entryOf(sent, 0)); }
+
+WriteResult DesignListCache::CountSentDesign(const SentDesign& sent) {
+  DesignList list = file_.load();
+  sendCounter_ = nextSendNumber(sendCounter_);
+  addSentDesign(list, entryOf(sent, sendCounter_));
   if (settings_) writeInt(*settings_, LanSettings::SendNumber, sendCounter_);
   return file_.save(list);
 }

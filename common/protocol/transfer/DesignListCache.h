@@ -1,7 +1,8 @@
 #pragma once
 // The design-list cache as the machine windows use it: every operation loads the file,
 // changes the list and writes it back, so the windows of all machines share one cache and
-// no window trusts a list it read earlier. Also keeps the program's count of designs sent.
+// no window trusts a list it read earlier. Also keeps the program's count of designs sent
+// (SendCounter): the program's one cache (DesignListCacheService) is its only owner.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,8 +34,12 @@ class DesignListCache {
   void keepInMemory(bool keep) { file_.keepInMemory(keep); }
   int sendCounter() const { return sendCounter_; }
 
-  // A new pending entry for this send, numbered with the next send counter.
+  // A new pending entry for this send, numbered with the next send counter. An entry that the
+  // cache cannot hold (a text over its limit, such as a path over 259 bytes) is counted but
+  // not stored: see Storable().
   WriteResult CountSentDesign(const SentDesign& sent);
+  // Whether the entry of this send fits the cache's limits.
+  static bool Storable(const SentDesign& sent);
 
   // M "PPE" / M "PPF". While the window's own transfer runs the change is not written (and is
   // lost at the next load), as the machine windows have always done.

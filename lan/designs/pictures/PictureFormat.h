@@ -2,6 +2,7 @@
 // How the picture dialogs word numbers, times and failures.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -12,7 +13,7 @@ QString millimetresText(std::int64_t tenths);
 
 // Local date in the system's short date format and time in its long time format; the time is
 // left out when it is exactly midnight.
-QString fileTimeText(const QDateTime& time);
+QString fileTimeText(const QDateTime& time, const QLocale& locale = QLocale::system());
 
 // Whether something exists at the path (a dangling link counts), and when not, the system's
 // words for why not. Nothing is opened.

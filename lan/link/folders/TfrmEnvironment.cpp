@@ -352,14 +352,14 @@ void TfrmEnvironment::FormCreate() {
 }
 
 void TfrmEnvironment::ReadHostsFile() {
-  hostsLines_.clear();
+  hosts_ = {};
   hostsAvailable_ = false;
   const QString path = host_.machineListPath;
   QFile file(path);
   if (!path.isEmpty() && file.exists() && QFileInfo(path).isFile()) {
     if (file.open(QIODevice::ReadOnly) && file.size() <= MaximumHostsFileSize) {
       const QByteArray text = file.readAll();
-      hostsLines_ = folders::splitLines(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+      hosts_ = folders::MachineListText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
       hostsAvailable_ = true;
     }
   } else if (!path.isEmpty() && !file.exists()) {
@@ -380,7 +380,7 @@ void TfrmEnvironment::ShowHostsLines() {
       control->setEnabled(false);
     return;
   }
-  for (const std::string& line : hostsLines_) lbIpAndName->addItem(fromStd(line));
+  for (const std::string& line : hosts_.lines()) lbIpAndName->addItem(fromStd(line));
 }
 
 QStringList TfrmEnvironment::HostsLines() const {
@@ -389,9 +389,9 @@ QStringList TfrmEnvironment::HostsLines() const {
   return lines;
 }
 
-bool TfrmEnvironment::WriteHostsFile(const std::vector<std::string>& lines) {
-  const std::string text = folders::joinLines(lines);
-  const WriteResult written = writeFileAtomically(
+bool TfrmEnvironment::WriteHostsFile(const folders::MachineListText& hosts) {
+  const std::string text = hosts.text();
+  const WriteResult written = writeLinkedFileAtomically(
       toStd(host_.machineListPath),
       ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!written) {
@@ -401,7 +401,7 @@ bool TfrmEnvironment::WriteHostsFile(const std::vector<std::string>& lines) {
                         .arg(host_.machineListPath, fromStd(written.error)));
     return false;
   }
-  hostsLines_ = lines;
+  hosts_ = hosts;
   ShowHostsLines();
   return true;
 }
@@ -484,10 +484,10 @@ void TfrmEnvironment::btnAddClick() {
     ShowInformation(message(MessageId::SPleaseInputData));
     return;
   }
-  std::vector<std::string> lines = hostsLines_;
-  switch (folders::addMachine(lines, parts, name)) {
+  folders::MachineListText hosts = hosts_;
+  switch (hosts.add(parts, name)) {
     case folders::AddOutcome::Added:
-      WriteHostsFile(lines);
+      WriteHostsFile(hosts);
       return;
     case folders::AddOutcome::MissingData:
       ShowInformation(message(MessageId::SPleaseInputData));
@@ -511,11 +511,11 @@ void TfrmEnvironment::btnAddClick() {
 void TfrmEnvironment::btnDeleteClick() {
   const int row = lbIpAndName->currentRow();
   if (!hostsAvailable_ || row < 0 || !lbIpAndName->currentItem()->isSelected() ||
-      row >= static_cast<int>(hostsLines_.size()))
+      row >= static_cast<int>(hosts_.lines().size()))
     return;
-  std::vector<std::string> lines = hostsLines_;
-  lines.erase(lines.begin() + row);
-  WriteHostsFile(lines);
+  folders::MachineListText hosts = hosts_;
+  hosts.erase(static_cast<std::size_t>(row));
+  WriteHostsFile(hosts);
 }
 
 void TfrmEnvironment::Button1Click() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/protocol/folders/MachineListRules.h"
 #include "lan/link/folders/EnvironmentHost.h"
 
 class QGroupBox;
@@ -35,8 +36,12 @@ class TfrmEnvironment : public QDialog {
   // The lines of the list in its own page layout: the title, rules and column headers, a new
   // page with the rules and headers again when a page is full.
   void PrintHostsList(QPrinter& printer);
-  // The layout's resolution: its positions are device pixels of a 600 dpi printer.
+  // The resolution asked of the printer.
   static constexpr int PrintResolution = 600;
+  // The resolution the layout's positions are given for: pixels of a 300 dpi printer, where
+  // the names of the lines (17 characters of 10-point Courier after x = 500) begin under the
+  // "Machine name" header at x = 900. They are scaled to the printer's own resolution.
+  static constexpr int PrintLayoutResolution = 300;
   static constexpr int PrintFontPointSize = 10;
 
   static bool IsDigitText(const QString& text);
@@ -105,7 +110,7 @@ class TfrmEnvironment : public QDialog {
   void edClientNameChange();
   void ReadHostsFile();
   void ShowHostsLines();
-  bool WriteHostsFile(const std::vector<std::string>& lines);
+  bool WriteHostsFile(const folders::MachineListText& hosts);
   void CopyProductionConfiguration();
   void ShowInformation(const QString& text);
   SettingsStore& settings();
@@ -114,7 +119,7 @@ class TfrmEnvironment : public QDialog {
 
   EnvironmentHost host_;
   std::unique_ptr<QtSettingsStore> ownSettings_;
-  std::vector<std::string> hostsLines_;
+  folders::MachineListText hosts_;
   bool hostsAvailable_ = false;
   bool adjusting_ = false;
 };

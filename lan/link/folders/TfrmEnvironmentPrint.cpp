@@ -20,12 +20,16 @@ void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
   const int pageWidth = printer.width();
   const int lastIndex = printer.height() / h - 10;
   const int ascent = painter.fontMetrics().ascent();
-  auto text = [&](int x, int y, const QString& line) { painter.drawText(x, y + ascent, line); };
+  // Across the page the layout's pixels become the printer's, so that the columns keep their
+  // place against the text at any resolution; down it the line height already follows the font.
+  const double scale = static_cast<double>(printer.logicalDpiX()) / PrintLayoutResolution;
+  const auto x = [scale](int layoutX) { return static_cast<int>(std::lround(layoutX * scale)); };
+  auto text = [&](int left, int y, const QString& line) { painter.drawText(x(left), y + ascent, line); };
   auto rulesAndHeaders = [&](int ipX, int nameX) {
-    painter.drawLine(200, 5 * h, pageWidth - 200, 5 * h);
+    painter.drawLine(x(200), 5 * h, pageWidth - x(200), 5 * h);
     text(ipX, 6 * h, message(MessageId::SIP));
     text(nameX, 6 * h, message(MessageId::SMachineName));
-    painter.drawLine(200, 7 * h, pageWidth - 200, 7 * h);
+    painter.drawLine(x(200), 7 * h, pageWidth - x(200), 7 * h);
   };
 
   text(300, 2 * h, message(MessageId::SIPandName));

@@ -27,6 +27,8 @@ class MachineWindow {
   virtual void ClearLog() = 0;
   // Starts waiting for the machine's first status answer.
   virtual void StartReceiveWait() = 0;
+  // Sizes the window for the program's machine-window mode ("Normal" or "LAN monitor").
+  virtual void ApplyWindowMode() = 0;
   // While the data-creation dialog of this machine is open, its M "RCR" replies go to it.
   virtual void SetCreateDialogOpen(bool open) = 0;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "common/widgets/FormSupport.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineIcons.h"
 #include "lan/ui/MessageBoxes.h"
@@ -30,12 +31,16 @@ const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
 const QColor White(255, 255, 255);
 
-// A control's hint: shown as its tool tip and in the main window's status bar, and its name
-// for screen readers when it has no text of its own.
-void setHint(QWidget* control, const QString& hint) {
+enum class HintNames { Control, NotTheValue };
+
+// A control's hint: shown as its tool tip and in the main window's status bar, and its
+// description for screen readers. A control with no text of its own is also named by it; a
+// label that shows a value is named by the value (showValue), never by its hint.
+void setHint(QWidget* control, const QString& hint, HintNames names = HintNames::Control) {
   control->setToolTip(hint);
   control->setStatusTip(hint);
-  if (control->accessibleName().isEmpty()) control->setAccessibleName(hint);
+  control->setAccessibleDescription(hint);
+  if (names == HintNames::Control && control->accessibleName().isEmpty()) control->setAccessibleName(hint);
 }
 
 QLabel* picture(QWidget* parent, const char* name, const QRect& place, const QPixmap& pixmap) {
@@ -153,8 +158,8 @@ void TMDIChild::buildControls() {
   typeFont.setBold(true);
   lblMacType->setFont(typeFont);
   //% "Unknown"
-  lblMacType->setText(translatedText(QT_TRID_NOOP("TMDIChild.lblMacType"), "Unknown"));
-  setHint(lblMacType, machineTypeHint);
+  showValue(lblMacType, translatedText(QT_TRID_NOOP("TMDIChild.lblMacType"), "Unknown"));
+  setHint(lblMacType, machineTypeHint, HintNames::NotTheValue);
 
   const QRect statePlace(160, 3, 28, 28);
   Image1Drive = picture(this, "Image1Drive", statePlace, MachineIcons::stateRunning());
@@ -210,7 +215,8 @@ void TMDIChild::buildControls() {
   lblPatternName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblPatternName->setTextFormat(Qt::PlainText);
   //% "design name"
-  setHint(lblPatternName, translatedText(QT_TRID_NOOP("TMDIChild.lblPatternName.Hint"), "design name"));
+  setHint(lblPatternName, translatedText(QT_TRID_NOOP("TMDIChild.lblPatternName.Hint"), "design name"),
+          HintNames::NotTheValue);
 
   paintThumbnail = new QLabel(this);
   paintThumbnail->setObjectName(QStringLiteral("paintThumbnail"));
@@ -271,6 +277,7 @@ void TMDIChild::buildControls() {
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLog->setFont(smallFont(12));
+  setLogRed(false);
   // One line shows: the newest. The margin puts it at the bottom of the box, so that nothing
   // of the line below peeks in.
   const int inside = memoLog->height() - 2 * memoLog->frameWidth();
@@ -325,7 +332,7 @@ void TMDIChild::buildControls() {
   connect(tmRecvDesignListTimer, &QTimer::timeout, this, &TMDIChild::tmRecvDesignListTimerTimer);
 }
 
-void TMDIChild::FormCreate() {
+void TMDIChild::ApplyWindowMode() {
   // "LAN monitor" shows the address rows and the Reset and Break buttons; "Normal" ends
   // the window below the log line.
   const bool monitor = programValues().childMode == 1;
@@ -334,8 +341,14 @@ void TMDIChild::FormCreate() {
                                                         btnProgReset, btnClose})
     lower->setVisible(monitor);
   setFixedSize(ClientWidth, height);
+  // An open window's frame follows at once, not at its next layout pass.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->layout()) sub->layout()->activate();
+}
 
-  lblPatternName->clear();
+void TMDIChild::FormCreate() {
+  ApplyWindowMode();
+
+  showValue(lblPatternName, QString());
   showNoPicture();
   // The label still reads "Unknown": no model picture yet.
   showModelIcon({});
@@ -464,7 +477,7 @@ void TMDIChild::showDesignLine(const QString& text, bool red) {
   QPalette palette = lblPatternName->palette();
   palette.setColor(QPalette::WindowText, red ? Red : Black);
   lblPatternName->setPalette(palette);
-  lblPatternName->setText(text);
+  showValue(lblPatternName, text);
 }
 
 void TMDIChild::showNoPicture() {
@@ -492,7 +505,13 @@ void TMDIChild::ShowReconciledDesign(const Hooks::ReconciledDesign& design) {
 void TMDIChild::setLogRed(bool red) {
   memoRed_ = red;
   QPalette palette = memoLog->palette();
-  palette.setColor(QPalette::Text, red ? Red : QPalette().color(QPalette::Text));
+  const QColor text = red ? Red : QPalette().color(QPalette::Text);
+  palette.setColor(QPalette::Text, text);
+  // The newest line stays selected, but the selection shows only while the log has the focus:
+  // without it the line looks like any other, so that not every machine window shows a
+  // highlighted line.
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
   memoLog->setPalette(palette);
 }
 

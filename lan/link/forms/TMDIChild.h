@@ -54,6 +54,7 @@ class TMDIChild : public QWidget, public MachineWindow {
   QStringList LogLines() const override;
   void ClearLog() override;
   void StartReceiveWait() override;
+  void ApplyWindowMode() override;
 
   // The machine's name as the window is captioned (the link's display name).
   QString Caption() const { return caption_; }

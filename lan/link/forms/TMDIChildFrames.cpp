@@ -302,7 +302,7 @@ void TMDIChild::ParseMachineStatus(const FrameView& frame) {
   machineTypeCode_ = status->typeCode;
   const MachineTypeInfo type = machineTypeFor(status->typeCode);
   modelLabel_ = QString::fromLatin1(type.label.data(), static_cast<qsizetype>(type.label.size()));
-  lblMacType->setText(modelLabel_);
+  showValue(lblMacType, modelLabel_);
   needleCount_ = type.needleCount;
 
   if (status->hasDesign) {

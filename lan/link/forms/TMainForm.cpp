@@ -91,7 +91,6 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   SettingsStore& store = settings();
   serverPort_ = options_.port ? *options_.port : LanSettings::readPort(store);
   values.childMode = LanSettings::readChildMode(store);
-  values.SendCounter = readInt(store, LanSettings::SendNumber, LanSettings::DefaultSendNumber);
   OpenServer();
 
   // 4. Folders and the window style.
@@ -223,7 +222,7 @@ void TMainForm::CreateControls() {
   pnlClientConnection->setFont(bold);
   ToolBar1->addWidget(pnlClientConnection);
   SetIndicatorColour(Silver);
-  pnlClientConnection->setText(QStringLiteral("0"));
+  showValue(pnlClientConnection, QStringLiteral("0"));
 
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
@@ -286,7 +285,8 @@ void TMainForm::retranslateUi() {
   //% "About(&A)"
   About1->setText(translatedText(QT_TRID_NOOP("TMainForm.About1"), "About(&A)"));
 
-  // Hints: shown as tool tips and in the status bar.
+  // Hints: shown as tool tips and in the status bar. A widget's hint describes it to a screen
+  // reader; its name stays its value (the indicator is read as the connection count).
   const auto hint = [](QObject* control, const QString& text) {
     if (auto* item = qobject_cast<QAction*>(control)) {
       item->setToolTip(text);
@@ -294,7 +294,7 @@ void TMainForm::retranslateUi() {
     } else if (auto* widget = qobject_cast<QWidget*>(control)) {
       widget->setToolTip(text);
       widget->setStatusTip(text);
-      widget->setAccessibleName(text);
+      widget->setAccessibleDescription(text);
     }
   };
   //% "Tile vertical"

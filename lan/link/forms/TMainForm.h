@@ -90,7 +90,9 @@ class TMainForm : public QMainWindow {
   // The port the server opens on next ("Open(&O)").
   void SetServerPort(int port) { serverPort_ = port; }
   int ServerPort() const { return serverPort_; }
-  void OpenServer();   // "Open(&O)"
+  void OpenServer();   // "Open(&O)"; a port that cannot be opened is reported in the error box
+  // The error box's text for a port the server cannot open: "Port 7891: <the system's reason>".
+  static QString PortErrorText(int port, const QString& reason);
   void StopServer();   // "Break(&B)"
   int ConnectionCount() const;
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "common/protocol/Frames.h"
+#include "common/widgets/FormSupport.h"
 #include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
 #include "lan/link/LanServer.h"
 #include "lan/link/LinkTrace.h"
@@ -25,14 +26,21 @@ int TMainForm::ConnectionCount() const { return server_ ? server_->connectionCou
 void TMainForm::OpenServer() {
   if (!server_->open(static_cast<quint16>(serverPort_))) {
     // The port is taken (another program, or the system has not let it go yet): the server
-    // stays stopped and the indicator keeps telling so.
+    // stays stopped, the indicator blinks, and the operator is told which port it is. Posted:
+    // this runs from the constructor and from resume as well as from the menu.
     qCWarning(lcLink) << "the server cannot open port" << serverPort_ << ":" << server_->errorString();
     tmBreakSignal->start();
+    PostError(this, PortErrorText(serverPort_, server_->errorString()));
     return;
   }
   tmBreakSignal->stop();
-  SetIndicatorColour(Silver);
+  // Machines still connected keep the indicator lime.
+  SetIndicatorColour(ConnectionCount() > 0 ? Lime : Silver);
   FormPaint();
+}
+
+QString TMainForm::PortErrorText(int port, const QString& reason) {
+  return QStringLiteral("%1 %2: %3").arg(message(MessageId::SPort)).arg(port).arg(reason);
 }
 
 void TMainForm::StopServer() {
@@ -75,13 +83,13 @@ void TMainForm::FormPaint() {
     if (!tmBreakSignal->isActive()) SetIndicatorColour(Silver);
     SetMachineControlsEnabled(false);
   }
-  pnlClientConnection->setText(QString::number(count));
+  showValue(pnlClientConnection, QString::number(count));
 }
 
 void TMainForm::ServerSocket1ClientConnect(MachineLink* link) {
   SetIndicatorColour(Lime);
   OpenMachineWindow(link);
-  pnlClientConnection->setText(QString::number(ConnectionCount()));
+  showValue(pnlClientConnection, QString::number(ConnectionCount()));
   SetMachineControlsEnabled(true);
 }
 
@@ -197,7 +205,11 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* /*window*/) {
 }
 
 void TMainForm::RepaintMachineWindows() {
-  for (MachineWindow* window : MachineWindows()) window->widget()->update();
+  // Each window takes the height of the current mode, as a new one would.
+  for (MachineWindow* window : MachineWindows()) {
+    window->ApplyWindowMode();
+    window->widget()->update();
+  }
 }
 
 void TMainForm::SetCreateDialogOpen(MachineLink* link, bool open) {

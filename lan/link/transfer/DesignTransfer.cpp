@@ -155,6 +155,10 @@ void DesignTransfer::recordSend(const QString& readPath) {
   sent.machineHost = machineHost_.toStdString();
   static const MountTableVolumes volumes;
   sent.driveType = static_cast<std::int32_t>(volumes.DriveKindOf(fsPath(readPath)));
+  if (!DesignListCache::Storable(sent))
+    qCWarning(lcTransfer).noquote() << "design-list cache: the send of" << designPath_ << "to" << machineHost_
+                                    << "cannot be stored (a path over" << DesignListLimits::Path
+                                    << "bytes or a name over its limit); the machine window will not find it";
   const WriteResult saved = cache->CountSentDesign(sent);
   if (!saved) qCWarning(lcTransfer).noquote() << "design-list cache not saved:" << QString::fromStdString(saved.error);
 }

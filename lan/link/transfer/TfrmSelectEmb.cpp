@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/protocol/MachineStates.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/MachineLink.h"
@@ -68,7 +70,8 @@ TfrmSelectEmb::TfrmSelectEmb(LanServer* server, QWidget* parent) : QDialog(paren
   progPatternSend = new QProgressBar(this);
   progPatternSend->setObjectName(QStringLiteral("progPatternSend"));
   progPatternSend->setTextVisible(false);
-  progPatternSend->setRange(0, 0);
+  // 0 of 1 until a send knows its block count: an empty range would draw the busy stripes.
+  progPatternSend->setRange(0, 1);
   progPatternSend->setValue(0);
   //% "Progress"
   progPatternSend->setAccessibleName(namedText(QT_TRID_NOOP("TfrmSelectEmb.progPatternSend"), "Progress"));
@@ -190,7 +193,7 @@ void TfrmSelectEmb::bitbtnSendClick() {
 
   link->setMachineState(MachineState::Busy);
   btnClose->setEnabled(false);
-  progPatternSend->setRange(0, 0);
+  progPatternSend->setRange(0, 1);
   progPatternSend->setValue(0);
   detachTransfer();
   transfer_ = DesignTransfer::of(link);
@@ -204,7 +207,7 @@ void TfrmSelectEmb::bitbtnSendClick() {
 }
 
 void TfrmSelectEmb::transferStarted(int blockCount) {
-  progPatternSend->setRange(0, blockCount);
+  progPatternSend->setRange(0, std::max(1, blockCount));
   progPatternSend->setValue(0);
 }
 
@@ -217,7 +220,6 @@ void TfrmSelectEmb::transferFinished(DesignTransfer::Outcome outcome, const QStr
   setControlsEnabled(true);
   btnClose->setEnabled(true);
   if (outcome == DesignTransfer::Outcome::Completed) {
-    if (progPatternSend->maximum() == 0) progPatternSend->setRange(0, 1);
     progPatternSend->setValue(progPatternSend->maximum());
     setCompletePanel(true);
   } else if (!message.isEmpty()) {

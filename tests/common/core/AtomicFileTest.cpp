@@ -53,3 +53,26 @@ TEST(AtomicFile, DiscardedWriterLeavesTargetUntouched) {
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
 }
+
+TEST(AtomicFile, ALinkedFileIsReplacedBehindItsLinks) {
+  TempFolder dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "real");
+  writeBytes(dir / "real" / "list", "old");
+  fs::create_symlink("real/list", dir / "relative");       // a link relative to its folder
+  fs::create_symlink(dir / "relative", dir / "chained");  // a link to a link
+  for (const char* name : {"relative", "chained"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(writeLinkedFileAtomically(dir / name, view(name)));
+    EXPECT_TRUE(fs::is_symlink(dir / name));
+    EXPECT_EQ(readBytes(dir / "real" / "list"), name);
+  }
+  EXPECT_EQ(fileBehindLinks(dir / "chained"), fs::canonical(dir / "real" / "list"));
+  // A plain file, and a path where nothing is yet, are written where they are.
+  EXPECT_EQ(fileBehindLinks(dir / "real" / "list"), dir / "real" / "list");
+  ASSERT_TRUE(writeLinkedFileAtomically(dir / "new", view("new")));
+  EXPECT_EQ(readBytes(dir / "new"), "new");
+  // writeFileAtomically itself replaces the link.
+  ASSERT_TRUE(writeFileAtomically(dir / "relative", view("own")));
+  EXPECT_FALSE(fs::is_symlink(dir / "relative"));
+}

@@ -8,8 +8,10 @@ TEST(LanSettings, PortAndModeFallBackToDefaults) {
   struct Case {
     const char* stored;  // nullptr: missing
     int port;
-  } cases[] = {{"7895", 7895}, {"abc", 7891}, {nullptr, 7891}, {"70000", 7891},
-               {"0", 7891},    {"7900", 7900}, {"7901", 7891}, {"7891x", 7891}};
+  } cases[] = {{"7895", 7895},   {"abc", 7891},   {nullptr, 7891}, {"70000", 7891}, {"0", 7891},
+               {"7900", 7900},   {"7891x", 7891}, {"-1", 7891},
+               // A stored port is used as it is, outside the range the dialog lets one type too.
+               {"7890", 7890},   {"7901", 7901},  {"1", 1},        {"65535", 65535}, {"65536", 7891}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");
     MemorySettingsStore store;

@@ -121,7 +121,7 @@ TEST(DesignReader, ReadsEachKindWithItsRules) {
   put(dir / "a.tap", hexBytes(Example));
   put(dir / "b.TAP", hexBytes("E1 00 00 C1 28 1E 80 00 0C E8 00 00 F8 00 00"));
   put(dir / "c.Tap", hexBytes("00 00 00 00 81 28 1E A1 00 0C 80 00 00 82 00 00 90"));
-  Bytes dst(512, 0x20);
+  Bytes dst = tajimaHeader();
   for (auto b : hexBytes("01 00 03 00 00 83 00 00 F3")) dst.push_back(b);
   put(dir / "d.Dst", dst);
 
@@ -173,7 +173,7 @@ TEST(DesignReader, SidecarFillsRecordAndColours) {
   EXPECT_EQ(listText(list), "C3 C53 C4");
 
   // The DST family copies the whole record.
-  Bytes dst(512, 0x20);
+  Bytes dst = tajimaHeader();
   put(dir / "a.b" / "rose.dst", dst);
   StitchList dstList;
   SidecarHeader whole;
@@ -214,7 +214,7 @@ TEST(DesignReader, WrongMagicIsStillLoaded) {
 TEST(DesignReader, SidecarPlaceFollowsTheVolume) {
   TempFolder dir;
   TempFolder data;
-  put(dir / "v.dsb", Bytes(512, 0x20));
+  put(dir / "v.dsb", tajimaHeader());
   put(dir / "v.zv1", sidecarWithNeedles({2}));  // colour 37 beside the design
 
   auto colourWith = [&](DriveKind kind) {

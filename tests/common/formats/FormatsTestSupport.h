@@ -19,6 +19,24 @@ inline Bytes hexBytes(const std::string& text) {
   return out;
 }
 
+// The 512-byte header of a DST-family file as machines and digitisers write it: labelled text
+// fields ending in CR, the end-of-text byte 0x1A, then vendor bytes. The readers skip it
+// unread, so its bytes must never show up as stitches: it holds bytes with bits 0 and 1 set
+// (where the DST reader starts a record), bytes of 0x80 and above (where the Brd and Zsk
+// readers start one) and a name in Latin-1.
+inline Bytes tajimaHeader() {
+  const std::string text =
+      "LA:R\xD6SE 2         \r"  // the name, 16 characters
+      "ST:   5024\rCO:  3\r+X:  100\r-X:  100\r+Y:  120\r-Y:  120\r"
+      "AX:+    0\rAY:+    0\rMX:+    0\rMY:+    0\rPD:******\r\x1A";
+  Bytes header(text.begin(), text.end());
+  // Vendor bytes: records of every reader's form, the end records among them.
+  for (const char* hex : {"83", "C3", "F3", "E1", "E8", "F8", "80", "81", "82", "90", "A5", "FF"})
+    header.push_back(static_cast<std::uint8_t>(std::stoul(hex, nullptr, 16)));
+  for (std::size_t i = 0; header.size() < 512; ++i) header.push_back(static_cast<std::uint8_t>(0x80 + i % 0x80));
+  return header;
+}
+
 inline std::string hexText(ByteView bytes) {
   static const char* digits = "0123456789ABCDEF";
   std::string out;

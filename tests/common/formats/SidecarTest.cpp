@@ -123,8 +123,39 @@ TEST(SidecarPath, NameRule) {
       {"/d/rose.tap", "/d/rose.zv1"},         {"/d/a.b/rose.tap", "/d/a.b/rose.zv1"},
       {"/d/rose.old.tap", "/d/rose.old.zv1"}, {"/d/notes", "/d/notes.zv1"},
       {"/d/ROSE.DST", "/d/ROSE.zv1"},         {"rose.dsz", "rose.zv1"},
+      // The dots of the folders are no extension of the file's name.
+      {"/d/a.b/notes", "/d/a.b/notes.zv1"},   {"/d.x/a.b/NOTES", "/d.x/a.b/NOTES.zv1"},
   };
   for (const Case& c : cases) EXPECT_EQ(sidecarPathFor(c.design).string(), c.sidecar) << c.design;
+}
+
+TEST(SidecarPath, TheWrittenSpellingComesFirstThenUpperCaseThenAnyOther) {
+  const struct {
+    std::vector<const char*> present;
+    const char* found;
+  } cases[] = {
+      {{"x.zv1", "x.ZV1"}, "x.zv1"},
+      {{"x.ZV1", "x.zv1", "X.ZV1"}, "x.zv1"},
+      {{"x.ZV1", "X.zv1"}, "x.ZV1"},  // "X.zv1" sorts first by name, but the upper-case spelling goes before
+      {{"X.zv1", "x.Zv1"}, "X.zv1"},  // neither exact spelling: the first by name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.found);
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "a.b");
+    for (const char* name : c.present) writeBytes(dir / "a.b" / name, name);
+    const SidecarLookup lookup = findSidecar(dir / "a.b" / "x.tap");
+    ASSERT_TRUE(lookup.found);
+    EXPECT_EQ(lookup.found->filename(), c.found);
+  }
+  // A design without extension in a folder with a dot finds its own sidecar, not the folder's.
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "a.b");
+  writeBytes(dir / "a.b" / "notes.zv1", "n");
+  writeBytes(dir / "a.zv1", "a");
+  const SidecarLookup lookup = findSidecar(dir / "a.b" / "notes");
+  ASSERT_TRUE(lookup.found);
+  EXPECT_EQ(*lookup.found, dir / "a.b" / "notes.zv1");
 }
 
 TEST(SidecarPath, FoundInAnyCase) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-Bytes dstHeader() { return Bytes(512, 0x20); }
+Bytes dstHeader() { return tajimaHeader(); }
 
 Bytes withHeader(const std::string& hex) {
   Bytes file = dstHeader();
@@ -133,7 +133,11 @@ TEST(TapeDecoder, DstRecords) {
                {"three zero bytes: null stitch", "01 00 03 00 00 00", "C1 (1,0) (0,0)"},
            },
            true);
-  EXPECT_EQ(decode(Bytes(100, 0x20), TapeReadPolicy::Dst()), "C1");  // shorter than the header
+  const Bytes header = tajimaHeader();
+  const Bytes shortFile(header.begin(), header.begin() + 300);
+  EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dst()), "C1");  // shorter than the header
+  EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dsb()), "C1");
+  EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dsz()), "C1");
 }
 
 TEST(TapeDecoder, DsbAndDszRecords) {
@@ -159,6 +163,25 @@ TEST(TapeDecoder, StripsTheDstHeaderToGiveTheSameDesignAsTap) {
   const std::string body = "01 00 03 50 55 83 04 01 03 00 00 C3 05 00 03 00 00 F3";
   const std::string tap = decodeHex(body, TapeReadPolicy::Tap(TapeDialect::Zorvo));
   EXPECT_EQ(decode(withHeader(body), TapeReadPolicy::Dst()), tap);
+}
+
+TEST(TapeDecoder, StripsTheDsbAndDszHeadersToGiveTheSameDesignAsBrdAndZskTaps) {
+  const struct {
+    const char* kind;
+    TapeReadPolicy file;
+    TapeDialect tape;
+    const char* body;
+  } cases[] = {
+      {"dsb", TapeReadPolicy::Dsb(), TapeDialect::Brd, "E1 00 00 C1 28 1E 80 00 0C E8 00 00 F8 00 00"},
+      {"dsz", TapeReadPolicy::Dsz(), TapeDialect::Zsk, "00 00 00 00 81 28 1E A1 00 0C 80 00 00 82 00 00 90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string tap = decodeHex(c.body, TapeReadPolicy::Tap(c.tape));
+    EXPECT_EQ(tap.substr(0, 2), "C1");
+    EXPECT_NE(tap, "C1") << "the body holds records";
+    EXPECT_EQ(decode(withHeader(c.body), c.file), tap);
+  }
 }
 
 TEST(BlockColours, ColourRuleTable) {

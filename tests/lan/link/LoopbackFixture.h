@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/protocol/Frames.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/MachineList.h"
@@ -60,4 +61,16 @@ class Loopback : public ::testing::Test {
 
 inline QByteArray asBytes(const Bytes& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The drain pattern: frames of one connection arrive in order, so once a marker sent after
+// everything else has reached the machine, nothing sent before it can still be on its way.
+// The marker is a request no machine answers (type 'R', letters "ZZZ").
+inline bool isDrainMarker(const QByteArray& frame) { return frame.contains("ZZZ"); }
+inline bool drain(MachineLink* link, const SimulatedMachine& machine) {
+  static const Bytes marker = buildCommandFrame('R', "ZZZ", {});
+  const auto before = machine.received().size();
+  link->send(ByteView(marker));
+  return QTest::qWaitFor(
+      [&] { return machine.received().size() > before && isDrainMarker(machine.received().last()); }, 10000);
 }

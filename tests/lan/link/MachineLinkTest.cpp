@@ -9,21 +9,42 @@
 #include <functional>
 
 #include "lan/link/LinkTrace.h"
-#include "tools/simulator/MachineFrames.h"
 #include "tests/lan/link/ManualReceiveCheckTimer.h"
+#include "tools/simulator/MachineFrames.h"
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// What became of a state wait's time limit.
+struct WaitLimit {
+  int waits = 0;
+  int interval = 0;
+  bool fired = false;
+  // Attaches to the link's waits; `whenStarted` may end a wait by firing its limit.
+  void watch(MachineLink* link, std::function<void(QTimer&)> whenStarted = {}) {
+    link->setStateWaitObserver([this, whenStarted](QTimer& limit) {
+      ++waits;
+      interval = limit.interval();
+      QObject::connect(&limit, &QTimer::timeout, [this] { fired = true; });
+      if (whenStarted) whenStarted(limit);
+    });
+  }
+};
+
+}  // namespace
+
 TEST_F(Loopback, StateWaitEndsWhenTheMachineAnswers) {
   SimulatedMachine& simulated = machine();
-  simulated.setStateReply("DSM", 1000);
+  simulated.setStateReply("DSM", 200);
   MachineLink* link = connect(simulated, "127.0.0.2");
   ASSERT_TRUE(link);
-  QElapsedTimer clock;
-  clock.start();
+  WaitLimit limit;
+  limit.watch(link);
   EXPECT_EQ(link->CheckMachineBusy(), 4);
-  EXPECT_GE(clock.elapsed(), 900);
-  EXPECT_LT(clock.elapsed(), 2900);
+  EXPECT_EQ(limit.waits, 1);
+  EXPECT_EQ(limit.interval, MachineLink::StateWaitMilliseconds);
+  EXPECT_FALSE(limit.fired) << "the answer ended the wait, not its limit";
   EXPECT_EQ(simulated.received().front(), asBytes(toBytes(CommandTemplate::StateRequest)).mid(6));
 }
 
@@ -34,13 +55,16 @@ TEST_F(Loopback, StateWaitGivesUpAfterThreeSecondsAndIgnoresOtherMachines) {
   MachineLink* a = connect(silent, "127.0.0.2");
   MachineLink* b = connect(chatty, "127.0.0.3");
   ASSERT_TRUE(a && b);
-  // The other machine reports "ready" while this one's wait runs.
-  QTimer::singleShot(300, &chatty, [&chatty] { chatty.sendNamed("state:DSN"); });
-  QElapsedTimer clock;
-  clock.start();
+  // The other machine reports "ready" while this one's wait runs; once its link has taken
+  // that, the limit of 3 s is reached at once.
+  WaitLimit limit;
+  limit.watch(a, [&chatty, b](QTimer& wait) {
+    QObject::connect(b, &MachineLink::machineStateChanged, &wait, [&wait] { wait.start(0); });
+    chatty.sendNamed("state:DSN");
+  });
   EXPECT_EQ(a->CheckMachineBusy(), 68);
-  EXPECT_GE(clock.elapsed(), 2900);
-  EXPECT_LT(clock.elapsed(), 6000);
+  EXPECT_EQ(limit.interval, MachineLink::StateWaitMilliseconds);
+  EXPECT_TRUE(limit.fired);
   EXPECT_EQ(b->machineState(), 0);
   EXPECT_EQ(a->machineState(), 68);
 }
@@ -51,10 +75,10 @@ TEST_F(Loopback, StateWaitReturnsAtOnceWhileNotReady) {
   ASSERT_TRUE(link);
   link->setMachineState(0);
   link->setReady(false);
-  QElapsedTimer clock;
-  clock.start();
+  WaitLimit limit;
+  limit.watch(link);
   EXPECT_EQ(link->CheckMachineBusy(), 68);
-  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_EQ(limit.waits, 0) << "no wait at all";
   EXPECT_EQ(link->machineState(), 68);
   // Nothing was sent: the next frame is the first the machine sees.
   link->send(toBytes(CommandTemplate::NeedleRight));
@@ -88,16 +112,16 @@ TEST_F(Loopback, ALinkThatDropsDuringAWaitStaysAliveUntilTheHandlerReturns) {
   QPointer<MachineLink> guard(link);
   bool aliveAfterWait = false;
   int answer = -1;
+  WaitLimit limit;
+  limit.watch(link, [&simulated](QTimer&) { simulated.disconnectFromServer(); });
   QObject::connect(link, &MachineLink::frameReceived, [&](const QByteArray&) {
-    QTimer::singleShot(200, &simulated, [&simulated] { simulated.disconnectFromServer(); });
     answer = link->CheckMachineBusy();
     aliveAfterWait = !guard.isNull();
   });
-  QElapsedTimer clock;
-  clock.start();
   simulated.sendNamed("status");
   ASSERT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, 6000));
-  EXPECT_LT(clock.elapsed(), 2500) << "the end of the connection ends the wait";
+  EXPECT_EQ(limit.waits, 1);
+  EXPECT_FALSE(limit.fired) << "the end of the connection ends the wait";
   EXPECT_EQ(answer, 68);
   EXPECT_TRUE(aliveAfterWait);
   EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,9 +12,11 @@
 #include "common/services/DataFolder.h"
 #include "common/services/QtSettingsStore.h"
 #include "lan/link/folders/TfrmEnvironment.h"
+#include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/link/forms/TMainForm.h"
 #include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/SimulatedBrowser.h"
@@ -105,4 +110,58 @@ TEST_F(DesignFolderParts, TheMainWindowsMenuItemOpensTheEnvironmentOptions) {
   TMainForm::windows().environmentOptions(nullptr);
   EXPECT_EQ(*seen, "Environment options");
   EXPECT_EQ(frmEnvironment, nullptr);
+}
+
+namespace {
+
+class ModeOfOpenWindows : public MainFormFixture {};
+
+}  // namespace
+
+TEST_F(ModeOfOpenWindows, ModeOkGivesEveryOpenMachineWindowTheNewHeight) {
+  // The program's own environment options, over this main window's settings.
+  TMainForm::Windows& windows = TMainForm::windows();
+  const auto before = windows.environmentOptions;
+  windows.environmentOptions = [this](QWidget* owner) {
+    EnvironmentHost host = environmentHostFor(qobject_cast<TMainForm*>(owner));
+    host.settings = &settings;
+    TfrmEnvironment dialog(host, owner);
+    dialog.exec();
+  };
+  auto form = makeForm();
+  settings.writeText("ETHPORT", "childMode", "0");
+  std::vector<std::unique_ptr<QTcpSocket>> machines;
+  for (const char* address : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) machines.push_back(connectMachine(*form, address));
+  ASSERT_EQ(form->MachineWindows().size(), 3);
+  const auto heights = [&form] {
+    std::vector<int> inner, outer;
+    for (MachineWindow* window : form->MachineWindows()) {
+      inner.push_back(window->widget()->height());
+      outer.push_back(window->widget()->parentWidget()->height() - window->widget()->height());
+    }
+    return std::pair(inner, outer);
+  };
+  const auto [normal, normalFrames] = heights();
+  EXPECT_EQ(normal, std::vector<int>(3, 185));
+
+  const auto chooseMode = [&form](bool monitor) {
+    formtest::whenModalShows([monitor](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmEnvironment*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      (monitor ? dialog->rbLanMonitor : dialog->rbNormal)->setChecked(true);
+      dialog->btnMode->click();
+      dialog->btnEnvironmentClose->click();
+    });
+    form->Environment1->trigger();
+  };
+  chooseMode(true);
+  const auto [monitor, monitorFrames] = heights();
+  EXPECT_EQ(monitor, std::vector<int>(3, 300 * 215 / 256));
+  EXPECT_EQ(monitorFrames, normalFrames) << "the frames follow their windows";
+  for (MachineWindow* window : form->MachineWindows())
+    EXPECT_FALSE(window->widget()->findChild<QWidget*>(QStringLiteral("btnClose"))->isHidden());
+
+  chooseMode(false);
+  EXPECT_EQ(heights().first, std::vector<int>(3, 185));
+  windows.environmentOptions = before;
 }

@@ -87,6 +87,37 @@ TEST(MachineListRules, DuplicatesAreRefusedAndChangeNothing) {
   EXPECT_EQ(addMachine(lines, {"10", "0", "0", "7"}, "COMMENTED"), AddOutcome::Added);  // comments hold nothing
 }
 
+TEST(MachineListRules, TheListTextKeepsEveryLinesOwnEnd) {
+  const struct {
+    const char* file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\n\r\n\rb\r\n", {"a", "", "", "b"}},
+      {"\n", {""}},
+      {"10.0.0.9\tEMB9", {"10.0.0.9\tEMB9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const MachineListText list(c.file);
+    EXPECT_EQ(list.lines(), c.lines);
+    EXPECT_EQ(list.text(), c.file) << "read and written back unchanged";
+  }
+
+  MachineListText list("# hall\n10.0.0.9 EMB9\r");
+  EXPECT_EQ(list.add({"10", "0", "0", "5"}, "A"), AddOutcome::Added);
+  EXPECT_EQ(list.text(), "10.0.0.5         A\r\n# hall\n10.0.0.9 EMB9\r");
+  EXPECT_EQ(list.add({"10", "0", "0", "9"}, "B"), AddOutcome::AddressTaken);
+  EXPECT_EQ(list.text(), "10.0.0.5         A\r\n# hall\n10.0.0.9 EMB9\r");
+  EXPECT_TRUE(list.erase(1));
+  EXPECT_EQ(list.text(), "10.0.0.5         A\r\n10.0.0.9 EMB9\r");
+  EXPECT_FALSE(list.erase(2));
+  EXPECT_TRUE(list.erase(1));
+  EXPECT_TRUE(list.erase(0));
+  EXPECT_EQ(list.text(), "");
+}
+
 TEST(MachineListRules, LinesSplitOnAnyEndAndJoinWithLineFeeds) {
   EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(splitLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));

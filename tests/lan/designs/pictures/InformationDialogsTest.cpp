@@ -346,10 +346,17 @@ TEST(InformationDialogs, ADesignOnAReadOnlyMediumTakesItsSidecarFromTheDataFolde
 TEST(FileTimeText, LeavesOutAnExactMidnight) {
   const QDateTime midnight(QDate(2024, 3, 5), QTime(0, 0), Qt::LocalTime);
   const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::LocalTime);
-  const QString date = QLocale::system().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
-  EXPECT_EQ(fileTimeText(midnight), date);
-  EXPECT_TRUE(fileTimeText(afternoon).startsWith(date + " "));
-  EXPECT_TRUE(fileTimeText(afternoon).contains("07")) << fileTimeText(afternoon).toStdString();
+  const QDateTime lateAfternoon(QDate(2024, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+  // The short date, then the long time without its zone, in the locale's own words.
+  const QLocale german(QLocale::German, QLocale::Germany);
+  EXPECT_EQ(fileTimeText(midnight, german), QStringLiteral("05.03.24"));
+  EXPECT_EQ(fileTimeText(afternoon, german), QStringLiteral("05.03.24 14:07:09"));
+  EXPECT_EQ(fileTimeText(lateAfternoon, german), QStringLiteral("31.12.24 23:59:59"));
+  const QLocale arabic(QLocale::Arabic, QLocale::Egypt);  // digits of its own
+  EXPECT_EQ(fileTimeText(midnight, arabic), arabic.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+  EXPECT_FALSE(fileTimeText(afternoon, arabic).contains(QStringLiteral("07")));
+  // The program's own texts follow the system's locale.
+  EXPECT_EQ(fileTimeText(afternoon), fileTimeText(afternoon, QLocale::system()));
 }
 
 }  // namespace

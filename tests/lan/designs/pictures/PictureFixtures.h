@@ -18,6 +18,7 @@
 #include "common/formats/ThreadPalette.h"
 #include "common/formats/ThumbnailGeometry.h"
 #include "common/services/QtSettingsStore.h"
+#include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace pictures_test {
@@ -49,9 +50,9 @@ inline std::filesystem::path writeTap(const TempFolder& folder, const std::strin
   return path;
 }
 
-// A .dst: 512 header bytes, then the records in the form .dst files use.
+// A .dst: its 512-byte header, then the records in the form .dst files use.
 inline std::filesystem::path writeDst(const TempFolder& folder, const std::string& name, const StitchList& list) {
-  Bytes bytes(512, 0x20);
+  Bytes bytes = tajimaHeader();
   const Bytes body = encodeTape(list, TapeDialect::Zorvo);
   bytes.insert(bytes.end(), body.begin(), body.end());
   const std::filesystem::path path = folder / name;

@@ -122,13 +122,24 @@ TEST(PictureLoader, ANewGenerationDropsEveryStaleResult) {
 TEST(PictureLoader, ALoaderMayGoWhileItsJobsRun) {
   TempFolder folder;
   const auto path = writeTap(folder, "corner.tap", cornerDesign(600, 300));
+  int delivered = 0;
   {
     PictureLoader loader;
+    QObject::connect(&loader, &PictureLoader::pictureReady, [&delivered](const PictureResult&) { ++delivered; });
     for (quint64 key = 0; key < 200; ++key) loader.Request(requestFor(path, key));
   }
-  PictureLoader::pool()->waitForDone(20000);
+  // A new loader, perhaps in the old one's memory, gets its own results and none of the old ones.
+  PictureLoader next;
+  std::vector<quint64> keys;
+  QObject::connect(&next, &PictureLoader::pictureReady, [&keys](const PictureResult& r) { keys.push_back(r.key); });
+  next.Request(requestFor(path, 1000));
+  ASSERT_TRUE(PictureLoader::pool()->waitForDone(20000));
+  ASSERT_TRUE(waitFor([&] { return !keys.empty(); }));
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  SUCCEED();
+  EXPECT_EQ(delivered, 0);
+  EXPECT_EQ(keys, std::vector<quint64>{1000});
+  EXPECT_EQ(next.pendingCount(), 0);
 }
 
 TEST(PictureLoader, NeedleColoursAreTakenWhenARequestIsMade) {

@@ -28,8 +28,9 @@ TEST_F(EnvironmentFixture, AddPutsTheMachineOnTopAndKeepsTheOtherLines) {
   type(dialog->edClientName, "head_a");
   EXPECT_EQ(dialog->edClientName->text(), "HEAD_A");
   dialog->btnAdd->click();
+  // The new line ends with CR LF; the others keep theirs.
   EXPECT_EQ(readBytes(folder / "machines.hosts"),
-            "10.0.0.5         HEAD_A\n# machines of hall 2\n10.0.0.9\tEMB9\n\n::1 localhost\n");
+            "10.0.0.5         HEAD_A\r\n# machines of hall 2\r\n10.0.0.9\tEMB9\r\n\r\n::1 localhost\r\n");
   EXPECT_EQ(dialog->HostsLines().first(), "10.0.0.5         HEAD_A");
 
   // Enter in the name field adds too.
@@ -37,6 +38,31 @@ TEST_F(EnvironmentFixture, AddPutsTheMachineOnTopAndKeepsTheOtherLines) {
   type(dialog->edClientName, "head_b");
   QTest::keyClick(dialog->edClientName, Qt::Key_Return);
   EXPECT_EQ(dialog->HostsLines().first(), "10.0.0.6         HEAD_B");
+}
+
+TEST_F(EnvironmentFixture, TheMachineListKeepsItsLineEndsAndStaysALink) {
+  // CR LF, LF and CR lines, and a last line without an end, in a file the list links to.
+  const std::string foreign = "# hall 2\r\n10.0.0.9\tEMB9\n\r10.0.0.8 EMB8\r::1 localhost";
+  fs::create_directories(folder / "elsewhere");
+  writeBytes(folder / "elsewhere" / "hosts.list", foreign);
+  fs::create_symlink(folder / "elsewhere" / "hosts.list", folder / "machines.hosts");
+  auto dialog = open();
+  EXPECT_EQ(dialog->HostsLines(),
+            (QStringList{"# hall 2", "10.0.0.9\tEMB9", "", "10.0.0.8 EMB8", "::1 localhost"}));
+
+  type(dialog->edIp0, "5");
+  type(dialog->edClientName, "head_a");
+  dialog->btnAdd->click();
+  EXPECT_TRUE(fs::is_symlink(folder / "machines.hosts"));
+  EXPECT_EQ(fs::read_symlink(folder / "machines.hosts"), folder / "elsewhere" / "hosts.list");
+  EXPECT_EQ(readBytes(folder / "elsewhere" / "hosts.list"), "10.0.0.5         HEAD_A\r\n" + foreign);
+
+  // Deleting a line takes its own end with it and leaves the others' alone.
+  dialog->lbIpAndName->setCurrentRow(2);  // "10.0.0.9<tab>EMB9" and its LF
+  dialog->btnDelete->click();
+  EXPECT_TRUE(fs::is_symlink(folder / "machines.hosts"));
+  EXPECT_EQ(readBytes(folder / "elsewhere" / "hosts.list"),
+            "10.0.0.5         HEAD_A\r\n# hall 2\r\n\r10.0.0.8 EMB8\r::1 localhost");
 }
 
 TEST_F(EnvironmentFixture, FieldsTakeOnlyWhatTheyMayHold) {
@@ -236,6 +262,21 @@ TEST_F(EnvironmentFixture, SearchListIsCreatedAndDeleted) {
   EXPECT_EQ(*texts, QStringList{"[DB] deleted"});
 }
 
+TEST_F(EnvironmentFixture, TheSearchListIsWrittenBehindItsLink) {
+  fs::create_directories(folder / "shared");
+  fs::create_directories(folder / "lists");
+  writeBytes(folder / "shared" / "A.TAP", "a");
+  writeBytes(folder / "lists" / "db.txt", "old");
+  fs::create_symlink(folder / "lists" / "db.txt", folder / "Design_DB.txt");
+  accessFolder = QString::fromStdString((folder / "shared").string());
+  auto dialog = open();
+  dialog->CreateDB_Btn->click();
+  EXPECT_TRUE(fs::is_symlink(folder / "Design_DB.txt"));
+  const auto lines = folders::readSearchList(folder / "lists" / "db.txt");
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, std::vector<std::string>{fs::canonical(folder / "shared").string() + "/A.TAP"});
+}
+
 TEST_F(EnvironmentFixture, NetworkDriveAndProductionControlAreHiddenWhileTheyDoNothing) {
   auto dialog = open();
   EXPECT_FALSE(dialog->NetworkDriveRG->isVisible());
@@ -298,6 +339,26 @@ double leftOf(const QList<QPair<QString, double>>& words, const QString& text, i
   return -1;
 }
 
+// The right edge of the given occurrence of a word, in points; -1 when there is none.
+double rightOf(const QString& pdf, int page, const QString& text, int occurrence = 0) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  process.waitForFinished(60000);
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression word(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  for (auto match = word.globalMatch(html); match.hasNext();) {
+    const auto found = match.next();
+    if (found.captured(2) == text && occurrence-- == 0) return found.captured(1).toDouble();
+  }
+  return -1;
+}
+
+bool pdfToolsMissing() {
+  return QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+         QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
 }  // namespace
 
 TEST_F(EnvironmentFixture, PrintingMoreLinesThanAPageGivesASecondPageWithItsOwnHeaders) {
@@ -327,11 +388,45 @@ TEST_F(EnvironmentFixture, PrintingMoreLinesThanAPageGivesASecondPageWithItsOwnH
   EXPECT_LT(leftOf(second, "&amp;"), 0);
   EXPECT_GE(leftOf(first, "MACHINE0"), 0);
   EXPECT_GE(leftOf(second, "MACHINE69"), 0);
-  // Headers at x = 500 and 900 on the first page, 700 and 1000 after it (device pixels).
-  const double pointsPerPixel = 72.0 / TfrmEnvironment::PrintResolution;
+  // Headers at x = 500 and 900 on the first page, 700 and 1000 after it (pixels of the layout).
+  const double pointsPerPixel = 72.0 / TfrmEnvironment::PrintLayoutResolution;
   // On the first page the title comes before the headers.
   const double ipShift = leftOf(second, "IP") - leftOf(first, "IP", 1);
   const double nameShift = leftOf(second, "Machine") - leftOf(first, "Machine", 1);
   EXPECT_NEAR(ipShift, 200 * pointsPerPixel, 1.0);
   EXPECT_NEAR(nameShift, 100 * pointsPerPixel, 1.0);
+}
+
+TEST_F(EnvironmentFixture, PrintedColumnsKeepTheirPlaceAtEveryResolution) {
+  if (pdfToolsMissing()) GTEST_SKIP() << "poppler-utils are not installed";
+  writeBytes(folder / "machines.hosts", "10.0.100.200     MACHINE0\n");
+  auto dialog = open();
+  // Places in points from the title's left edge (layout x = 300), and the header's end.
+  struct Places {
+    double ipHeader, nameHeader, ipHeaderEnd, name;
+  };
+  const auto placesAt = [&](int dpi) {
+    const QString pdf = QString::fromStdString((folder / ("list" + std::to_string(dpi) + ".pdf")).string());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(dpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    dialog->PrintHostsList(printer);
+    const auto words = wordsOnPage(pdf, 1);
+    const double title = leftOf(words, "IP");
+    return Places{leftOf(words, "IP", 1) - title, leftOf(words, "Machine", 1) - title,
+                  rightOf(pdf, 1, "address", 1) - title, leftOf(words, "MACHINE0") - title};
+  };
+  const double point = 72.0 / TfrmEnvironment::PrintLayoutResolution;  // one layout pixel
+  for (int dpi : {300, 600, 1200}) {
+    SCOPED_TRACE(dpi);
+    const Places places = placesAt(dpi);
+    EXPECT_NEAR(places.ipHeader, 200 * point, 1.0);
+    EXPECT_NEAR(places.nameHeader, 600 * point, 1.0);
+    EXPECT_LT(places.ipHeaderEnd, places.nameHeader) << "the headers overlap";
+    // The line's name (column 18 of the line at x = 500) stands under its header.
+    EXPECT_GE(places.name, places.nameHeader);
+    EXPECT_LT(places.name, places.nameHeader + 2 * 6.0);  // within two 10-point Courier characters
+  }
 }

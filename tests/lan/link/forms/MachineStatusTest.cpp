@@ -60,6 +60,15 @@ TEST(Progress, CountsFromTheMachinesStitchOffset) {
   EXPECT_EQ(reportedProgressFor(10, 4), 0);
 }
 
+TEST(Progress, TheOffsetBelongsToTypeCodesOneToNineAndThirteen) {
+  // Every type code a status frame can carry: 1 to 9 and 13 count from the offset of 1024.
+  for (int typeCode = 0; typeCode <= 255; ++typeCode) {
+    SCOPED_TRACE(typeCode);
+    const bool offset = (typeCode >= 1 && typeCode <= 9) || typeCode == 13;
+    EXPECT_EQ(reportedProgressFor(3024, typeCode), offset ? 2000 : 3024);
+  }
+}
+
 TEST(DesignLine, FormatsNumberNameAndStitches) {
   EXPECT_EQ(designLine(7, "ROSE", 5024), "007  ROSE      5024\n");
   EXPECT_EQ(designLine(123, "ABCDEFGH", 1), "123  ABCDEFGH  1\n");

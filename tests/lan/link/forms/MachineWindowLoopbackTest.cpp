@@ -102,8 +102,10 @@ TEST_F(TwoMachineWindows, ReceiveWaitOfOneMachineAsksOnlyThatMachine) {
   runningWindow->StartReceiveWait();
   for (int tick = 1; tick <= 4; ++tick) runningWindow->tmReceiveWaitTimer();
   ASSERT_TRUE(formtest::waitFor([&] { return running->received().size() == 1; }));
-  QTest::qWait(50);
-  EXPECT_TRUE(failing->received().isEmpty());
+  ASSERT_TRUE(drain(failingLink, *failing));
+  EXPECT_EQ(failing->received().size(), 1) << "the other machine got nothing but the marker";
+  ASSERT_TRUE(drain(runningLink, *running));
+  EXPECT_EQ(running->received().size(), 2) << "one status request, then the marker";
 }
 
 }  // namespace

@@ -74,13 +74,9 @@ TEST_F(MachineWindowsInTheMainWindow, TwoMachinesShowTheirOwnStateAndTheLogOutIs
 
   running.sendFrame(stateFrame("DDD"));
   EXPECT_EQ(a->edRepeat2->text(), QStringLiteral("2 / 3"));
-  // The progress report's length field counts the whole frame, as machines send it.
-  Bytes progress = progressFrame(3, 2, 13024);
-  le::put16(progress, 4, static_cast<std::uint16_t>(progress.size()));
-  running.sendFrame(progress);
-  Bytes error = stateFrame("DSE");
-  error[9] = 60;
-  failing.sendFrame(error);
+  // Progress in the third of three repeats; an error stop with code 60.
+  ASSERT_TRUE(running.sendNamed(QStringLiteral("progress:13024:3:2")));
+  ASSERT_TRUE(failing.sendNamed(QStringLiteral("state:DSE:60")));
   ASSERT_TRUE(formtest::waitFor([&] { return a->progressPosition() == 12000 && b->statePanelRed(); }));
 
   EXPECT_EQ(a->lblMacType->text(), QStringLiteral("VXA"));

@@ -1,5 +1,7 @@
 // The machine window on a real link to a simulated machine: what each frame shows, the receive
 // wait, the log and its file, and the windows the buttons open.
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -194,6 +196,57 @@ TEST_F(MachineWindowTest, StatusFrameShowsModelDesignAndProgress) {
   EXPECT_EQ(link->machineState(), 68);
 }
 
+TEST_F(MachineWindowTest, ValueLabelsAreReadAsTheirValues) {
+  const auto readName = [](QWidget* widget) {
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(widget);
+    return readable ? readable->text(QAccessible::Name) : QString();
+  };
+  EXPECT_EQ(window->lblMacType->accessibleName(), QStringLiteral("Unknown"));
+  StatusFields f;
+  f.typeCode = 4;
+  dispatch(statusFrame(f));
+  for (QLabel* label : {window->lblMacType, window->lblPatternName}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->accessibleName(), label->text().trimmed());
+    EXPECT_EQ(readName(label), label->text().trimmed());
+  }
+  EXPECT_EQ(window->lblMacType->accessibleName(), QStringLiteral("VXA"));
+  EXPECT_EQ(window->lblPatternName->accessibleName(), QStringLiteral("007  ROSE      5024"));
+  // Their hints describe them; controls without a text of their own are named by their hints.
+  EXPECT_EQ(window->lblMacType->accessibleDescription(), QStringLiteral("Machine type"));
+  EXPECT_EQ(window->lblPatternName->accessibleDescription(), QStringLiteral("design name"));
+  EXPECT_EQ(window->Edit2->accessibleName(), QStringLiteral("IP address"));
+  EXPECT_EQ(window->progProgress->accessibleName(), QStringLiteral("progress"));
+}
+
+TEST_F(MachineWindowTest, TheNewestLogLineIsHighlightedOnlyWhileTheLogHasTheFocus) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  window->AddLogLine(QStringLiteral("older"));
+  window->AddLogLine(QStringLiteral("newest"));
+  EXPECT_EQ(window->memoLog->textCursor().selectedText(), window->LogLines().value(0));
+  const auto highlighted = [this] {
+    const QImage picture = window->memoLog->viewport()->grab().toImage();
+    const QPalette standard = QApplication::palette(window->memoLog);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor shown = picture.pixelColor(x, y);
+        if (shown == standard.color(QPalette::Active, QPalette::Highlight) ||
+            shown == standard.color(QPalette::Inactive, QPalette::Highlight))
+          ++count;
+      }
+    return count;
+  };
+  window->memoLog->setFocus();
+  ASSERT_TRUE(formtest::waitFor([&] { return window->memoLog->hasFocus(); }));
+  EXPECT_GT(highlighted(), 0);
+  window->sbDetail->setFocus();
+  ASSERT_TRUE(formtest::waitFor([&] { return !window->memoLog->hasFocus(); }));
+  EXPECT_EQ(window->memoLog->textCursor().selectedText(), window->LogLines().value(0)) << "still selected";
+  EXPECT_EQ(highlighted(), 0);
+}
+
 TEST_F(MachineWindowTest, ProgressCountsFromTheMachinesOffset) {
   const struct {
     std::uint32_t progress;
@@ -262,6 +315,24 @@ TEST_F(MachineWindowTest, RepeatCounterShowsCurrentOfTotalFromTwoRepeats) {
     EXPECT_EQ(window->edRepeat2->text(), QString::fromLatin1(c.text)) << c.total;
     EXPECT_EQ(window->ImageRepeat->isHidden(), c.total < 2);
   }
+}
+
+TEST_F(MachineWindowTest, TheSimulatorStopsWithAnErrorAndCountsRepeatsWithoutHandMadeFrames) {
+  // The error stop that answers a state request ("zvsim --state DSE:60").
+  simulated->setStateReply("DSE", 0, 60);
+  link->SendStateQuery();
+  ASSERT_TRUE(formtest::waitFor([&] { return !window->LogLines().isEmpty(); }));
+  EXPECT_EQ(window->LogLines().value(0), QStringLiteral("04/25/13:07\tE-60 ") + machineErrorText(60));
+  EXPECT_TRUE(window->statePanelRed());
+  // A scripted one with a number whose low byte chooses the text ("--send state:DSE:300").
+  ASSERT_TRUE(simulated->sendNamed(QStringLiteral("state:DSE:300")));
+  ASSERT_TRUE(formtest::waitFor([&] { return window->LogLines().size() == 2; }));
+  EXPECT_EQ(window->LogLines().value(0), QStringLiteral("04/25/13:07\tE-300 undefinition"));
+
+  // Progress with the third of five repeats running ("--send progress:3072:5:2").
+  ASSERT_TRUE(simulated->sendNamed(QStringLiteral("progress:3072:5:2")));
+  ASSERT_TRUE(formtest::waitFor([&] { return window->Edit5->text() == QStringLiteral("3072"); }));
+  EXPECT_EQ(window->edRepeat2->text(), QStringLiteral("3 / 5"));
 }
 
 // ---- the production-text request --------------------------------------------------------------
@@ -457,6 +528,15 @@ TEST_F(MachineWindowTest, ProgressReportMovesTheBarByTheModelsOffset) {
   EXPECT_EQ(window->edRepeat2->text(), QString());
   window->btnProgResetClick();
   EXPECT_EQ(window->progressPosition(), 0);
+  // The last codes on either side of the rule.
+  for (const auto& [typeCode, position] : {std::pair{9, 2000}, std::pair{10, 3024}, std::pair{13, 2000}}) {
+    SCOPED_TRACE(typeCode);
+    StatusFields model;
+    model.typeCode = typeCode;
+    dispatch(statusFrame(model));
+    dispatch(progressFrame(0, 0, 3024));
+    EXPECT_EQ(window->progressPosition(), position);
+  }
 }
 
 TEST_F(MachineWindowTest, TruncatedFramesChangeNothing) {
@@ -498,7 +578,7 @@ TEST_F(MachineWindowTest, StatusOnTickFiveIsShownAtOnceAndTheNextTickLogsIn) {
   EXPECT_EQ(window->LogLines(), QStringList{QStringLiteral("04/25/13:07\tLog-in")});
   EXPECT_EQ(window->receiveWaitTicks(), 4);
   ASSERT_TRUE(formtest::waitFor([&] { return received("R", "RIR") == 1; }));
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("R", "RIR"), 1) << "only tick 4 asked again";
 }
 
@@ -529,7 +609,7 @@ TEST_F(MachineWindowTest, NoStatusAsksThreeTimesThenBlinksRed) {
   window->setEnabled(false);
   window->setEnabled(true);
   EXPECT_FALSE(window->sbDetail->isEnabled());
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("R", "RIR"), 3);
 }
 
@@ -569,7 +649,7 @@ TEST_F(MachineWindowTest, ReleaseFrameWithRedPanelLogsTheRelease) {
   EXPECT_EQ(colourOf(window->pnlMacState, QPalette::Window), Black);
   EXPECT_EQ(colourOf(window->edRepeat2, QPalette::Base), Black);
   EXPECT_EQ(window->LogLines().value(0), QStringLiteral("04/25/13:07\tRelease. Error message"));
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("E", "CR"), 0) << "only a click asks the machine to clear";
 }
 
@@ -589,7 +669,7 @@ TEST_F(MachineWindowTest, ClickOnTheRedLogLineReleasesAndAsksTheMachineToClear) 
   dispatch(stateFrame("DSE"));
   link->setReady(false);
   window->memoLogClick();
-  QTest::qWait(50);
+  ASSERT_TRUE(drain(link, *simulated));
   EXPECT_EQ(received("E", "CR"), 1);
 }
 

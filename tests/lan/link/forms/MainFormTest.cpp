@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTcpServer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/SleepWatcher.h"
+#include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
 #include "lan/ui/ProgramValues.h"
 #include "lan/ui/TfrmMessage.h"
@@ -382,6 +385,21 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   });
   form->DesignLayout1->trigger();
   EXPECT_TRUE(shown);
+
+  // "About(&A)" in the Help menu shows the About box made at start, as the program makes it.
+  AboutBox = new TAboutBox();
+  QString product;
+  formtest::whenModalShows([&](QWidget* modal) {
+    auto* about = qobject_cast<TAboutBox*>(modal);
+    ASSERT_NE(about, nullptr);
+    product = about->ProductName->text();
+    about->OKButton->click();
+  });
+  ASSERT_TRUE(form->Help1->actions().contains(form->About1));
+  form->About1->trigger();
+  EXPECT_EQ(product, QStringLiteral("ZORVO LINK for LAN"));
+  delete AboutBox;
+  AboutBox = nullptr;
 }
 
 TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
@@ -395,4 +413,75 @@ TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
   EXPECT_EQ(colourShown(), TMainForm::Lime);
   form->Break1->trigger();
   ASSERT_TRUE(formtest::waitFor([&] { return colourShown() == TMainForm::Red; }));
+}
+
+TEST_F(MainFormFixture, APortTakenByAnotherListenerIsNamedInTheErrorBoxAndTheIndicatorBlinks) {
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::AnyIPv4, 0));
+  options.port = other.serverPort();
+  QString caption, text;
+  formtest::whenModalShows([&](QWidget* modal) {
+    auto* box = qobject_cast<TfrmMessage*>(modal);
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    text = box->lblMessage->text();
+    box->btnOk->click();
+  });
+  auto form = makeForm();
+  ASSERT_TRUE(formtest::waitFor([&] { return !text.isEmpty(); }));
+  EXPECT_EQ(caption, QStringLiteral("ERROR"));
+  const QString named = QStringLiteral("Port %1: ").arg(other.serverPort());
+  EXPECT_TRUE(text.startsWith(named) && text.size() > named.size()) << text.toStdString();
+  EXPECT_FALSE(form->IsServerActive());
+  EXPECT_TRUE(form->IndicatorBlinking());
+  ASSERT_TRUE(formtest::waitFor([&] { return form->IndicatorColour() == TMainForm::Red; }));
+
+  // Once the port is free "Open(&O)" listens without a word.
+  other.close();
+  text.clear();
+  form->Open1->trigger();
+  EXPECT_TRUE(form->IsServerActive());
+  EXPECT_FALSE(form->IndicatorBlinking());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainFormFixture, OpenLeavesTheIndicatorLimeWhileMachinesAreConnected) {
+  auto form = makeForm();
+  auto machine = connectMachine(*form, "127.0.0.2");
+  ASSERT_EQ(form->IndicatorColour(), TMainForm::Lime);
+  form->Open1->trigger();
+  EXPECT_TRUE(form->IsServerActive());
+  expectMachinesState(*form, 1);
+}
+
+TEST_F(MainFormFixture, TheIndicatorIsReadAsTheConnectionCount) {
+  auto form = makeForm();
+  const auto readName = [&form] {
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(form->pnlClientConnection);
+    return readable ? readable->text(QAccessible::Name) : QString();
+  };
+  EXPECT_EQ(readName(), QStringLiteral("0"));
+  auto a = connectMachine(*form, "127.0.0.2");
+  auto b = connectMachine(*form, "127.0.0.3");
+  EXPECT_EQ(form->pnlClientConnection->accessibleName(), QStringLiteral("2"));
+  EXPECT_EQ(readName(), QStringLiteral("2"));
+  // The hint still describes it.
+  EXPECT_EQ(form->pnlClientConnection->toolTip(), QStringLiteral("Disconnect indicator"));
+  EXPECT_EQ(form->pnlClientConnection->accessibleDescription(), QStringLiteral("Disconnect indicator"));
+}
+
+TEST_F(MainFormFixture, TheStoredPortIsTheServersPortEvenOutsideWhatTheDialogAccepts) {
+  // A free port, likely outside 7891..7900: a stored port is used as it is.
+  quint16 free = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
+    free = probe.serverPort();
+  }
+  settings.writeText("ETHPORT", "ethPortNumber", std::to_string(free));
+  options.port.reset();
+  auto form = makeForm();
+  EXPECT_EQ(form->ServerPort(), free);
+  ASSERT_TRUE(form->IsServerActive());
+  EXPECT_EQ(form->server()->port(), free);
 }

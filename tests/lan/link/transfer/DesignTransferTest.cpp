@@ -319,6 +319,52 @@ TEST_F(DesignTransferTest, EverySendIsRecordedForItsMachine) {
   EXPECT_TRUE(list[0].pending());
 }
 
+namespace {
+
+// Warnings of one logging category, noted while it lives.
+class CategoryWarnings {
+ public:
+  explicit CategoryWarnings(const char* category) {
+    category_ = category;
+    lines_.clear();
+    previous_ = qInstallMessageHandler(&CategoryWarnings::note);
+  }
+  ~CategoryWarnings() { qInstallMessageHandler(previous_); }
+  static const QStringList& lines() { return lines_; }
+
+ private:
+  static void note(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && context.category && QByteArray(context.category) == category_) lines_ << text;
+  }
+  static inline QByteArray category_;
+  static inline QStringList lines_;
+  QtMessageHandler previous_;
+};
+
+}  // namespace
+
+TEST_F(DesignTransferTest, ASendTheCacheCannotHoldIsLoggedOnTheTransferCategory) {
+  Machine& machine = connectMachine();
+  std::filesystem::path deep = folder.path();
+  while (deep.string().size() <= DesignListLimits::Path) deep /= std::string(60, 'd');
+  std::filesystem::create_directories(deep);
+  writeBytes(deep / "long.tap", patterned(100));
+  const std::string path = (deep / "long.tap").string();
+  ASSERT_GT(path.size(), DesignListLimits::Path);
+
+  CategoryWarnings warnings("zorvo.transfer");
+  DesignTransfer* transfer = DesignTransfer::of(machine.link);
+  Ending ending;
+  ending.watch(transfer);
+  transfer->SendDesign(QString::fromStdString(path));
+  ASSERT_TRUE(waitUntil([&] { return ending.ended; }));
+  EXPECT_EQ(ending.outcome, Outcome::Completed);
+  EXPECT_TRUE(cache->file().load().empty()) << "the cache cannot hold it";
+  ASSERT_EQ(CategoryWarnings::lines().size(), 1) << CategoryWarnings::lines().join(u'|').toStdString();
+  EXPECT_TRUE(CategoryWarnings::lines().first().contains(QString::fromStdString(path)));
+  EXPECT_TRUE(CategoryWarnings::lines().first().contains(QStringLiteral("cannot be stored")));
+}
+
 TEST_F(DesignTransferTest, ErrorClearIsSentWhole) {
   Machine& machine = connectMachine();
   DesignTransfer::of(machine.link)->SendErrorClear();

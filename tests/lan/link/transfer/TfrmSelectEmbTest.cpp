@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/protocol/FrameView.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
@@ -83,6 +84,31 @@ TEST_F(TfrmSelectEmbTest, AReadyMachineGetsTheDesignAndTheDialogSaysComplete) {
   EXPECT_EQ(dialog->currentMachineName(), QStringLiteral("0"));
   EXPECT_FALSE(machine.receiver->sidecar().isEmpty());
   EXPECT_TRUE(machine.receiver->design().left(3 * 3072) == qbytes(content.substr(512)));
+}
+
+TEST_F(TfrmSelectEmbTest, TheProgressBarShowsNoneOfOneUntilASendKnowsItsBlocks) {
+  Machine& machine = connectMachine();
+  machine.simulator->setStateReply("DSN", 200);
+  auto dialog = openDialog(write("sun.tap", patterned(2 * 3072)));
+  EXPECT_EQ(dialog->progPatternSend->minimum(), 0);
+  EXPECT_EQ(dialog->progPatternSend->maximum(), 1);
+  EXPECT_EQ(dialog->progPatternSend->value(), 0);
+  pick(*dialog, machine.link->displayName());
+  // Watched while the dialog waits for the machine's state (the event loop runs meanwhile).
+  int samples = 0;
+  bool everBusy = false;
+  QTimer watch;
+  watch.setInterval(1);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    ++samples;
+    everBusy = everBusy || dialog->progPatternSend->maximum() == dialog->progPatternSend->minimum();
+  });
+  watch.start();
+  dialog->bitbtnSend->click();
+  ASSERT_TRUE(waitUntil([&] { return completeShown(*dialog); }));
+  EXPECT_GT(samples, 0);
+  EXPECT_FALSE(everBusy) << "an empty range draws the busy stripes";
+  EXPECT_EQ(dialog->progPatternSend->maximum(), 2);
 }
 
 TEST_F(TfrmSelectEmbTest, UncheckedFunctionSendSendsNoSidecar) {
