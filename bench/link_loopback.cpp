@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/EventLoopWait.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/MachineList.h"
@@ -20,17 +21,6 @@ namespace {
 
 constexpr int MachineCount = 200;
 constexpr int FramesPerMachine = 100;
-
-template <typename Predicate>
-bool runUntil(Predicate done, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
 
 void ManyMachinesOverLoopback(benchmark::State& state) {
   MachineList names(QStringLiteral("/nonexistent/machines.hosts"), QStringLiteral("/nonexistent/hosts"));
@@ -66,7 +56,7 @@ void ManyMachinesOverLoopback(benchmark::State& state) {
                                QHostAddress(QStringLiteral("127.0.%1.%2").arg(third).arg(last)));
       machines.push_back(std::move(machine));
     }
-    if (!runUntil([&] { return server.connectionCount() == MachineCount; }, 30000)) {
+    if (!runUntil([&] { return server.connectionCount() == MachineCount; }, 30000, 50)) {
       state.SkipWithError("not every machine connected");
       return;
     }
@@ -75,7 +65,7 @@ void ManyMachinesOverLoopback(benchmark::State& state) {
     clock.start();
     for (int f = 0; f < FramesPerMachine; ++f)
       for (auto& machine : machines) machine->sendNamed(QStringLiteral("status"));
-    const bool complete = runUntil([&] { return delivered >= MachineCount * FramesPerMachine; }, 60000);
+    const bool complete = runUntil([&] { return delivered >= MachineCount * FramesPerMachine; }, 60000, 50);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     state.SetIterationTime(seconds);
     if (!complete || misrouted != 0 || counts.size() != MachineCount) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/EventLoopWait.h"
 #include "common/core/Bytes.h"
 #include "common/core/Settings.h"
 #include "common/protocol/transfer/DesignListCache.h"
@@ -83,17 +84,6 @@ Bytes confirmation16() {
                              static_cast<std::uint8_t>(Stitches >> 16), 0x0D, 0x00});
   le::put16(frame, 4, static_cast<std::uint16_t>(frame.size() - 6));
   return frame;
-}
-
-template <typename Predicate>
-bool runUntil(Predicate done, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
 }
 
 void StatusFramesThroughOneWindow(benchmark::State& state, bool withErrorStops) {

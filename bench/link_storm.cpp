@@ -23,17 +23,18 @@
 #include <memory>
 #include <vector>
 
+#include "bench/EventLoopWait.h"
+#include "common/core/Settings.h"
 #include "common/services/DataFolder.h"
+#include "lan/link/LanServer.h"
+#include "lan/link/MachineLink.h"
+#include "lan/link/MachineList.h"
+#include "lan/link/forms/TMainForm.h"
 #include "lan/wiring/DesignFolderParts.h"
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
-#include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
-#include "lan/link/LanServer.h"
 #include "tools/simulator/MachineFrames.h"
-#include "lan/link/MachineList.h"
-#include "common/core/Settings.h"
 #include "tools/simulator/SimulatedMachine.h"
-#include "lan/link/forms/TMainForm.h"
 
 namespace {
 
@@ -130,17 +131,6 @@ class TurnWatch {
   qint64 longest_ = 0;
   int over50_ = 0;
 };
-
-template <typename Predicate>
-bool runUntil(Predicate done, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
 
 // Runs the event loop until it has gone 200 ms with no turn over 10 ms (10 s at most): the
 // windows of the machines just connected are placed, laid out and painted.

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/FormTestSupport.h"
-#include "lan/link/forms/LanguageChoice.h"
 #include "common/formats/LanguageModuleCheck.h"
+#include "lan/link/forms/LanguageChoice.h"
+#include "tests/support/FormTestSupport.h"
 
 namespace {
 

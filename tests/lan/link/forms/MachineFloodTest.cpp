@@ -10,13 +10,13 @@
 
 #include <chrono>
 
+#include "lan/link/forms/MdiTiling.h"
+#include "lan/ui/MessageBoxes.h"
+#include "lan/ui/TfrmMessage.h"
 #include "tests/lan/link/ManualReceiveCheckTimer.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
-#include "lan/ui/MessageBoxes.h"
 #include "tools/simulator/SimulatedMachine.h"
-#include "lan/ui/TfrmMessage.h"
-#include "lan/link/forms/MdiTiling.h"
 
 using namespace std::chrono_literals;
 
