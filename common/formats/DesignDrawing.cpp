@@ -65,7 +65,7 @@ std::int64_t divideTowardZero(std::int64_t value, std::int64_t divisor) {
 // The view offset of the running sums (X, Y) (design units, y downwards) and the pixel it maps to.
 class Placement {
  public:
-  explicit Placement(const DesignWalk& walk) : walk_(walk) {
+  explicit Placement(const DesignWalk& walk) : walk_(walk.originX, walk.originY, walk.mapping) {
     const PixelMapping& m = walk.mapping;
     divide_ = m.divide > 1 ? m.divide : 1;
     if (walk.adjustment && !walk.adjustment->IsPlain()) {
@@ -113,6 +113,32 @@ class Placement {
   double PixelX(double ox) const { return pixel(walk_.originX, ox, walk_.mapping.offsetX); }
   double PixelY(double oy) const { return pixel(walk_.originY, oy, walk_.mapping.offsetY); }
 
+  enum Mode { PlainMode, ReducedMode, GeneralMode };
+  Mode Kind() const { return adjusted_ ? GeneralMode : divide_ > 1 ? ReducedMode : PlainMode; }
+
+  // Offset and pixel of the running sums in one go, with the mode fixed at compile time: the
+  // plain drawing is one multiply and add per coordinate.
+  template <Mode M>
+  void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px, double& py) const {
+    if constexpr (M == PlainMode) {
+      ox = static_cast<double>(sumX);
+      oy = static_cast<double>(sumY);
+      px = walk_.mapping.offsetX + static_cast<double>(walk_.originX + sumX) * walk_.mapping.multiply;
+      py = walk_.mapping.offsetY + static_cast<double>(walk_.originY + sumY) * walk_.mapping.multiply;
+    } else if constexpr (M == ReducedMode) {
+      ox = static_cast<double>(sumX);
+      oy = static_cast<double>(sumY);
+      px = walk_.mapping.offsetX +
+           static_cast<double>(divideTowardZero(walk_.originX + sumX, divide_)) * walk_.mapping.multiply;
+      py = walk_.mapping.offsetY +
+           static_cast<double>(divideTowardZero(walk_.originY + sumY, divide_)) * walk_.mapping.multiply;
+    } else {
+      Offset(sumX, sumY, ox, oy);
+      px = PixelX(ox);
+      py = PixelY(oy);
+    }
+  }
+
  private:
   double pixel(std::int64_t origin, double offset, double mappingOffset) const {
     if (divide_ > 1 && !adjusted_) {
@@ -124,7 +150,14 @@ class Placement {
     return mappingOffset + units * walk_.mapping.multiply;
   }
 
-  const DesignWalk& walk_;
+  // A copy, so that the walk keeps it in registers while the drawing writes pixels.
+  struct Frame {
+    Frame(std::int64_t x, std::int64_t y, const PixelMapping& m) : originX(x), originY(y), mapping(m) {}
+    std::int64_t originX;
+    std::int64_t originY;
+    PixelMapping mapping;
+  };
+  const Frame walk_;
   std::int64_t divide_ = 1;
   bool adjusted_ = false;
   double sin_ = 0.0;
@@ -182,10 +215,39 @@ EachStart findEachStart(std::span<const StitchRecord> records, const EachBlock& 
   return start;
 }
 
-WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
-  const Placement placement(walk);
-  Batch<DrawnSegment> batch(sink);
+namespace {
 
+// Hands lines and points to any sink in batches.
+struct BatchedLines {
+  static constexpr bool DropsRepeats = false;
+  explicit BatchedLines(DrawingSink& sink) : batch(sink) {}
+  void Line(double x0, double y0, double x1, double y1, ColorRef colour) { batch.Add({x0, y0, x1, y1, colour}); }
+  Batch<DrawnSegment> batch;
+};
+
+struct BatchedPoints {
+  explicit BatchedPoints(DrawingSink& sink) : batch(sink) {}
+  void Point(double x, double y, ColorRef colour) { batch.Add({x, y, colour}); }
+  Batch<DrawnPoint> batch;
+};
+
+}  // namespace
+
+// Our own line drawer takes lines and points straight from the walk, without the batch between.
+struct SurfaceRasteriser::Direct {
+  // A line that starts and ends on the pixel the pen's last line ended on changes nothing;
+  // reduced pictures of dense designs are mostly such lines.
+  static constexpr bool DropsRepeats = true;
+  SurfaceRasteriser& r;
+  void Line(double x0, double y0, double x1, double y1, ColorRef colour) { r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour)); }
+  void Point(double x, double y, ColorRef colour) { r.DrawPoint(x, y, r.pixelOf(colour)); }
+};
+
+namespace {
+
+template <Placement::Mode M, typename Emit>
+WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& walk, const Placement& placement,
+                     Emit& emit) {
   std::size_t index = 0;
   std::int64_t sumX = 0, sumY = 0;
   ColorRef pen = 0;  // black until the first colour change
@@ -201,41 +263,55 @@ WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWa
   // The pen starts at the start point itself (never half a unit off, even when adjusted), or in
   // Each mode at the position the block starts from.
   double ox = 0.0, oy = 0.0;
-  if (each) placement.Offset(sumX, sumY, ox, oy);
-  double penX = placement.PixelX(ox);
-  double penY = placement.PixelY(oy);
+  double penX = placement.PixelX(0.0), penY = placement.PixelY(0.0);
+  if (each) placement.Place<M>(sumX, sumY, ox, oy, penX, penY);
 
   WalkResult result;
   result.crossX = static_cast<double>(walk.originX);
   result.crossY = static_cast<double>(walk.originY);
   bool jump = false;
-  for (; index < records.size(); ++index) {
-    if (index == walk.crossRecord) {
+  bool penDrawn = false;  // the pen's position was drawn in the pen's colour
+  const std::size_t count = records.size();
+  const StitchRecord* const data = records.data();
+  const std::size_t crossRecord = walk.crossRecord;
+  const bool jumpLines = walk.jumpLines, stopAtEnd = walk.stopAtEnd;
+  const bool keepPen = walk.keepPenAtTrailingColourChange;
+  for (; index < count; ++index) {
+    if (index == crossRecord) {
       result.crossX = static_cast<double>(walk.originX) + ox;
       result.crossY = static_cast<double>(walk.originY) + oy;
     }
-    const StitchRecord record = records[index];
+    const StitchRecord record = data[index];
     if (isMove(record)) {
       sumX += record.Dx();
       sumY -= record.Dy();
-      placement.Offset(sumX, sumY, ox, oy);
-      const double toX = placement.PixelX(ox);
-      const double toY = placement.PixelY(oy);
-      if (!jump || walk.jumpLines) {
-        batch.Add({penX, penY, toX, toY, pen});
+      double toX, toY;
+      placement.Place<M>(sumX, sumY, ox, oy, toX, toY);
+      if (!jump || jumpLines) {
+        if constexpr (M == Placement::ReducedMode && Emit::DropsRepeats) {
+          // Whole pixels: a move within the drawn pixel of the pen changes nothing.
+          if (!(penDrawn && toX == penX && toY == penY)) emit.Line(penX, penY, toX, toY, pen);
+          penDrawn = true;
+        } else {
+          emit.Line(penX, penY, toX, toY, pen);
+        }
       } else {
         jump = false;
+        penDrawn = false;
       }
       penX = toX;
       penY = toY;
     } else if (record.IsColourChange()) {
       const bool trailing = isTrailing(records, index);
       if (each && !trailing) break;  // the next block begins
-      if (!(walk.keepPenAtTrailingColourChange && trailing)) pen = ThreadPalette[record.Colour()];
+      if (!(keepPen && trailing)) {
+        pen = ThreadPalette[record.Colour()];
+        penDrawn = false;
+      }
     } else if (record.IsJumpMarker()) {
       jump = true;
     } else if (record.IsEnd()) {
-      if (walk.stopAtEnd) break;
+      if (stopAtEnd) break;
     }
   }
   result.endX = static_cast<double>(walk.originX) + ox;
@@ -243,14 +319,13 @@ WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWa
   return result;
 }
 
-void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
-  const Placement placement(walk);
-  Batch<DrawnPoint> batch(sink);
-
+template <Placement::Mode M, typename Emit>
+void walkPoints(std::span<const StitchRecord> records, const DesignWalk& walk, const Placement& placement, Emit& emit) {
   std::size_t index = 0;
   std::int64_t sumX = 0, sumY = 0;
   ColorRef colour = NeedlePointBlack;
   double ox = 0.0, oy = 0.0;
+  double px = placement.PixelX(0.0), py = placement.PixelY(0.0);
   const bool each = walk.eachBlock.has_value();
   if (each) {
     // The points of the block start where its lines start.
@@ -259,31 +334,76 @@ void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& w
     sumX = start.x;
     sumY = start.y;
     colour = needlePointColour(walk.eachBlock->colour);
-    placement.Offset(sumX, sumY, ox, oy);
+    placement.Place<M>(sumX, sumY, ox, oy, px, py);
   }
-  batch.Add({placement.PixelX(ox), placement.PixelY(oy), colour});
+  emit.Point(px, py, colour);
 
   bool jump = false;
-  for (; index < records.size(); ++index) {
-    const StitchRecord record = records[index];
+  const std::size_t count = records.size();
+  const StitchRecord* const data = records.data();
+  const bool jumpLines = walk.jumpLines, stopAtEnd = walk.stopAtEnd;
+  for (; index < count; ++index) {
+    const StitchRecord record = data[index];
     if (isMove(record)) {
       sumX += record.Dx();
       sumY -= record.Dy();
-      if (jump && !walk.jumpLines) {
+      if (jump && !jumpLines) {
         jump = false;
         continue;
       }
-      placement.Offset(sumX, sumY, ox, oy);
-      batch.Add({placement.PixelX(ox), placement.PixelY(oy), colour});
+      placement.Place<M>(sumX, sumY, ox, oy, px, py);
+      emit.Point(px, py, colour);
     } else if (record.IsColourChange()) {
       if (each) break;
       colour = needlePointColour(record.Colour());
     } else if (record.IsJumpMarker()) {
       jump = true;
     } else if (record.IsEnd()) {
-      if (walk.stopAtEnd) break;
+      if (stopAtEnd) break;
     }
   }
+}
+
+template <typename Emit>
+WalkResult walkLinesIn(std::span<const StitchRecord> records, const DesignWalk& walk, Emit& emit) {
+  const Placement placement(walk);
+  switch (placement.Kind()) {
+    case Placement::PlainMode: return walkLines<Placement::PlainMode>(records, walk, placement, emit);
+    case Placement::ReducedMode: return walkLines<Placement::ReducedMode>(records, walk, placement, emit);
+    default: return walkLines<Placement::GeneralMode>(records, walk, placement, emit);
+  }
+}
+
+template <typename Emit>
+void walkPointsIn(std::span<const StitchRecord> records, const DesignWalk& walk, Emit& emit) {
+  const Placement placement(walk);
+  switch (placement.Kind()) {
+    case Placement::PlainMode: return walkPoints<Placement::PlainMode>(records, walk, placement, emit);
+    case Placement::ReducedMode: return walkPoints<Placement::ReducedMode>(records, walk, placement, emit);
+    default: return walkPoints<Placement::GeneralMode>(records, walk, placement, emit);
+  }
+}
+
+}  // namespace
+
+WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
+  if (auto* rasteriser = dynamic_cast<SurfaceRasteriser*>(&sink)) {
+    SurfaceRasteriser::Direct direct{*rasteriser};
+    return walkLinesIn(records, walk, direct);
+  }
+  BatchedLines batched(sink);
+  return walkLinesIn(records, walk, batched);
+}
+
+void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
+  if (auto* rasteriser = dynamic_cast<SurfaceRasteriser*>(&sink)) {
+    SurfaceRasteriser::Direct direct{*rasteriser};
+    rasteriser->lastEndValid_ = false;  // a point may cover the last line's end
+    walkPointsIn(records, walk, direct);
+    return;
+  }
+  BatchedPoints batched(sink);
+  walkPointsIn(records, walk, batched);
 }
 
 SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
@@ -366,29 +486,38 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
   lastEndY_ = iy1;
   lastEndPixel_ = pixel;
 
-  // Bresenham; both ends lie on the surface, and so does every pixel between them.
+  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
+  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
+  // random for stitches, and a mispredicted branch per pixel is most of the cost).
   const std::ptrdiff_t line = surface_.pixelsPerLine;
   std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
-  const int dx = std::abs(ix1 - ix0);
-  const int dy = -std::abs(iy1 - iy0);
-  const int stepX = ix0 < ix1 ? 1 : -1;
+  const int adx = std::abs(ix1 - ix0);
+  const int ady = std::abs(iy1 - iy0);
+  const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
   const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
-  int error = dx + dy;
-  for (;;) {
-    *at = pixel;
-    if (ix0 == ix1 && iy0 == iy1) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      ix0 += stepX;
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error -= ady;
       at += stepX;
+      const int minor = -static_cast<int>(twice <= adx);
+      error += adx & minor;
+      at += stepY & static_cast<std::ptrdiff_t>(minor);
     }
-    if (twice <= dx) {
-      error += dx;
-      iy0 += stepY > 0 ? 1 : -1;
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error += adx;
       at += stepY;
+      const int minor = -static_cast<int>(twice >= -ady);
+      error -= ady & minor;
+      at += stepX & static_cast<std::ptrdiff_t>(minor);
     }
   }
+  *at = pixel;
 }
 
 void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
@@ -399,6 +528,10 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
         y < surface_.height + 1.0 + reach))
     return;
   const std::int64_t px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
+  if (reach == 0) {
+    if (px >= 0 && py >= 0 && px < surface_.width && py < surface_.height) surface_.pixels[py * surface_.pixelsPerLine + px] = pixel;
+    return;
+  }
   for (std::int64_t row = py - reach; row <= py + reach; ++row) {
     if (row < 0 || row >= surface_.height) continue;
     for (std::int64_t column = px - reach; column <= px + reach; ++column) {

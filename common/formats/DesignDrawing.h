@@ -159,6 +159,9 @@ class SurfaceRasteriser final : public DrawingSink {
   void DrawPoint(double x, double y, std::uint32_t pixel);
 
  private:
+  friend WalkResult WalkDesignLines(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
+  friend void WalkNeedlePoints(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
+  struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
 
   PixelSurface surface_;

@@ -275,4 +275,30 @@ TEST(DesignView, AViewWithoutAreaAndAWideViewKeepTheBufferBounded) {
   EXPECT_EQ(f.view.BackBufferSize(), QSize(3000 + 2 * DesignView::MaxBackMargin, 150));
 }
 
+TEST(DesignView, TheStrongestZoomDrawsLinesThatRunFarOutside) {
+  // Fitted into 200 pixels and zoomed 1.2^30 times, a line of 2420 units is about 47 000
+  // pixels long; the view shows its middle around the start point.
+  Fixture f;
+  StitchList list = listOf({R::ColourChange(22)});
+  for (int i = 0; i < 10; ++i) list.Append(R::Move(-121, 0));
+  for (int i = 0; i < 20; ++i) list.Append(R::Move(121, 0));
+  list.Append(R::End());
+  f.view.SetDesign(&list, nullptr);
+  const DesignExtent extent{2420, 1, 1210, 0, -1210, -1};
+  f.view.FitToDesign(extent);
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(f.view.ZoomIn()) << i;
+    f.shown();
+  }
+  EXPECT_FALSE(f.view.ZoomIn());
+  EXPECT_EQ(f.view.State().ZoomStep(), 31);
+  const QImage image = f.shown();
+  // The start point stays at the centre; the line crosses the whole view on its row.
+  const int row = static_cast<int>(static_cast<double>(f.view.State().CrossY()) * f.view.State().Zoom());
+  ASSERT_GE(row, 0);
+  ASSERT_LT(row, 100);
+  const QRgb pen = rgbOf(ThreadPalette[22]);
+  for (int x : {0, 10, 199}) EXPECT_EQ(image.pixel(x, row), pen) << x;
+}
+
 }  // namespace
