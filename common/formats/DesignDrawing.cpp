@@ -113,6 +113,12 @@ class Placement {
   double PixelX(double ox) const { return pixel(walk_.originX, ox, walk_.mapping.offsetX); }
   double PixelY(double oy) const { return pixel(walk_.originY, oy, walk_.mapping.offsetY); }
 
+  // A reduced picture in whole pixels: the quotient of a position, and its pixel coordinate.
+  std::int64_t QuotientX(std::int64_t sumX) const { return divideTowardZero(walk_.originX + sumX, divide_); }
+  std::int64_t QuotientY(std::int64_t sumY) const { return divideTowardZero(walk_.originY + sumY, divide_); }
+  double FromQuotientX(std::int64_t q) const { return walk_.mapping.offsetX + static_cast<double>(q) * walk_.mapping.multiply; }
+  double FromQuotientY(std::int64_t q) const { return walk_.mapping.offsetY + static_cast<double>(q) * walk_.mapping.multiply; }
+
   enum Mode { PlainMode, ReducedMode, GeneralMode };
   Mode Kind() const { return adjusted_ ? GeneralMode : divide_ > 1 ? ReducedMode : PlainMode; }
 
@@ -276,31 +282,53 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
   const std::size_t crossRecord = walk.crossRecord;
   const bool jumpLines = walk.jumpLines, stopAtEnd = walk.stopAtEnd;
   const bool keepPen = walk.keepPenAtTrailingColourChange;
+  // Reduced pictures work in whole pixels: a move within the pixel the pen has drawn changes
+  // nothing, and the line drawer never hears of it.
+  constexpr bool whole = M == Placement::ReducedMode && Emit::DropsRepeats;
+  std::int64_t penQx = 0, penQy = 0;
+  if constexpr (whole) {
+    penQx = placement.QuotientX(sumX);
+    penQy = placement.QuotientY(sumY);
+  }
   for (; index < count; ++index) {
     if (index == crossRecord) {
-      result.crossX = static_cast<double>(walk.originX) + ox;
-      result.crossY = static_cast<double>(walk.originY) + oy;
+      if constexpr (M == Placement::GeneralMode) {
+        result.crossX = static_cast<double>(walk.originX) + ox;
+        result.crossY = static_cast<double>(walk.originY) + oy;
+      } else {
+        result.crossX = static_cast<double>(walk.originX + sumX);
+        result.crossY = static_cast<double>(walk.originY + sumY);
+      }
     }
     const StitchRecord record = data[index];
     if (isMove(record)) {
       sumX += record.Dx();
       sumY -= record.Dy();
-      double toX, toY;
-      placement.Place<M>(sumX, sumY, ox, oy, toX, toY);
-      if (!jump || jumpLines) {
-        if constexpr (M == Placement::ReducedMode && Emit::DropsRepeats) {
-          // Whole pixels: a move within the drawn pixel of the pen changes nothing.
-          if (!(penDrawn && toX == penX && toY == penY)) emit.Line(penX, penY, toX, toY, pen);
+      if constexpr (whole) {
+        const std::int64_t qx = placement.QuotientX(sumX), qy = placement.QuotientY(sumY);
+        if (!jump || jumpLines) {
+          if (!(penDrawn && qx == penQx && qy == penQy)) {
+            emit.Line(placement.FromQuotientX(penQx), placement.FromQuotientY(penQy), placement.FromQuotientX(qx),
+                      placement.FromQuotientY(qy), pen);
+          }
           penDrawn = true;
         } else {
-          emit.Line(penX, penY, toX, toY, pen);
+          jump = false;
+          penDrawn = false;
         }
+        penQx = qx;
+        penQy = qy;
       } else {
-        jump = false;
-        penDrawn = false;
+        double toX, toY;
+        placement.Place<M>(sumX, sumY, ox, oy, toX, toY);
+        if (!jump || jumpLines) {
+          emit.Line(penX, penY, toX, toY, pen);
+        } else {
+          jump = false;
+        }
+        penX = toX;
+        penY = toY;
       }
-      penX = toX;
-      penY = toY;
     } else if (record.IsColourChange()) {
       const bool trailing = isTrailing(records, index);
       if (each && !trailing) break;  // the next block begins
@@ -313,6 +341,10 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
     } else if (record.IsEnd()) {
       if (stopAtEnd) break;
     }
+  }
+  if constexpr (M != Placement::GeneralMode) {
+    ox = static_cast<double>(sumX);
+    oy = static_cast<double>(sumY);
   }
   result.endX = static_cast<double>(walk.originX) + ox;
   result.endY = static_cast<double>(walk.originY) + oy;
@@ -428,6 +460,57 @@ void SurfaceRasteriser::Points(std::span<const DrawnPoint> points) {
   for (const DrawnPoint& p : points) DrawPoint(p.x, p.y, pixelOf(p.colour));
 }
 
+namespace {
+
+// Cuts a line to the part of the plane whose coordinates cut to pixels of a width x height
+// surface; false when nothing of it is left.
+[[gnu::noinline]] bool clipToSurface(double& x0, double& y0, double& x1, double& y1, double width, double height) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+  // Cut against the part of the plane whose coordinates cut to pixels of the surface:
+  // [0, width) x [0, height), closed just below the far edges. Each step puts one outside end
+  // on an edge it crosses (Cohen-Sutherland); the intersection is taken with the ratio along
+  // the line first, so that ends far outside lose no precision near the surface.
+  const double right = std::nextafter(width, 0.0), bottom = std::nextafter(height, 0.0);
+  const auto outcode = [right, bottom](double x, double y) {
+    return (x < 0.0 ? 1 : x > right ? 2 : 0) | (y < 0.0 ? 4 : y > bottom ? 8 : 0);
+  };
+  int code0 = outcode(x0, y0), code1 = outcode(x1, y1);
+  for (int step = 0; step < 8 && (code0 | code1) != 0; ++step) {
+    if ((code0 & code1) != 0) return false;  // both beyond the same edge
+    const bool first = code0 != 0;
+    const int code = first ? code0 : code1;
+    double x, y;
+    if (code & 8) {
+      y = bottom;
+      x = x0 + (x1 - x0) * ((bottom - y0) / (y1 - y0));
+    } else if (code & 4) {
+      y = 0.0;
+      x = x0 + (x1 - x0) * ((0.0 - y0) / (y1 - y0));
+    } else if (code & 2) {
+      x = right;
+      y = y0 + (y1 - y0) * ((right - x0) / (x1 - x0));
+    } else {
+      x = 0.0;
+      y = y0 + (y1 - y0) * ((0.0 - x0) / (x1 - x0));
+    }
+    if (first) {
+      x0 = x, y0 = y, code0 = outcode(x0, y0);
+    } else {
+      x1 = x, y1 = y, code1 = outcode(x1, y1);
+    }
+  }
+  if ((code0 & code1) != 0) return false;
+  const double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+  // Rounding in the cut may leave a hair outside; keep to the surface.
+  x0 = std::clamp(cx0, 0.0, right);
+  y0 = std::clamp(cy0, 0.0, bottom);
+  x1 = std::clamp(cx1, 0.0, right);
+  y1 = std::clamp(cy1, 0.0, bottom);
+  return true;
+}
+
+}  // namespace
+
 void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std::uint32_t pixel) {
   if (!surface_.CanDraw()) return;
   const double width = surface_.width, height = surface_.height;
@@ -435,47 +518,7 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     return x >= 0.0 && x < width && y >= 0.0 && y < height;
   };
   if (!inside(x0, y0) || !inside(x1, y1)) {
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-    // Cut against the part of the plane whose coordinates cut to pixels of the surface:
-    // [0, width) x [0, height), closed just below the far edges. Each step puts one outside end
-    // on an edge it crosses (Cohen-Sutherland); the intersection is taken with the ratio along
-    // the line first, so that ends far outside lose no precision near the surface.
-    const double right = std::nextafter(width, 0.0), bottom = std::nextafter(height, 0.0);
-    const auto outcode = [right, bottom](double x, double y) {
-      return (x < 0.0 ? 1 : x > right ? 2 : 0) | (y < 0.0 ? 4 : y > bottom ? 8 : 0);
-    };
-    int code0 = outcode(x0, y0), code1 = outcode(x1, y1);
-    for (int step = 0; step < 8 && (code0 | code1) != 0; ++step) {
-      if ((code0 & code1) != 0) return;  // both beyond the same edge
-      const bool first = code0 != 0;
-      const int code = first ? code0 : code1;
-      double x, y;
-      if (code & 8) {
-        y = bottom;
-        x = x0 + (x1 - x0) * ((bottom - y0) / (y1 - y0));
-      } else if (code & 4) {
-        y = 0.0;
-        x = x0 + (x1 - x0) * ((0.0 - y0) / (y1 - y0));
-      } else if (code & 2) {
-        x = right;
-        y = y0 + (y1 - y0) * ((right - x0) / (x1 - x0));
-      } else {
-        x = 0.0;
-        y = y0 + (y1 - y0) * ((0.0 - x0) / (x1 - x0));
-      }
-      if (first) {
-        x0 = x, y0 = y, code0 = outcode(x0, y0);
-      } else {
-        x1 = x, y1 = y, code1 = outcode(x1, y1);
-      }
-    }
-    if ((code0 & code1) != 0) return;
-    const double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-    // Rounding in the cut may leave a hair outside; keep to the surface.
-    x0 = std::clamp(cx0, 0.0, right);
-    y0 = std::clamp(cy0, 0.0, bottom);
-    x1 = std::clamp(cx1, 0.0, right);
-    y1 = std::clamp(cy1, 0.0, bottom);
+    if (!clipToSurface(x0, y0, x1, y1, width, height)) return;
   }
   int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
   const int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
