@@ -518,6 +518,18 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     return x >= 0.0 && x < width && y >= 0.0 && y < height;
   };
   if (!inside(x0, y0) || !inside(x1, y1)) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    // A line whose ends lie near the surface is drawn pixel for pixel as on a plane without
+    // borders, the pixels off the surface left out. Only lines from farther away are cut first
+    // (their first pixels on the surface may then differ by one from the borderless line).
+    const double reach = 2.0 * (width + height);
+    const auto near = [width, height, reach](double x, double y) {
+      return x > -reach && x < width + reach && y > -reach && y < height + reach;
+    };
+    if (near(x0, y0) && near(x1, y1)) {
+      drawNearLine(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
+      return;
+    }
     if (!clipToSurface(x0, y0, x1, y1, width, height)) return;
   }
   int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
@@ -561,6 +573,47 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     }
   }
   *at = pixel;
+}
+
+void SurfaceRasteriser::drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+  lastEndValid_ = false;
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface_.width && x1 >= surface_.width) ||
+      (y0 >= surface_.height && y1 >= surface_.height))
+    return;
+  // The same steps as the drawing loop above, each pixel checked against the surface.
+  const int adx = std::abs(x1 - x0);
+  const int ady = std::abs(y1 - y0);
+  const int stepX = x0 < x1 ? 1 : -1;
+  const int stepY = y0 < y1 ? 1 : -1;
+  const auto plot = [this, pixel](int x, int y) {
+    if (x >= 0 && y >= 0 && x < surface_.width && y < surface_.height)
+      surface_.pixels[static_cast<std::ptrdiff_t>(y) * surface_.pixelsPerLine + x] = pixel;
+  };
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      plot(x0, y0);
+      const int twice = 2 * error;
+      error -= ady;
+      x0 += stepX;
+      if (twice <= adx) {
+        error += adx;
+        y0 += stepY;
+      }
+    }
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      plot(x0, y0);
+      const int twice = 2 * error;
+      error += adx;
+      y0 += stepY;
+      if (twice >= -ady) {
+        error -= ady;
+        x0 += stepX;
+      }
+    }
+  }
+  plot(x0, y0);
 }
 
 void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
