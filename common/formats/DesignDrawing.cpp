@@ -119,6 +119,11 @@ class Placement {
   double FromQuotientX(std::int64_t q) const { return walk_.mapping.offsetX + static_cast<double>(q) * walk_.mapping.multiply; }
   double FromQuotientY(std::int64_t q) const { return walk_.mapping.offsetY + static_cast<double>(q) * walk_.mapping.multiply; }
 
+  // The quotients are the pixels themselves (no margin, no magnification).
+  bool WholePixels() const {
+    return walk_.mapping.offsetX == 0.0 && walk_.mapping.offsetY == 0.0 && walk_.mapping.multiply == 1.0;
+  }
+
   enum Mode { PlainMode, ReducedMode, GeneralMode };
   Mode Kind() const { return adjusted_ ? GeneralMode : divide_ > 1 ? ReducedMode : PlainMode; }
 
@@ -246,6 +251,17 @@ struct SurfaceRasteriser::Direct {
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
   void Line(double x0, double y0, double x1, double y1, ColorRef colour) { r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour)); }
+  // A line between whole pixels: on the surface it goes straight to the drawing loop.
+  void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, ColorRef colour) {
+    const std::int64_t w = r.surface_.width, h = r.surface_.height;
+    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
+      r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                   r.pixelOf(colour));
+    } else {
+      r.DrawLine(static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1), static_cast<double>(y1),
+                 r.pixelOf(colour));
+    }
+  }
   void Point(double x, double y, ColorRef colour) { r.DrawPoint(x, y, r.pixelOf(colour)); }
 };
 
@@ -286,6 +302,7 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
   // nothing, and the line drawer never hears of it.
   constexpr bool whole = M == Placement::ReducedMode && Emit::DropsRepeats;
   std::int64_t penQx = 0, penQy = 0;
+  const bool identity = placement.WholePixels();
   if constexpr (whole) {
     penQx = placement.QuotientX(sumX);
     penQy = placement.QuotientY(sumY);
@@ -308,8 +325,12 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
         const std::int64_t qx = placement.QuotientX(sumX), qy = placement.QuotientY(sumY);
         if (!jump || jumpLines) {
           if (!(penDrawn && qx == penQx && qy == penQy)) {
-            emit.Line(placement.FromQuotientX(penQx), placement.FromQuotientY(penQy), placement.FromQuotientX(qx),
-                      placement.FromQuotientY(qy), pen);
+            if (identity) {
+              emit.LineWhole(penQx, penQy, qx, qy, pen);
+            } else {
+              emit.Line(placement.FromQuotientX(penQx), placement.FromQuotientY(penQy), placement.FromQuotientX(qx),
+                        placement.FromQuotientY(qy), pen);
+            }
           }
           penDrawn = true;
         } else {
@@ -532,8 +553,10 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     }
     if (!clipToSurface(x0, y0, x1, y1, width, height)) return;
   }
-  int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
-  const int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
+  drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
+}
+
+void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
   if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
     return;
   lastEndValid_ = true;

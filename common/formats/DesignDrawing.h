@@ -167,6 +167,7 @@ class SurfaceRasteriser final : public DrawingSink {
   struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
   void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
 
   PixelSurface surface_;
   bool bigDots_ = false;
