@@ -651,6 +651,12 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
     if (px >= 0 && py >= 0 && px < surface_.width && py < surface_.height) surface_.pixels[py * surface_.pixelsPerLine + px] = pixel;
     return;
   }
+  if (px >= 1 && py >= 1 && px < surface_.width - 1 && py < surface_.height - 1) {
+    // The whole square on the surface.
+    std::uint32_t* row = surface_.pixels + (py - 1) * surface_.pixelsPerLine + (px - 1);
+    for (int i = 0; i < 3; ++i, row += surface_.pixelsPerLine) row[0] = row[1] = row[2] = pixel;
+    return;
+  }
   for (std::int64_t row = py - reach; row <= py + reach; ++row) {
     if (row < 0 || row >= surface_.height) continue;
     for (std::int64_t column = px - reach; column <= px + reach; ++column) {
