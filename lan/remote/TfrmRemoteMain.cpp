@@ -18,8 +18,8 @@
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/MachineSession.h"
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/DataFolder.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/remote/TfrmRemoteMain.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
 #include "lan/wiring/RemotePanelParts.h"
 #include "tests/common/services/SessionFakes.h"
