@@ -202,12 +202,24 @@ TEST_F(RemotePanel, DesignTopSendsYesThenNoAndNothingDuringATransfer) {
     ASSERT_TRUE(waitFor([&] { return designTopSettings(*a.simulated) == 2; }));
     EXPECT_EQ(a.simulated->settingsReceived().last(), asBytes(remote::buildDesignTop(false)).mid(6));
     ASSERT_TRUE(waitFor([&] { return shown.imgTopIndi->isHidden(); }));
+    // An answer that is neither 'Y' nor 'N' leaves the indicator; the next status sets it.
+    a.simulated->sendFrame(buildMachineFrame('O', "DT?", {}));
+    a.simulated->profile().designTop = true;
+    a.simulated->sendNamed(QStringLiteral("status"));
+    ASSERT_TRUE(waitFor([&] { return !shown.imgTopIndi->isHidden(); }));
+    EXPECT_TRUE(shown.designTopState());
+    a.simulated->sendFrame(buildMachineFrame('O', "DTN", {}));
+    ASSERT_TRUE(waitFor([&] { return shown.imgTopIndi->isHidden(); }));
+    EXPECT_TRUE(shown.designTopState()) << "the answer shows, the state is the panel's";
+    shown.spdTop->click();
+    ASSERT_TRUE(waitFor([&] { return designTopSettings(*a.simulated) == 3; }));
+    EXPECT_EQ(a.simulated->settingsReceived().last(), asBytes(remote::buildDesignTop(false)).mid(6));
 
     // While a design goes to the machine: nothing is sent, the state stays.
     a.link->setReady(false);
     shown.spdTop->click();
     ASSERT_TRUE(drained(a));
-    EXPECT_EQ(designTopSettings(*a.simulated), 2);
+    EXPECT_EQ(designTopSettings(*a.simulated), 3);
     EXPECT_FALSE(shown.designTopState());
     a.link->setReady(true);
   }));
@@ -289,5 +301,68 @@ TEST_F(RemotePanel, OpenersGoThroughTheBusyCheck) {
     EXPECT_EQ(text, QStringLiteral("Machine is \"MENU\"."));
     EXPECT_EQ(approved.size(), 1);
     EXPECT_TRUE(shown.isEnabled());
+
+    // The machine reports itself busy: nothing changes on screen, and the next opener asks
+    // again and goes on when the machine answers "ready".
+    const QString line = shown.edPatternName->text();
+    a.link->setMachineState(0);
+    a.simulated->sendNamed(QStringLiteral("state:DDD"));
+    ASSERT_TRUE(waitFor([&] { return a.link->machineState() == 68; }));
+    EXPECT_EQ(shown.edPatternName->text(), line);
+    a.simulated->setStateReply("DSN", 0);
+    shown.Pattern1->trigger();
+    ASSERT_TRUE(waitFor([&] { return approved.size() == 2; }));
+    EXPECT_EQ(approved.back(), shown.Pattern1);
+  }));
+}
+
+TEST_F(RemotePanel, PatternNamesAndListShowTheCurrentPattern) {
+  Machine& a = addMachine("127.0.0.2", 4);
+  a.simulated->setAnswerStatusRequests(false);
+  ASSERT_TRUE(withPanel(a, [&](TfrmRemoteMain& shown) {
+    // Names whose current number has no entry: the unknown line, and Close.
+    MachineProfile other = a.simulated->profile();
+    other.designNumber = 9;
+    a.simulated->sendFrame(MachineFrames::patternNames(other));
+    ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
+    EXPECT_EQ(shown.edPatternName->text(), QStringLiteral("000  ????????  0"));
+    // The check finds the panel answered: the profile, no box.
+    check.fire();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(shown.Pattern1->isEnabled());
+    // The paged list names pattern 2.
+    other.designNumber = 2;
+    a.simulated->sendFrame(MachineFrames::patternListPage(other));
+    ASSERT_TRUE(waitFor([&] { return shown.edPatternName->text() == QStringLiteral("002  TULIP     2000"); }));
+    // A list without entries.
+    other.patterns.clear();
+    a.simulated->sendFrame(MachineFrames::patternListPage(other));
+    ASSERT_TRUE(waitFor([&] { return shown.edPatternName->text() == QStringLiteral("000  ????????  0"); }));
+  }));
+}
+
+TEST_F(RemotePanel, CapModesComeFromTheOptionsReply) {
+  Machine& a = addMachine("127.0.0.2", 4);
+  ASSERT_TRUE(withPanel(a, [&](TfrmRemoteMain& shown) {
+    ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
+    EXPECT_TRUE(shown.imgNormalCapModeIndi->isHidden());
+    EXPECT_TRUE(shown.imgWideCapModeIndi->isHidden());
+    EXPECT_TRUE(shown.imgConvertCapIndi->isHidden());
+    a.simulated->profile().capFrame = true;
+    a.simulated->profile().wideCap = true;
+    a.simulated->profile().convertCap = true;
+    const Bytes request = remote::buildRequest(remote::Request::CreateSettings);
+    a.simulated->sendFrame(*MachineFrames::remoteReply(asBytes(request).mid(6), a.simulated->profile()));
+    ASSERT_TRUE(waitFor([&] { return !shown.imgWideCapModeIndi->isHidden(); }));
+    EXPECT_TRUE(shown.imgNormalCapModeIndi->isHidden());
+    EXPECT_FALSE(shown.imgConvertCapIndi->isHidden());
+    // A status with a cap frame in normal mode.
+    a.simulated->profile().wideCap = false;
+    a.simulated->profile().convertCap = false;
+    a.simulated->sendNamed(QStringLiteral("status"));
+    ASSERT_TRUE(waitFor([&] { return !shown.imgNormalCapModeIndi->isHidden(); }));
+    EXPECT_TRUE(shown.imgWideCapModeIndi->isHidden());
+    EXPECT_TRUE(shown.imgConvertCapIndi->isHidden());
+    EXPECT_TRUE(shown.imgFrmoutIndi->isHidden());
   }));
 }
