@@ -169,6 +169,7 @@ void MachineLink::SendStateQuery() {
 
 void MachineLink::RequestHistoryReport(std::uint8_t kind) { send(ByteView(historyRequestFor(kind))); }
 
+// The design transfer's wait: ready (0) or menu (4).
 int MachineLink::CheckMachineBusy() { return CheckMachineBusy(sendStateWait()); }
 
 namespace {

@@ -367,6 +367,7 @@ void TfrmRemoteMain::openDialog(QAction* opener) {
     if (!self) return;
     checking_ = false;
     setEnabled(true);
+    if (!session_ || !session_->isConnected()) return;  // the panel is closing: it has said why
     // The answer may come from inside the machine's frame handling: the boxes are posted.
     if (state == MachineState::Busy) return PostInformation(this, message(MessageId::SMachineBusy));
     if (state == MachineState::Menu) return PostInformation(this, message(MessageId::SMachineIsMenu));
