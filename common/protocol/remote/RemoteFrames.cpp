@@ -131,7 +131,8 @@ Bytes buildFrameOutSet(std::int16_t x, std::int16_t y, const std::vector<ColorCh
   return commandFrame('M', payload);
 }
 
-Bytes buildLetters(std::string_view letters, std::uint8_t style, std::uint8_t size, std::uint16_t areaLimit) {
+Bytes buildLetters(std::string_view letters, std::uint8_t style, std::uint8_t size, std::uint16_t areaLimit,
+                   LetterFrameSize frameSize) {
   constexpr std::size_t MaximumLetters = 15;
   constexpr std::size_t SentSize = 44;
   if (letters.empty() || letters.size() > MaximumLetters) return {};
@@ -149,7 +150,7 @@ Bytes buildLetters(std::string_view letters, std::uint8_t style, std::uint8_t si
   payload.push_back(0x00);
   appendClosing(payload);
   Bytes frame = commandFrame('M', payload);
-  frame.resize(SentSize, 0x00);
+  if (frameSize == LetterFrameSize::Padded) frame.resize(SentSize, 0x00);
   return frame;
 }
 

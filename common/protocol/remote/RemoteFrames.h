@@ -77,8 +77,12 @@ Bytes buildNeedleSet(std::uint8_t changeCount, const std::vector<ColorChangeEntr
 Bytes buildFrameOutSet(std::int16_t x, std::int16_t y, const std::vector<ColorChangeEntry>& entries);
 
 // M "LS" 0xFF 'Y': letters (1 to 15 bytes, already in the machine's 8-bit set), font style
-// 0-2, size code 0-3, area limit in mm (44 bytes). Empty when the letters are 0 or more than 15.
-Bytes buildLetters(std::string_view letters, std::uint8_t style, std::uint8_t size, std::uint16_t areaLimit);
+// 0-2, size code 0-3, area limit in mm. The LAN program sends it padded with zeros to 44
+// bytes, the serial program as it is (n + 29 bytes). Empty when there are no letters or more
+// than 15.
+enum class LetterFrameSize { Padded, Exact };
+Bytes buildLetters(std::string_view letters, std::uint8_t style, std::uint8_t size, std::uint16_t areaLimit,
+                   LetterFrameSize frameSize = LetterFrameSize::Padded);
 
 // M "FD" 0xFF: move to a stitch number, or to a colour-change number (28 bytes).
 Bytes buildDirectMoveToStitch(std::int32_t stitch);

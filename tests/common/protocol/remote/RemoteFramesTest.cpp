@@ -101,6 +101,9 @@ TEST(RemoteFrames, EverySentFrameIsByteExact) {
       {"LS", [] { return buildLetters("ABC", 1, 2, 290); },
        "00x6 55 3C 55 4D 14 00 4C 53 FF 59 00 01 02 03 22 01 00 00 00 00 41 42 43 00 0D 00 "
        "00 00 00 00 00 00 00 00 00 00 00 00"},
+      // The serial program's letter frame: as long as its letters.
+      {"LS exact", [] { return buildLetters("ABC", 1, 3, 180, LetterFrameSize::Exact); },
+       "00x6 55 3C 55 4D 14 00 4C 53 FF 59 00 01 03 03 B4 00 00 00 00 00 41 42 43 00 0D 00"},
       // Template 1 of the data-creation defaults, sent as it stands.
       {"RCR defaults",
        [] {
@@ -165,8 +168,11 @@ TEST(RemoteFrames, FrameOutSetStopsAtTheFirstEntryWithoutNeedleByte) {
             dump(hex("00x6 55 3C 55 4D 01 02 50 46 FF 2F 18 FC 2F E8 03 2F 03 01 00 02 01 43 00 00 00")));
   for (std::size_t i = 3; i < 250; ++i) EXPECT_EQ(le::u16(frame, sentIndex(17 + 2 * i)), 0) << i;
   EXPECT_EQ(dump(Bytes(frame.end() - 2, frame.end())), "0d 00 ");
-  // A needle byte with only the borer or stop bit is copied but not counted.
-  EXPECT_EQ(buildFrameOutSet(0, 0, {{0x40, 0}, {0x81, 0}})[sentIndex(16)], 1);
+  // A needle byte with only the borer or stop bit is copied but not counted: needles 2, borer
+  // alone, then none: two entries go, one counted (index 22 of the sent buffer).
+  const Bytes borer = buildFrameOutSet(0, 0, {{2, 0}, {0x40, 0}, {0, 0}, {7, 0}});
+  EXPECT_EQ(borer[22], 1);
+  EXPECT_EQ(dump(Bytes(borer.begin() + 23, borer.begin() + 31)), "02 00 40 00 00 00 00 00 ");
 }
 
 // ---- replies ----------------------------------------------------------------------------------------
