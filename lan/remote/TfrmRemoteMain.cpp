@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -29,6 +32,24 @@ QLabel* indicator(QWidget* parent, const char* name, const QString& text, const 
   label->setAccessibleName(text);
   label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; padding: 2px 6px; }").arg(QLatin1String(colour)));
   return label;
+}
+
+// A tool button picture: a few letters on a coloured plate, drawn so no image file is needed.
+QIcon plateIcon(const char* letters, const QColor& plate) {
+  QPixmap picture(32, 24);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(plate.darker(160));
+  painter.setBrush(plate);
+  painter.drawRoundedRect(QRectF(0.5, 2.5, 31, 19), 3, 3);
+  QFont font = painter.font();
+  font.setPixelSize(10);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(0, 2, 32, 20), Qt::AlignCenter, QString::fromLatin1(letters));
+  painter.end();
+  return QIcon(picture);
 }
 
 }  // namespace
@@ -83,7 +104,13 @@ TfrmRemoteMain::TfrmRemoteMain(MachineSession* session, QWidget* owner, std::uni
   Prog1 = MainMenu1->addMenu(translatedText(QT_TRID_NOOP("TfrmRemoteMain.Prog1"), "Prog(&P)"));
   Prog1->setObjectName(QStringLiteral("Prog1"));
   Prog1->addActions({Pattern1, Needle1, Adjust1, Repeat1, Offset1, Frameout1});
-  MainMenu1->addAction(Origin1);
+  // The menu bar shows a picture in place of the caption of an action that has one: its
+  // "Origin(&O)" item is an action of its own that follows the tool button's.
+  QAction* originItem = MainMenu1->addAction(Origin1->text());
+  originItem->setObjectName(QStringLiteral("Origin1Item"));
+  originItem->setEnabled(false);
+  connect(originItem, &QAction::triggered, Origin1, &QAction::trigger);
+  connect(Origin1, &QAction::enabledChanged, originItem, &QAction::setEnabled);
   MainMenu1->addAction(Letter1);
 
   tbRemote = new QToolBar(this);
@@ -97,7 +124,11 @@ TfrmRemoteMain::TfrmRemoteMain(MachineSession* session, QWidget* owner, std::uni
   for (int i = 0; i < 8; ++i)
     if (QWidget* button = tbRemote->widgetForAction(const_cast<QAction*>(toolActions[i])))
       button->setObjectName(QString::fromLatin1(toolNames[i]));
-  tbRemote->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const char* plates[] = {"PAT", "NDL", "ADJ", "RPT", "OFS", "FRM", "ORG", "EMB"};
+  for (int i = 0; i < 8; ++i)
+    const_cast<QAction*>(toolActions[i])->setIcon(plateIcon(plates[i], i == 7 ? QColor(150, 60, 20) : QColor(0, 84, 147)));
+  tbRemote->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tbRemote->setIconSize(QSize(32, 24));
   Prog1->menuAction()->setEnabled(false);
 
   auto* pnlRemoteIndicator = new QWidget(this);
