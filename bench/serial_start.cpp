@@ -57,6 +57,7 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
   QTemporaryDir folder;
   CountingPatternFiles patterns;
   double longest = 0;
+  double first = -1;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -67,12 +68,15 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
     if (!runUntil([&] { return watch.painted; }, 10000, 1)) state.SkipWithError("the window was never painted");
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     longest = std::max(longest, elapsed);
+    if (first < 0) first = elapsed;
     state.SetIterationTime(elapsed / 1000.0);
     state.PauseTiming();
     form->removeEventFilter(&watch);
     form.reset();
     state.ResumeTiming();
   }
+  // The first window of the process also loads the fonts and the style.
+  state.counters["first_ms"] = first;
   state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_StartToShownMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
