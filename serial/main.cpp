@@ -116,8 +116,7 @@ int main(int argc, char** argv) {
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {
-      QMessageBox::about(&form, QStringLiteral("ZORVO-Link"),
-                         QStringLiteral("ZORVO LINK %1").arg(QCoreApplication::applicationVersion()));
+      QMessageBox::about(&form, QStringLiteral("ZORVO-Link"), serialText("TMainForm.Caption"));
     };
     auto mainForm = std::make_unique<TMainForm>(options);
     running = mainForm.get();
