@@ -511,3 +511,21 @@ TEST_F(SerialMainFormFixture, Screenshots) {
   EXPECT_FALSE(remote.isNull());
   EXPECT_TRUE(remote.save(QDir(artefacts).filePath(QStringLiteral("zorvolink-remote.png"))));
 }
+
+TEST_F(SerialMainFormFixture, TheCommunicationSelectDialogRunsUntilItsFromNowOnIsTicked) {
+  int shown = 0;
+  options.firstStartDialog = [this, &shown](TMainForm&) {
+    ++shown;
+    // The dialog stores the operator's choice: the USB link.
+    store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("1"));
+  };
+  {
+    auto form = makeForm();
+    EXPECT_EQ(shown, 1);
+    // The method is read again after the dialog: no port dialog for USB.
+    EXPECT_FALSE(form->control(C::N232setting1)->isEnabled());
+  }
+  store(QStringLiteral("FROMNOWON/cbFromNowOn"), QStringLiteral("1"));
+  auto form = makeForm();
+  EXPECT_EQ(shown, 1);
+}
