@@ -366,3 +366,18 @@ TEST_F(RemotePanel, CapModesComeFromTheOptionsReply) {
     EXPECT_TRUE(shown.imgFrmoutIndi->isHidden());
   }));
 }
+
+TEST_F(RemotePanel, AMachineInItsMenuOpensNoPanel) {
+  Machine& a = addMachine("127.0.0.2", 4);
+  a.simulated->setStateReply("DSM", 0);
+  QString text;
+  auto answered = formtest::whenModalShows([&](QWidget* box) {
+    text = boxText(box);
+    box->close();
+  });
+  a.window->sbRemote->click();
+  EXPECT_TRUE(*answered);
+  EXPECT_EQ(text, QStringLiteral("Machine is \"MENU\"."));
+  EXPECT_EQ(panel, nullptr) << "no panel was made";
+  EXPECT_TRUE(a.window->isEnabled());
+}
