@@ -521,12 +521,11 @@ namespace {
     }
   }
   if ((code0 & code1) != 0) return false;
-  const double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
   // Rounding in the cut may leave a hair outside; keep to the surface.
-  x0 = std::clamp(cx0, 0.0, right);
-  y0 = std::clamp(cy0, 0.0, bottom);
-  x1 = std::clamp(cx1, 0.0, right);
-  y1 = std::clamp(cy1, 0.0, bottom);
+  x0 = std::clamp(x0, 0.0, right);
+  y0 = std::clamp(y0, 0.0, bottom);
+  x1 = std::clamp(x1, 0.0, right);
+  y1 = std::clamp(y1, 0.0, bottom);
   return true;
 }
 

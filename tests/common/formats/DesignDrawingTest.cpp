@@ -281,6 +281,21 @@ TEST(DesignWalkEach, WithoutABlockTheWholeDesignIsDrawn) {
   EXPECT_TRUE(lines(Blocks, walk).segments.empty());
 }
 
+TEST(DesignWalk, ALongDesignReachesTheSinkWholeAndInOrder) {
+  // More lines and points than one batch holds.
+  std::vector<StitchRecord> records;
+  for (int i = 0; i < 1300; ++i) records.push_back(R::Move(1, 0));
+  const Recorder r = lines(records);
+  ASSERT_EQ(r.segments.size(), 1300u);
+  for (std::size_t i = 0; i < r.segments.size(); ++i) {
+    ASSERT_EQ(r.segments[i].x0, static_cast<double>(i)) << i;
+    ASSERT_EQ(r.segments[i].x1, static_cast<double>(i + 1)) << i;
+  }
+  const Recorder p = dots(records);
+  ASSERT_EQ(p.points.size(), 1301u);
+  EXPECT_EQ(p.points.back().x, 1300.0);
+}
+
 TEST(DesignWalk, TheCrossIsThePositionAtTheCursorRecord) {
   DesignWalk walk;
   walk.originX = 100;
