@@ -236,6 +236,11 @@ struct BatchedLines {
   Batch<DrawnSegment> batch;
 };
 
+struct NoLines {
+  static constexpr bool DropsRepeats = false;
+  void Line(double, double, double, double, ColorRef) {}
+};
+
 struct BatchedPoints {
   explicit BatchedPoints(DrawingSink& sink) : batch(sink) {}
   void Point(double x, double y, ColorRef colour) { batch.Add({x, y, colour}); }
@@ -250,7 +255,15 @@ struct SurfaceRasteriser::Direct {
   // reduced pictures of dense designs are mostly such lines.
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
-  void Line(double x0, double y0, double x1, double y1, ColorRef colour) { r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour)); }
+  void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
+    const double w = r.surface_.width, h = r.surface_.height;
+    if (x0 >= 0.0 && y0 >= 0.0 && x1 >= 0.0 && y1 >= 0.0 && x0 < w && x1 < w && y0 < h && y1 < h) {
+      r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                   r.pixelOf(colour));
+    } else {
+      r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour));
+    }
+  }
   // A line between whole pixels: on the surface it goes straight to the drawing loop.
   void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, ColorRef colour) {
     const std::int64_t w = r.surface_.width, h = r.surface_.height;
@@ -441,6 +454,10 @@ void walkPointsIn(std::span<const StitchRecord> records, const DesignWalk& walk,
 
 WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
   if (auto* rasteriser = dynamic_cast<SurfaceRasteriser*>(&sink)) {
+    if (!rasteriser->surface_.CanDraw()) {
+      NoLines none;  // nothing to draw on: only where the walk ends counts
+      return walkLinesIn(records, walk, none);
+    }
     SurfaceRasteriser::Direct direct{*rasteriser};
     return walkLinesIn(records, walk, direct);
   }
@@ -450,6 +467,7 @@ WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWa
 
 void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
   if (auto* rasteriser = dynamic_cast<SurfaceRasteriser*>(&sink)) {
+    if (!rasteriser->surface_.CanDraw()) return;
     SurfaceRasteriser::Direct direct{*rasteriser};
     rasteriser->lastEndValid_ = false;  // a point may cover the last line's end
     walkPointsIn(records, walk, direct);

@@ -423,7 +423,14 @@ TEST(SurfaceRasteriser, ASurfaceWithoutPixelsIsLeftAlone) {
   none.DrawPoint(0, 0, Ink);
   DesignWalk walk;
   WalkDesignLines(Jumps, walk, none);
-  SUCCEED();
+  // A size without pixels: nothing is written, and the walk still tells where it ended.
+  SurfaceRasteriser sized(PixelSurface{nullptr, 10, 10, 10}, true);
+  const WalkResult result = WalkDesignLines(Jumps, walk, sized);
+  WalkNeedlePoints(Jumps, walk, sized);
+  sized.DrawLine(1, 1, 5, 5, Ink);
+  sized.DrawPoint(2, 2, Ink);
+  EXPECT_EQ(result.endX, 17.0);
+  EXPECT_EQ(result.endY, -2.0);
 }
 
 }  // namespace
