@@ -267,7 +267,7 @@ void TMainForm::buildMenus() {
 
   QMenu* file = menu(C::File1);
   item(file, C::PatternOpen1);
-  item(file, C::Close1);
+  connect(item(file, C::Close1), &QAction::triggered, this, &TMainForm::Close1Click);
   item(file, C::Revert1);
   item(file, C::Saveas1);
   file->addSeparator();
@@ -670,6 +670,12 @@ bool TMainForm::DropFiles(const QMimeData* data) {
   if (paths.isEmpty()) return false;
   patterns_->OpenDroppedFiles(paths);
   return true;
+}
+
+void TMainForm::Close1Click() {
+  // The window's own close handling runs; the controls follow once it is gone.
+  if (QMdiSubWindow* active = mdiArea->currentSubWindow()) active->close();
+  refreshControls();
 }
 
 void TMainForm::TileVertical1Click() {

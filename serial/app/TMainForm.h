@@ -129,6 +129,9 @@ class TMainForm : public QMainWindow {
   enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
   void HandlePowerBroadcast(int event);
 
+  // "Pattern close": closes the active pattern window.
+  void Close1Click();
+
   // The Window menu.
   void TileVertical1Click();
   void TileHrizontal1Click();

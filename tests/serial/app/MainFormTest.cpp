@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -230,6 +231,26 @@ TEST_F(SerialMainFormFixture, PatternControlsFollowTheWindows) {
   // No window, no text.
   form->ShowPatternInfo(&figures);
   EXPECT_TRUE(form->PatternInfoText().isEmpty());
+}
+
+TEST_F(SerialMainFormFixture, PatternCloseClosesTheActiveWindow) {
+  auto form = makeForm();
+  QMdiSubWindow* first = addWindow(*form, QStringLiteral("a"));
+  QPointer<QMdiSubWindow> second = addWindow(*form, QStringLiteral("b"));
+  ASSERT_EQ(form->mdiArea->currentSubWindow(), second.data());
+
+  // One of two: the active one goes, the controls stay.
+  form->control(C::Close1)->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return second.isNull(); }));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->mdiArea->subWindowList(), QList<QMdiSubWindow*>{first});
+  EXPECT_TRUE(form->control(C::Close1)->isEnabled());
+
+  // The last one: the pattern controls go off.
+  form->control(C::Close1)->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return form->mdiArea->subWindowList().isEmpty(); }));
+  EXPECT_TRUE(formtest::waitFor([&] { return !form->control(C::Close1)->isEnabled(); }));
+  EXPECT_FALSE(form->control(C::tbtnPatternSend)->isEnabled());
 }
 
 TEST_F(SerialMainFormFixture, AfterASendOnAOneWayMachineProductionStaysDisabled) {
