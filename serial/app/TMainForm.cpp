@@ -57,11 +57,11 @@ QString text(std::string_view value) {
 }
 
 // The tool buttons in their order; a null name is a separator.
-constexpr std::array<const char*, 26> kToolBar = {
+constexpr std::array<const char*, 25> kToolBar = {
     "tbtnRemoteMode", "tbtnSendMode", "tbtnOpen", nullptr, "tbtnPrint", "tbtnSaveAs", "tbtnPatternSend",
     "tbtnFrameCheck", nullptr, "tbtnNeedle", "tbtnScale", "tbtnRepeat", "tbtnFrmout", "tbtnOffset",
     "tbtnBackColor", nullptr, "tbtnJumpLine", "tbtnNdlDown", "tbtnDotSize", "tbtnZoomin", "tbtnZoomout",
-    "tbtnEach", nullptr, "tbtnEdit", nullptr, nullptr};
+    "tbtnEach", nullptr, "tbtnEdit", nullptr};
 
 MainControl controlNamed(const char* name) {
   for (std::size_t i = 0; i < MainControlCount; ++i)

@@ -148,6 +148,11 @@ TEST_F(SerialMainFormFixture, TheWindowsControlsAreThereByTheirTexts) {
   for (QAction* action : form->tbMode->actions())
     if (!action->isSeparator()) shown << action->text();
   EXPECT_EQ(shown, buttons);
+  // The groups of buttons, each closed by one separator.
+  QStringList groups;
+  for (QAction* action : form->tbMode->actions())
+    groups << (action->isSeparator() ? QStringLiteral("|") : QStringLiteral("b"));
+  EXPECT_EQ(groups.join(QString()), QStringLiteral("bbb|bbbb|bbbbbb|bbbbbb|b|"));
   EXPECT_EQ(form->control(C::tbtnBackColor)->toolTip(), QStringLiteral("change Cloth Color"));
   EXPECT_EQ(form->control(C::tbtnRemoteMode)->toolTip(), QStringLiteral("Machine remote mode"));
   EXPECT_TRUE(form->control(C::tbtnRemoteMode)->actionGroup() != nullptr);
