@@ -315,6 +315,7 @@ void TMainForm::buildMenus() {
   connect(TileHrizontal1, &QAction::triggered, this, &TMainForm::TileHrizontal1Click);
   connect(Cascade1, &QAction::triggered, this, &TMainForm::Cascade1Click);
   connect(ArrangeIcons1, &QAction::triggered, this, &TMainForm::ArrangeIcons1Click);
+  connect(window, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowMenu);
 
   QMenu* help = menu(C::Help1);
   Help2 = named(help, "Help2");
@@ -691,6 +692,29 @@ void TMainForm::TileHrizontal1Click() {
 void TMainForm::Cascade1Click() { mdiArea->cascadeSubWindows(); }
 
 void TMainForm::ArrangeIcons1Click() { arrangeMinimisedSubWindows(mdiArea); }
+
+void TMainForm::RebuildWindowMenu() {
+  QMenu* menu = control(C::Window1)->menu();
+  menu->clear();
+  menu->addActions({TileVertical1, TileHrizontal1, Cascade1, ArrangeIcons1});
+  const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (children.isEmpty()) return;
+  menu->addSeparator();
+  QMdiSubWindow* current = mdiArea->currentSubWindow();
+  int number = 0;
+  for (QMdiSubWindow* child : children) {
+    ++number;
+    const QString caption = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle())
+                                        : QStringLiteral("%1 %2").arg(number).arg(child->windowTitle());
+    QAction* item = menu->addAction(caption);
+    item->setCheckable(true);
+    item->setChecked(child == current);
+    QPointer<QMdiSubWindow> target(child);
+    connect(item, &QAction::triggered, this, [this, target] {
+      if (target) mdiArea->setActiveSubWindow(target);
+    });
+  }
+}
 
 void TMainForm::English2Click() {
   English2->setChecked(true);

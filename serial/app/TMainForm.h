@@ -137,6 +137,8 @@ class TMainForm : public QMainWindow {
   void TileHrizontal1Click();
   void Cascade1Click();
   void ArrangeIcons1Click();
+  // The Window menu lists the pattern windows after its commands; choosing one activates it.
+  void RebuildWindowMenu();
   // The language menu.
   void English2Click();
   void Japanese2Click();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -303,6 +304,35 @@ TEST_F(SerialMainFormFixture, TheWindowMenuArrangesThePatternWindows) {
   EXPECT_EQ(b->geometry().bottom(), room.bottom());
   EXPECT_EQ(a->geometry().left(), room.left());
   EXPECT_EQ(b->geometry().left(), a->geometry().right() + 1);
+}
+
+TEST_F(SerialMainFormFixture, TheWindowMenuListsThePatternWindows) {
+  auto form = makeForm();
+  QMenu* menu = form->control(C::Window1)->menu();
+  ASSERT_NE(menu, nullptr);
+  auto captions = [menu] {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+      texts << (action->isSeparator() ? QStringLiteral("-")
+                                      : action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
+    return texts;
+  };
+  emit menu->aboutToShow();
+  EXPECT_EQ(captions(), (QStringList{"Tile &vertical", "Tile &horizontal", "&Cascade", "Arrange &icons"}));
+
+  QMdiSubWindow* a = addWindow(*form, QStringLiteral("/p/a.tap"));
+  addWindow(*form, QStringLiteral("/p/b.dst"));
+  emit menu->aboutToShow();
+  EXPECT_EQ(captions(), (QStringList{"Tile &vertical", "Tile &horizontal", "&Cascade", "Arrange &icons", "-",
+                                     "&1 /p/a.tap", "&2 /p/b.dst *"}));
+  // Choosing a window brings it to the front.
+  ASSERT_EQ(menu->actions().size(), 7);
+  menu->actions().at(5)->trigger();
+  EXPECT_EQ(form->mdiArea->activeSubWindow(), a);
+  // The commands stay in the menu and still arrange the windows.
+  emit menu->aboutToShow();
+  form->TileVertical1->trigger();
+  EXPECT_EQ(a->width(), form->mdiArea->viewport()->rect().width());
 }
 
 TEST_F(SerialMainFormFixture, AnyKeySetsKeyPressedAndEscAlsoEscPressed) {
