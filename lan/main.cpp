@@ -20,6 +20,7 @@
 #include "lan/wiring/DesignFolderParts.h"
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
+#include "lan/wiring/DesignViewerParts.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     installDesignFolderParts();
     installDesignTransferParts();
     installDesignPictures();
+    installDesignViewerParts();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);
