@@ -122,6 +122,7 @@ class DesignView : public QWidget {
   int marginX_ = 0;
   int marginY_ = 0;
   bool pictureValid_ = false;
+  QSize pictureSize_;  // the view size the back buffer was drawn for
   int walkCount_ = 0;
 
   bool dragging_ = false;

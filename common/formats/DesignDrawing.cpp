@@ -1,0 +1,409 @@
+#include "common/formats/DesignDrawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
+
+#include "common/formats/SidecarHeader.h"
+
+namespace {
+
+// Byte 0 read as a signed byte within the move range: stitches and the moves of jumps alike.
+// Codes outside it (0x7A..0x7F, 0x83..0x86) are no moves.
+bool isMove(StitchRecord record) {
+  const int dx = record.Dx();
+  return dx >= -StitchRecord::MaxMove && dx <= StitchRecord::MaxMove;
+}
+
+// A colour change that is the last record or stands directly before the end record.
+bool isTrailing(std::span<const StitchRecord> records, std::size_t index) {
+  return index + 1 >= records.size() || records[index + 1].IsEnd();
+}
+
+// Collects what the walk yields and hands it to the sink in fixed-size batches.
+template <typename Item>
+class Batch {
+ public:
+  explicit Batch(DrawingSink& sink) : sink_(sink) {}
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+  ~Batch() { Flush(); }
+
+  void Add(const Item& item) {
+    items_[count_++] = item;
+    if (count_ == items_.size()) Flush();
+  }
+  void Flush() {
+    if (count_ == 0) return;
+    const std::span<const Item> items(items_.data(), count_);
+    if constexpr (std::is_same_v<Item, DrawnSegment>) {
+      sink_.Segments(items);
+    } else {
+      sink_.Points(items);
+    }
+    count_ = 0;
+  }
+
+ private:
+  DrawingSink& sink_;
+  std::array<Item, 512> items_{};
+  std::size_t count_ = 0;
+};
+
+// Integer division truncating toward zero, in 32 bits where the operands allow it (a 64-bit
+// division per coordinate is most of the cost of drawing a large design small).
+std::int64_t divideTowardZero(std::int64_t value, std::int64_t divisor) {
+  constexpr std::int64_t Narrow = 0xFFFFFFFF;
+  if (divisor <= Narrow && value >= 0 && value <= Narrow)
+    return static_cast<std::uint32_t>(value) / static_cast<std::uint32_t>(divisor);
+  return value / divisor;
+}
+
+// The view offset of the running sums (X, Y) (design units, y downwards) and the pixel it maps to.
+class Placement {
+ public:
+  explicit Placement(const DesignWalk& walk) : walk_(walk) {
+    const PixelMapping& m = walk.mapping;
+    divide_ = m.divide > 1 ? m.divide : 1;
+    if (walk.adjustment && !walk.adjustment->IsPlain()) {
+      adjusted_ = true;
+      const DrawAdjustment& a = *walk.adjustment;
+      const double pi = std::atan2(0.0, -1.0);
+      const double t = -static_cast<double>(a.angle) * pi / 180.0;
+      sin_ = std::sin(t);
+      cos_ = std::cos(t);
+      scaleX_ = a.scaleX;
+      scaleY_ = a.scaleY;
+      conversion_ = a.conversion >= 0 && a.conversion <= 7 ? a.conversion : 0;
+    }
+  }
+
+  bool Adjusted() const { return adjusted_; }
+
+  // The drawn offset of the running sums: as they are, or scaled, rotated, moved half a unit
+  // away from zero and converted.
+  void Offset(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy) const {
+    if (!adjusted_) {
+      ox = static_cast<double>(sumX);
+      oy = static_cast<double>(sumY);
+      return;
+    }
+    const double u = static_cast<double>(sumX) * scaleX_ / 100.0;
+    const double v = static_cast<double>(sumY) * scaleY_ / 100.0;
+    double p = ((u * 1000.0) * cos_ + (v * 1000.0) * sin_) * 0.001;
+    double q = ((v * 1000.0) * cos_ - (u * 1000.0) * sin_) * 0.001;
+    p = p < 0.0 ? p - 0.5 : p + 0.5;
+    q = q < 0.0 ? q - 0.5 : q + 0.5;
+    switch (conversion_) {
+      case 0: ox = p, oy = q; break;
+      case 1: ox = -q, oy = p; break;
+      case 2: ox = -p, oy = -q; break;
+      case 3: ox = q, oy = -p; break;
+      case 4: ox = -p, oy = q; break;
+      case 5: ox = -q, oy = -p; break;
+      case 6: ox = p, oy = -q; break;
+      default: ox = q, oy = p; break;
+    }
+  }
+
+  // Pixel coordinates (not yet cut) of the view position origin + (ox, oy).
+  double PixelX(double ox) const { return pixel(walk_.originX, ox, walk_.mapping.offsetX); }
+  double PixelY(double oy) const { return pixel(walk_.originY, oy, walk_.mapping.offsetY); }
+
+ private:
+  double pixel(std::int64_t origin, double offset, double mappingOffset) const {
+    if (divide_ > 1 && !adjusted_) {
+      const std::int64_t units = origin + static_cast<std::int64_t>(offset);
+      return mappingOffset + static_cast<double>(divideTowardZero(units, divide_)) * walk_.mapping.multiply;
+    }
+    const double units = static_cast<double>(origin) + offset;
+    if (divide_ > 1) return mappingOffset + units * walk_.mapping.multiply / static_cast<double>(divide_);
+    return mappingOffset + units * walk_.mapping.multiply;
+  }
+
+  const DesignWalk& walk_;
+  std::int64_t divide_ = 1;
+  bool adjusted_ = false;
+  double sin_ = 0.0;
+  double cos_ = 1.0;
+  double scaleX_ = 100.0;
+  double scaleY_ = 100.0;
+  int conversion_ = 0;
+};
+
+}  // namespace
+
+std::uint32_t surfacePixelOf(ColorRef colorRef) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(redOf(colorRef)) << 16) |
+         (static_cast<std::uint32_t>(greenOf(colorRef)) << 8) | blueOf(colorRef);
+}
+
+ColorRef needlePointColour(std::uint8_t colourNumber) {
+  return (colourNumber & 0x0F) < 4 ? NeedlePointYellow : NeedlePointBlack;
+}
+
+DrawAdjustment DrawAdjustment::FromHeader(const SidecarHeader& header) {
+  DrawAdjustment adjustment;
+  adjustment.scaleX = header.ScaleX();
+  adjustment.scaleY = header.ScaleY();
+  adjustment.angle = header.Angle();
+  adjustment.conversion = header.Conversion();
+  return adjustment;
+}
+
+std::int64_t truncateToInt64(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^63 is exact in a double; everything at or beyond it saturates.
+  constexpr double Limit = 9223372036854775808.0;
+  if (value >= Limit) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -Limit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+EachStart findEachStart(std::span<const StitchRecord> records, const EachBlock& block) {
+  // The counter counts stitches, colour changes and end records (not jump codes), as the colour
+  // block list counts a block's first stitch; the walk stops behind the block's colour change.
+  EachStart start;
+  std::uint64_t counter = 0;
+  while (start.record < records.size() && block.firstStitch >= counter) {
+    const StitchRecord record = records[start.record];
+    if (isMove(record)) {
+      start.x += record.Dx();
+      start.y -= record.Dy();
+      ++counter;
+    } else if (record.IsColourChange() || record.IsEnd()) {
+      ++counter;
+    }
+    ++start.record;
+  }
+  return start;
+}
+
+WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
+  const Placement placement(walk);
+  Batch<DrawnSegment> batch(sink);
+
+  std::size_t index = 0;
+  std::int64_t sumX = 0, sumY = 0;
+  ColorRef pen = 0;  // black until the first colour change
+  const bool each = walk.eachBlock.has_value();
+  if (each) {
+    const EachStart start = findEachStart(records, *walk.eachBlock);
+    index = start.record;
+    sumX = start.x;
+    sumY = start.y;
+    pen = ThreadPalette[walk.eachBlock->colour];
+  }
+
+  // The pen starts at the start point itself (never half a unit off, even when adjusted), or in
+  // Each mode at the position the block starts from.
+  double ox = 0.0, oy = 0.0;
+  if (each) placement.Offset(sumX, sumY, ox, oy);
+  double penX = placement.PixelX(ox);
+  double penY = placement.PixelY(oy);
+
+  WalkResult result;
+  result.crossX = static_cast<double>(walk.originX);
+  result.crossY = static_cast<double>(walk.originY);
+  bool jump = false;
+  for (; index < records.size(); ++index) {
+    if (index == walk.crossRecord) {
+      result.crossX = static_cast<double>(walk.originX) + ox;
+      result.crossY = static_cast<double>(walk.originY) + oy;
+    }
+    const StitchRecord record = records[index];
+    if (isMove(record)) {
+      sumX += record.Dx();
+      sumY -= record.Dy();
+      placement.Offset(sumX, sumY, ox, oy);
+      const double toX = placement.PixelX(ox);
+      const double toY = placement.PixelY(oy);
+      if (!jump || walk.jumpLines) {
+        batch.Add({penX, penY, toX, toY, pen});
+      } else {
+        jump = false;
+      }
+      penX = toX;
+      penY = toY;
+    } else if (record.IsColourChange()) {
+      const bool trailing = isTrailing(records, index);
+      if (each && !trailing) break;  // the next block begins
+      if (!(walk.keepPenAtTrailingColourChange && trailing)) pen = ThreadPalette[record.Colour()];
+    } else if (record.IsJumpMarker()) {
+      jump = true;
+    } else if (record.IsEnd()) {
+      if (walk.stopAtEnd) break;
+    }
+  }
+  result.endX = static_cast<double>(walk.originX) + ox;
+  result.endY = static_cast<double>(walk.originY) + oy;
+  return result;
+}
+
+void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
+  const Placement placement(walk);
+  Batch<DrawnPoint> batch(sink);
+
+  std::size_t index = 0;
+  std::int64_t sumX = 0, sumY = 0;
+  ColorRef colour = NeedlePointBlack;
+  double ox = 0.0, oy = 0.0;
+  const bool each = walk.eachBlock.has_value();
+  if (each) {
+    // The points of the block start where its lines start.
+    const EachStart start = findEachStart(records, *walk.eachBlock);
+    index = start.record;
+    sumX = start.x;
+    sumY = start.y;
+    colour = needlePointColour(walk.eachBlock->colour);
+    placement.Offset(sumX, sumY, ox, oy);
+  }
+  batch.Add({placement.PixelX(ox), placement.PixelY(oy), colour});
+
+  bool jump = false;
+  for (; index < records.size(); ++index) {
+    const StitchRecord record = records[index];
+    if (isMove(record)) {
+      sumX += record.Dx();
+      sumY -= record.Dy();
+      if (jump && !walk.jumpLines) {
+        jump = false;
+        continue;
+      }
+      placement.Offset(sumX, sumY, ox, oy);
+      batch.Add({placement.PixelX(ox), placement.PixelY(oy), colour});
+    } else if (record.IsColourChange()) {
+      if (each) break;
+      colour = needlePointColour(record.Colour());
+    } else if (record.IsJumpMarker()) {
+      jump = true;
+    } else if (record.IsEnd()) {
+      if (walk.stopAtEnd) break;
+    }
+  }
+}
+
+SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
+    : surface_(surface), bigDots_(bigDots), lastPixel_(surfacePixelOf(0)) {}
+
+std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {
+  if (colour != lastColour_) {
+    lastColour_ = colour;
+    lastPixel_ = surfacePixelOf(colour);
+  }
+  return lastPixel_;
+}
+
+void SurfaceRasteriser::Segments(std::span<const DrawnSegment> segments) {
+  if (!surface_.CanDraw()) return;
+  for (const DrawnSegment& s : segments) DrawLine(s.x0, s.y0, s.x1, s.y1, pixelOf(s.colour));
+}
+
+void SurfaceRasteriser::Points(std::span<const DrawnPoint> points) {
+  if (!surface_.CanDraw()) return;
+  lastEndValid_ = false;  // a point may cover the last line's end
+  for (const DrawnPoint& p : points) DrawPoint(p.x, p.y, pixelOf(p.colour));
+}
+
+void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std::uint32_t pixel) {
+  if (!surface_.CanDraw()) return;
+  const double width = surface_.width, height = surface_.height;
+  const auto inside = [width, height](double x, double y) {
+    return x >= 0.0 && x < width && y >= 0.0 && y < height;
+  };
+  if (!inside(x0, y0) || !inside(x1, y1)) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    // Cut against the part of the plane whose coordinates cut to pixels of the surface:
+    // [0, width) x [0, height), closed just below the far edges. Each step puts one outside end
+    // on an edge it crosses (Cohen-Sutherland); the intersection is taken with the ratio along
+    // the line first, so that ends far outside lose no precision near the surface.
+    const double right = std::nextafter(width, 0.0), bottom = std::nextafter(height, 0.0);
+    const auto outcode = [right, bottom](double x, double y) {
+      return (x < 0.0 ? 1 : x > right ? 2 : 0) | (y < 0.0 ? 4 : y > bottom ? 8 : 0);
+    };
+    int code0 = outcode(x0, y0), code1 = outcode(x1, y1);
+    for (int step = 0; step < 8 && (code0 | code1) != 0; ++step) {
+      if ((code0 & code1) != 0) return;  // both beyond the same edge
+      const bool first = code0 != 0;
+      const int code = first ? code0 : code1;
+      double x, y;
+      if (code & 8) {
+        y = bottom;
+        x = x0 + (x1 - x0) * ((bottom - y0) / (y1 - y0));
+      } else if (code & 4) {
+        y = 0.0;
+        x = x0 + (x1 - x0) * ((0.0 - y0) / (y1 - y0));
+      } else if (code & 2) {
+        x = right;
+        y = y0 + (y1 - y0) * ((right - x0) / (x1 - x0));
+      } else {
+        x = 0.0;
+        y = y0 + (y1 - y0) * ((0.0 - x0) / (x1 - x0));
+      }
+      if (first) {
+        x0 = x, y0 = y, code0 = outcode(x0, y0);
+      } else {
+        x1 = x, y1 = y, code1 = outcode(x1, y1);
+      }
+    }
+    if ((code0 & code1) != 0) return;
+    const double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+    // Rounding in the cut may leave a hair outside; keep to the surface.
+    x0 = std::clamp(cx0, 0.0, right);
+    y0 = std::clamp(cy0, 0.0, bottom);
+    x1 = std::clamp(cx1, 0.0, right);
+    y1 = std::clamp(cy1, 0.0, bottom);
+  }
+  int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
+  const int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
+  if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
+    return;
+  lastEndValid_ = true;
+  lastEndX_ = ix1;
+  lastEndY_ = iy1;
+  lastEndPixel_ = pixel;
+
+  // Bresenham; both ends lie on the surface, and so does every pixel between them.
+  const std::ptrdiff_t line = surface_.pixelsPerLine;
+  std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
+  const int dx = std::abs(ix1 - ix0);
+  const int dy = -std::abs(iy1 - iy0);
+  const int stepX = ix0 < ix1 ? 1 : -1;
+  const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
+  int error = dx + dy;
+  for (;;) {
+    *at = pixel;
+    if (ix0 == ix1 && iy0 == iy1) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      ix0 += stepX;
+      at += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      iy0 += stepY > 0 ? 1 : -1;
+      at += stepY;
+    }
+  }
+}
+
+void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
+  if (!surface_.CanDraw()) return;
+  const int reach = bigDots_ ? 1 : 0;
+  // Points that cannot touch the surface are dropped before any cut to integers.
+  if (!(x > -1.0 - reach && x < surface_.width + 1.0 + reach && y > -1.0 - reach &&
+        y < surface_.height + 1.0 + reach))
+    return;
+  const std::int64_t px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
+  for (std::int64_t row = py - reach; row <= py + reach; ++row) {
+    if (row < 0 || row >= surface_.height) continue;
+    for (std::int64_t column = px - reach; column <= px + reach; ++column) {
+      if (column < 0 || column >= surface_.width) continue;
+      surface_.pixels[row * surface_.pixelsPerLine + column] = pixel;
+    }
+  }
+}
