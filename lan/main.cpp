@@ -17,6 +17,7 @@
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TMainForm.h"
+#include "lan/ui/LanMessageBoxes.h"
 #include "lan/wiring/DesignFolderParts.h"
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   // would be appended to every window's caption. There is no help file on this platform.
   QApplication application(argc, argv);
   QApplication::setWindowIcon(programIcon());
+  useLanMessageBoxes();
   // SIGTERM, SIGINT and SIGHUP are taken from here on: a box open at start is closed, and
   // once the main window runs it shuts down as at the end of a session.
   TMainForm* running = nullptr;

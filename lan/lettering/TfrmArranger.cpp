@@ -1,6 +1,6 @@
 #include "lan/lettering/TfrmArranger.h"
 
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 TfrmArranger* frmArranger = nullptr;
 

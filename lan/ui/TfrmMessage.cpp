@@ -6,9 +6,15 @@
 #include <algorithm>
 
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
+#include "lan/ui/LanMessageBoxes.h"
 
 TfrmMessage* frmMessage = nullptr;
+
+namespace {
+// Wherever the program's boxes are linked in, the shared box functions show them.
+[[maybe_unused]] const bool boxesInstalled = (useLanMessageBoxes(), true);
+}  // namespace
 
 namespace {
 constexpr int LabelTop = 20;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 TfrmMessage2* frmMessage2 = nullptr;
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 TfrmMessage3* frmMessage3 = nullptr;
 

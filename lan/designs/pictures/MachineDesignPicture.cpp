@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "common/widgets/Messages.h"
 #include "lan/designs/pictures/DesignImage.h"
 #include "lan/designs/pictures/TfrmThumbInfo.h"
-#include "lan/ui/Messages.h"
 
 MachineDesignPicture::MachineDesignPicture(QWidget* box, SendFrame send, QObject* parent)
     : QObject(parent), box_(box), send_(std::move(send)) {

@@ -18,10 +18,10 @@
 #include <QScrollArea>
 
 #include "common/formats/DesignFileKind.h"
+#include "common/widgets/Messages.h"
 #include "lan/designs/pictures/DesignImage.h"
 #include "lan/designs/pictures/PictureBox.h"
 #include "lan/designs/pictures/PictureFormat.h"
-#include "lan/ui/Messages.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/widgets/Messages.h"
 #include "lan/designs/pictures/DesignImage.h"
 #include "lan/designs/pictures/PictureBox.h"
 #include "lan/designs/pictures/PictureFormat.h"
-#include "lan/ui/Messages.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "lan/designs/viewer/TViewForm.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,8 +28,8 @@
 #include "common/services/MountTableVolumes.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/DesignView.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/ui/ProgramValues.h"
 
 TViewForm* TViewForm::ViewForm = nullptr;

@@ -32,9 +32,9 @@
 #include "common/core/LanSettings.h"
 #include "common/protocol/folders/MachineListRules.h"
 #include "common/services/QtSettingsStore.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/folders/SearchListTasks.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcFolders)

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "common/widgets/Messages.h"
 #include "lan/link/folders/TfrmEnvironment.h"
-#include "lan/ui/Messages.h"
 
 void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
   QPainter painter;

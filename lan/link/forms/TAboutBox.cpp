@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 TAboutBox* AboutBox = nullptr;
 

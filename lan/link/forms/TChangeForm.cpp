@@ -9,7 +9,7 @@
 
 #include "common/core/LanSettings.h"
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 TChangeForm::TChangeForm(SettingsStore& settings, QWidget* owner)
     : QDialog(owner), settings_(settings) {

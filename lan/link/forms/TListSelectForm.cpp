@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 TListSelectForm::TListSelectForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ListSelectForm"));

@@ -19,10 +19,10 @@
 #include <algorithm>
 
 #include "common/widgets/FormSupport.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineIcons.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "common/protocol/Frames.h"
 #include "common/protocol/MachineErrors.h"
 #include "common/widgets/FormSupport.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/LinkTrace.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/link/forms/TMainForm.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
 
 void TMDIChild::FormHide(const QByteArray& frame) {
   // The handlers may run an event loop; the bytes stay with this call until it returns.

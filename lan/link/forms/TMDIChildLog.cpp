@@ -8,11 +8,11 @@
 #include "common/protocol/Frames.h"
 #include "common/protocol/MachineErrors.h"
 #include "common/services/DataFolder.h"
+#include "common/widgets/MachineErrorTexts.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/LinkTrace.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/TMDIChild.h"
-#include "lan/ui/MachineErrorTexts.h"
-#include "lan/ui/Messages.h"
 
 QString TMDIChild::ErrorCodeText(unsigned code) const { return machineErrorText(code); }
 

@@ -25,6 +25,8 @@
 #include "common/core/LanSettings.h"
 #include "common/services/ProgramFileWriter.h"
 #include "common/services/QtSettingsStore.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "common/widgets/ToolIcons.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/MachineList.h"
@@ -33,8 +35,6 @@
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
 #include "lan/link/forms/WriteFailureWarning.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
 
 TMainForm* MainForm = nullptr;

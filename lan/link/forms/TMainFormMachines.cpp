@@ -10,13 +10,13 @@
 #include "common/protocol/Frames.h"
 #include "common/widgets/FormSupport.h"
 #include "lan/link/MachineLink.h"  // before LanServer.h, which needs it complete
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/LinkTrace.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/TMainForm.h"
-#include "lan/ui/MessageBoxes.h"
-#include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
 
 bool TMainForm::IsServerActive() const { return server_ && server_->isListening(); }

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QMessageBox>
 
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 QString writeFailureText(const QString& path, const QString& reason) {
   //% "The file %1 could not be written: %2. What it should hold stays on screen; the program writes it again at the next change."

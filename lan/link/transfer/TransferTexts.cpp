@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 namespace TransferTexts {
 

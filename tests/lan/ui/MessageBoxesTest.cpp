@@ -1,4 +1,4 @@
-#include "lan/ui/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/widgets/FormSupport.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 #include "lan/ui/TfrmMessage.h"
 #include "lan/ui/TfrmMessage2.h"
 #include "lan/ui/TfrmMessage3.h"

@@ -9,11 +9,11 @@
 
 #include "common/formats/ThreadPalette.h"
 #include "common/services/DataFolder.h"
+#include "common/widgets/Messages.h"
 #include "lan/designs/pictures/DesignImage.h"
 #include "lan/designs/pictures/MachineDesignPicture.h"
 #include "lan/designs/pictures/TfrmThumbInfo.h"
 #include "lan/link/forms/TMDIChild.h"
-#include "lan/ui/Messages.h"
 #include "lan/ui/ProgramValues.h"
 #include "lan/wiring/DesignPictureParts.h"
 #include "tests/lan/designs/pictures/PictureFixtures.h"

@@ -13,9 +13,9 @@
 
 #include "common/formats/ThreadPalette.h"
 #include "common/protocol/Frames.h"
+#include "common/widgets/Messages.h"
 #include "lan/designs/pictures/DesignImage.h"
 #include "lan/designs/pictures/MachineDesignPicture.h"
-#include "lan/ui/Messages.h"
 #include "tests/lan/designs/pictures/PictureFixtures.h"
 
 using namespace pictures_test;

@@ -17,8 +17,8 @@
 
 #include "common/protocol/MachineErrors.h"
 #include "common/services/DataFolder.h"
+#include "common/widgets/MachineErrorTexts.h"
 #include "lan/link/forms/TMDIChild.h"
-#include "lan/ui/MachineErrorTexts.h"
 #include "lan/ui/ProgramValues.h"
 #include "tests/lan/link/LoopbackFixture.h"
 #include "tests/lan/link/forms/FakeMachineParts.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/core/LanSettings.h"
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 #include "lan/ui/ProgramValues.h"
 #include "lan/ui/TfrmMessage.h"
 #include "tests/lan/link/forms/MainFormFixture.h"

@@ -1,4 +1,4 @@
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -241,7 +241,14 @@ const MessageEntry* entryOf(MessageId id) {
   return index < MessageCount ? entriesById()[index] : nullptr;
 }
 
+std::span<const ProgramText>& programTexts() {
+  static std::span<const ProgramText> texts;
+  return texts;
+}
+
 }  // namespace
+
+void useProgramTexts(std::span<const ProgramText> texts) { programTexts() = texts; }
 
 const char* messageName(MessageId id) {
   const auto index = static_cast<std::size_t>(id);
@@ -249,6 +256,8 @@ const char* messageName(MessageId id) {
 }
 
 const char* builtInText(MessageId id) {
+  for (const ProgramText& own : programTexts())
+    if (own.id == id) return own.english;
   const MessageEntry* entry = entryOf(id);
   return entry ? entry->english : "";
 }
@@ -273,7 +282,7 @@ QString translatedText(const char* id, const char* builtIn) {
 QString message(MessageId id) {
   const MessageEntry* entry = entryOf(id);
   if (!entry) return QString();
-  return translatedText(entry->name, entry->english);
+  return translatedText(entry->name, builtInText(id));
 }
 
 QString message(std::string_view name) {

@@ -1,4 +1,4 @@
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,4 +136,14 @@ TEST(Messages, FileDialogFiltersInQtForm) {
             QStringLiteral("Zorvo Embroidery(*.tap);;Tajima DST Files(*.dst)"));
   EXPECT_EQ(fileDialogFilter(QStringLiteral("All|*.tap;*.dst")), QStringLiteral("All (*.tap *.dst)"));
   EXPECT_EQ(fileDialogFilter(QStringLiteral("Lonely")), QStringLiteral("Lonely"));
+}
+
+TEST(Messages, AProgramsOwnTextReplacesTheTablesForItsNames) {
+  static const ProgramText own[] = {{MessageId::SWidh, "Width"}};
+  useProgramTexts(own);
+  EXPECT_EQ(message(MessageId::SWidh), QStringLiteral("Width"));
+  EXPECT_STREQ(builtInText(MessageId::SWidh), "Width");
+  EXPECT_EQ(message(MessageId::SHeight), QStringLiteral("Height"));  // a name it does not give
+  useProgramTexts({});
+  EXPECT_EQ(message(MessageId::SWidh), QStringLiteral("Widh"));
 }

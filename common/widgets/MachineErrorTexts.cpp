@@ -2,11 +2,11 @@
 // "SError<code>", "SErrorOther" for every code without a text of its own. The built-in English
 // texts are those of MachineErrorCodeText(); a test keeps the two tables equal. The comment
 // above each row carries the English text into the translation source.
-#include "lan/ui/MachineErrorTexts.h"
+#include "common/widgets/MachineErrorTexts.h"
 
 #include <QCoreApplication>
 
-#include "lan/ui/Messages.h"
+#include "common/widgets/Messages.h"
 
 namespace {
 

@@ -8,11 +8,36 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
-// The OK box titled "INFORMATION" (STitleInformation) or "ERROR" (STitleError).
+// How a program's boxes look. The LAN program has boxes of its own (lan/ui); a program that
+// installs none gets the platform's message boxes, titled from the named texts
+// ("INFORMATION", "ERROR") with the matching icon.
+class MessageBoxKind {
+ public:
+  enum class Icon { Information, Warning, Error };
+
+  virtual ~MessageBoxKind() = default;
+  // The OK box, shown modally; returns once it is answered or closed.
+  virtual void showOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
+  // The OK box opened without a loop of its own, freeing itself when it closes.
+  virtual QDialog* openOk(QWidget* shownOver, Icon icon, const QString& caption, const QString& text) = 0;
+  // mrOk or mrCancel; mrYes or mrNo.
+  virtual int askOkCancel(QWidget* owner, const QString& text) = 0;
+  virtual int askYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
+};
+
+// The boxes of the whole program from now on; null gives the platform's boxes back. The
+// kind must outlive its use.
+void useMessageBoxKind(MessageBoxKind* kind);
+MessageBoxKind& messageBoxKind();
+
+// The OK box titled "INFORMATION" (STitleInformation), "ERROR" (STitleError) or
+// "Warning" (STitleWarning).
 void ShowInformation(QWidget* owner, const QString& text);
 void ShowError(QWidget* owner, const QString& text);
+void ShowWarning(QWidget* owner, const QString& text);
 // The OK box with a caption of the caller's.
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text);
 // The OK/Cancel box; mrOk or mrCancel (closing it counts as Cancel).

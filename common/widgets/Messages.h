@@ -16,12 +16,18 @@
 //     //% "File(&F)"
 //     menu->setTitle(translatedText(QT_TRID_NOOP("TMainForm.File"), "File(&F)"));
 //
-// After adding texts run scripts/update-translations.sh (or the CMake target
-// zorvolan_lupdate) to regenerate translations/zorvolan.ts.
+// Both programs share the table. Where a program's own text for a name differs from the
+// table's, the program gives it once at start (useProgramTexts); each program's translation
+// source then carries its own English for the name.
+//
+// After adding texts run translations/update.sh (or the CMake target zorvolan_lupdate) to
+// regenerate translations/zorvolan.ts, and translations/update-link.sh (zorvolink_lupdate)
+// for translations/zorvolink.ts.
 
 #include <QString>
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 // The names, in the order of the table. Names and spelling are the program's own
@@ -69,6 +75,15 @@ const char* messageName(MessageId id);
 const char* builtInText(MessageId id);
 // The entry of a name, when the table has it.
 bool findMessage(std::string_view name, MessageId* id);
+
+// A program's own built-in text for a name of the table.
+struct ProgramText {
+  MessageId id;
+  const char* english;
+};
+// Replaces the built-in texts of the names given, for the whole program; the span must
+// outlive every lookup (a table with static storage). An empty span restores the table.
+void useProgramTexts(std::span<const ProgramText> texts);
 
 // Any named text: the loaded translation of `id`, else `builtIn`.
 QString translatedText(const char* id, const char* builtIn);

@@ -1,0 +1,111 @@
+#include "common/widgets/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/Messages.h"
+#include "tests/support/FormTestSupport.h"
+
+// Without boxes of its own a program shows the platform's message boxes, titled from the
+// named texts and with the icon of their kind.
+
+namespace {
+
+struct SeenBox {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+std::shared_ptr<SeenBox> answerNextBox(QMessageBox::StandardButton answer) {
+  auto seen = std::make_shared<SeenBox>();
+  formtest::whenModalShows([seen, answer](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      modal->close();
+      return;
+    }
+    seen->caption = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    box->button(answer)->click();
+  });
+  return seen;
+}
+
+QList<QMessageBox*> shownBoxes() {
+  QList<QMessageBox*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
+  return boxes;
+}
+
+}  // namespace
+
+TEST(PlatformMessageBoxes, OkBoxesCarryTheTitleAndIconOfTheirKind) {
+  struct Case {
+    void (*show)(QWidget*, const QString&);
+    const char* caption;
+    QMessageBox::Icon icon;
+  };
+  const Case cases[] = {
+      {ShowInformation, "INFORMATION", QMessageBox::Information},
+      {ShowError, "ERROR", QMessageBox::Critical},
+      {ShowWarning, "Warning", QMessageBox::Warning},
+  };
+  for (const Case& c : cases) {
+    auto seen = answerNextBox(QMessageBox::Ok);
+    c.show(nullptr, QStringLiteral("Pattern is not found!"));
+    EXPECT_EQ(seen->caption, QString::fromLatin1(c.caption));
+    EXPECT_EQ(seen->text, QStringLiteral("Pattern is not found!"));
+    EXPECT_EQ(seen->icon, c.icon) << c.caption;
+  }
+}
+
+TEST(PlatformMessageBoxes, QuestionsAnswerWithTheModalResults) {
+  answerNextBox(QMessageBox::Cancel);
+  EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("?")), mrCancel);
+  answerNextBox(QMessageBox::Ok);
+  EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("?")), mrOk);
+  auto seen = answerNextBox(QMessageBox::Yes);
+  EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("t"), QStringLiteral("q")), mrYes);
+  EXPECT_EQ(seen->caption, QStringLiteral("t"));
+  answerNextBox(QMessageBox::No);
+  EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("t"), QStringLiteral("q")), mrNo);
+}
+
+TEST(PlatformMessageBoxes, PostedBoxesAreOnePerOwnerAndText) {
+  QWidget owner;
+  owner.show();
+  PostError(&owner, QStringLiteral("a"));
+  PostError(&owner, QStringLiteral("a"));
+  PostInformation(&owner, QStringLiteral("a"));
+  EXPECT_EQ(PostedBoxCount(), 2);
+  EXPECT_TRUE(shownBoxes().isEmpty());  // shown once the caller is back in the event loop
+  ASSERT_TRUE(formtest::waitFor([] { return shownBoxes().size() == 2; }));
+  QStringList captions;
+  for (QMessageBox* box : shownBoxes()) {
+    captions << box->windowTitle();
+    EXPECT_EQ(box->icon(), box->windowTitle() == QStringLiteral("ERROR") ? QMessageBox::Critical
+                                                                         : QMessageBox::Information);
+    box->button(QMessageBox::Ok)->click();
+  }
+  captions.sort();
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("ERROR"), QStringLiteral("INFORMATION")}));
+  EXPECT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+}
+
+TEST(PlatformMessageBoxes, AnOwnerThatGoesTakesItsPostedBoxAlong) {
+  auto* owner = new QWidget;
+  owner->show();
+  PostError(owner, QStringLiteral("gone"));
+  ASSERT_TRUE(formtest::waitFor([] { return shownBoxes().size() == 1; }));
+  delete owner;
+  EXPECT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0 && shownBoxes().isEmpty(); }));
+}
