@@ -233,3 +233,21 @@ TEST(TViewForm, ClosingDiscardsTheTemporarySidecarOfRemovableMedia) {
     EXPECT_FALSE(std::filesystem::exists(v.dir / "start" / "zvoftemp" / "rose.zv1"));
   }
 }
+
+TEST(TViewForm, ZoomButtonsStepTheViewAndSendHandsTheDesignOn) {
+  Viewer v;
+  putDesign(v.dir / "rose.tap", "C1 (100,50) E");
+  QStringList sent;
+  ViewerHost host = v.host();
+  host.sendDesign = [&sent](QWidget*, const QString& path) { sent << path; };
+  TViewForm viewer(nullptr, QString(), host);
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
+  EXPECT_EQ(viewer.PaintBox()->State().ZoomStep(), 1);
+  viewer.tbtnZoomin->trigger();
+  viewer.tbtnZoomin->trigger();
+  EXPECT_EQ(viewer.PaintBox()->State().ZoomStep(), 3);
+  viewer.tbtnZoomout->trigger();
+  EXPECT_EQ(viewer.PaintBox()->State().ZoomStep(), 2);
+  viewer.tbtnSend->trigger();
+  EXPECT_EQ(sent, QStringList{qPath(v.dir / "rose.tap")});
+}
