@@ -65,7 +65,7 @@ std::int64_t divideTowardZero(std::int64_t value, std::int64_t divisor) {
 // The view offset of the running sums (X, Y) (design units, y downwards) and the pixel it maps to.
 class Placement {
  public:
-  explicit Placement(const DesignWalk& walk) : walk_(walk) {
+  explicit Placement(const DesignWalk& walk) : walk_(walk.originX, walk.originY, walk.mapping) {
     const PixelMapping& m = walk.mapping;
     divide_ = m.divide > 1 ? m.divide : 1;
     if (walk.adjustment && !walk.adjustment->IsPlain()) {
@@ -113,6 +113,38 @@ class Placement {
   double PixelX(double ox) const { return pixel(walk_.originX, ox, walk_.mapping.offsetX); }
   double PixelY(double oy) const { return pixel(walk_.originY, oy, walk_.mapping.offsetY); }
 
+  // A reduced picture in whole pixels: the quotient of a position, and its pixel coordinate.
+  std::int64_t QuotientX(std::int64_t sumX) const { return divideTowardZero(walk_.originX + sumX, divide_); }
+  std::int64_t QuotientY(std::int64_t sumY) const { return divideTowardZero(walk_.originY + sumY, divide_); }
+  double FromQuotientX(std::int64_t q) const { return walk_.mapping.offsetX + static_cast<double>(q) * walk_.mapping.multiply; }
+  double FromQuotientY(std::int64_t q) const { return walk_.mapping.offsetY + static_cast<double>(q) * walk_.mapping.multiply; }
+
+  enum Mode { PlainMode, ReducedMode, GeneralMode };
+  Mode Kind() const { return adjusted_ ? GeneralMode : divide_ > 1 ? ReducedMode : PlainMode; }
+
+  // Offset and pixel of the running sums in one go, with the mode fixed at compile time: the
+  // plain drawing is one multiply and add per coordinate.
+  template <Mode M>
+  void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px, double& py) const {
+    if constexpr (M == PlainMode) {
+      ox = static_cast<double>(sumX);
+      oy = static_cast<double>(sumY);
+      px = walk_.mapping.offsetX + static_cast<double>(walk_.originX + sumX) * walk_.mapping.multiply;
+      py = walk_.mapping.offsetY + static_cast<double>(walk_.originY + sumY) * walk_.mapping.multiply;
+    } else if constexpr (M == ReducedMode) {
+      ox = static_cast<double>(sumX);
+      oy = static_cast<double>(sumY);
+      px = walk_.mapping.offsetX +
+           static_cast<double>(divideTowardZero(walk_.originX + sumX, divide_)) * walk_.mapping.multiply;
+      py = walk_.mapping.offsetY +
+           static_cast<double>(divideTowardZero(walk_.originY + sumY, divide_)) * walk_.mapping.multiply;
+    } else {
+      Offset(sumX, sumY, ox, oy);
+      px = PixelX(ox);
+      py = PixelY(oy);
+    }
+  }
+
  private:
   double pixel(std::int64_t origin, double offset, double mappingOffset) const {
     if (divide_ > 1 && !adjusted_) {
@@ -124,7 +156,14 @@ class Placement {
     return mappingOffset + units * walk_.mapping.multiply;
   }
 
-  const DesignWalk& walk_;
+  // A copy, so that the walk keeps it in registers while the drawing writes pixels.
+  struct Frame {
+    Frame(std::int64_t x, std::int64_t y, const PixelMapping& m) : originX(x), originY(y), mapping(m) {}
+    std::int64_t originX;
+    std::int64_t originY;
+    PixelMapping mapping;
+  };
+  const Frame walk_;
   std::int64_t divide_ = 1;
   bool adjusted_ = false;
   double sin_ = 0.0;
@@ -182,10 +221,39 @@ EachStart findEachStart(std::span<const StitchRecord> records, const EachBlock& 
   return start;
 }
 
-WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
-  const Placement placement(walk);
-  Batch<DrawnSegment> batch(sink);
+namespace {
 
+// Hands lines and points to any sink in batches.
+struct BatchedLines {
+  static constexpr bool DropsRepeats = false;
+  explicit BatchedLines(DrawingSink& sink) : batch(sink) {}
+  void Line(double x0, double y0, double x1, double y1, ColorRef colour) { batch.Add({x0, y0, x1, y1, colour}); }
+  Batch<DrawnSegment> batch;
+};
+
+struct BatchedPoints {
+  explicit BatchedPoints(DrawingSink& sink) : batch(sink) {}
+  void Point(double x, double y, ColorRef colour) { batch.Add({x, y, colour}); }
+  Batch<DrawnPoint> batch;
+};
+
+}  // namespace
+
+// Our own line drawer takes lines and points straight from the walk, without the batch between.
+struct SurfaceRasteriser::Direct {
+  // A line that starts and ends on the pixel the pen's last line ended on changes nothing;
+  // reduced pictures of dense designs are mostly such lines.
+  static constexpr bool DropsRepeats = true;
+  SurfaceRasteriser& r;
+  void Line(double x0, double y0, double x1, double y1, ColorRef colour) { r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour)); }
+  void Point(double x, double y, ColorRef colour) { r.DrawPoint(x, y, r.pixelOf(colour)); }
+};
+
+namespace {
+
+template <Placement::Mode M, typename Emit>
+WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& walk, const Placement& placement,
+                     Emit& emit) {
   std::size_t index = 0;
   std::int64_t sumX = 0, sumY = 0;
   ColorRef pen = 0;  // black until the first colour change
@@ -201,56 +269,95 @@ WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWa
   // The pen starts at the start point itself (never half a unit off, even when adjusted), or in
   // Each mode at the position the block starts from.
   double ox = 0.0, oy = 0.0;
-  if (each) placement.Offset(sumX, sumY, ox, oy);
-  double penX = placement.PixelX(ox);
-  double penY = placement.PixelY(oy);
+  double penX = placement.PixelX(0.0), penY = placement.PixelY(0.0);
+  if (each) placement.Place<M>(sumX, sumY, ox, oy, penX, penY);
 
   WalkResult result;
   result.crossX = static_cast<double>(walk.originX);
   result.crossY = static_cast<double>(walk.originY);
   bool jump = false;
-  for (; index < records.size(); ++index) {
-    if (index == walk.crossRecord) {
-      result.crossX = static_cast<double>(walk.originX) + ox;
-      result.crossY = static_cast<double>(walk.originY) + oy;
+  bool penDrawn = false;  // the pen's position was drawn in the pen's colour
+  const std::size_t count = records.size();
+  const StitchRecord* const data = records.data();
+  const std::size_t crossRecord = walk.crossRecord;
+  const bool jumpLines = walk.jumpLines, stopAtEnd = walk.stopAtEnd;
+  const bool keepPen = walk.keepPenAtTrailingColourChange;
+  // Reduced pictures work in whole pixels: a move within the pixel the pen has drawn changes
+  // nothing, and the line drawer never hears of it.
+  constexpr bool whole = M == Placement::ReducedMode && Emit::DropsRepeats;
+  std::int64_t penQx = 0, penQy = 0;
+  if constexpr (whole) {
+    penQx = placement.QuotientX(sumX);
+    penQy = placement.QuotientY(sumY);
+  }
+  for (; index < count; ++index) {
+    if (index == crossRecord) {
+      if constexpr (M == Placement::GeneralMode) {
+        result.crossX = static_cast<double>(walk.originX) + ox;
+        result.crossY = static_cast<double>(walk.originY) + oy;
+      } else {
+        result.crossX = static_cast<double>(walk.originX + sumX);
+        result.crossY = static_cast<double>(walk.originY + sumY);
+      }
     }
-    const StitchRecord record = records[index];
+    const StitchRecord record = data[index];
     if (isMove(record)) {
       sumX += record.Dx();
       sumY -= record.Dy();
-      placement.Offset(sumX, sumY, ox, oy);
-      const double toX = placement.PixelX(ox);
-      const double toY = placement.PixelY(oy);
-      if (!jump || walk.jumpLines) {
-        batch.Add({penX, penY, toX, toY, pen});
+      if constexpr (whole) {
+        const std::int64_t qx = placement.QuotientX(sumX), qy = placement.QuotientY(sumY);
+        if (!jump || jumpLines) {
+          if (!(penDrawn && qx == penQx && qy == penQy)) {
+            emit.Line(placement.FromQuotientX(penQx), placement.FromQuotientY(penQy), placement.FromQuotientX(qx),
+                      placement.FromQuotientY(qy), pen);
+          }
+          penDrawn = true;
+        } else {
+          jump = false;
+          penDrawn = false;
+        }
+        penQx = qx;
+        penQy = qy;
       } else {
-        jump = false;
+        double toX, toY;
+        placement.Place<M>(sumX, sumY, ox, oy, toX, toY);
+        if (!jump || jumpLines) {
+          emit.Line(penX, penY, toX, toY, pen);
+        } else {
+          jump = false;
+        }
+        penX = toX;
+        penY = toY;
       }
-      penX = toX;
-      penY = toY;
     } else if (record.IsColourChange()) {
       const bool trailing = isTrailing(records, index);
       if (each && !trailing) break;  // the next block begins
-      if (!(walk.keepPenAtTrailingColourChange && trailing)) pen = ThreadPalette[record.Colour()];
+      if (!(keepPen && trailing)) {
+        pen = ThreadPalette[record.Colour()];
+        penDrawn = false;
+      }
     } else if (record.IsJumpMarker()) {
       jump = true;
     } else if (record.IsEnd()) {
-      if (walk.stopAtEnd) break;
+      if (stopAtEnd) break;
     }
+  }
+  if constexpr (M != Placement::GeneralMode) {
+    ox = static_cast<double>(sumX);
+    oy = static_cast<double>(sumY);
   }
   result.endX = static_cast<double>(walk.originX) + ox;
   result.endY = static_cast<double>(walk.originY) + oy;
   return result;
 }
 
-void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
-  const Placement placement(walk);
-  Batch<DrawnPoint> batch(sink);
-
+template <Placement::Mode M, typename Emit>
+void walkPoints(std::span<const StitchRecord> records, const DesignWalk& walk, const Placement& placement, Emit& emit) {
   std::size_t index = 0;
   std::int64_t sumX = 0, sumY = 0;
   ColorRef colour = NeedlePointBlack;
   double ox = 0.0, oy = 0.0;
+  double px = placement.PixelX(0.0), py = placement.PixelY(0.0);
   const bool each = walk.eachBlock.has_value();
   if (each) {
     // The points of the block start where its lines start.
@@ -259,31 +366,76 @@ void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& w
     sumX = start.x;
     sumY = start.y;
     colour = needlePointColour(walk.eachBlock->colour);
-    placement.Offset(sumX, sumY, ox, oy);
+    placement.Place<M>(sumX, sumY, ox, oy, px, py);
   }
-  batch.Add({placement.PixelX(ox), placement.PixelY(oy), colour});
+  emit.Point(px, py, colour);
 
   bool jump = false;
-  for (; index < records.size(); ++index) {
-    const StitchRecord record = records[index];
+  const std::size_t count = records.size();
+  const StitchRecord* const data = records.data();
+  const bool jumpLines = walk.jumpLines, stopAtEnd = walk.stopAtEnd;
+  for (; index < count; ++index) {
+    const StitchRecord record = data[index];
     if (isMove(record)) {
       sumX += record.Dx();
       sumY -= record.Dy();
-      if (jump && !walk.jumpLines) {
+      if (jump && !jumpLines) {
         jump = false;
         continue;
       }
-      placement.Offset(sumX, sumY, ox, oy);
-      batch.Add({placement.PixelX(ox), placement.PixelY(oy), colour});
+      placement.Place<M>(sumX, sumY, ox, oy, px, py);
+      emit.Point(px, py, colour);
     } else if (record.IsColourChange()) {
       if (each) break;
       colour = needlePointColour(record.Colour());
     } else if (record.IsJumpMarker()) {
       jump = true;
     } else if (record.IsEnd()) {
-      if (walk.stopAtEnd) break;
+      if (stopAtEnd) break;
     }
   }
+}
+
+template <typename Emit>
+WalkResult walkLinesIn(std::span<const StitchRecord> records, const DesignWalk& walk, Emit& emit) {
+  const Placement placement(walk);
+  switch (placement.Kind()) {
+    case Placement::PlainMode: return walkLines<Placement::PlainMode>(records, walk, placement, emit);
+    case Placement::ReducedMode: return walkLines<Placement::ReducedMode>(records, walk, placement, emit);
+    default: return walkLines<Placement::GeneralMode>(records, walk, placement, emit);
+  }
+}
+
+template <typename Emit>
+void walkPointsIn(std::span<const StitchRecord> records, const DesignWalk& walk, Emit& emit) {
+  const Placement placement(walk);
+  switch (placement.Kind()) {
+    case Placement::PlainMode: return walkPoints<Placement::PlainMode>(records, walk, placement, emit);
+    case Placement::ReducedMode: return walkPoints<Placement::ReducedMode>(records, walk, placement, emit);
+    default: return walkPoints<Placement::GeneralMode>(records, walk, placement, emit);
+  }
+}
+
+}  // namespace
+
+WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
+  if (auto* rasteriser = dynamic_cast<SurfaceRasteriser*>(&sink)) {
+    SurfaceRasteriser::Direct direct{*rasteriser};
+    return walkLinesIn(records, walk, direct);
+  }
+  BatchedLines batched(sink);
+  return walkLinesIn(records, walk, batched);
+}
+
+void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& walk, DrawingSink& sink) {
+  if (auto* rasteriser = dynamic_cast<SurfaceRasteriser*>(&sink)) {
+    SurfaceRasteriser::Direct direct{*rasteriser};
+    rasteriser->lastEndValid_ = false;  // a point may cover the last line's end
+    walkPointsIn(records, walk, direct);
+    return;
+  }
+  BatchedPoints batched(sink);
+  walkPointsIn(records, walk, batched);
 }
 
 SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
@@ -308,6 +460,57 @@ void SurfaceRasteriser::Points(std::span<const DrawnPoint> points) {
   for (const DrawnPoint& p : points) DrawPoint(p.x, p.y, pixelOf(p.colour));
 }
 
+namespace {
+
+// Cuts a line to the part of the plane whose coordinates cut to pixels of a width x height
+// surface; false when nothing of it is left.
+[[gnu::noinline]] bool clipToSurface(double& x0, double& y0, double& x1, double& y1, double width, double height) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+  // Cut against the part of the plane whose coordinates cut to pixels of the surface:
+  // [0, width) x [0, height), closed just below the far edges. Each step puts one outside end
+  // on an edge it crosses (Cohen-Sutherland); the intersection is taken with the ratio along
+  // the line first, so that ends far outside lose no precision near the surface.
+  const double right = std::nextafter(width, 0.0), bottom = std::nextafter(height, 0.0);
+  const auto outcode = [right, bottom](double x, double y) {
+    return (x < 0.0 ? 1 : x > right ? 2 : 0) | (y < 0.0 ? 4 : y > bottom ? 8 : 0);
+  };
+  int code0 = outcode(x0, y0), code1 = outcode(x1, y1);
+  for (int step = 0; step < 8 && (code0 | code1) != 0; ++step) {
+    if ((code0 & code1) != 0) return false;  // both beyond the same edge
+    const bool first = code0 != 0;
+    const int code = first ? code0 : code1;
+    double x, y;
+    if (code & 8) {
+      y = bottom;
+      x = x0 + (x1 - x0) * ((bottom - y0) / (y1 - y0));
+    } else if (code & 4) {
+      y = 0.0;
+      x = x0 + (x1 - x0) * ((0.0 - y0) / (y1 - y0));
+    } else if (code & 2) {
+      x = right;
+      y = y0 + (y1 - y0) * ((right - x0) / (x1 - x0));
+    } else {
+      x = 0.0;
+      y = y0 + (y1 - y0) * ((0.0 - x0) / (x1 - x0));
+    }
+    if (first) {
+      x0 = x, y0 = y, code0 = outcode(x0, y0);
+    } else {
+      x1 = x, y1 = y, code1 = outcode(x1, y1);
+    }
+  }
+  if ((code0 & code1) != 0) return false;
+  const double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+  // Rounding in the cut may leave a hair outside; keep to the surface.
+  x0 = std::clamp(cx0, 0.0, right);
+  y0 = std::clamp(cy0, 0.0, bottom);
+  x1 = std::clamp(cx1, 0.0, right);
+  y1 = std::clamp(cy1, 0.0, bottom);
+  return true;
+}
+
+}  // namespace
+
 void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std::uint32_t pixel) {
   if (!surface_.CanDraw()) return;
   const double width = surface_.width, height = surface_.height;
@@ -315,47 +518,7 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     return x >= 0.0 && x < width && y >= 0.0 && y < height;
   };
   if (!inside(x0, y0) || !inside(x1, y1)) {
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-    // Cut against the part of the plane whose coordinates cut to pixels of the surface:
-    // [0, width) x [0, height), closed just below the far edges. Each step puts one outside end
-    // on an edge it crosses (Cohen-Sutherland); the intersection is taken with the ratio along
-    // the line first, so that ends far outside lose no precision near the surface.
-    const double right = std::nextafter(width, 0.0), bottom = std::nextafter(height, 0.0);
-    const auto outcode = [right, bottom](double x, double y) {
-      return (x < 0.0 ? 1 : x > right ? 2 : 0) | (y < 0.0 ? 4 : y > bottom ? 8 : 0);
-    };
-    int code0 = outcode(x0, y0), code1 = outcode(x1, y1);
-    for (int step = 0; step < 8 && (code0 | code1) != 0; ++step) {
-      if ((code0 & code1) != 0) return;  // both beyond the same edge
-      const bool first = code0 != 0;
-      const int code = first ? code0 : code1;
-      double x, y;
-      if (code & 8) {
-        y = bottom;
-        x = x0 + (x1 - x0) * ((bottom - y0) / (y1 - y0));
-      } else if (code & 4) {
-        y = 0.0;
-        x = x0 + (x1 - x0) * ((0.0 - y0) / (y1 - y0));
-      } else if (code & 2) {
-        x = right;
-        y = y0 + (y1 - y0) * ((right - x0) / (x1 - x0));
-      } else {
-        x = 0.0;
-        y = y0 + (y1 - y0) * ((0.0 - x0) / (x1 - x0));
-      }
-      if (first) {
-        x0 = x, y0 = y, code0 = outcode(x0, y0);
-      } else {
-        x1 = x, y1 = y, code1 = outcode(x1, y1);
-      }
-    }
-    if ((code0 & code1) != 0) return;
-    const double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-    // Rounding in the cut may leave a hair outside; keep to the surface.
-    x0 = std::clamp(cx0, 0.0, right);
-    y0 = std::clamp(cy0, 0.0, bottom);
-    x1 = std::clamp(cx1, 0.0, right);
-    y1 = std::clamp(cy1, 0.0, bottom);
+    if (!clipToSurface(x0, y0, x1, y1, width, height)) return;
   }
   int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
   const int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
@@ -366,29 +529,38 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
   lastEndY_ = iy1;
   lastEndPixel_ = pixel;
 
-  // Bresenham; both ends lie on the surface, and so does every pixel between them.
+  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
+  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
+  // random for stitches, and a mispredicted branch per pixel is most of the cost).
   const std::ptrdiff_t line = surface_.pixelsPerLine;
   std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
-  const int dx = std::abs(ix1 - ix0);
-  const int dy = -std::abs(iy1 - iy0);
-  const int stepX = ix0 < ix1 ? 1 : -1;
+  const int adx = std::abs(ix1 - ix0);
+  const int ady = std::abs(iy1 - iy0);
+  const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
   const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
-  int error = dx + dy;
-  for (;;) {
-    *at = pixel;
-    if (ix0 == ix1 && iy0 == iy1) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      ix0 += stepX;
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error -= ady;
       at += stepX;
+      const int minor = -static_cast<int>(twice <= adx);
+      error += adx & minor;
+      at += stepY & static_cast<std::ptrdiff_t>(minor);
     }
-    if (twice <= dx) {
-      error += dx;
-      iy0 += stepY > 0 ? 1 : -1;
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error += adx;
       at += stepY;
+      const int minor = -static_cast<int>(twice >= -ady);
+      error -= ady & minor;
+      at += stepX & static_cast<std::ptrdiff_t>(minor);
     }
   }
+  *at = pixel;
 }
 
 void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
@@ -399,6 +571,10 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
         y < surface_.height + 1.0 + reach))
     return;
   const std::int64_t px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
+  if (reach == 0) {
+    if (px >= 0 && py >= 0 && px < surface_.width && py < surface_.height) surface_.pixels[py * surface_.pixelsPerLine + px] = pixel;
+    return;
+  }
   for (std::int64_t row = py - reach; row <= py + reach; ++row) {
     if (row < 0 || row >= surface_.height) continue;
     for (std::int64_t column = px - reach; column <= px + reach; ++column) {

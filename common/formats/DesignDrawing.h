@@ -60,10 +60,10 @@ struct EachBlock {
 
 // How a position of the walk becomes a pixel. Positions are view positions in design units with
 // y downwards (origin + running sum of moves, dy taken negative); the pixel coordinate is
-//   offset + position x multiply / divide
-// cut toward zero by the line drawer. The viewer uses offset = the back buffer's margin,
-// multiply = zoom, divide = 1; the thumbnails use offset 0 and an integer magnification
-// (multiply) or reduction (divide; the division then truncates toward zero, as whole numbers).
+//   offset + position x multiply            (divide 1: the viewer, multiply = zoom)
+//   offset + (position / divide) x multiply (divide > 1: a reduced picture; whole units divided
+//                                            toward zero, as the pictures have always been placed)
+// and the line drawer cuts it toward zero. The viewer's offset is the back buffer's margin.
 struct PixelMapping {
   double offsetX = 0.0;
   double offsetY = 0.0;
@@ -159,6 +159,9 @@ class SurfaceRasteriser final : public DrawingSink {
   void DrawPoint(double x, double y, std::uint32_t pixel);
 
  private:
+  friend WalkResult WalkDesignLines(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
+  friend void WalkNeedlePoints(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
+  struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
 
   PixelSurface surface_;

@@ -222,6 +222,37 @@ TEST(DesignView, ADragReleasedOutsideTheBoxIsClampedToIt) {
   // Released at (200, 0): 150 right, 50 up at zoom 1.
   EXPECT_EQ(f.view.State().OriginX(), 150);
   EXPECT_EQ(f.view.State().OriginY(), -50);
+  // A right click right after it re-centres on the cross, which the new pass put on the start
+  // point: 200 x 0.5 - 150 + 150 = 100.
+  f.mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(f.view.State().OriginX(), 100);
+  EXPECT_EQ(f.view.State().OriginY(), 50);
+}
+
+TEST(DesignView, InTheEditorZoomKeepsTheCursorsRecordAtTheCentre) {
+  Fixture f;
+  const StitchList list =
+      listOf({R::ColourChange(16), R::Move(10, -10), R::ColourChange(22), R::Move(10, 0), R::End()});
+  f.view.SetDesign(&list, nullptr);
+  DesignViewState state;
+  state.SetOrigin(50, 30);
+  f.view.SetState(state);
+  f.view.SetEditMode(true);
+  f.view.SetEditCursor(3);  // at (10, 10) from the start: view (60, 40)
+  f.shown();
+  ASSERT_EQ(f.view.State().CrossX(), 60);
+  ASSERT_TRUE(f.view.ZoomIn());
+  // 200 / 1.2 x 0.5 - 60 + 50 = 73.3 -> 73; 100 / 1.2 x 0.5 - 40 + 30 = 31.7 -> 31.
+  EXPECT_EQ(f.view.State().OriginX(), 73);
+  EXPECT_EQ(f.view.State().OriginY(), 31);
+  f.shown();
+  EXPECT_EQ(f.view.State().CrossX(), 83);
+  EXPECT_EQ(f.view.State().CrossY(), 41);
+  // Outside the editor the start point is kept: 200 / 1.44 x 0.5 - 73 + 73 = 69.4 -> 69.
+  f.view.SetEditMode(false);
+  f.shown();
+  ASSERT_TRUE(f.view.ZoomIn());
+  EXPECT_EQ(f.view.State().OriginX(), 69);
 }
 
 TEST(DesignView, ARightOrMiddleClickRecentresOnTheCross) {
@@ -273,6 +304,32 @@ TEST(DesignView, AViewWithoutAreaAndAWideViewKeepTheBufferBounded) {
   f.view.resize(3000, 50);
   f.shown();
   EXPECT_EQ(f.view.BackBufferSize(), QSize(3000 + 2 * DesignView::MaxBackMargin, 150));
+}
+
+TEST(DesignView, TheStrongestZoomDrawsLinesThatRunFarOutside) {
+  // Fitted into 200 pixels and zoomed 1.2^30 times, a line of 2420 units is about 47 000
+  // pixels long; the view shows its middle around the start point.
+  Fixture f;
+  StitchList list = listOf({R::ColourChange(22)});
+  for (int i = 0; i < 10; ++i) list.Append(R::Move(-121, 0));
+  for (int i = 0; i < 20; ++i) list.Append(R::Move(121, 0));
+  list.Append(R::End());
+  f.view.SetDesign(&list, nullptr);
+  const DesignExtent extent{2420, 1, 1210, 0, -1210, -1};
+  f.view.FitToDesign(extent);
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(f.view.ZoomIn()) << i;
+    f.shown();
+  }
+  EXPECT_FALSE(f.view.ZoomIn());
+  EXPECT_EQ(f.view.State().ZoomStep(), 31);
+  const QImage image = f.shown();
+  // The start point stays at the centre; the line crosses the whole view on its row.
+  const int row = static_cast<int>(static_cast<double>(f.view.State().CrossY()) * f.view.State().Zoom());
+  ASSERT_GE(row, 0);
+  ASSERT_LT(row, 100);
+  const QRgb pen = rgbOf(ThreadPalette[22]);
+  for (int x : {0, 10, 199}) EXPECT_EQ(image.pixel(x, row), pen) << x;
 }
 
 }  // namespace
