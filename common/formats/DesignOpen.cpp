@@ -158,11 +158,9 @@ DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadC
 
 void DiscardTempSidecar(const std::filesystem::path& designPath, const std::filesystem::path& startFolder,
                         const VolumeInfo& volumes) {
-  const DriveKind drive = volumes.DriveKindOf(designPath);
-  const char* folder = drive == DriveKind::Removable ? "zvoftemp" : drive == DriveKind::CdRom ? "zvoctemp" : nullptr;
-  if (!folder || startFolder.empty()) return;
+  if (volumes.DriveKindOf(designPath) != DriveKind::CdRom || startFolder.empty()) return;
   std::error_code ignored;
-  const std::filesystem::path copy = startFolder / folder / sidecarPathFor(designPath).filename();
+  const std::filesystem::path copy = startFolder / "zvoctemp" / sidecarPathFor(designPath).filename();
   // Only a plain file of ours goes; whatever else has that name stays.
   if (std::filesystem::is_regular_file(std::filesystem::symlink_status(copy, ignored)))
     std::filesystem::remove(copy, ignored);

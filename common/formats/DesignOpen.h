@@ -61,8 +61,9 @@ struct DesignOpenResult {
 DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadContext& context,
                             DesignViewData& data);
 
-// The temporary sidecar copy that the setting dialogs keep for a design on removable media
-// (<startFolder>/zvoftemp) or a CD-ROM (<startFolder>/zvoctemp): removed when the design's
-// window closes. Designs on other volumes have none.
+// The temporary sidecar copy kept for a design on read-only media (<startFolder>/zvoctemp, the
+// folder the readers look in for such designs): removed when the design's window closes.
+// Designs on other volumes have their sidecar beside them and no copy (removable media are
+// written like fixed disks here; there is no floppy folder).
 void DiscardTempSidecar(const std::filesystem::path& designPath, const std::filesystem::path& startFolder,
                         const VolumeInfo& volumes);

@@ -218,19 +218,19 @@ TEST(TViewForm, ShowsADesignModallyUntilClosed) {
   EXPECT_EQ(TViewForm::ViewForm, nullptr);
 }
 
-TEST(TViewForm, ClosingDiscardsTheTemporarySidecarOfRemovableMedia) {
+TEST(TViewForm, ClosingDiscardsTheTemporarySidecarOfReadOnlyMedia) {
   Viewer v;
-  v.volumes = FakeVolumes(DriveKind::Removable);
+  v.volumes = FakeVolumes(DriveKind::CdRom);
   putDesign(v.dir / "rose.tap", "C1 (10,5) E");
-  std::filesystem::create_directories(v.dir / "start" / "zvoftemp");
-  writeBytes(v.dir / "start" / "zvoftemp" / "rose.zv1", "copy");
+  std::filesystem::create_directories(v.dir / "start" / "zvoctemp");
+  writeBytes(v.dir / "start" / "zvoctemp" / "rose.zv1", "copy");
   {
     TViewForm viewer(nullptr, QString(), v.host());
     ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
-    EXPECT_TRUE(std::filesystem::exists(v.dir / "start" / "zvoftemp" / "rose.zv1"));
+    EXPECT_TRUE(std::filesystem::exists(v.dir / "start" / "zvoctemp" / "rose.zv1"));
     viewer.show();
     viewer.close();
-    EXPECT_FALSE(std::filesystem::exists(v.dir / "start" / "zvoftemp" / "rose.zv1"));
+    EXPECT_FALSE(std::filesystem::exists(v.dir / "start" / "zvoctemp" / "rose.zv1"));
   }
 }
 
