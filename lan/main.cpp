@@ -2,9 +2,7 @@
 // the design layout window are made at start; the program ends when the main window closes.
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <exception>
@@ -13,7 +11,8 @@
 #include "common/core/LanSettings.h"
 #include "common/services/DataFolder.h"
 #include "common/services/QtSettingsStore.h"
-#include "lan/TerminationSignal.h"
+#include "common/services/SingleInstance.h"
+#include "common/widgets/TerminationSignal.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TMainForm.h"
@@ -26,12 +25,6 @@
 namespace {
 
 constexpr int UsageError = 2;
-
-QString lockFolder() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return folder;
-}
 
 QString text(std::string_view value) {
   return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
@@ -54,18 +47,12 @@ int main(int argc, char** argv) {
   // 1. One instance: a second start ends at once, showing nothing. A lock left by an
   // instance that died is recognised by its process and taken over. A lock that cannot be
   // made at all (a folder the program may not write) is told.
-  const QString instanceFolder = lockFolder();
-  QLockFile instanceLock(QDir(instanceFolder).filePath(QStringLiteral("zorvolan.lock")));
-  instanceLock.setStaleLockTime(0);
-  if (!instanceLock.tryLock(0)) {
-    if (instanceLock.error() == QLockFile::LockFailedError) return 1;
+  SingleInstance instanceLock(QStringLiteral("zorvolan.lock"));
+  if (const auto locked = instanceLock.tryLock(); locked != SingleInstance::Result::First) {
+    if (locked == SingleInstance::Result::AnotherRuns) return 1;
     QApplication application(argc, argv);
     TerminationSignal termination([] {});
-    tellStartupFault(QStringLiteral("The program cannot start: its lock file cannot be made in the folder %1%2.")
-                         .arg(QDir::toNativeSeparators(instanceFolder),
-                              instanceLock.error() == QLockFile::PermissionError
-                                  ? QStringLiteral(" (permission denied)")
-                                  : QString()));
+    tellStartupFault(instanceLock.problem());
     return 1;
   }
 

@@ -257,7 +257,7 @@ const char* messageName(MessageId id) {
 
 const char* builtInText(MessageId id) {
   for (const ProgramText& own : programTexts())
-    if (own.id == id) return own.english;
+    if (std::strcmp(own.name, messageName(id)) == 0) return own.english;
   const MessageEntry* entry = entryOf(id);
   return entry ? entry->english : "";
 }

@@ -78,7 +78,7 @@ bool findMessage(std::string_view name, MessageId* id);
 
 // A program's own built-in text for a name of the table.
 struct ProgramText {
-  MessageId id;
+  const char* name;  // "SWidh"
   const char* english;
 };
 // Replaces the built-in texts of the names given, for the whole program; the span must

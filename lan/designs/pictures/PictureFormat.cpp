@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <system_error>
 
-QString millimetresText(std::int64_t tenths) { return QString::number(static_cast<double>(tenths) * 0.1, 'g', 15); }
-
 QString fileTimeText(const QDateTime& time, const QLocale& locale) {
   const QDateTime local = time.toLocalTime();
   QString text = locale.toString(local.date(), QLocale::ShortFormat);

@@ -7,9 +7,7 @@
 
 #include <cstdint>
 
-// Tenths of a millimetre as millimetres, in the shortest general form: 123 "12.3", 40 "4",
-// -123 "-12.3", 0 "0" (up to 15 significant digits).
-QString millimetresText(std::int64_t tenths);
+#include "common/widgets/MillimetresText.h"
 
 // Local date in the system's short date format and time in its long time format; the time is
 // left out when it is exactly midnight.

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "common/core/FileWriteQueue.h"
-#include "lan/link/forms/MdiTiling.h"
+#include "common/widgets/MdiTiling.h"
 #include "lan/ui/ProgramValues.h"
 
 class LanServer;

@@ -139,7 +139,7 @@ TEST(Messages, FileDialogFiltersInQtForm) {
 }
 
 TEST(Messages, AProgramsOwnTextReplacesTheTablesForItsNames) {
-  static const ProgramText own[] = {{MessageId::SWidh, "Width"}};
+  static const ProgramText own[] = {{"SWidh", "Width"}};
   useProgramTexts(own);
   EXPECT_EQ(message(MessageId::SWidh), QStringLiteral("Width"));
   EXPECT_STREQ(builtInText(MessageId::SWidh), "Width");

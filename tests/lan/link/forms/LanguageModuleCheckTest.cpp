@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/formats/LanguageModuleCheck.h"
-#include "lan/link/forms/LanguageChoice.h"
+#include "common/services/LanguageChoice.h"
 #include "tests/support/FormTestSupport.h"
 
 namespace {

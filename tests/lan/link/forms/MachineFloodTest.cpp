@@ -10,8 +10,8 @@
 
 #include <chrono>
 
+#include "common/widgets/MdiTiling.h"
 #include "common/widgets/MessageBoxes.h"
-#include "lan/link/forms/MdiTiling.h"
 #include "lan/ui/TfrmMessage.h"
 #include "tests/lan/link/ManualReceiveCheckTimer.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"

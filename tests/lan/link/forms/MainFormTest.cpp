@@ -18,9 +18,9 @@
 
 #include "common/core/LanSettings.h"
 #include "common/protocol/Frames.h"
+#include "common/services/SleepWatcher.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindow.h"
-#include "lan/link/forms/SleepWatcher.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TChangeForm.h"
 #include "lan/ui/ProgramValues.h"

@@ -1,7 +1,8 @@
 #pragma once
 // Which language the program's texts are in. A language module is a Qt translation file
-// beside the program named "zorvolan.<ext>" with one of thirteen three-letter extensions;
-// languages are kept by their numeric language code (1033 English).
+// beside the program named "<module name>.<ext>" ("zorvolan.deu", "zorvolink.deu") with one of
+// thirteen three-letter extensions; languages are kept by their numeric language code (1033
+// English).
 //
 // At start the choice depends on whether this is the first start, the stored language, the
 // system's language and which modules exist. The operator switches between English and the
@@ -27,8 +28,11 @@ struct Language {
 
 // The thirteen languages a module can exist for.
 const Language* find(int code);
+inline constexpr const char* LanModuleName = "zorvolan";
+inline constexpr const char* SerialModuleName = "zorvolink";
+
 // "zorvolan.deu" for 1031; empty for any code without a module name.
-QString moduleFileName(int code);
+QString moduleFileName(int code, const QString& moduleName = QLatin1String(LanModuleName));
 // "German" for 1031; "????" for any other code.
 QString LanguageName(int code);
 // The code of a locale's language with the default sub-language (1031 for de_AT too);
@@ -49,7 +53,12 @@ class LanguageChoice {
   // loadModule(path) tries to load one module and reports whether it did.
   using ModuleLoader = std::function<bool(const QString& path)>;
 
-  LanguageChoice(SettingsStore& settings, const QLocale& systemLocale, const QString& moduleFolder);
+  // The name a program shows for a language in its menu ("Korea" in one, "Korean" in the other).
+  using NameOf = QString (*)(int code);
+
+  LanguageChoice(SettingsStore& settings, const QLocale& systemLocale, const QString& moduleFolder,
+                 const QString& moduleName = QLatin1String(LanguageModules::LanModuleName),
+                 NameOf nameOf = &LanguageModules::LanguageName);
 
   // The code of the system's language when a module for it lies in the module folder, else 0.
   int FindLanguageModule() const;
@@ -81,4 +90,6 @@ class LanguageChoice {
   SettingsStore& settings_;
   QLocale systemLocale_;
   QString moduleFolder_;
+  QString moduleName_;
+  NameOf nameOf_;
 };

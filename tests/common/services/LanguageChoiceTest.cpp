@@ -1,4 +1,4 @@
-#include "lan/link/forms/LanguageChoice.h"
+#include "common/services/LanguageChoice.h"
 
 #include <QDir>
 #include <QFile>

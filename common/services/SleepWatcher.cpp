@@ -1,4 +1,4 @@
-#include "lan/link/forms/SleepWatcher.h"
+#include "common/services/SleepWatcher.h"
 
 #include <QDBusConnection>
 

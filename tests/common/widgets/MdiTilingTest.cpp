@@ -1,4 +1,4 @@
-#include "lan/link/forms/MdiTiling.h"
+#include "common/widgets/MdiTiling.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "lan/TerminationSignal.h"
+#include "common/widgets/TerminationSignal.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "lan/link/forms/MdiTiling.h"
+#include "common/widgets/MdiTiling.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,5 +53,22 @@ void tileSubWindows(QMdiArea* area, TileMode mode) {
   for (qsizetype i = 0; i < windows.size(); ++i) {
     if (windows[i]->isMaximized()) windows[i]->showNormal();
     windows[i]->setGeometry(places[i]);
+  }
+}
+
+void arrangeMinimisedSubWindows(QMdiArea* area) {
+  if (!area) return;
+  const QRect room = area->viewport()->rect();
+  int x = room.left();
+  int bottom = room.bottom() + 1;
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isVisible() || !window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > room.left() && x + size.width() > room.right() + 1) {
+      x = room.left();
+      bottom -= size.height();
+    }
+    window->move(x, bottom - size.height());
+    x += size.width();
   }
 }

@@ -1,4 +1,4 @@
-#include "lan/link/forms/LanguageChoice.h"
+#include "common/services/LanguageChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,9 +94,9 @@ const Language* find(int code) {
   return nullptr;
 }
 
-QString moduleFileName(int code) {
+QString moduleFileName(int code, const QString& moduleName) {
   const Language* language = find(code);
-  return language ? QStringLiteral("zorvolan.") + QLatin1String(language->extension) : QString();
+  return language ? moduleName + u'.' + QLatin1String(language->extension) : QString();
 }
 
 QString LanguageName(int code) {
@@ -138,9 +138,13 @@ QString readModule(const QString& path, QByteArray& bytes) {
 
 }  // namespace LanguageModules
 
-LanguageChoice::LanguageChoice(SettingsStore& settings, const QLocale& systemLocale,
-                               const QString& moduleFolder)
-    : settings_(settings), systemLocale_(systemLocale), moduleFolder_(moduleFolder) {}
+LanguageChoice::LanguageChoice(SettingsStore& settings, const QLocale& systemLocale, const QString& moduleFolder,
+                               const QString& moduleName, NameOf nameOf)
+    : settings_(settings),
+      systemLocale_(systemLocale),
+      moduleFolder_(moduleFolder),
+      moduleName_(moduleName),
+      nameOf_(nameOf ? nameOf : &LanguageModules::LanguageName) {}
 
 QString LanguageChoice::modulePath(const QString& fileName) const {
   return QDir(moduleFolder_).filePath(fileName);
@@ -148,7 +152,7 @@ QString LanguageChoice::modulePath(const QString& fileName) const {
 
 int LanguageChoice::FindLanguageModule() const {
   const int code = LanguageModules::codeOf(systemLocale_);
-  const QString fileName = LanguageModules::moduleFileName(code);
+  const QString fileName = LanguageModules::moduleFileName(code, moduleName_);
   if (fileName.isEmpty()) return 0;
   return QFileInfo(modulePath(fileName)).isFile() ? code : 0;
 }
@@ -158,7 +162,7 @@ QString LanguageChoice::SystemLanguageAbbreviation() const {
 }
 
 bool LanguageChoice::loadFor(int code, const ModuleLoader& loadModule) const {
-  const QString fileName = LanguageModules::moduleFileName(code);
+  const QString fileName = LanguageModules::moduleFileName(code, moduleName_);
   if (fileName.isEmpty() || !loadModule) return false;
   const QString path = modulePath(fileName);
   return QFileInfo(path).isFile() && loadModule(path);
@@ -195,7 +199,7 @@ LanguageChoice::Outcome LanguageChoice::ChooseAtStart(const ModuleLoader& loadMo
     // locale, when one lies beside the program; nothing is stored.
     outcome.language = 0;
     if (!abbreviation.isEmpty() && loadModule) {
-      const QString path = modulePath(QStringLiteral("zorvolan.") + abbreviation.toLower());
+      const QString path = modulePath(moduleName_ + u'.' + abbreviation.toLower());
       outcome.moduleLoaded = QFileInfo(path).isFile() && loadModule(path);
     }
     return outcome;
@@ -223,7 +227,7 @@ LanguageChoice::Outcome LanguageChoice::ChooseAtStart(const ModuleLoader& loadMo
   outcome.language = language;
   if (language == LanguageModules::English) {
     if (found != LanguageModules::English && found != 0)
-      outcome.otherCaption = LanguageName(found);
+      outcome.otherCaption = nameOf_(found);
     else
       outcome.otherEnabled = false;
   } else {

@@ -1,0 +1,710 @@
+#include "serial/app/TMainForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include "common/core/SerialSettings.h"
+#include "common/services/DataFolder.h"
+#include "common/services/LanguageChoice.h"
+#include "common/services/QtSettingsStore.h"
+#include "common/services/SleepWatcher.h"
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/MdiTiling.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+#include "serial/app/SerialTexts.h"
+#include "serial/app/TexportMessageForm.h"
+#include "serial/link/MachineConnection.h"
+#include "serial/patterns/PatternFiles.h"
+
+namespace {
+
+using C = MainControl;
+namespace S = SerialSettings;
+
+constexpr int HandOverInterval = 1000;
+constexpr int PortWatchInterval = 1000;
+constexpr int ReceivePollInterval = 30;
+constexpr int UsbWatchInterval = 3000;
+constexpr int MinimumWidth = 960;
+constexpr int MinimumHeight = 600;
+
+QString text(std::string_view value) {
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// The tool buttons in their order; a null name is a separator.
+constexpr std::array<const char*, 26> kToolBar = {
+    "tbtnRemoteMode", "tbtnSendMode", "tbtnOpen", nullptr, "tbtnPrint", "tbtnSaveAs", "tbtnPatternSend",
+    "tbtnFrameCheck", nullptr, "tbtnNeedle", "tbtnScale", "tbtnRepeat", "tbtnFrmout", "tbtnOffset",
+    "tbtnBackColor", nullptr, "tbtnJumpLine", "tbtnNdlDown", "tbtnDotSize", "tbtnZoomin", "tbtnZoomout",
+    "tbtnEach", nullptr, "tbtnEdit", nullptr, nullptr};
+
+MainControl controlNamed(const char* name) {
+  for (std::size_t i = 0; i < MainControlCount; ++i)
+    if (controlName(static_cast<MainControl>(i)) == name) return static_cast<MainControl>(i);
+  return C::tbMode;
+}
+
+bool isCheckButton(MainControl control) {
+  switch (control) {
+    case C::tbtnRemoteMode:
+    case C::tbtnSendMode:
+    case C::tbtnJumpLine:
+    case C::tbtnNdlDown:
+    case C::tbtnDotSize:
+    case C::tbtnEach:
+    case C::tbtnEdit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+  setObjectName(QStringLiteral("MainForm"));
+  setMainWindow(this);
+  useSerialTexts();
+  if (options_.connection) {
+    connection_ = options_.connection;
+  } else {
+    ownConnection_ = std::make_unique<NullConnection>();
+    connection_ = ownConnection_.get();
+  }
+  if (options_.patterns) {
+    patterns_ = options_.patterns;
+  } else {
+    ownPatterns_ = std::make_unique<NoPatternFiles>();
+    patterns_ = ownPatterns_.get();
+  }
+  settings_ = openSettings();
+
+  buildControls();
+
+  // The link method decides whether the port dialog applies.
+  state_.rs232c = S::readCommMethod(settings()) == S::cmRs232c;
+
+  StartingOpenPattern = new QTimer(this);
+  StartingOpenPattern->setInterval(HandOverInterval);
+  connect(StartingOpenPattern, &QTimer::timeout, this, &TMainForm::StartingOpenPatternTimer);
+  tmComWatch = new QTimer(this);
+  tmComWatch->setInterval(PortWatchInterval);
+  connect(tmComWatch, &QTimer::timeout, this, &TMainForm::tmComWatchTimer);
+  tmCommReceive = new QTimer(this);
+  tmCommReceive->setInterval(ReceivePollInterval);
+  connect(tmCommReceive, &QTimer::timeout, this, &TMainForm::tmCommReceiveTimer);
+  tmUSBwatch = new QTimer(this);
+  tmUSBwatch->setInterval(UsbWatchInterval);
+  connect(tmUSBwatch, &QTimer::timeout, this, &TMainForm::tmUSBwatchTimer);
+
+  if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(application, &QGuiApplication::commitDataRequest, this, [this] { EndSessionCleanup(); });
+  auto* sleep = new SleepWatcher(this);
+  connect(sleep, &SleepWatcher::suspending, this, [this] { HandlePowerBroadcast(PBT_APMSUSPEND); });
+  connect(sleep, &SleepWatcher::resumed, this, [this] { HandlePowerBroadcast(PBT_APMRESUMESUSPEND); });
+
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // The windows go with the frame; their going changes no controls any more.
+  mdiArea->disconnect(this);
+  for (QMdiSubWindow* window : mdiArea->subWindowList()) window->disconnect(this);
+  if (!closeStepsRun_) FormCloseSteps();
+  if (mainWindow() == this) setMainWindow(nullptr);
+}
+
+QtSettingsStore& TMainForm::settings() { return *settings_; }
+
+std::unique_ptr<QtSettingsStore> TMainForm::openSettings() const {
+  return options_.settingsFile.isEmpty() ? openSerialSettings() : QtSettingsStore::forFile(options_.settingsFile);
+}
+
+QString TMainForm::moduleFolder() const {
+  // Modules are looked for where they are loaded from: beside the program.
+  return options_.moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options_.moduleFolder;
+}
+
+QAction* TMainForm::makeAction(MainControl name, bool checkable) {
+  auto* action = new QAction(this);
+  action->setObjectName(text(controlName(name)));
+  action->setCheckable(checkable);
+  controls_[static_cast<std::size_t>(name)] = action;
+  return action;
+}
+
+void TMainForm::buildControls() {
+  setAcceptDrops(true);
+  setMinimumSize(MinimumWidth, MinimumHeight);
+
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  buildToolBar();
+  MenuPageScroller = new QScrollArea(central);
+  MenuPageScroller->setObjectName(QStringLiteral("MenuPageScroller"));
+  MenuPageScroller->setWidget(tbMode);
+  MenuPageScroller->setWidgetResizable(false);
+  MenuPageScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MenuPageScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MenuPageScroller->setFrameShape(QFrame::NoFrame);
+  column->addWidget(MenuPageScroller);
+
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  buildIndicatorColumn();
+  row->addWidget(pnlIndicator);
+  mdiArea = new QMdiArea(central);
+  mdiArea->setObjectName(QStringLiteral("mdiArea"));
+  row->addWidget(mdiArea, 1);
+  column->addLayout(row, 1);
+
+  // The send progress, for the USB pattern send.
+  pnlProg = new QWidget(central);
+  pnlProg->setObjectName(QStringLiteral("pnlProg"));
+  auto* progress = new QHBoxLayout(pnlProg);
+  ProgBar2 = new QProgressBar(pnlProg);
+  ProgBar2->setObjectName(QStringLiteral("ProgBar2"));
+  btnCancel = new QPushButton(pnlProg);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  progress->addWidget(ProgBar2, 1);
+  progress->addWidget(btnCancel);
+  pnlProg->hide();
+  column->addWidget(pnlProg);
+  setCentralWidget(central);
+
+  buildMenus();
+
+  designInformation = new QLabel(this);
+  designInformation->setObjectName(QStringLiteral("infoStatusBar.Panel0"));
+  designInformation->setFixedWidth(150);
+  patternInformation = new QLabel(this);
+  patternInformation->setObjectName(QStringLiteral("infoStatusBar.Panel1"));
+  statusBar()->setObjectName(QStringLiteral("infoStatusBar"));
+  statusBar()->addWidget(designInformation);
+  statusBar()->addWidget(patternInformation, 1);
+
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    if (window) watchSubWindow(window);
+    refreshControls();
+  });
+}
+
+void TMainForm::buildToolBar() {
+  tbMode = new QToolBar;
+  tbMode->setObjectName(QStringLiteral("tbMode"));
+  tbMode->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbMode->setMovable(false);
+  modeGroup_ = new QActionGroup(this);
+  modeGroup_->setExclusive(true);
+  for (const char* name : kToolBar) {
+    if (!name) {
+      tbMode->addSeparator();
+      continue;
+    }
+    const MainControl control = controlNamed(name);
+    QAction* action = makeAction(control, isCheckButton(control));
+    tbMode->addAction(action);
+    if (auto* button = qobject_cast<QToolButton*>(tbMode->widgetForAction(action))) {
+      button->setObjectName(QString::fromLatin1(name));
+      button->setMinimumSize(44, 44);
+      button->setCursor(Qt::PointingHandCursor);
+    }
+  }
+  modeGroup_->addAction(control(C::tbtnRemoteMode));
+  modeGroup_->addAction(control(C::tbtnSendMode));
+  connect(control(C::tbtnRemoteMode), &QAction::triggered, this, &TMainForm::tbtnRemoteModeClick);
+  connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
+}
+
+void TMainForm::buildMenus() {
+  QMenuBar* bar = menuBar();
+  auto menu = [this, bar](MainControl name) {
+    QMenu* menu = bar->addMenu(QString());
+    menu->setObjectName(text(controlName(name)));
+    menu->menuAction()->setObjectName(text(controlName(name)));
+    controls_[static_cast<std::size_t>(name)] = menu->menuAction();
+    return menu;
+  };
+  auto item = [this](QMenu* menu, MainControl name) {
+    QAction* action = makeAction(name);
+    menu->addAction(action);
+    return action;
+  };
+  auto named = [this](QMenu* menu, const char* name) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    menu->addAction(action);
+    return action;
+  };
+
+  QMenu* file = menu(C::File1);
+  item(file, C::PatternOpen1);
+  item(file, C::Close1);
+  item(file, C::Revert1);
+  item(file, C::Saveas1);
+  file->addSeparator();
+  item(file, C::N232setting1);
+  item(file, C::Setting3);
+  file->addSeparator();
+  item(file, C::Print2);
+  item(file, C::Printersetup2);
+  file->addSeparator();
+  QMenu* language = file->addMenu(QString());
+  language->setObjectName(QStringLiteral("Language1"));
+  language->menuAction()->setObjectName(QStringLiteral("Language1"));
+  controls_[static_cast<std::size_t>(C::Language1)] = language->menuAction();
+  English2 = named(language, "English2");
+  English2->setCheckable(true);
+  Japanese2 = named(language, "Japanese2");
+  Japanese2->setCheckable(true);
+  connect(English2, &QAction::triggered, this, &TMainForm::English2Click);
+  connect(Japanese2, &QAction::triggered, this, &TMainForm::Japanese2Click);
+  item(file, C::Tooloption1);
+  file->addSeparator();
+  connect(item(file, C::Exit3), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* view = menu(C::View1);
+  item(view, C::ZoomIn1);
+  item(view, C::ZoomOut1);
+  item(view, C::Easyedit2);
+
+  QMenu* parameter = menu(C::mPattern);
+  for (MainControl name : {C::sNeedle, C::sScale, C::sRepeat, C::sFrameout, C::sOffset}) item(parameter, name);
+
+  QMenu* send = menu(C::PatternSend);
+  item(send, C::Send);
+  item(send, C::FrameCheckSend);
+
+  bar->addAction(makeAction(C::EasyEdit1));
+  bar->addAction(makeAction(C::PRoduct1));
+
+  QMenu* window = menu(C::Window1);
+  TileVertical1 = named(window, "TileVertical1");
+  TileHrizontal1 = named(window, "TileHrizontal1");
+  Cascade1 = named(window, "Cascade1");
+  ArrangeIcons1 = named(window, "ArrangeIcons1");
+  connect(TileVertical1, &QAction::triggered, this, &TMainForm::TileVertical1Click);
+  connect(TileHrizontal1, &QAction::triggered, this, &TMainForm::TileHrizontal1Click);
+  connect(Cascade1, &QAction::triggered, this, &TMainForm::Cascade1Click);
+  connect(ArrangeIcons1, &QAction::triggered, this, &TMainForm::ArrangeIcons1Click);
+
+  QMenu* help = menu(C::Help1);
+  Help2 = named(help, "Help2");
+  // There is no help file on this platform.
+  Help2->setVisible(false);
+  connect(item(help, C::Version1), &QAction::triggered, this, [this] {
+    if (options_.showAbout) options_.showAbout(*this);
+  });
+}
+
+void TMainForm::buildIndicatorColumn() {
+  pnlIndicator = new QWidget;
+  pnlIndicator->setObjectName(QStringLiteral("pnlIndicator"));
+  pnlIndicator->setFixedWidth(40);
+  pnlIndicator->setAutoFillBackground(true);
+  QPalette black = pnlIndicator->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  pnlIndicator->setPalette(black);
+  auto* column = new QVBoxLayout(pnlIndicator);
+  column->setContentsMargins(2, 2, 2, 2);
+  column->setSpacing(4);
+  pnlReceive = new QLabel(pnlIndicator);
+  pnlReceive->setObjectName(QStringLiteral("pnlReceive"));
+  pnlReceive->setAlignment(Qt::AlignCenter);
+  pnlReceive->setStyleSheet(QStringLiteral("color: lime; font-family: Arial; font-weight: bold;"));
+  pnlReceive->hide();
+  column->addWidget(pnlReceive);
+  const char* names[] = {"pnlNeedleIndi", "pnlScaleIndi", "pnlRepeatIndi", "pnlFrmoutIndi", "pnlOffsetIndi", "pnlDirtyIndi"};
+  for (std::size_t i = 0; i < indicators.size(); ++i) {
+    auto* indicator = new QLabel(pnlIndicator);
+    indicator->setObjectName(QString::fromLatin1(names[i]));
+    indicator->setFixedSize(22, 22);
+    indicator->hide();
+    indicators[i] = indicator;
+    column->addWidget(indicator, 0, Qt::AlignHCenter);
+  }
+  column->addStretch(1);
+}
+
+void TMainForm::applyTexts() {
+  setWindowTitle(serialText("TMainForm.Caption"));
+  for (std::size_t i = 0; i < MainControlCount; ++i) {
+    QAction* action = controls_[i];
+    if (!action) continue;
+    const QByteArray name = "TMainForm." + action->objectName().toLatin1();
+    action->setText(serialText(name.constData()));
+    const QString hint = serialHint(name.constData());
+    if (!hint.isEmpty()) action->setToolTip(hint);
+  }
+  for (QAction* action : {English2, Japanese2, Help2, TileVertical1, TileHrizontal1, Cascade1, ArrangeIcons1}) {
+    const QByteArray name = "TMainForm." + action->objectName().toLatin1();
+    action->setText(serialText(name.constData()));
+  }
+  if (!otherCaption_.isEmpty()) Japanese2->setText(otherCaption_);
+  pnlReceive->setText(serialText("TMainForm.pnlReceive"));
+  pnlIndicator->setToolTip(serialText("TMainForm.pnlIndicator.Hint"));
+  pnlIndicator->setAccessibleName(serialText("TMainForm.pnlIndicator.Hint"));
+  btnCancel->setText(serialText("TMainForm.btnCancel"));
+  // The indicators are pictures; each is named after the command whose setting it shows.
+  const char* shows[] = {"TMainForm.tbtnNeedle", "TMainForm.tbtnScale", "TMainForm.tbtnRepeat",
+                         "TMainForm.tbtnFrmout", "TMainForm.tbtnOffset", "TMainForm.tbtnEdit"};
+  for (std::size_t i = 0; i < indicators.size(); ++i) indicators[i]->setAccessibleName(serialText(shows[i]));
+  designInformation->setText(serialText("TMainForm.DesignInformation"));
+  patternInformation->setAccessibleName(serialText("TMainForm.DesignInformation"));
+  // The bar takes the width its captions need; the scroller pages through it when the
+  // window is narrower.
+  tbMode->resize(tbMode->sizeHint());
+  MenuPageScroller->setFixedHeight(tbMode->height() + MenuPageScroller->horizontalScrollBar()->sizeHint().height());
+}
+
+void TMainForm::FormCreate() {
+  // 1. The link settings, as they stand at start.
+  QtSettingsStore& store = settings();
+  const bool remoteStart = S::readRemoteStart(store);
+  const bool oneWay = S::readOneWayMachine(store);
+  S::readUsbComNumber(store);
+  // 2. Language; the texts come from the chosen module.
+  ChooseLanguage();
+  applyTexts();
+  // 3. Window state and size of the last run.
+  resize(std::max(MinimumWidth, readInt(store, S::MainWidth, S::DefaultMainWidth)),
+         std::max(MinimumHeight, readInt(store, S::MainHeight, S::DefaultMainHeight)));
+  if (readInt(store, S::MainState, S::DefaultMainState) == 2) setWindowState(Qt::WindowMaximized);
+  // 4. The communication select dialog until the operator ticks "from now on".
+  if (!readBool(store, S::FromNowOn, S::DefaultFromNowOn) && options_.firstStartDialog) {
+    options_.firstStartDialog(*this);
+    state_.rs232c = S::readCommMethod(store) == S::cmRs232c;
+    S::readUsbComNumber(store);
+  }
+  // 5. Start mode: "REMOTE" exactly, else pattern mode with the machine type written back.
+  if (remoteStart) {
+    state_.remoteMode = true;
+    state_.oneWayMachine = oneWay;
+    refreshControls();
+  } else {
+    state_.remoteMode = false;
+    SetMachineType(oneWay);
+  }
+  // 6. The link.
+  StartLink();
+  // 7. The data folder is chosen at start (DataFolder); the hand-over timer runs from now on.
+  store.sync();
+  if (options_.runHandOverTimer) StartingOpenPattern->start();
+}
+
+void TMainForm::ChooseLanguage() {
+  LanguageChoice choice(settings(), options_.systemLocale, moduleFolder(),
+                        QLatin1String(LanguageModules::SerialModuleName), &serialLanguageName);
+  const LanguageChoice::Outcome outcome = choice.ChooseAtStart([this](const QString& path) {
+    QByteArray bytes;
+    if (!LanguageModules::readModule(path, bytes).isEmpty()) return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(path)) return false;
+    QCoreApplication::installTranslator(translator.get());
+    translator_ = std::move(translator);
+    return true;
+  });
+  language_ = outcome.language;
+  English2->setChecked(outcome.englishChecked);
+  Japanese2->setChecked(outcome.otherChecked);
+  Japanese2->setEnabled(outcome.otherEnabled);
+  otherCaption_ = outcome.otherCaption;
+}
+
+void TMainForm::StartLink() {
+  if (connection_->usesSerialPort()) {
+    connection_->start();
+    tmComWatch->start();
+    tmCommReceive->start();
+    return;
+  }
+  if (connection_->start()) {
+    pnlReceive->show();
+    return;
+  }
+  ShowInformation(this, serialText("SUSBnotReady"));
+  tmUSBwatch->start();
+}
+
+void TMainForm::refreshControls() {
+  state_.patternWindows = static_cast<int>(mdiArea->subWindowList().size());
+  const ControlStates states = controlStatesFor(state_);
+  for (std::size_t i = 0; i < MainControlCount; ++i) {
+    const auto name = static_cast<MainControl>(i);
+    if (name == C::tbMode) {
+      tbMode->setEnabled(states[name].enabled);
+      continue;
+    }
+    QAction* action = controls_[i];
+    if (!action) continue;
+    action->setEnabled(states[name].enabled);
+    if (action->isCheckable()) action->setChecked(states[name].checked);
+  }
+  if (state_.patternWindows == 0) patternInformation->clear();
+}
+
+void TMainForm::watchSubWindow(QMdiSubWindow* window) {
+  if (window->property("zvWatched").toBool()) return;
+  window->setProperty("zvWatched", true);
+  connect(window, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { refreshControls(); }); });
+}
+
+void TMainForm::UpdatePatternControls(bool on) {
+  if (on) {
+    state_.jumpLinesShown = true;
+  } else {
+    state_.needleDownShown = false;
+    state_.dotSizeShown = false;
+    state_.colourBlocksShown = false;
+    state_.eachAndDotSizeAllowed = false;
+    state_.activeEdited = false;
+    patternInformation->clear();
+  }
+  refreshControls();
+}
+
+void TMainForm::UpdateMenusAfterViewClose(bool keep) {
+  UpdatePatternControls(keep || mdiArea->subWindowList().size() > 1);
+}
+
+void TMainForm::SetMachineType(bool past) {
+  state_.oneWayMachine = past;
+  S::writeMachineType(settings(), past);
+  settings().sync();
+  refreshControls();
+}
+
+void TMainForm::tbtnSendModeClick() {
+  if (state_.simpleEdit) return;
+  state_.remoteMode = false;
+  refreshControls();
+  if (QMdiSubWindow* active = mdiArea->activeSubWindow()) {
+    const QString path = active->widget() ? active->widget()->windowFilePath() : QString();
+    if (!path.isEmpty()) setWindowTitle(path);
+  }
+}
+
+void TMainForm::tbtnRemoteModeClick() {
+  if (options_.enterRemoteMode)
+    options_.enterRemoteMode(*this);
+  else
+    EnterRemoteModeControls();
+}
+
+void TMainForm::EnterRemoteModeControls() {
+  if (state_.simpleEdit) return;
+  EnableEachAndDotSize(false);
+  setWindowTitle(serialText("TMainForm.RemoteCaption"));
+  state_.remoteMode = true;
+  refreshControls();
+}
+
+void TMainForm::ReturnToPatternMode() {
+  state_.remoteMode = false;
+  tbtnSendModeClick();
+}
+
+void TMainForm::EnableEachAndDotSize(bool on) {
+  state_.eachAndDotSizeAllowed = on;
+  refreshControls();
+}
+
+void TMainForm::SetSending(bool sending) {
+  state_.sending = sending;
+  refreshControls();
+}
+
+void TMainForm::SetSimpleEdit(bool on) {
+  state_.simpleEdit = on;
+  refreshControls();
+}
+
+void TMainForm::ShowPatternInfo(const PatternFigures* figures) {
+  if (!figures || mdiArea->subWindowList().isEmpty()) {
+    patternInformation->clear();
+    return;
+  }
+  patternInformation->setText(patternStatusText(*figures));
+}
+
+QString TMainForm::PatternInfoText() const { return patternInformation->text(); }
+
+void TMainForm::StartingOpenPatternTimer() {
+  // Read fresh from the file: a second start writes both values and ends.
+  auto fresh = openSettings();
+  const S::HandOver values = S::readHandOver(*fresh);
+  const HandOverTick tick = handOverTick(values, options_.commandLineCheck, firstTick_);
+  firstTick_ = false;
+  if (tick.openHandedOver) {
+    S::removeHandOver(*fresh);
+    fresh->sync();
+    {
+      TexportMessageForm notice(this);
+      notice.show();
+      notice.close();
+    }
+    patterns_->OpenPatternFile(QString::fromStdString(values.path));
+  }
+  switch (tick.commandLine) {
+    case HandOverTick::CommandLine::Open:
+      patterns_->OpenPatternFile(options_.commandLinePattern);
+      break;
+    case HandOverTick::CommandLine::TellNotFound:
+      ShowWarning(this, serialText("TMainForm.PatternNotFound"));
+      break;
+    case HandOverTick::CommandLine::Nothing:
+      break;
+  }
+}
+
+void TMainForm::tmComWatchTimer() { connection_->watchPort(); }
+
+void TMainForm::tmCommReceiveTimer() { connection_->pollReceive(); }
+
+void TMainForm::tmUSBwatchTimer() {
+  if (!connection_->retryUsb()) return;
+  tmUSBwatch->stop();
+  pnlReceive->show();
+}
+
+void TMainForm::HandlePowerBroadcast(int event) {
+  // The USB link is left alone: its own watch notices a lost device.
+  if (!connection_->usesSerialPort()) return;
+  if (event == PBT_APMSUSPEND) {
+    tmComWatch->stop();
+    connection_->closePort();
+    tmCommReceive->stop();
+  } else if (event == PBT_APMRESUMESUSPEND) {
+    // The watch opens the port again at its next tick.
+    tmComWatch->start();
+    tmCommReceive->start();
+  }
+}
+
+void TMainForm::FormCloseSteps() {
+  if (closeStepsRun_) return;
+  closeStepsRun_ = true;
+  tmUSBwatch->stop();
+  patterns_->DeleteTempSidecars();
+  tmCommReceive->stop();
+  tmComWatch->stop();
+  StartingOpenPattern->stop();
+  connection_->shutDown();
+}
+
+void TMainForm::EndSessionCleanup() {
+  if (endingSession_) return;
+  endingSession_ = true;
+  connection_->closePort();
+  tmUSBwatch->stop();
+  close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // Pattern windows may refuse (unsaved changes the operator keeps); then the program runs on,
+  // unless the session is ending.
+  mdiArea->closeAllSubWindows();
+  if (!mdiArea->subWindowList().isEmpty() && !endingSession_) {
+    event->ignore();
+    return;
+  }
+  FormCloseSteps();
+  QtSettingsStore& store = settings();
+  const bool maximised = isMaximized();
+  const QRect normal = (isMinimized() || maximised) ? normalGeometry() : geometry();
+  writeInt(store, S::MainHeight, normal.height());
+  writeInt(store, S::MainWidth, normal.width());
+  // A minimised window is stored as a normal one.
+  writeInt(store, S::MainState, maximised ? 2 : 0);
+  store.sync();
+  event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  keyPressed = true;
+  if (event->key() == Qt::Key_Escape) escPressed = true;
+  QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!state_.simpleEdit && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  if (DropFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+bool TMainForm::DropFiles(const QMimeData* data) {
+  if (state_.simpleEdit || !data) return false;
+  QStringList paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty()) return false;
+  patterns_->OpenDroppedFiles(paths);
+  return true;
+}
+
+void TMainForm::TileVertical1Click() {
+  // "Tile vertical" puts the windows one above another.
+  tileSubWindows(mdiArea, TileMode::Horizontal);
+}
+
+void TMainForm::TileHrizontal1Click() {
+  // "Tile horizontal" puts them side by side.
+  tileSubWindows(mdiArea, TileMode::Vertical);
+}
+
+void TMainForm::Cascade1Click() { mdiArea->cascadeSubWindows(); }
+
+void TMainForm::ArrangeIcons1Click() { arrangeMinimisedSubWindows(mdiArea); }
+
+void TMainForm::English2Click() {
+  English2->setChecked(true);
+  Japanese2->setChecked(false);
+  LanguageChoice choice(settings(), options_.systemLocale, moduleFolder(),
+                        QLatin1String(LanguageModules::SerialModuleName), &serialLanguageName);
+  language_ = choice.ChooseEnglish();
+  settings().sync();
+  ShowInformation(this, message(MessageId::SProgramReset));
+  close();
+}
+
+void TMainForm::Japanese2Click() {
+  LanguageChoice choice(settings(), options_.systemLocale, moduleFolder(),
+                        QLatin1String(LanguageModules::SerialModuleName), &serialLanguageName);
+  language_ = choice.ChooseOther();
+  const bool other = language_ != LanguageModules::English;
+  English2->setChecked(!other);
+  Japanese2->setChecked(other);
+  settings().sync();
+  ShowInformation(this, message(MessageId::SProgramReset));
+  close();
+}

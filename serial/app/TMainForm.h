@@ -1,0 +1,187 @@
+#pragma once
+// The serial program's main window: the frame of the pattern windows, the driver of the
+// machine link's timers and the keeper of the program's settings. It works in pattern mode
+// or remote mode; which command may be used follows from ControlStates.
+
+#include <QLocale>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "serial/app/ControlStates.h"
+#include "serial/app/PatternHandOver.h"
+#include "serial/app/PatternStatusText.h"
+
+class MachineConnection;
+class PatternFiles;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QToolBar;
+class QTranslator;
+class QtSettingsStore;
+class QWidget;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    // The link to the machine; none: no link at all.
+    MachineConnection* connection = nullptr;
+    // The pattern files; none: nothing opens.
+    PatternFiles* patterns = nullptr;
+    // The first argument of the command line and its check.
+    QString commandLinePattern;
+    CommandLinePattern commandLineCheck = CommandLinePattern::None;
+    // The language choice: the system's locale and the folder of the language modules
+    // (empty: the program's folder).
+    QLocale systemLocale = QLocale::system();
+    QString moduleFolder;
+    // The communication select dialog of the first start; none: it is not shown.
+    std::function<void(TMainForm&)> firstStartDialog;
+    // Remote mode: shows the remote panel; none: only the controls change.
+    std::function<void(TMainForm&)> enterRemoteMode;
+    // The About box.
+    std::function<void(TMainForm&)> showAbout;
+    // The settings file; empty: the program's own (ZorvoLink.ini).
+    QString settingsFile;
+    // The hand-over timer runs from the start (tests drive the tick themselves).
+    bool runHandOverTimer = true;
+  };
+
+  explicit TMainForm(Options options, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The controls by their names.
+  QAction* control(MainControl name) const { return controls_[static_cast<std::size_t>(name)]; }
+  QToolBar* tbMode = nullptr;
+  QScrollArea* MenuPageScroller = nullptr;
+  QMdiArea* mdiArea = nullptr;
+  QWidget* pnlIndicator = nullptr;
+  QLabel* pnlReceive = nullptr;
+  std::array<QLabel*, 6> indicators{};  // needle, adjust, repeat, frame out, offset, edited
+  QLabel* designInformation = nullptr;  // status panel 0
+  QLabel* patternInformation = nullptr;  // status panel 1
+  QWidget* pnlProg = nullptr;
+  QProgressBar* ProgBar2 = nullptr;
+  QPushButton* btnCancel = nullptr;
+  QAction* English2 = nullptr;
+  QAction* Japanese2 = nullptr;
+  QAction* Help2 = nullptr;
+  QAction* TileVertical1 = nullptr;
+  QAction* TileHrizontal1 = nullptr;
+  QAction* Cascade1 = nullptr;
+  QAction* ArrangeIcons1 = nullptr;
+  QTimer* StartingOpenPattern = nullptr;
+  QTimer* tmComWatch = nullptr;
+  QTimer* tmCommReceive = nullptr;
+  QTimer* tmUSBwatch = nullptr;
+
+  // The state the controls follow, and the controls' states for it.
+  const MainWindowState& windowState() const { return state_; }
+  ControlStates controlStates() const { return controlStatesFor(state_); }
+  int language() const { return language_; }
+
+  // Pattern controls, machine type and modes.
+  void UpdatePatternControls(bool on);
+  void UpdateMenusAfterViewClose(bool keep);
+  void SetMachineType(bool past);
+  void tbtnSendModeClick();
+  void tbtnRemoteModeClick();
+  void EnterRemoteModeControls();
+  void ReturnToPatternMode();
+  void EnableEachAndDotSize(bool on);
+  // A pattern send holds the menus and the tool bar while it runs.
+  void SetSending(bool sending);
+  // Simple edit (entered and left by its panel).
+  void SetSimpleEdit(bool on);
+
+  // The status text of the active pattern window; null: none.
+  void ShowPatternInfo(const PatternFigures* figures);
+  QString PatternInfoText() const;
+
+  // The key flags of the serial pattern send.
+  bool keyPressed = false;
+  bool escPressed = false;
+
+  // One tick of the hand-over timer.
+  void StartingOpenPatternTimer();
+  // The serial link's timers.
+  void tmComWatchTimer();
+  void tmCommReceiveTimer();
+  void tmUSBwatchTimer();
+
+  // The end of the session (SIGTERM, SIGHUP, the session manager): the link, the watches
+  // and the closing steps, once; then the window closes.
+  void EndSessionCleanup();
+  // Suspend and resume of the computer.
+  enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
+  void HandlePowerBroadcast(int event);
+
+  // The Window menu.
+  void TileVertical1Click();
+  void TileHrizontal1Click();
+  void Cascade1Click();
+  void ArrangeIcons1Click();
+  // The language menu.
+  void English2Click();
+  void Japanese2Click();
+
+  // Dropped files: the local ones go to the pattern files; nothing in simple edit. True when
+  // the drop was taken.
+  bool DropFiles(const QMimeData* data);
+
+  // The closing steps have run (once per window).
+  bool closeStepsRun() const { return closeStepsRun_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void buildToolBar();
+  void buildIndicatorColumn();
+  void applyTexts();
+  QAction* makeAction(MainControl name, bool checkable = false);
+
+  void FormCreate();
+  void ChooseLanguage();
+  void StartLink();
+  void FormCloseSteps();
+  void refreshControls();
+  void watchSubWindow(QMdiSubWindow* window);
+  QtSettingsStore& settings();
+  std::unique_ptr<QtSettingsStore> openSettings() const;
+  QString moduleFolder() const;
+
+  Options options_;
+  std::unique_ptr<MachineConnection> ownConnection_;
+  std::unique_ptr<PatternFiles> ownPatterns_;
+  MachineConnection* connection_ = nullptr;
+  PatternFiles* patterns_ = nullptr;
+  std::unique_ptr<QtSettingsStore> settings_;
+  std::unique_ptr<QTranslator> translator_;
+  std::array<QAction*, MainControlCount> controls_{};
+  QActionGroup* modeGroup_ = nullptr;
+  MainWindowState state_;
+  int language_ = 1033;
+  QString otherCaption_;
+  bool firstTick_ = true;
+  bool closeStepsRun_ = false;
+  bool endingSession_ = false;
+};

@@ -1,0 +1,137 @@
+// zorvolink, the serial program: one instance at a time. A second start hands the pattern it
+// was started with to the running instance through the settings and ends, showing nothing.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "common/core/SerialSettings.h"
+#include "common/services/DataFolder.h"
+#include "common/services/QtSettingsStore.h"
+#include "common/services/SingleInstance.h"
+#include "common/widgets/TerminationSignal.h"
+#include "serial/app/PatternHandOver.h"
+#include "serial/app/SerialTexts.h"
+#include "serial/app/TMainForm.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+QString text(std::string_view value) {
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// A fault met at start: shown in a box, and on the terminal where there is one.
+void tellStartupFault(const QString& message) {
+  std::fprintf(stderr, "zorvolink: %s\n", qPrintable(message));
+  QMessageBox::critical(nullptr, QStringLiteral("ZORVO-Link"), message);
+}
+
+// The first argument after "--data-dir DIR", from the raw command line (no application yet).
+QString firstPatternArgument(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--data-dir")) {
+      ++i;
+      continue;
+    }
+    if (arguments[i].startsWith(QLatin1String("--data-dir="))) continue;
+    return arguments[i];
+  }
+  return QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TerminationSignal::catchSignals();
+  QCoreApplication::setOrganizationName(text(SerialSettings::Organisation));
+  QCoreApplication::setApplicationName(text(SerialSettings::Application));
+
+  // 1. One instance. A second start needs no display: with an existing pattern file it writes
+  // the file's absolute path and the waiting flag in one settings write; it ends with 1 in
+  // every case.
+  SingleInstance instance(QStringLiteral("zorvolink.lock"));
+  const SingleInstance::Result locked = instance.tryLock();
+  if (locked == SingleInstance::Result::AnotherRuns) {
+    const QString argument = firstPatternArgument(argc, argv);
+    if (CheckCommandLinePattern(argument) == CommandLinePattern::Found) {
+      auto settings = openSerialSettings();
+      SerialSettings::writeHandOver(*settings, QFileInfo(argument).absoluteFilePath().toStdString());
+      settings->sync();
+    }
+    return 1;
+  }
+  if (locked == SingleInstance::Result::CannotLock) {
+    QApplication application(argc, argv);
+    TerminationSignal termination([] {});
+    tellStartupFault(instance.problem());
+    return 1;
+  }
+
+  // 2. The application; its title "ZORVO-Link" is not Qt's display name, which would be
+  // appended to every caption. There is no help file on this platform.
+  QApplication application(argc, argv);
+  useSerialTexts();
+  TMainForm* running = nullptr;
+  TerminationSignal termination([&running] {
+    if (!running) return;
+    running->EndSessionCleanup();
+    QCoreApplication::quit();
+  });
+
+  QStringList arguments = QApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  const DataFolder::Choice dataFolder = DataFolder::initialise(arguments);
+  if (dataFolder.status == DataFolder::Choice::MissingValue) {
+    tellStartupFault(QStringLiteral("--data-dir needs a folder.\nUsage: zorvolink [--data-dir FOLDER] [PATTERN FILE]"));
+    return UsageError;
+  }
+  if (!dataFolder) {
+    tellStartupFault(QStringLiteral("The data folder %1 cannot be made: %2.")
+                         .arg(QDir::toNativeSeparators(dataFolder.folder), dataFolder.reason));
+    return 1;
+  }
+  {
+    const auto settings = openSerialSettings();
+    const QString problem = settings->readProblem();
+    if (!problem.isEmpty())
+      tellStartupFault(QStringLiteral("The settings file %1 cannot be read (%2); the program starts with the "
+                                      "default settings.")
+                           .arg(QDir::toNativeSeparators(settings->fileName()), problem));
+  }
+  if (termination.requested()) return 0;
+
+  int result = 0;
+  try {
+    // 3. The main window with the first argument kept for its first hand-over tick.
+    TMainForm::Options options;
+    options.commandLinePattern = arguments.value(0);
+    options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
+    options.showAbout = [](TMainForm& form) {
+      QMessageBox::about(&form, QStringLiteral("ZORVO-Link"), serialText("TMainForm.Caption"));
+    };
+    auto mainForm = std::make_unique<TMainForm>(options);
+    running = mainForm.get();
+    if (!termination.requested()) {
+      mainForm->show();
+      result = application.exec();
+    }
+    running = nullptr;
+    mainForm.reset();
+  } catch (const std::exception& error) {
+    QMessageBox::critical(nullptr, QStringLiteral("ZORVO-Link"), QString::fromLocal8Bit(error.what()));
+    result = 1;
+  }
+
+  // 4. The lock goes last.
+  instance.unlock();
+  return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the main window asks of the pattern files: open a pattern in a window of its own,
+// open dropped files, and clear away the temporary sidecars of the open patterns when the
+// program ends.
+
+#include <QString>
+#include <QStringList>
+
+class PatternFiles {
+ public:
+  virtual ~PatternFiles() = default;
+  // Opens the pattern at `path`; tells the operator itself when it cannot. True when a
+  // pattern window shows it.
+  virtual bool OpenPatternFile(const QString& path) = 0;
+  // Opens the pattern files among dropped local files.
+  virtual void OpenDroppedFiles(const QStringList& paths) = 0;
+  // Deletes the temporary sidecars of every open pattern.
+  virtual void DeleteTempSidecars() = 0;
+};
+
+// Opens nothing: the program without its pattern windows.
+class NoPatternFiles final : public PatternFiles {
+ public:
+  bool OpenPatternFile(const QString&) override { return false; }
+  void OpenDroppedFiles(const QStringList&) override {}
+  void DeleteTempSidecars() override {}
+};

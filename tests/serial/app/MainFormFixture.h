@@ -1,0 +1,100 @@
+#pragma once
+// A serial main window over its own settings file, with a connection and pattern files that
+// record what the window asks of them.
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "serial/app/TMainForm.h"
+#include "serial/link/MachineConnection.h"
+#include "serial/patterns/PatternFiles.h"
+#include "tests/support/FormTestSupport.h"
+
+class FakeConnection final : public MachineConnection {
+ public:
+  bool usesSerialPort() const override { return serial; }
+  bool start() override {
+    ++starts;
+    return deviceThere;
+  }
+  bool retryUsb() override { return deviceThere; }
+  void watchPort() override {
+    ++watchTicks;
+    portOpen = true;
+  }
+  void pollReceive() override { ++polls; }
+  bool isPortOpen() const override { return portOpen; }
+  void closePort() override {
+    ++portCloses;
+    portOpen = false;
+  }
+  void shutDown() override {
+    ++shutDowns;
+    portOpen = false;
+  }
+
+  bool serial = true;
+  bool deviceThere = true;
+  bool portOpen = false;
+  int starts = 0;
+  int watchTicks = 0;
+  int polls = 0;
+  int portCloses = 0;
+  int shutDowns = 0;
+};
+
+class RecordingPatternFiles final : public PatternFiles {
+ public:
+  bool OpenPatternFile(const QString& path) override {
+    opened << path;
+    return true;
+  }
+  void OpenDroppedFiles(const QStringList& paths) override { dropped << paths; }
+  void DeleteTempSidecars() override { ++sidecarDeletes; }
+
+  QStringList opened;
+  QStringList dropped;
+  int sidecarDeletes = 0;
+};
+
+class SerialMainFormFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    options.settingsFile = settingsFile();
+    options.connection = &connection;
+    options.patterns = &patterns;
+    options.systemLocale = QLocale(QStringLiteral("en_US"));
+    options.moduleFolder = modules.path();
+    options.runHandOverTimer = false;
+  }
+
+  QString settingsFile() const { return folder.filePath(QStringLiteral("ZorvoLink.ini")); }
+
+  // Values as the file holds them now.
+  QVariant stored(const QString& key) const {
+    QSettings file(settingsFile(), QSettings::IniFormat);
+    return file.value(key);
+  }
+  void store(const QString& key, const QString& value) {
+    QSettings file(settingsFile(), QSettings::IniFormat);
+    file.setValue(key, value);
+    file.sync();
+  }
+
+  std::unique_ptr<TMainForm> makeForm() {
+    auto form = std::make_unique<TMainForm>(options);
+    form->show();
+    return form;
+  }
+
+  QTemporaryDir folder;
+  QTemporaryDir modules;
+  FakeConnection connection;
+  RecordingPatternFiles patterns;
+  TMainForm::Options options;
+};

@@ -1,0 +1,85 @@
+#include "serial/app/SerialTexts.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "common/widgets/Messages.h"
+
+namespace {
+
+// id -> English source of every message in a translation source file.
+std::map<std::string, std::string> readTranslationSource(const QString& path) {
+  std::map<std::string, std::string> messages;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return messages;
+  QXmlStreamReader xml(&file);
+  std::string id;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("message"))
+      id = xml.attributes().value(QLatin1String("id")).toString().toStdString();
+    else if (xml.isStartElement() && xml.name() == QLatin1String("source"))
+      messages[id] = xml.readElementText().toStdString();
+  }
+  return messages;
+}
+
+}  // namespace
+
+TEST(SerialTexts, TheSameNameHasEachProgramsOwnText) {
+  // The shared table holds the other program's texts.
+  useProgramTexts({});
+  EXPECT_EQ(message(MessageId::SWidh), QStringLiteral("Widh"));
+  EXPECT_EQ(message(MessageId::SGaramei), QStringLiteral("Pattern name :"));
+  useSerialTexts();
+  EXPECT_EQ(message(MessageId::SWidh), QStringLiteral("Width"));
+  EXPECT_EQ(message(MessageId::SGaramei), QStringLiteral("Pattern name:"));
+  // Names without a text of this program's own keep the shared one.
+  EXPECT_EQ(message(MessageId::SStitches), QStringLiteral("Stitches"));
+  EXPECT_EQ(message(MessageId::STitleWarning), QStringLiteral("Warning"));
+  useProgramTexts({});
+  EXPECT_EQ(message(MessageId::SWidh), QStringLiteral("Widh"));
+}
+
+TEST(SerialTexts, MainWindowTextsAndHints) {
+  EXPECT_EQ(serialText("TMainForm.Caption"), QStringLiteral("ZORVO LINK"));
+  EXPECT_EQ(serialText("TMainForm.tbtnFrameCheck"), QStringLiteral("FrameCheck"));
+  EXPECT_EQ(serialHint("TMainForm.tbtnBackColor"), QStringLiteral("change Cloth Color"));
+  EXPECT_EQ(serialHint("TMainForm.Close1"), QString());
+  EXPECT_EQ(serialText("TMainForm.PatternNotFound"), QStringLiteral("Pattern is not found!"));
+  EXPECT_EQ(serialLanguageName(1038), QStringLiteral("Hangarian"));
+  EXPECT_EQ(serialLanguageName(1042), QStringLiteral("Korean"));
+  EXPECT_EQ(serialLanguageName(1032), QStringLiteral("????"));
+}
+
+// Each program's translation source carries its own English for a shared name.
+TEST(SerialTexts, TheTranslationSourceIsCurrentAndHoldsThisProgramsEnglish) {
+  QTemporaryDir folder;
+  const QString fresh = folder.filePath(QStringLiteral("fresh.ts"));
+  QProcess update;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LUPDATE"), QStringLiteral(ZV_LUPDATE));
+  update.setProcessEnvironment(environment);
+  update.start(QStringLiteral("bash"), {QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/update-link.sh"), fresh});
+  ASSERT_TRUE(update.waitForFinished(120000));
+  ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+  const auto kept = readTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/zorvolink.ts"));
+  const auto current = readTranslationSource(fresh);
+  ASSERT_FALSE(current.empty());
+  EXPECT_EQ(kept, current) << "translations/zorvolink.ts is out of date: run translations/update-link.sh";
+  EXPECT_EQ(kept.at("SWidh"), "Width");
+  EXPECT_EQ(kept.at("SGaramei"), "Pattern name:");
+  EXPECT_EQ(kept.at("TMainForm.tbtnRemoteMode"), "Remote Mode");
+  EXPECT_EQ(kept.at("TexportMessageForm.Label1"), "Open pattern of monogram");
+  const auto lan = readTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/zorvolan.ts"));
+  EXPECT_EQ(lan.at("SWidh"), "Widh");
+  EXPECT_EQ(lan.at("SGaramei"), "Pattern name :");
+}

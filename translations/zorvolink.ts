@@ -1,0 +1,999 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1">
+<context>
+    <name></name>
+    <message id="SWidh">
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SGaramei">
+        <source>Pattern name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Caption">
+        <source>ZORVO LINK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.RemoteCaption">
+        <source>ZORVO Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnRemoteMode">
+        <source>Remote Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnRemoteMode.Hint">
+        <source>Machine remote mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSendMode">
+        <source>Pattern Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSendMode.Hint">
+        <source>Pattern send mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnOpen">
+        <source>Pattern Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnOpen.Hint">
+        <source>Open pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnPrint">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnPrint.Hint">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSaveAs">
+        <source>SaveAs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSaveAs.Hint">
+        <source>Save pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnPatternSend">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnPatternSend.Hint">
+        <source>Send pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnFrameCheck">
+        <source>FrameCheck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnFrameCheck.Hint">
+        <source>Frame check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnNeedle">
+        <source>Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnNeedle.Hint">
+        <source>Needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnScale">
+        <source>Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnScale.Hint">
+        <source>Design adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnRepeat">
+        <source>Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnRepeat.Hint">
+        <source>Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnFrmout">
+        <source>Frmout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnFrmout.Hint">
+        <source>Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnOffset">
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnOffset.Hint">
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnBackColor">
+        <source>BackColor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnBackColor.Hint">
+        <source>change Cloth Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnJumpLine">
+        <source>JumpLine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnJumpLine.Hint">
+        <source>Show jump line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnNdlDown">
+        <source>NeedleDown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnNdlDown.Hint">
+        <source>Show needle down point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnDotSize">
+        <source>DotSize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnDotSize.Hint">
+        <source>Dot size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnZoomin">
+        <source>ZoomIn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnZoomin.Hint">
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnZoomout">
+        <source>ZoomOut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnZoomout.Hint">
+        <source>Zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnEach">
+        <source>Each</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnEach.Hint">
+        <source>Show color change block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnEdit">
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnEdit.Hint">
+        <source>Simple Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.File1">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.PatternOpen1">
+        <source>Pattern &amp;open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Close1">
+        <source>Pattern &amp;close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Revert1">
+        <source>Edit &amp;revert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Saveas1">
+        <source>&amp;Save as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.N232setting1">
+        <source>&amp;Port setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Setting3">
+        <source>&amp;Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Print2">
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Printersetup2">
+        <source>Printer set&amp;up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Language1">
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.English2">
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Japanese2">
+        <source>Other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Tooloption1">
+        <source>&amp;Tool option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Exit3">
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.View1">
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.ZoomIn1">
+        <source>Zoom &amp;in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.ZoomOut1">
+        <source>Zoom &amp;out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Easyedit2">
+        <source>&amp;Edit panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.mPattern">
+        <source>Para&amp;meter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.sNeedle">
+        <source>&amp;Needle selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.sScale">
+        <source>&amp;Design adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.sRepeat">
+        <source>&amp;Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.sFrameout">
+        <source>&amp;Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.sOffset">
+        <source>&amp;Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.PatternSend">
+        <source>&amp;Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Send">
+        <source>&amp;Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.FrameCheckSend">
+        <source>&amp;Frame check(Send)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.EasyEdit1">
+        <source>Simple&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.PRoduct1">
+        <source>P&amp;roduction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Window1">
+        <source>&amp;Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.TileVertical1">
+        <source>Tile &amp;vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.TileHrizontal1">
+        <source>Tile &amp;horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Cascade1">
+        <source>&amp;Cascade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.ArrangeIcons1">
+        <source>Arrange &amp;icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Help1">
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Help2">
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Version1">
+        <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.DesignInformation">
+        <source>Design information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.pnlIndicator.Hint">
+        <source>Setting indicator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.pnlReceive">
+        <source>USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.PatternNotFound">
+        <source>Pattern is not found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SUSBnotReady">
+        <source>USB is not ready. Re-turn on ZorvoLink after connect the USB cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TexportMessageForm.Caption">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TexportMessageForm.Label1">
+        <source>Open pattern of monogram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError0">
+        <source>Default error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError1">
+        <source>Circuit board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError2">
+        <source>Power source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError4">
+        <source>System memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError15">
+        <source>Inverter trip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError16">
+        <source>Alarm X unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError17">
+        <source>Alarm Y unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError18">
+        <source>Main shaft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError20">
+        <source>Needle detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError21">
+        <source>Needle move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError22">
+        <source>Needle move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError24">
+        <source>Needle center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError25">
+        <source>Needle over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError26">
+        <source>Needle differ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError30">
+        <source>Slow mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError50">
+        <source>C point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError51">
+        <source>L sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError52">
+        <source>C sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError55">
+        <source>Take-up cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError60">
+        <source>X limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError61">
+        <source>Y limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError64">
+        <source>X Center sens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError65">
+        <source>Y Center sens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError66">
+        <source>Frame drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError70">
+        <source>Safety sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError90">
+        <source>Miss reception</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError91">
+        <source>No send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError102">
+        <source>Tape set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError103">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError104">
+        <source>Miss function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError105">
+        <source>Dual function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError106">
+        <source>No function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError108">
+        <source>Improper read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError110">
+        <source>Memory full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError111">
+        <source>Change over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError112">
+        <source>Data error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError114">
+        <source>Id over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError116">
+        <source>Not found Id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError118">
+        <source>Trace data over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError120">
+        <source>Memory error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError130">
+        <source>Reader device error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError131">
+        <source>Reader device not ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError132">
+        <source>Write protect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError133">
+        <source>Bad device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError134">
+        <source>Reader unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError140">
+        <source>Entry over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError141">
+        <source>Not found name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError142">
+        <source>Device is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError143">
+        <source>Multi name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError190">
+        <source>Cut blade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError193">
+        <source>Catcher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError200">
+        <source>Font data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError201">
+        <source>Transmit font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError202">
+        <source>Install font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError203">
+        <source>Install data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError210">
+        <source>Servo serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError211">
+        <source>Abs.data error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError212">
+        <source>Servo battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError213">
+        <source>Servo encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError214">
+        <source>Machine origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError215">
+        <source>Frame drive error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError220">
+        <source>Calender Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError221">
+        <source>Battery Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SError222">
+        <source>Calender Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SErrorOther">
+        <source>undefinition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="S0Insert">
+        <source>Are you sure insert null stitch ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SAbortedMachine">
+        <source>aborted by EMB.machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SAlreadyDefind">
+        <source>This combination has already been defind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SAlreadyDefindIP">
+        <source>IP Address has already been defind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SAlreadyDefindName">
+        <source>Name has already been defind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SAtentionMove">
+        <source>Attention! Frame will move.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SChangeIPaddress">
+        <source>Please change IP address of the PC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SChanges">
+        <source>Changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SCopySure">
+        <source>Copy. Sure?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SCorrectPatternData">
+        <source>Data are to input from -12.1 to 12.1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SDataExist">
+        <source>Data do not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SDataInput">
+        <source>Please input size of frame.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SDateTime">
+        <source>Date Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SDetail">
+        <source>detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SDeviceNotReady">
+        <source>The device is not ready.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SDriveFull">
+        <source>distination drive is full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFileAlreadyExists">
+        <source>Pattern Name already exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFileDelete">
+        <source>Sure? Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFileSvcContents">
+        <source>Head,Production,Thread-break,Production per hr,Production per 8hrs,Production per 16hrs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFuncDeleteOK">
+        <source>Are you sure delete stitch ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SHaba">
+        <source>     Width    :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SHarisuu">
+        <source>     Stitches :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SHeight">
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SIP">
+        <source>IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SIPandName">
+        <source>IP address &amp; Machine name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SInputLetter">
+        <source>Please input letter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SIrokaesuu">
+        <source>     Color    :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SLogIn">
+        <source>Log-in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SLogOut">
+        <source>Log-out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SLogTitle">
+        <source>Log message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMachineBusy">
+        <source>Machine is busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMachineDataFalse">
+        <source>No receiving data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMachineIsMenu">
+        <source>Machine is &quot;MENU&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMachineName">
+        <source>Machine name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMachineNotReady">
+        <source>Machine is not ready!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMediaNotReady">
+        <source>Cancel write protection, and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SMessage">
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNoData">
+        <source>No data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNoEditCloseOk">
+        <source>This pattern is edited. Do you overwrite this pattern?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNoPicture">
+        <source>No picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNoPintureData">
+        <source>No picture data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNonConnect">
+        <source>No connection!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNotFindHosts">
+        <source>HOSTS File is not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNotGetData">
+        <source>It could not get data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNotGetDataTryAgain">
+        <source>It could not get data.Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNotOpen">
+        <source>Pattern is not open!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SOverRange">
+        <source> over range!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPatternAlreadyOpen">
+        <source>Pattern has already been opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPatternNotFound">
+        <source>Pattern is not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPleaseInputData">
+        <source>Please input data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPleaseSelect">
+        <source>Please select file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPleaseSelectMachine">
+        <source>Please select Machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPort">
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SProgramReset">
+        <source>Please restart this program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SReadOnlyNotFound">
+        <source>Read only or Cannot create file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SReleaseError">
+        <source>Release. Error message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SRevert1Click">
+        <source>Lose all changes since your save ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SSaveChangePattern1">
+        <source>Do you save </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SSaveFDFullError">
+        <source>The disk in the destination drive is full !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SSavezv1ptntmp">
+        <source>You save information file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SSavezv1ptntmpHead">
+        <source>Save information file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SStichend">
+        <source>end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SStichjump">
+        <source>jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SStitchEdit">
+        <source>Stitch delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SStitchchg">
+        <source>chg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SStitches">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SSure">
+        <source>Sure?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SSureChange">
+        <source>Sure? Data Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STakasa">
+        <source>     Height   :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STerminateEdit">
+        <source>Editing is finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STitleError">
+        <source>ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STitleInformation">
+        <source>INFORMATION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STitleWarning">
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STitleZero">
+        <source>Insert null stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleHead">
+        <source>Head</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleOperatingRate">
+        <source>Operating rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleProduct16hours">
+        <source>Product/16hrs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleProduct8hours">
+        <source>Product./8hrs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleProducthour">
+        <source>Product./hr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleProduction">
+        <source>Production</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleProductionData">
+        <source>Production Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleRunningTime">
+        <source>Running time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleStillTime">
+        <source>Still-time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STytleThreadbreak">
+        <source>Thread-break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFileNoExist">
+        <source>This file no exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFilterExportFiles">
+        <source>Zorvo Embroidery(*.tap)|*.tap|Tajima DST Files(*.dst)|*.dst</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFilterInportFiles">
+        <source>Zorvo Embroidery(*.tap)|*.tap|Tajima DST Files(*.dst)|*.dst|DOS Expanded Files(*.exp)|*.exp|Zorvo Home(*.epl)|*.epl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STitleFileSaveAs">
+        <source>File Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SWarnigFileChange">
+        <source>This file changed. Do you want to save this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SWarnigFileExist">
+        <source>This file already exist. Do you replace it in this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFilterFontFiles">
+        <source>Zorvo Monogram Font(*.mnf)|*.mnf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFilterMonograFiles">
+        <source>Zorvo Monogram File(*.mnm)|*.mnm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFilterOpenFiles">
+        <source>Arrange Files(*.ear)|*.ear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SFilterSaveFiles">
+        <source>Arrange Files(*.ear)|*.ear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
