@@ -30,6 +30,7 @@
 #include "common/widgets/DesignView.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/MillimetresText.h"
 #include "lan/ui/ProgramValues.h"
 
 TViewForm* TViewForm::ViewForm = nullptr;
@@ -450,8 +451,7 @@ void TViewForm::UpdateIndicators() {
 }
 
 QString TViewForm::DesignStatusText(const PatternInfo& info) {
-  // Millimetres in the shortest general form (12.3, 0, -4.5); '.' whatever the locale.
-  const auto mm = [](std::int32_t tenths) { return QString::number(tenths * 0.1, 'g', 15); };
+  const auto mm = [](std::int32_t tenths) { return millimetresText(tenths); };
   const QString colon = QStringLiteral(":");
   return QStringLiteral("  ") + message(MessageId::SStitches) + colon + QString::number(info.stitches) +
          QStringLiteral("  ") + message(MessageId::SChanges) + colon + QString::number(info.colorChanges) +
