@@ -21,6 +21,7 @@
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/DesignViewerParts.h"
+#include "lan/wiring/RemotePanelParts.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     installDesignTransferParts();
     installDesignPictures();
     installDesignViewerParts();
+    installRemotePanel();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);

@@ -1183,6 +1183,130 @@
         <source>The file %1 could not be written: %2. What it should hold stays on screen; the program writes it again at the next change.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmRemoteMain.Caption">
+        <source>Remote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbPatternList.Hint">
+        <source>Pattern select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteNeedle.Hint">
+        <source>Needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteAdjust.Hint">
+        <source>Adjustment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteRepeat.Hint">
+        <source>Repeat setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteOffset.Hint">
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteFrameout.Hint">
+        <source>Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteOriginSet.Hint">
+        <source>Auto Origin setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.tbRemoteCreate.Hint">
+        <source>Embroidery setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Letter1">
+        <source>Letter(&amp;L)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Pattern1">
+        <source>Pattern(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Needle1">
+        <source>Needle(&amp;N)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Adjust1">
+        <source>Adjust(&amp;A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Repeat1">
+        <source>Repeat(&amp;R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Offset1">
+        <source>Offset(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Frameout1">
+        <source>Frame out(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Origin1">
+        <source>Origin(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Prog1">
+        <source>Prog(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.imgTopIndi">
+        <source>TOP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.imgFrmoutIndi">
+        <source>FRAME OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.imgNormalCapModeIndi">
+        <source>CAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.imgWideCapModeIndi">
+        <source>WIDE CAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.imgConvertCapIndi">
+        <source>CONVERT CAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Label1">
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Label2">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Label3">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.edPatternName.Hint">
+        <source>Pattern name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdTop">
+        <source>Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdTop.Hint">
+        <source>Design top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdRemoteClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdRemoteClose.Hint">
+        <source>Finish remote mode</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TViewForm.PaintBox1">
         <source>Design</source>
         <translation type="unfinished"></translation>

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -12,7 +11,9 @@
 #include <chrono>
 
 #include "common/protocol/MachineStates.h"
+#include "common/services/StateWait.h"
 #include "lan/link/LinkTrace.h"
+#include "lan/link/MachineSessionLink.h"
 
 namespace {
 
@@ -168,28 +169,30 @@ void MachineLink::SendStateQuery() {
 
 void MachineLink::RequestHistoryReport(std::uint8_t kind) { send(ByteView(historyRequestFor(kind))); }
 
-int MachineLink::CheckMachineBusy() {
-  setMachineState(MachineState::Busy);
-  if (!ready_) return MachineState::Busy;
-  send(ByteView(CommandTemplate::StateRequest));
-  if (closed_) return machineState_;
+// The design transfer's wait: ready (0) or menu (4).
+int MachineLink::CheckMachineBusy() { return CheckMachineBusy(sendStateWait()); }
 
-  QPointer<MachineLink> self(this);
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  limit.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait 5 % early
-  connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  connect(this, &MachineLink::machineStateChanged, &loop, [&loop](int state) {
-    if (state == MachineState::Ready || state == MachineState::Menu) loop.quit();
-  });
-  connect(this, &MachineLink::disconnected, &loop, &QEventLoop::quit);
-  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-  limit.start(StateWaitMilliseconds);
-  if (stateWaitObserver_) stateWaitObserver_(limit);
-  loop.exec();
-  if (!self) return MachineState::Busy;
-  return machineState_;
+namespace {
+
+// The real timer, shown to the test's observer once it runs.
+class ObservedWaitTimer : public QtWaitTimer {
+ public:
+  explicit ObservedWaitTimer(MachineLink::StateWaitObserver observer) : observer_(std::move(observer)) {}
+  void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
+    QtWaitTimer::start(interval, std::move(fired));
+    if (observer_) observer_(timer());
+  }
+
+ private:
+  MachineLink::StateWaitObserver observer_;
+};
+
+}  // namespace
+
+int MachineLink::CheckMachineBusy(const StateWaitSetup& setup) {
+  MachineSessionLink session(this);
+  const StateWaitObserver observer = stateWaitObserver_;
+  return StateWait::run(&session, setup, {}, [observer] { return std::make_unique<ObservedWaitTimer>(observer); });
 }
 
 FrameAssembler::TimePoint MachineLink::now() const { return clock_(); }

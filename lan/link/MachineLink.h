@@ -20,6 +20,7 @@
 #include "lan/link/ReceiveCheckTimer.h"
 
 class QTcpSocket;
+struct StateWaitSetup;
 
 // A view of a frame delivered as QByteArray (valid while the array lives unchanged).
 inline FrameView frameViewOf(const QByteArray& frame) {
@@ -77,6 +78,8 @@ class MachineLink : public QObject {
   // nothing, while the ready flag is clear. The link may be gone when this returns:
   // callers hold it in a QPointer and check it.
   int CheckMachineBusy();
+  // The same wait with the caller's accepted states (StateWait.h).
+  int CheckMachineBusy(const StateWaitSetup& setup);
   static constexpr int StateWaitMilliseconds = 3000;
   // Marks the machine busy and asks for its state, without waiting.
   void SendStateQuery();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/protocol/FrameView.h"
+#include "common/protocol/remote/RemoteFrames.h"
 #include "tools/simulator/MachineFrames.h"
 
 TEST(MachineFrames, StatusFrameCarriesTheProfile) {
@@ -76,4 +77,86 @@ TEST(MachineFrames, AnErrorStopCarriesItsCodeAndProgressItsRepeatCounter) {
   EXPECT_EQ(reply->errorCode, std::optional<std::uint16_t>(60));
   EXPECT_FALSE(MachineFrames::parseStateReply("DS"));
   EXPECT_FALSE(MachineFrames::parseStateReply("DSN")->errorCode);
+}
+
+// Every remote operation request gets a reply that the remote parsers take whole.
+TEST(MachineFrames, RemoteRequestsAreAnsweredWithWellFormedReplies) {
+  using namespace remote;
+  MachineProfile profile;
+  profile.capFrame = true;
+  profile.wideCap = true;
+  profile.convertCap = true;
+  profile.frameOutX = -1000;
+  profile.offsetY = -5;
+  profile.directStitch = 12345;
+  profile.autoOrigin = false;
+  auto reply = [&profile](Request request) {
+    const Bytes sent = buildRequest(request);
+    return MachineFrames::remoteReply(QByteArray(reinterpret_cast<const char*>(sent.data()) + 6, 11), profile);
+  };
+  auto check = [](const std::optional<Bytes>& frame) {
+    EXPECT_TRUE(frame);
+    if (frame) {
+      EXPECT_EQ(*FrameView(*frame).lengthField() + 6u, frame->size());
+    }
+    return frame.value_or(Bytes{});
+  };
+
+  const Bytes create = check(reply(Request::CreateSettings));
+  const auto options = parseCreateSettings(create.data(), create.size());
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(capModesOf(*options).capFrame);
+  EXPECT_TRUE(capModesOf(*options).wideCap);
+  EXPECT_TRUE(capModesOf(*options).convertCap);
+
+  const Bytes needle = check(reply(Request::NeedleSettings));
+  const auto needles = parseNeedleReply(needle.data(), needle.size());
+  ASSERT_TRUE(needles);
+  EXPECT_EQ(needles->changeCount, 3);
+  EXPECT_EQ(needles->entries.size(), 250u);
+  EXPECT_EQ(needles->entries[2], (ColorChangeEntry{0x43, 0x01}));
+
+  const Bytes frameOut = check(reply(Request::FrameOutSettings));
+  const auto out = parseFrameOutReply(frameOut.data(), frameOut.size());
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->x, -1000);
+  EXPECT_EQ(out->entries.size(), 3u);
+
+  const Bytes direct = check(reply(Request::DirectPosition));
+  EXPECT_EQ(parseDirectReply(direct.data(), direct.size())->stitch, 12345);
+  const Bytes offset = check(reply(Request::OffsetSettings));
+  EXPECT_EQ(parseOffsetReply(offset.data(), offset.size())->y, -5);
+  const Bytes adjust = check(reply(Request::AdjustSettings));
+  EXPECT_EQ(parseAdjustReply(adjust.data(), adjust.size()), (AdjustData{100, 100, 0, 0, 0}));
+  const Bytes origin = check(reply(Request::OriginSetting));
+  EXPECT_EQ(parseOriginReply(origin.data(), origin.size()), false);
+  const Bytes repeat = check(reply(Request::RepeatSettings));
+  EXPECT_EQ(parseRepeatReply(repeat.data(), repeat.size()), (RepeatData{1, 1, 0, 0, 0}));
+
+  // "RD" is answered with the names and the paged list.
+  const Bytes names = MachineFrames::patternNames(profile);
+  const auto parsedNames = parsePatternNamesReply(names.data(), names.size());
+  ASSERT_TRUE(parsedNames);
+  EXPECT_EQ(parsedNames->current, 1);
+  EXPECT_EQ(currentPatternLine(parsedNames->current, parsedNames->entries), "001  DESIGN01  12345\n");
+  const Bytes page = MachineFrames::patternListPage(profile);
+  const auto parsedPage = parsePatternListPage(page.data(), page.size());
+  ASSERT_TRUE(parsedPage);
+  EXPECT_FALSE(parsedPage->bad);
+  EXPECT_EQ(parsedPage->entries.size(), 2u);
+  EXPECT_EQ(parsedPage->entries[1].name, "TULIP   ");
+
+  const Bytes top = MachineFrames::designTopReply(true);
+  EXPECT_EQ(parseDesignTopReply(top.data(), top.size()), DesignTopState::On);
+  // The status carries the cap indicators the panel shows.
+  const Bytes status = MachineFrames::status(profile);
+  const auto panel = parsePanelStatus(status.data(), status.size());
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->capFrame);
+  EXPECT_EQ(panel->capMode, 1);
+  EXPECT_TRUE(panel->convertCap);
+
+  EXPECT_FALSE(MachineFrames::remoteReply(QByteArray("\x55\x3C\x55R\x05\x00ZZZ\r", 11), profile));
+  EXPECT_TRUE(MachineFrames::isSettingFrame(QByteArray::fromHex("553c554f05004454590d00")));
+  EXPECT_FALSE(MachineFrames::isSettingFrame(QByteArray::fromHex("553c555205005249520d00")));
 }

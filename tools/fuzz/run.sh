@@ -7,15 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 tree=${2:-build/release}
-cmake --build "$tree" --target fuzz_frame_assembler fuzz_frame_decoders fuzz_language_module
+cmake --build "$tree" --target fuzz_frame_assembler fuzz_frame_decoders fuzz_language_module fuzz_remote_frames
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-mkdir "$work/assembler" "$work/decoders" "$work/language"
+mkdir "$work/assembler" "$work/decoders" "$work/language" "$work/remote"
 cp tools/fuzz/corpus/* "$work/assembler"/
 cp tools/fuzz/decoder-corpus/* "$work/decoders"/
 cp tools/fuzz/language-corpus/*.deu "$work/language"/
+cp tools/fuzz/remote-corpus/* "$work/remote"/
 "$tree"/tools/fuzz/frame_assembler_fuzzer "$work/assembler" -max_total_time="$seconds" -max_len=20000
 "$tree"/tools/fuzz/frame_decoders_fuzzer "$work/decoders" -max_total_time="$seconds" -max_len=9000
 "$tree"/tools/fuzz/language_module_fuzzer "$work/language" -max_total_time="$seconds" -max_len=4096
+"$tree"/tools/fuzz/remote_frames_fuzzer "$work/remote" -max_total_time="$seconds" -max_len=4200

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
 
 namespace MachineFrames {
@@ -39,6 +40,9 @@ Bytes status(const MachineProfile& profile) {
     le::put16(values, at(38), profile.currentRepeat);
   }
   le::put32(values, at(41), profile.progress);
+  values[at(29)] = profile.capFrame ? 'Y' : 'N';
+  values[at(33)] = profile.convertCap ? 'Y' : 'N';
+  values[at(34)] = profile.wideCap ? 1 : 0;
   return buildMachineFrame('M', "PI", values);
 }
 
@@ -78,6 +82,106 @@ Bytes progress(std::uint32_t value, std::uint16_t repeats, std::uint16_t current
   Bytes frame = buildMachineFrame('I', "%G", values);
   le::put16(frame, 4, static_cast<std::uint16_t>(frame.size()));
   return frame;
+}
+
+namespace {
+
+// 250 colour-change positions from the profile's entries, zero pairs after them.
+void appendColourChanges(Bytes& values, const Bytes& entries) {
+  for (std::size_t i = 0; i < 500; ++i) values.push_back(i < entries.size() ? entries[i] : 0);
+}
+
+void appendName(Bytes& values, const QByteArray& name) {
+  for (int i = 0; i < 8; ++i) values.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+}
+
+}  // namespace
+
+std::optional<Bytes> remoteReply(const QByteArray& request, const MachineProfile& profile) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(request.constData()), static_cast<std::size_t>(request.size()));
+  if (view.type() != 'R') return std::nullopt;
+  Bytes values;
+  if (view.hasLetters("RCR")) {
+    Bytes options = profile.createOptions;
+    options.resize(25, 0);
+    options[10] = profile.capFrame ? 1 : 0;
+    options[23] = profile.convertCap ? 1 : 0;
+    options[24] = profile.wideCap ? 1 : 0;
+    return buildMachineFrame('M', "RCR", options);
+  }
+  if (view.hasLetters("RND")) {
+    values.push_back(static_cast<std::uint8_t>(profile.colourChanges.size() / 2));
+    appendColourChanges(values, profile.colourChanges);
+    return buildMachineFrame('M', "PN", values);
+  }
+  if (view.hasLetters("RFO")) {
+    values.push_back('/');
+    le::append16(values, static_cast<std::uint16_t>(profile.frameOutX));
+    values.push_back('/');
+    le::append16(values, static_cast<std::uint16_t>(profile.frameOutY));
+    values.push_back('/');
+    values.push_back(static_cast<std::uint8_t>(profile.colourChanges.size() / 2));
+    appendColourChanges(values, profile.colourChanges);
+    return buildMachineFrame('M', "PF", values);
+  }
+  if (view.hasLetters("RW\xFF")) {
+    values.push_back('/');
+    le::append32(values, static_cast<std::uint32_t>(profile.directStitch));
+    values.push_back('/');
+    le::append16(values, profile.directChange);
+    values.push_back('/');
+    le::append16(values, 1);
+    return buildMachineFrame('M', "FD", values);
+  }
+  if (view.hasLetters("ROF")) {
+    values.push_back('/');
+    le::append16(values, static_cast<std::uint16_t>(profile.offsetX));
+    values.push_back('/');
+    le::append16(values, static_cast<std::uint16_t>(profile.offsetY));
+    return buildMachineFrame('M', "POF", values);
+  }
+  if (view.hasLetters("RAD")) return buildMachineFrame('M', "RAD", profile.adjust);
+  if (view.hasLetters("ROG")) return buildMachineFrame('M', "PO", Bytes{'/', static_cast<std::uint8_t>(profile.autoOrigin ? 's' : 'r')});
+  if (view.hasLetters("RRP")) return buildMachineFrame('M', "RRP", profile.repeat);
+  return std::nullopt;
+}
+
+Bytes patternNames(const MachineProfile& profile) {
+  Bytes values{static_cast<std::uint8_t>(profile.hasDesign ? profile.designNumber : 0)};
+  for (const MachineProfile::Pattern& pattern : profile.patterns) {
+    values.push_back(static_cast<std::uint8_t>(pattern.number));
+    values.push_back(0);
+    appendName(values, pattern.name);
+    values.insert(values.end(), {0, 0});
+    values.insert(values.end(), {static_cast<std::uint8_t>(pattern.stitches & 0xFF),
+                                 static_cast<std::uint8_t>((pattern.stitches >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>((pattern.stitches >> 16) & 0xFF), 0});
+  }
+  values.insert(values.end(), 16, 0);
+  return buildMachineFrame('M', "PPN", values);
+}
+
+Bytes patternListPage(const MachineProfile& profile) {
+  Bytes values;
+  le::append16(values, profile.hasDesign ? profile.designNumber : 0);
+  values.push_back(0);  // the last page
+  values.push_back(0);  // this page
+  for (const MachineProfile::Pattern& pattern : profile.patterns) {
+    le::append16(values, pattern.number);
+    appendName(values, pattern.name);
+    values.insert(values.end(), {static_cast<std::uint8_t>(pattern.stitches & 0xFF),
+                                 static_cast<std::uint8_t>((pattern.stitches >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>((pattern.stitches >> 16) & 0xFF), 0, 0, 0});
+  }
+  values.insert(values.end(), 16, 0);
+  return buildMachineFrame('M', "PPM", values);
+}
+
+Bytes designTopReply(bool on) { return buildMachineFrame('O', on ? "DTY" : "DTN", {}); }
+
+bool isSettingFrame(const QByteArray& frame) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  return !view.isFromMachine() && (view.type() == 'M' || view.type() == 'O');
 }
 
 std::optional<Bytes> named(const QString& kind, const MachineProfile& profile) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "common/core/Bytes.h"
 
@@ -21,6 +22,29 @@ struct MachineProfile {
   std::uint16_t repeatCount = 0;  // 0: no repeat counter
   std::uint16_t currentRepeat = 0;
   std::uint32_t progress = 0;
+  // What the remote panel shows and the setting dialogs ask for.
+  bool capFrame = false;
+  bool wideCap = false;
+  bool convertCap = false;
+  // The 25 data-creation option bytes (cap frame at 10, convert cap at 23, wide cap at 24).
+  Bytes createOptions = {1, 0, 0, 1, 1, 3, 1, 0, 1, 0, 0, 1, 13, 0, 0, 0, 1, 4, 0, 0, 0, 1, 0, 0, 0};
+  Bytes colourChanges = {0x01, 0x00, 0x82, 0x00, 0x43, 0x01};  // two bytes per colour change
+  std::int16_t frameOutX = 1000;
+  std::int16_t frameOutY = 1000;
+  std::int32_t directStitch = 0;
+  std::uint16_t directChange = 1;
+  std::int16_t offsetX = 0;
+  std::int16_t offsetY = 0;
+  Bytes adjust = {100, 0, 100, 0, 0, 0, 0, 0};  // scales, angle, width, conversion
+  bool autoOrigin = true;
+  Bytes repeat = {1, 1, 0, 0, 0, 0, 0};          // pieces, spaces, priority
+  struct Pattern {
+    std::uint16_t number = 0;
+    QByteArray name;
+    std::uint32_t stitches = 0;
+  };
+  // The machine's pattern memory; the current design is the one numbered designNumber.
+  std::vector<Pattern> patterns = {{1, "DESIGN01", 12345}, {2, "TULIP", 2000}};
 };
 
 namespace MachineFrames {
@@ -41,6 +65,18 @@ Bytes acknowledgement(char answer);
 // I "%G" 0xFF, the progress report, 19 bytes with its short length rule; the repeat counter
 // (n repeats at bytes 10-11, the current one c, from 0, at bytes 12-13) is 0 unless given.
 Bytes progress(std::uint32_t value, std::uint16_t repeats = 0, std::uint16_t currentRepeat = 0);
+
+// The answer to a remote operation request (R "RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
+// "RRP"; "RD" is answered by patternNames() and patternListPage()); empty for any other frame.
+std::optional<Bytes> remoteReply(const QByteArray& request, const MachineProfile& profile);
+// M "PPN": the current pattern number and the pattern memory, 16 bytes a pattern.
+Bytes patternNames(const MachineProfile& profile);
+// M "PPM": the pattern memory as one page (the last).
+Bytes patternListPage(const MachineProfile& profile);
+// O "DT" with the design-top state.
+Bytes designTopReply(bool on);
+// A frame the PC sent that sets something on the machine (types 'M' and 'O').
+bool isSettingFrame(const QByteArray& frame);
 
 // A frame named by a script: "status", "state:DSM", "state:DSE:60" (an error stop with its
 // code), "ack:Y", "progress:1500", "progress:1500:5:2" (with 5 repeats, the third running),

@@ -131,13 +131,38 @@ void SimulatedMachine::readAvailable() {
     received_.append(frame);
     emit frameReceived(frame);
     if (!self) return;
+    if (MachineFrames::isSettingFrame(frame)) {
+      settings_.append(frame);
+      emit settingReceived(frame);
+      if (!self) return;
+    }
     answer(frame);
   }
 }
 
 void SimulatedMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
-  if (view.isFromMachine() || view.type() != 'R') return;
+  if (view.isFromMachine()) return;
+  if (view.type() == 'O' && view.hasLetters("DT")) {
+    // Design top: the machine takes it and says what it is now.
+    const auto value = view.u8(8);
+    if (!value || (*value != 'Y' && *value != 'N')) return;
+    profile_.designTop = *value == 'Y';
+    if (answerRemote_) sendFrame(MachineFrames::designTopReply(profile_.designTop));
+    return;
+  }
+  if (view.type() != 'R') return;
+  if (answerRemote_) {
+    if (view.hasLetters("RD\xFF")) {
+      sendFrame(MachineFrames::patternNames(profile_));
+      sendFrame(MachineFrames::patternListPage(profile_));
+      return;
+    }
+    if (const auto reply = MachineFrames::remoteReply(frame, profile_)) {
+      sendFrame(*reply);
+      return;
+    }
+  }
   if (view.hasLetters("RIR")) {
     if (answerStatus_) sendFrame(MachineFrames::status(profile_));
   } else if (view.hasLetters("RJ\xFF")) {

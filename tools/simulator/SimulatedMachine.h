@@ -64,6 +64,11 @@ class SimulatedMachine : public QObject {
   qint64 bytesWritten() const { return written_; }
   // Frames received from the PC (echoed as frameReceived too).
   const QList<QByteArray>& received() const { return received_; }
+  // The setting frames among them (types 'M' and 'O'), in order.
+  const QList<QByteArray>& settingsReceived() const { return settings_; }
+  // Answer the remote operation requests ("RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
+  // "RRP", "RD"; on by default).
+  void setAnswerRemoteRequests(bool answer) { answerRemote_ = answer; }
 
  signals:
   void connected();
@@ -71,6 +76,8 @@ class SimulatedMachine : public QObject {
   void connectFailed(const QString& reason);
   void disconnected();
   void frameReceived(const QByteArray& frame);
+  // A setting frame from the PC (also reported by frameReceived).
+  void settingReceived(const QByteArray& frame);
   void frameSent(const QByteArray& frame);
 
  private:
@@ -98,4 +105,6 @@ class SimulatedMachine : public QObject {
   FrameAssembler assembler_;
   FrameSplitter splitter_;
   QList<QByteArray> received_;
+  QList<QByteArray> settings_;
+  bool answerRemote_ = true;
 };

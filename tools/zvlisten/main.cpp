@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
               << " (state wait)" << Qt::endl;
         QElapsedTimer clock;
         clock.start();
+        // As the design transfer waits: ready (0) or menu (4).
         const int state = guard->CheckMachineBusy();
         if (!guard) return;
         out() << guard->displayName() << " state " << state << " after " << clock.elapsed() << " ms" << Qt::endl;

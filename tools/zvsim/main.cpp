@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
       {"design-number", "Current design number.", "number", "1"},
       {"design-name", "Current design name (8 characters).", "name", "DESIGN01"},
       {"stitches", "Stitch count of the current design.", "count", "12345"},
+      {"design-top", "Design top is on."},
+      {"cap-frame", "A cap frame is fitted."},
+      {"wide-cap", "The cap frame is in wide cap mode."},
+      {"convert-cap", "Convert cap is on."},
+      {"no-remote", "Leave the remote operation requests (RCR, RND, RFO, RW, ROF, RAD, ROG, RRP, RD) unanswered."},
       {"state",
        "State frame answering \"RJ\" (DSM, DSN, DST, DSS, DSE, DDD, DDF); an error stop with its code: DSE:60.",
        "letters", "DSM"},
@@ -113,6 +118,16 @@ int main(int argc, char** argv) {
   profile.designNumber = static_cast<std::uint16_t>(intOption(parser, "design-number", 1, ok));
   profile.designName = parser.value("design-name").toLatin1().left(8);
   profile.stitches = static_cast<std::uint32_t>(intOption(parser, "stitches", 12345, ok));
+  profile.designTop = parser.isSet("design-top");
+  profile.capFrame = parser.isSet("cap-frame");
+  profile.wideCap = parser.isSet("wide-cap");
+  profile.convertCap = parser.isSet("convert-cap");
+  if (!profile.patterns.empty()) {
+    profile.patterns.front().number = profile.designNumber;
+    profile.patterns.front().name = profile.designName;
+    profile.patterns.front().stitches = profile.stitches;
+  }
+  machine.setAnswerRemoteRequests(!parser.isSet("no-remote"));
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
   if (!stateReply) {
@@ -135,6 +150,10 @@ int main(int argc, char** argv) {
 
   QObject::connect(&machine, &SimulatedMachine::frameReceived, [](const QByteArray& frame) {
     out() << "in  " << describe(frame) << Qt::endl;
+  });
+  // Every setting the PC sent to this machine, on a line of its own.
+  QObject::connect(&machine, &SimulatedMachine::settingReceived, [](const QByteArray& frame) {
+    out() << "setting " << describe(frame) << Qt::endl;
   });
   QObject::connect(&machine, &SimulatedMachine::frameSent, [](const QByteArray& frame) {
     out() << "out " << describe(frame) << Qt::endl;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "common/services/StateWait.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
@@ -523,11 +524,11 @@ void TMDIChild::btnCloseClick() {
 
 // ---- buttons that open the machine's other windows ------------------------------------------
 
-bool TMDIChild::machineAcceptsWindow() {
+bool TMDIChild::machineAcceptsWindow(const StateWaitSetup& setup) {
   QPointer<TMDIChild> self(this);
   QPointer<MachineLink> link = link_;
   if (!link) return false;
-  const int state = link->CheckMachineBusy();
+  const int state = link->CheckMachineBusy(setup);
   if (!self) return false;
   if (state == MachineState::Busy) {
     ShowInformation(this, message(MessageId::SMachineBusy));
@@ -545,7 +546,8 @@ bool TMDIChild::machineAcceptsWindow() {
 void TMDIChild::sbDetailClick() {
   QPointer<TMDIChild> self(this);
   setEnabled(false);
-  if (machineAcceptsWindow()) {
+  // The production window waits as the design transfer does: ready (0) or menu (4).
+  if (machineAcceptsWindow(sendStateWait())) {
     const bool detailed = isDetailGroup(modelLabel_.toStdString());
     const auto& open = machineWindowParts().productionDetail;
     ProductionDetailReceiver* detail = open ? open(this, detailed) : nullptr;
@@ -566,7 +568,8 @@ void TMDIChild::sbDetailClick() {
 void TMDIChild::sbRemoteClick() {
   QPointer<TMDIChild> self(this);
   setEnabled(false);
-  if (machineAcceptsWindow()) {
+  // The remote panel accepts ready (0), menu (4) or accepted as ready (64); menu then refuses.
+  if (machineAcceptsWindow(remoteStateWait())) {
     const auto& open = machineWindowParts().remotePanel;
     RemotePanelReceiver* panel = open ? open(this) : nullptr;
     if (panel && panel->dialog()) {

@@ -30,6 +30,7 @@
 #include "lan/link/forms/MachineWindowParts.h"
 
 class MachineLink;
+struct StateWaitSetup;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -256,7 +257,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   void restoreHourglass();
 
   // buttons that open a modal window after the machine-state check
-  bool machineAcceptsWindow();
+  // The busy check before a window of the machine opens, with the states it accepts.
+  bool machineAcceptsWindow(const StateWaitSetup& setup);
 
   QPointer<MachineLink> link_;
   QString caption_;

@@ -181,6 +181,7 @@ void TfrmSelectEmb::bitbtnSendClick() {
   // Only this machine's own answer can release the wait.
   QPointer<TfrmSelectEmb> self(this);
   waitingForState_ = true;
+  // The design transfer accepts ready (0) or menu (4).
   const int state = link->CheckMachineBusy();
   if (!self) return;
   waitingForState_ = false;

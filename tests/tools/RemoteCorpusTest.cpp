@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/fuzz/RemoteFuzz.h"
+
+namespace {
+
+std::optional<std::string> check(const std::string& bytes) {
+  return parseRemoteAndCheck(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+// The saved corpus of the remote reply fuzz target replayed through the same checks.
+TEST(RemoteCorpus, EveryInputPassesTheFuzzChecks) {
+  const std::filesystem::path corpus = std::filesystem::path(ZV_TEST_SOURCE_DIR) / "tools/fuzz/remote-corpus";
+  int inputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto broken = check(bytes);
+    EXPECT_FALSE(broken) << entry.path().filename() << ": " << broken.value_or("");
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0);
+}
+
+// Every reply kind, and a raw frame past the table, at every length up to past its fields.
+TEST(RemoteCorpus, EveryReplyKindTakesEveryShortLength) {
+  for (int selector = 0; selector < 14; ++selector) {
+    for (std::size_t length = 0; length < 620; length += (length < 40 ? 1 : 97)) {
+      std::string input(1 + length, '\0');
+      input[0] = static_cast<char>(selector == 13 ? 250 : selector);
+      for (std::size_t i = 1; i < input.size(); ++i) input[i] = static_cast<char>(i * 13 + selector);
+      const auto broken = check(input);
+      EXPECT_FALSE(broken) << selector << " " << length << ": " << broken.value_or("");
+    }
+  }
+}
