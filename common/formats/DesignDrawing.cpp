@@ -119,6 +119,11 @@ class Placement {
   double FromQuotientX(std::int64_t q) const { return walk_.mapping.offsetX + static_cast<double>(q) * walk_.mapping.multiply; }
   double FromQuotientY(std::int64_t q) const { return walk_.mapping.offsetY + static_cast<double>(q) * walk_.mapping.multiply; }
 
+  // The quotients are the pixels themselves (no margin, no magnification).
+  bool WholePixels() const {
+    return walk_.mapping.offsetX == 0.0 && walk_.mapping.offsetY == 0.0 && walk_.mapping.multiply == 1.0;
+  }
+
   enum Mode { PlainMode, ReducedMode, GeneralMode };
   Mode Kind() const { return adjusted_ ? GeneralMode : divide_ > 1 ? ReducedMode : PlainMode; }
 
@@ -246,6 +251,17 @@ struct SurfaceRasteriser::Direct {
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
   void Line(double x0, double y0, double x1, double y1, ColorRef colour) { r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour)); }
+  // A line between whole pixels: on the surface it goes straight to the drawing loop.
+  void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, ColorRef colour) {
+    const std::int64_t w = r.surface_.width, h = r.surface_.height;
+    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
+      r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                   r.pixelOf(colour));
+    } else {
+      r.DrawLine(static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1), static_cast<double>(y1),
+                 r.pixelOf(colour));
+    }
+  }
   void Point(double x, double y, ColorRef colour) { r.DrawPoint(x, y, r.pixelOf(colour)); }
 };
 
@@ -286,6 +302,7 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
   // nothing, and the line drawer never hears of it.
   constexpr bool whole = M == Placement::ReducedMode && Emit::DropsRepeats;
   std::int64_t penQx = 0, penQy = 0;
+  const bool identity = placement.WholePixels();
   if constexpr (whole) {
     penQx = placement.QuotientX(sumX);
     penQy = placement.QuotientY(sumY);
@@ -308,8 +325,12 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
         const std::int64_t qx = placement.QuotientX(sumX), qy = placement.QuotientY(sumY);
         if (!jump || jumpLines) {
           if (!(penDrawn && qx == penQx && qy == penQy)) {
-            emit.Line(placement.FromQuotientX(penQx), placement.FromQuotientY(penQy), placement.FromQuotientX(qx),
-                      placement.FromQuotientY(qy), pen);
+            if (identity) {
+              emit.LineWhole(penQx, penQy, qx, qy, pen);
+            } else {
+              emit.Line(placement.FromQuotientX(penQx), placement.FromQuotientY(penQy), placement.FromQuotientX(qx),
+                        placement.FromQuotientY(qy), pen);
+            }
           }
           penDrawn = true;
         } else {
@@ -518,10 +539,24 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     return x >= 0.0 && x < width && y >= 0.0 && y < height;
   };
   if (!inside(x0, y0) || !inside(x1, y1)) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    // A line whose ends lie near the surface is drawn pixel for pixel as on a plane without
+    // borders, the pixels off the surface left out. Only lines from farther away are cut first
+    // (their first pixels on the surface may then differ by one from the borderless line).
+    const double reach = 2.0 * (width + height);
+    const auto near = [width, height, reach](double x, double y) {
+      return x > -reach && x < width + reach && y > -reach && y < height + reach;
+    };
+    if (near(x0, y0) && near(x1, y1)) {
+      drawNearLine(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
+      return;
+    }
     if (!clipToSurface(x0, y0, x1, y1, width, height)) return;
   }
-  int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
-  const int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
+  drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
+}
+
+void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
   if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
     return;
   lastEndValid_ = true;
@@ -563,6 +598,47 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
   *at = pixel;
 }
 
+void SurfaceRasteriser::drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+  lastEndValid_ = false;
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface_.width && x1 >= surface_.width) ||
+      (y0 >= surface_.height && y1 >= surface_.height))
+    return;
+  // The same steps as the drawing loop above, each pixel checked against the surface.
+  const int adx = std::abs(x1 - x0);
+  const int ady = std::abs(y1 - y0);
+  const int stepX = x0 < x1 ? 1 : -1;
+  const int stepY = y0 < y1 ? 1 : -1;
+  const auto plot = [this, pixel](int x, int y) {
+    if (x >= 0 && y >= 0 && x < surface_.width && y < surface_.height)
+      surface_.pixels[static_cast<std::ptrdiff_t>(y) * surface_.pixelsPerLine + x] = pixel;
+  };
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      plot(x0, y0);
+      const int twice = 2 * error;
+      error -= ady;
+      x0 += stepX;
+      if (twice <= adx) {
+        error += adx;
+        y0 += stepY;
+      }
+    }
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      plot(x0, y0);
+      const int twice = 2 * error;
+      error += adx;
+      y0 += stepY;
+      if (twice >= -ady) {
+        error -= ady;
+        x0 += stepX;
+      }
+    }
+  }
+  plot(x0, y0);
+}
+
 void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
   if (!surface_.CanDraw()) return;
   const int reach = bigDots_ ? 1 : 0;
@@ -573,6 +649,12 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
   const std::int64_t px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
   if (reach == 0) {
     if (px >= 0 && py >= 0 && px < surface_.width && py < surface_.height) surface_.pixels[py * surface_.pixelsPerLine + px] = pixel;
+    return;
+  }
+  if (px >= 1 && py >= 1 && px < surface_.width - 1 && py < surface_.height - 1) {
+    // The whole square on the surface.
+    std::uint32_t* row = surface_.pixels + (py - 1) * surface_.pixelsPerLine + (px - 1);
+    for (int i = 0; i < 3; ++i, row += surface_.pixelsPerLine) row[0] = row[1] = row[2] = pixel;
     return;
   }
   for (std::int64_t row = py - reach; row <= py + reach; ++row) {

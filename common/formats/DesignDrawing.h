@@ -145,7 +145,10 @@ struct EachStart {
 EachStart findEachStart(std::span<const StitchRecord> records, const EachBlock& block);
 
 // The line drawer: 1-pixel lines (both end points included) and needle-down points into a
-// surface. Coordinates are clipped in floating point to the surface, then cut toward zero.
+// surface. Coordinates are cut toward zero and the line between the two pixels is drawn as on a
+// plane without borders, what falls off the surface left out; a line with an end far outside is
+// first clipped to the surface in floating point, so that no coordinate overflows and the cost
+// stays that of a line across the surface.
 class SurfaceRasteriser final : public DrawingSink {
  public:
   explicit SurfaceRasteriser(PixelSurface surface, bool bigDots = false);
@@ -163,6 +166,8 @@ class SurfaceRasteriser final : public DrawingSink {
   friend void WalkNeedlePoints(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
   struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
+  void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
 
   PixelSurface surface_;
   bool bigDots_ = false;

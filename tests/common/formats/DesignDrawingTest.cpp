@@ -344,6 +344,24 @@ TEST(SurfaceRasteriser, LinesFarOutsideAreClippedBeforeTheyBecomeIntegers) {
   EXPECT_EQ(e.count(Ink), 0);
 }
 
+TEST(SurfaceRasteriser, ALineOverTheBorderKeepsThePixelsOfTheWholeLine) {
+  // Bresenham from (-3, 1) to (4, 5) on a plane without borders steps
+  // (-3,1) (-2,2) (-1,2) (0,3) (1,3) (2,4) (3,4) (4,5); the surface keeps the last five.
+  Surface s(10, 10);
+  SurfaceRasteriser r(s.surface());
+  r.DrawLine(-3.0, 1.0, 4.0, 5.0, Ink);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 4}, {3, 4}, {4, 5}})
+    EXPECT_EQ(s.at(x, y), Ink) << x << "," << y;
+  EXPECT_EQ(s.count(Ink), 5);
+  // From the right border inwards: (10, 2) (9, 3) ... on a 10-wide surface.
+  Surface t(10, 10);
+  SurfaceRasteriser right(t.surface());
+  right.DrawLine(10.0, 2.0, 7.0, 5.0, Ink);  // (10,2) (9,3) (8,4) (7,5)
+  EXPECT_EQ(t.count(Ink), 3);
+  EXPECT_EQ(t.at(9, 3), Ink);
+  EXPECT_EQ(t.at(7, 5), Ink);
+}
+
 TEST(SurfaceRasteriser, AWalkAtTheStrongestZoomDrawsTheRightRow) {
   // Zoom 1e6: the moves run 1e8 pixels either side of the surface.
   Surface s(100, 50);
