@@ -13,6 +13,8 @@ constexpr int StartupNeedleCount = 15;
 void viewStartupDesign(QWidget* owner, const QString& path) {
   QPointer<TMainForm> mainForm = qobject_cast<TMainForm*>(owner);
   ViewerHost host;
+  // "Entry Color List" follows the main window's production-control setting.
+  host.productionControl = mainForm && mainForm->ProductionControl();
   host.sendDesign = [mainForm](QWidget* viewer, const QString& designPath) {
     ShowSelectEmb(viewer, mainForm ? mainForm->server() : nullptr, designPath);
   };

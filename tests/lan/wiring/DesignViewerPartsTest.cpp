@@ -40,3 +40,32 @@ TEST_F(MainFormFixture, ACommandLineDesignOpensInTheViewer) {
   EXPECT_EQ(status, "  Stitches:2  Changes:1  Widh:1  Height:0.7  +X:1  -X:0  +Y:0.7  -Y:0");
   EXPECT_FALSE(optionsEnabled);
 }
+
+// "Entry Color List" of the start-up design's viewer shows exactly while the main window's
+// production control is on.
+TEST_F(MainFormFixture, TheStartupViewerFollowsProductionControl) {
+  installDesignViewerParts();
+  TempFolder dir;
+  const auto design = dir / "rose.tap";
+  writeBytes(design, asString(encodeTape(listFrom("C1 (10,5) E"), TapeDialect::Zorvo)));
+  options.arguments = QStringList{QString::fromStdString(design.string())};
+
+  for (const bool production : {true, false}) {
+    SCOPED_TRACE(production);
+    bool viewerSeen = false;
+    bool threadColourShown = !production;
+    auto ran = formtest::whenModalShows([&](QWidget* modal) {
+      if (auto* viewer = qobject_cast<TViewForm*>(modal)) {
+        viewerSeen = true;
+        threadColourShown = viewer->ThreadColor->isVisible();
+      }
+      modal->close();
+    });
+    auto form = std::make_unique<TMainForm>(options);
+    form->SetProductionControl(production);
+    form->show();
+    ASSERT_TRUE(formtest::waitFor([&] { return *ran; }));
+    EXPECT_TRUE(viewerSeen);
+    EXPECT_EQ(threadColourShown, production);
+  }
+}
