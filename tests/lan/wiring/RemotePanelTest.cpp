@@ -381,3 +381,22 @@ TEST_F(RemotePanel, AMachineInItsMenuOpensNoPanel) {
   EXPECT_EQ(panel, nullptr) << "no panel was made";
   EXPECT_TRUE(a.window->isEnabled());
 }
+
+TEST_F(RemotePanel, TheStatusIsJudgedByThePanelsOwnFields) {
+  Machine& a = addMachine("127.0.0.2", 4);
+  a.simulated->setAnswerStatusRequests(false);
+  const Bytes full = MachineFrames::status(a.simulated->profile());
+  auto cut = [&full](std::size_t size) { return buildMachineFrame('M', "PI", ByteView(full.data() + 9, size - 9)); };
+  ASSERT_TRUE(withPanel(a, [&](TfrmRemoteMain& shown) {
+    // 34 bytes: the cap mode (byte 34) is missing, the panel shows nothing of it.
+    a.simulated->sendFrame(cut(34));
+    a.simulated->sendNamed(QStringLiteral("state:DSM"));
+    ASSERT_TRUE(waitFor([&] { return a.link->machineState() == 4; }));
+    EXPECT_FALSE(shown.spdRemoteClose->isEnabled());
+    EXPECT_TRUE(shown.edPatternName->text().isEmpty());
+    // 40 bytes: too short for the machine window's progress field, whole for the panel.
+    a.simulated->sendFrame(cut(40));
+    ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
+    EXPECT_EQ(shown.edPatternName->text(), QStringLiteral("001  DESIGN01  12345"));
+  }));
+}
