@@ -120,14 +120,21 @@ TEST_F(RemotePanel, WithoutAStatusTheCheckSaysSoAndCloses) {
         << "the panel asks for the status";
     EXPECT_FALSE(shown.spdRemoteClose->isEnabled());
     QPointer<TfrmRemoteMain> guard(&shown);
+    bool shownWithTheBox = false;
     auto answered = formtest::whenModalShows(
         [&](QWidget* box) {
           text = boxText(box);
+          // The panel goes once the box has been dismissed, not before, though it is painted
+          // meanwhile (its Close button has just been enabled, the box lies over it).
+          if (guard) guard->repaint();
+          QCoreApplication::processEvents();
+          shownWithTheBox = guard && guard->isVisible();
           box->close();
         },
         10000, &shown);
     check.fire();
     EXPECT_TRUE(*answered);
+    EXPECT_TRUE(shownWithTheBox);
     closedAfterBox = !guard || !guard->isVisible();
   }));
   EXPECT_EQ(text, QStringLiteral("It could not get data.Please try again."));
