@@ -20,6 +20,7 @@
 #include "lan/wiring/DesignFolderParts.h"
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
+#include "lan/wiring/DesignViewerParts.h"
 #include "lan/wiring/RemotePanelParts.h"
 
 namespace {
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     installDesignFolderParts();
     installDesignTransferParts();
     installDesignPictures();
+    installDesignViewerParts();
     installRemotePanel();
     TMainForm::Options options;
     options.arguments = arguments;

@@ -1307,5 +1307,161 @@
         <source>Finish remote mode</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TViewForm.PaintBox1">
+        <source>Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpDataFormat">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.File">
+        <source>File(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SaveAsA1">
+        <source>Save As...(&amp;A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.EditRevertR1">
+        <source>Edit revert(&amp;R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.OptionsO1">
+        <source>Options(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.PrintP1">
+        <source>Print(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.PrinterSetupU1">
+        <source>Printer setup(&amp;U)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ExitX1">
+        <source>Exit(&amp;X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.Parameter">
+        <source>Parameter(&amp;M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.NeedleSelectionN1">
+        <source>Needle selection(&amp;N)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.DesignAdjustD1">
+        <source>Design adjust(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.RepeatR1">
+        <source>Repeat(&amp;R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.FrameOutF1">
+        <source>Frame out(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.OffsetO1">
+        <source>Offset(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SimpleEditE1">
+        <source>Simple edit(&amp;E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnNeedle">
+        <source>Needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnScale">
+        <source>Design adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnRepeat">
+        <source>Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnOffset">
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnFrmout">
+        <source>Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnEdit">
+        <source>Simple Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnSend">
+        <source>Send pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnEach">
+        <source>Show color change block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnBackColor">
+        <source>Change cloth color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnZoomin">
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnZoomout">
+        <source>Zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnSaveAs">
+        <source>Save pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnPrint">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnJumpLine">
+        <source>Show jump line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnNdlDown">
+        <source>Show needle down point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnDotSize">
+        <source>Dot size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ThreadColor">
+        <source>Entry Color List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ImageNeedleIndi">
+        <source>Needle selection in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ImageScaleIndi">
+        <source>Design adjust in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ImageRepeatIndi">
+        <source>Repeat in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ImageFrmoutIndi">
+        <source>Frame out in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ImageOffsetIndi">
+        <source>Offset in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.ImageDirtyIndi">
+        <source>Edited</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

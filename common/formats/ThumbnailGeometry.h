@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/formats/DesignDrawing.h"
 #include "common/formats/StitchRecord.h"
 
 struct ThumbnailGeometry {
@@ -60,17 +61,6 @@ void PlaceInBox(ThumbnailGeometry& geometry, std::int64_t boxWidth, std::int64_t
 DesignCounts MeasureAndPlace(std::span<const StitchRecord> records, ThumbnailGeometry& geometry,
                              std::int64_t boxWidth, std::int64_t boxHeight);
 
-// A surface of 32-bit pixels 0xAARRGGBB (the layout of a 32-bit RGB image), row after row.
-struct PixelSurface {
-  std::uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  std::ptrdiff_t pixelsPerLine = 0;
-};
-
-// A palette colour (0x00BBGGRR) as an opaque surface pixel.
-std::uint32_t surfacePixelOf(std::uint32_t colorRef);
-
 // Where drawing ended: the position after the last move drawn, in the origin's frame (design
 // units, y downwards).
 struct DrawnEnd {
@@ -82,6 +72,7 @@ struct DrawnEnd {
 // in the colour of the current block (black before the first colour change); the move after a
 // jump marker moves the pen without drawing; the end record stops. Lines include both end
 // points; what lies outside the surface is clipped. Pixels that no line touches are left as
-// they were.
+// they were. This is the design drawing walk with the pictures' rules: no jump lines, every
+// colour change sets the pen, the end record ends the design.
 DrawnEnd DrawThumbnail(std::span<const StitchRecord> records, const ThumbnailGeometry& geometry,
                        PixelSurface& surface);

@@ -57,11 +57,11 @@ QString text(std::string_view value) {
 }
 
 // The tool buttons in their order; a null name is a separator.
-constexpr std::array<const char*, 26> kToolBar = {
+constexpr std::array<const char*, 25> kToolBar = {
     "tbtnRemoteMode", "tbtnSendMode", "tbtnOpen", nullptr, "tbtnPrint", "tbtnSaveAs", "tbtnPatternSend",
     "tbtnFrameCheck", nullptr, "tbtnNeedle", "tbtnScale", "tbtnRepeat", "tbtnFrmout", "tbtnOffset",
     "tbtnBackColor", nullptr, "tbtnJumpLine", "tbtnNdlDown", "tbtnDotSize", "tbtnZoomin", "tbtnZoomout",
-    "tbtnEach", nullptr, "tbtnEdit", nullptr, nullptr};
+    "tbtnEach", nullptr, "tbtnEdit", nullptr};
 
 MainControl controlNamed(const char* name) {
   for (std::size_t i = 0; i < MainControlCount; ++i)
@@ -267,7 +267,7 @@ void TMainForm::buildMenus() {
 
   QMenu* file = menu(C::File1);
   item(file, C::PatternOpen1);
-  item(file, C::Close1);
+  connect(item(file, C::Close1), &QAction::triggered, this, &TMainForm::Close1Click);
   item(file, C::Revert1);
   item(file, C::Saveas1);
   file->addSeparator();
@@ -315,6 +315,7 @@ void TMainForm::buildMenus() {
   connect(TileHrizontal1, &QAction::triggered, this, &TMainForm::TileHrizontal1Click);
   connect(Cascade1, &QAction::triggered, this, &TMainForm::Cascade1Click);
   connect(ArrangeIcons1, &QAction::triggered, this, &TMainForm::ArrangeIcons1Click);
+  connect(window, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowMenu);
 
   QMenu* help = menu(C::Help1);
   Help2 = named(help, "Help2");
@@ -672,6 +673,12 @@ bool TMainForm::DropFiles(const QMimeData* data) {
   return true;
 }
 
+void TMainForm::Close1Click() {
+  // The window's own close handling runs; the controls follow once it is gone.
+  if (QMdiSubWindow* active = mdiArea->currentSubWindow()) active->close();
+  refreshControls();
+}
+
 void TMainForm::TileVertical1Click() {
   // "Tile vertical" puts the windows one above another.
   tileSubWindows(mdiArea, TileMode::Horizontal);
@@ -685,6 +692,29 @@ void TMainForm::TileHrizontal1Click() {
 void TMainForm::Cascade1Click() { mdiArea->cascadeSubWindows(); }
 
 void TMainForm::ArrangeIcons1Click() { arrangeMinimisedSubWindows(mdiArea); }
+
+void TMainForm::RebuildWindowMenu() {
+  QMenu* menu = control(C::Window1)->menu();
+  menu->clear();
+  menu->addActions({TileVertical1, TileHrizontal1, Cascade1, ArrangeIcons1});
+  const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (children.isEmpty()) return;
+  menu->addSeparator();
+  QMdiSubWindow* current = mdiArea->currentSubWindow();
+  int number = 0;
+  for (QMdiSubWindow* child : children) {
+    ++number;
+    const QString caption = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle())
+                                        : QStringLiteral("%1 %2").arg(number).arg(child->windowTitle());
+    QAction* item = menu->addAction(caption);
+    item->setCheckable(true);
+    item->setChecked(child == current);
+    QPointer<QMdiSubWindow> target(child);
+    connect(item, &QAction::triggered, this, [this, target] {
+      if (target) mdiArea->setActiveSubWindow(target);
+    });
+  }
+}
 
 void TMainForm::English2Click() {
   English2->setChecked(true);

@@ -129,11 +129,16 @@ class TMainForm : public QMainWindow {
   enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
   void HandlePowerBroadcast(int event);
 
+  // "Pattern close": closes the active pattern window.
+  void Close1Click();
+
   // The Window menu.
   void TileVertical1Click();
   void TileHrizontal1Click();
   void Cascade1Click();
   void ArrangeIcons1Click();
+  // The Window menu lists the pattern windows after its commands; choosing one activates it.
+  void RebuildWindowMenu();
   // The language menu.
   void English2Click();
   void Japanese2Click();

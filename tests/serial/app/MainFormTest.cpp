@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -147,6 +149,11 @@ TEST_F(SerialMainFormFixture, TheWindowsControlsAreThereByTheirTexts) {
   for (QAction* action : form->tbMode->actions())
     if (!action->isSeparator()) shown << action->text();
   EXPECT_EQ(shown, buttons);
+  // The groups of buttons, each closed by one separator.
+  QStringList groups;
+  for (QAction* action : form->tbMode->actions())
+    groups << (action->isSeparator() ? QStringLiteral("|") : QStringLiteral("b"));
+  EXPECT_EQ(groups.join(QString()), QStringLiteral("bbb|bbbb|bbbbbb|bbbbbb|b|"));
   EXPECT_EQ(form->control(C::tbtnBackColor)->toolTip(), QStringLiteral("change Cloth Color"));
   EXPECT_EQ(form->control(C::tbtnRemoteMode)->toolTip(), QStringLiteral("Machine remote mode"));
   EXPECT_TRUE(form->control(C::tbtnRemoteMode)->actionGroup() != nullptr);
@@ -232,6 +239,26 @@ TEST_F(SerialMainFormFixture, PatternControlsFollowTheWindows) {
   EXPECT_TRUE(form->PatternInfoText().isEmpty());
 }
 
+TEST_F(SerialMainFormFixture, PatternCloseClosesTheActiveWindow) {
+  auto form = makeForm();
+  QMdiSubWindow* first = addWindow(*form, QStringLiteral("a"));
+  QPointer<QMdiSubWindow> second = addWindow(*form, QStringLiteral("b"));
+  ASSERT_EQ(form->mdiArea->currentSubWindow(), second.data());
+
+  // One of two: the active one goes, the controls stay.
+  form->control(C::Close1)->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return second.isNull(); }));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->mdiArea->subWindowList(), QList<QMdiSubWindow*>{first});
+  EXPECT_TRUE(form->control(C::Close1)->isEnabled());
+
+  // The last one: the pattern controls go off.
+  form->control(C::Close1)->trigger();
+  ASSERT_TRUE(formtest::waitFor([&] { return form->mdiArea->subWindowList().isEmpty(); }));
+  EXPECT_TRUE(formtest::waitFor([&] { return !form->control(C::Close1)->isEnabled(); }));
+  EXPECT_FALSE(form->control(C::tbtnPatternSend)->isEnabled());
+}
+
 TEST_F(SerialMainFormFixture, AfterASendOnAOneWayMachineProductionStaysDisabled) {
   store(QStringLiteral("MACHINESETTING/MachineType"), QStringLiteral("PAST"));
   auto form = makeForm();
@@ -277,6 +304,35 @@ TEST_F(SerialMainFormFixture, TheWindowMenuArrangesThePatternWindows) {
   EXPECT_EQ(b->geometry().bottom(), room.bottom());
   EXPECT_EQ(a->geometry().left(), room.left());
   EXPECT_EQ(b->geometry().left(), a->geometry().right() + 1);
+}
+
+TEST_F(SerialMainFormFixture, TheWindowMenuListsThePatternWindows) {
+  auto form = makeForm();
+  QMenu* menu = form->control(C::Window1)->menu();
+  ASSERT_NE(menu, nullptr);
+  auto captions = [menu] {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+      texts << (action->isSeparator() ? QStringLiteral("-")
+                                      : action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
+    return texts;
+  };
+  emit menu->aboutToShow();
+  EXPECT_EQ(captions(), (QStringList{"Tile &vertical", "Tile &horizontal", "&Cascade", "Arrange &icons"}));
+
+  QMdiSubWindow* a = addWindow(*form, QStringLiteral("/p/a.tap"));
+  addWindow(*form, QStringLiteral("/p/b.dst"));
+  emit menu->aboutToShow();
+  EXPECT_EQ(captions(), (QStringList{"Tile &vertical", "Tile &horizontal", "&Cascade", "Arrange &icons", "-",
+                                     "&1 /p/a.tap", "&2 /p/b.dst *"}));
+  // Choosing a window brings it to the front.
+  ASSERT_EQ(menu->actions().size(), 7);
+  menu->actions().at(5)->trigger();
+  EXPECT_EQ(form->mdiArea->activeSubWindow(), a);
+  // The commands stay in the menu and still arrange the windows.
+  emit menu->aboutToShow();
+  form->TileVertical1->trigger();
+  EXPECT_EQ(a->width(), form->mdiArea->viewport()->rect().width());
 }
 
 TEST_F(SerialMainFormFixture, AnyKeySetsKeyPressedAndEscAlsoEscPressed) {
