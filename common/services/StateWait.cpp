@@ -68,7 +68,7 @@ void StateWait::begin() {
   if (link_->transferRunning()) return finish();
   // The link's own end (or its object's) ends the wait; its state is not read after that.
   connect(link_, &SessionLink::machineStateChanged, this, &StateWait::stateChanged);
-  connect(link_, &SessionLink::disconnected, this, &StateWait::finish);
+  connect(link_, &SessionLink::disconnected, this, &StateWait::linkEnded);
   connect(link_, &QObject::destroyed, this, [this] {
     link_ = nullptr;
     finish();
@@ -78,8 +78,14 @@ void StateWait::begin() {
   timer_->start(setup_.limit, [this] { timerFired(); });
   QPointer<StateWait> self(this);
   if (!link_->sendFrame(ByteView(CommandTemplate::StateRequest))) {
-    if (self) finish();
+    if (self) linkEnded();
   }
+}
+
+void StateWait::linkEnded() {
+  // A machine that has gone is not ready, whatever it reported last.
+  linkEnded_ = true;
+  finish();
 }
 
 bool StateWait::accepted(int state) const {
@@ -113,7 +119,7 @@ void StateWait::finish() {
   finished_ = true;
   timer_->stop();
   if (link_) disconnect(link_, nullptr, this, nullptr);
-  const int state = link_ ? link_->machineState() : setup_.startValue;
+  const int state = link_ && !linkEnded_ ? link_->machineState() : setup_.startValue;
   // The caller goes on once the handling that ended the wait (a frame of the machine, which
   // other handlers may still act on) is over, and only while its window is still there.
   QMetaObject::invokeMethod(

@@ -64,7 +64,7 @@ class StateWait : public QObject {
   // Starts a wait on the link. `done` gets the machine's state when the wait has ended, from
   // the event loop (never inside the frame handling that ended it); it is not run when
   // `guard` (the window that waits) has gone by then, and it gets the start value when the
-  // link has gone. While a transfer runs the wait ends at once, asking nothing.
+  // link has gone or its machine is no longer connected. While a transfer runs the wait ends at once, asking nothing.
   // The wait deletes itself when it has ended. Clock and timer default to the real ones.
   static void start(SessionLink* link, const StateWaitSetup& setup, QObject* guard, std::function<void(int state)> done,
                     Clock clock = {}, TimerFactory timers = {});
@@ -79,6 +79,7 @@ class StateWait : public QObject {
   void begin();
   void stateChanged(int state);
   void timerFired();
+  void linkEnded();
   void finish();
   bool accepted(int state) const;
 
@@ -90,6 +91,7 @@ class StateWait : public QObject {
   Clock clock_;
   std::unique_ptr<WaitTimer> timer_;
   std::chrono::steady_clock::time_point started_{};
+  bool linkEnded_ = false;
   bool finished_ = false;
   bool inMinimum_ = false;
 };

@@ -273,8 +273,11 @@ void TfrmRemoteMain::tmRemoteMainTimer() {
     spdRemoteClose->setEnabled(true);
     closeRequest_ = true;
     QPointer<TfrmRemoteMain> self(this);
+    // The panel stays while the box is up, even when it is painted meanwhile.
+    checkBoxShown_ = true;
     ShowInformation(this, message(MessageId::SNotGetDataTryAgain));
     if (!self) return;
+    checkBoxShown_ = false;
     done(QDialog::Rejected);
     return;
   }
@@ -421,10 +424,10 @@ void TfrmRemoteMain::CloseAll() {
 
 void TfrmRemoteMain::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (closeRequest_) QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+  if (closeRequest_ && !checkBoxShown_) QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }
 
 void TfrmRemoteMain::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  if (closeRequest_) QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+  if (closeRequest_ && !checkBoxShown_) QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }

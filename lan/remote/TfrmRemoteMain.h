@@ -107,5 +107,6 @@ class TfrmRemoteMain : public QDialog {
   int statusTypeCode_ = 0;
   bool designTop_ = false;
   bool closeRequest_ = false;
+  bool checkBoxShown_ = false;  // the start-up check's box is up
   bool checking_ = false;
 };

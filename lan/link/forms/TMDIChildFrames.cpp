@@ -205,12 +205,17 @@ void TMDIChild::runHandler(FrameRoute route, const FrameView& frame) {
 }
 
 void TMDIChild::handleMachineStatus(const FrameView& frame) {
-  if (!decodeMachineStatus(frame)) return dropFrame(FrameRoute::MachineStatus, frame, "too short");
   QPointer<TMDIChild> self(this);
-  ParseMachineStatus(frame);
-  if (!self) return;
+  const bool shownHere = decodeMachineStatus(frame).has_value();
+  if (shownHere) {
+    ParseMachineStatus(frame);
+    if (!self) return;
+  } else {
+    dropFrame(FrameRoute::MachineStatus, frame, "too short for the window");
+  }
+  // The panel reads fewer bytes than the window: it judges the frame by its own fields.
   if (remotePanel_ && remotePanelDialog_) remotePanel_->ShowRemotePatternInfo(frame);
-  if (!self) return;
+  if (!self || !shownHere) return;
   // The production texts are asked for a little after the status, not at once. The pause
   // is a timer: the window goes on taking frames meanwhile.
   pauseTimer_(StatusPause, [self] {

@@ -94,6 +94,12 @@ TEST(StateWait, Table) {
       {"a transfer runs: at once, nothing asked", remoteStateWait(), true, {}, 68, {}, 0},
       {"the machine drops: the start value at once", remoteStateWait(), false,
        [](auto& link, auto&, auto&) { link.drop(); }, 68, {3000}},
+      {"a state it reported before dropping is not its answer", remoteStateWait(), false,
+       [](auto& link, auto&, auto&) {
+         link.report(MachineState::Error);
+         link.drop();
+       },
+       68, {3000}},
   };
   for (const WaitCase& c : cases) {
     FakeSessionLink link;

@@ -120,14 +120,21 @@ TEST_F(RemotePanel, WithoutAStatusTheCheckSaysSoAndCloses) {
         << "the panel asks for the status";
     EXPECT_FALSE(shown.spdRemoteClose->isEnabled());
     QPointer<TfrmRemoteMain> guard(&shown);
+    bool shownWithTheBox = false;
     auto answered = formtest::whenModalShows(
         [&](QWidget* box) {
           text = boxText(box);
+          // The panel goes once the box has been dismissed, not before, though it is painted
+          // meanwhile (its Close button has just been enabled, the box lies over it).
+          if (guard) guard->repaint();
+          QCoreApplication::processEvents();
+          shownWithTheBox = guard && guard->isVisible();
           box->close();
         },
         10000, &shown);
     check.fire();
     EXPECT_TRUE(*answered);
+    EXPECT_TRUE(shownWithTheBox);
     closedAfterBox = !guard || !guard->isVisible();
   }));
   EXPECT_EQ(text, QStringLiteral("It could not get data.Please try again."));
@@ -380,4 +387,23 @@ TEST_F(RemotePanel, AMachineInItsMenuOpensNoPanel) {
   EXPECT_EQ(text, QStringLiteral("Machine is \"MENU\"."));
   EXPECT_EQ(panel, nullptr) << "no panel was made";
   EXPECT_TRUE(a.window->isEnabled());
+}
+
+TEST_F(RemotePanel, TheStatusIsJudgedByThePanelsOwnFields) {
+  Machine& a = addMachine("127.0.0.2", 4);
+  a.simulated->setAnswerStatusRequests(false);
+  const Bytes full = MachineFrames::status(a.simulated->profile());
+  auto cut = [&full](std::size_t size) { return buildMachineFrame('M', "PI", ByteView(full.data() + 9, size - 9)); };
+  ASSERT_TRUE(withPanel(a, [&](TfrmRemoteMain& shown) {
+    // 34 bytes: the cap mode (byte 34) is missing, the panel shows nothing of it.
+    a.simulated->sendFrame(cut(34));
+    a.simulated->sendNamed(QStringLiteral("state:DSM"));
+    ASSERT_TRUE(waitFor([&] { return a.link->machineState() == 4; }));
+    EXPECT_FALSE(shown.spdRemoteClose->isEnabled());
+    EXPECT_TRUE(shown.edPatternName->text().isEmpty());
+    // 40 bytes: too short for the machine window's progress field, whole for the panel.
+    a.simulated->sendFrame(cut(40));
+    ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
+    EXPECT_EQ(shown.edPatternName->text(), QStringLiteral("001  DESIGN01  12345"));
+  }));
 }
