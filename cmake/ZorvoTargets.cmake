@@ -34,3 +34,27 @@ function(zv_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
+
+# A program's language modules: each translation translations/<base>.<ext>.ts is compiled
+# beside the program as "<base>.<ext>" (target <base>_language_modules); <base>_lupdate
+# regenerates translations/<base>.ts and the modules' sources with UPDATE_SCRIPT.
+function(zv_language_modules base update_script)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/translations/${base}.*.ts)
+  set(modules)
+  foreach(source IN LISTS sources)
+    get_filename_component(name ${source} NAME)
+    string(REGEX REPLACE "^${base}\\.([a-z]+)\\.ts$" "\\1" extension ${name})
+    set(module ${CMAKE_CURRENT_BINARY_DIR}/${base}.${extension})
+    add_custom_command(OUTPUT ${module}
+      COMMAND Qt6::lrelease -idbased -silent ${source} -qm ${module}
+      DEPENDS ${source}
+      COMMENT "Language module ${base}.${extension}")
+    list(APPEND modules ${module})
+  endforeach()
+  add_custom_target(${base}_language_modules ALL DEPENDS ${modules})
+  add_custom_target(${base}_lupdate
+    COMMAND ${CMAKE_COMMAND} -E env LUPDATE=$<TARGET_FILE:Qt6::lupdate>
+            bash ${CMAKE_SOURCE_DIR}/translations/${update_script}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    VERBATIM)
+endfunction()

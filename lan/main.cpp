@@ -1,17 +1,15 @@
 // ZORVOLAN, the LAN program: one instance at a time; the main window, the About box and
 // the design layout window are made at start; the program ends when the main window closes.
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "common/core/LanSettings.h"
-#include "common/services/DataFolder.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/services/SingleInstance.h"
+#include "common/widgets/ProgramStart.h"
 #include "common/widgets/TerminationSignal.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/forms/TAboutBox.h"
@@ -25,17 +23,12 @@
 
 namespace {
 
-constexpr int UsageError = 2;
-
 QString text(std::string_view value) {
   return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
 // A fault met at start: shown in a box, and on the terminal where there is one.
-void tellStartupFault(const QString& message) {
-  std::fprintf(stderr, "ZORVOLAN: %s\n", qPrintable(message));
-  QMessageBox::critical(nullptr, QStringLiteral("ZORVOLink LAN"), message);
-}
+const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("ZORVOLAN"), QStringLiteral("ZORVOLink LAN")};
 
 }  // namespace
 
@@ -73,25 +66,12 @@ int main(int argc, char** argv) {
 
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
-  const DataFolder::Choice dataFolder = DataFolder::initialise(arguments);
-  if (dataFolder.status == DataFolder::Choice::MissingValue) {
-    tellStartupFault(QStringLiteral("--data-dir needs a folder.\nUsage: ZORVOLAN [--data-dir FOLDER] [DESIGN FILE]"));
-    return UsageError;
-  }
-  if (!dataFolder) {
-    tellStartupFault(QStringLiteral("The data folder %1 cannot be made: %2.")
-                         .arg(QDir::toNativeSeparators(dataFolder.folder), dataFolder.reason));
-    return 1;
-  }
-
-  // Settings that cannot be read leave every value at its default.
   {
+    // Settings that cannot be read leave every value at its default.
     const auto settings = openLanSettings();
-    const QString problem = settings->readProblem();
-    if (!problem.isEmpty())
-      tellStartupFault(QStringLiteral("The settings file %1 cannot be read (%2); the program starts with the "
-                                      "default settings.")
-                           .arg(QDir::toNativeSeparators(settings->fileName()), problem));
+    if (const auto exitCode = ProgramStart::prepareDataFolderAndSettings(
+            arguments, QStringLiteral("ZORVOLAN [--data-dir FOLDER] [DESIGN FILE]"), *settings, tellStartupFault))
+      return *exitCode;
   }
   if (termination.requested()) return 0;
 

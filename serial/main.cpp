@@ -2,18 +2,16 @@
 // was started with to the running instance through the settings and ends, showing nothing.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "common/core/SerialSettings.h"
-#include "common/services/DataFolder.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/services/SingleInstance.h"
+#include "common/widgets/ProgramStart.h"
 #include "common/widgets/TerminationSignal.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/SerialTexts.h"
@@ -21,17 +19,12 @@
 
 namespace {
 
-constexpr int UsageError = 2;
-
 QString text(std::string_view value) {
   return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
 // A fault met at start: shown in a box, and on the terminal where there is one.
-void tellStartupFault(const QString& message) {
-  std::fprintf(stderr, "zorvolink: %s\n", qPrintable(message));
-  QMessageBox::critical(nullptr, QStringLiteral("ZORVO-Link"), message);
-}
+const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("zorvolink"), QStringLiteral("ZORVO-Link")};
 
 // The first argument after "--data-dir DIR", from the raw command line (no application yet).
 QString firstPatternArgument(int argc, char** argv) {
@@ -89,23 +82,12 @@ int main(int argc, char** argv) {
 
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
-  const DataFolder::Choice dataFolder = DataFolder::initialise(arguments);
-  if (dataFolder.status == DataFolder::Choice::MissingValue) {
-    tellStartupFault(QStringLiteral("--data-dir needs a folder.\nUsage: zorvolink [--data-dir FOLDER] [PATTERN FILE]"));
-    return UsageError;
-  }
-  if (!dataFolder) {
-    tellStartupFault(QStringLiteral("The data folder %1 cannot be made: %2.")
-                         .arg(QDir::toNativeSeparators(dataFolder.folder), dataFolder.reason));
-    return 1;
-  }
   {
+    // Settings that cannot be read leave every value at its default.
     const auto settings = openSerialSettings();
-    const QString problem = settings->readProblem();
-    if (!problem.isEmpty())
-      tellStartupFault(QStringLiteral("The settings file %1 cannot be read (%2); the program starts with the "
-                                      "default settings.")
-                           .arg(QDir::toNativeSeparators(settings->fileName()), problem));
+    if (const auto exitCode = ProgramStart::prepareDataFolderAndSettings(
+            arguments, QStringLiteral("zorvolink [--data-dir FOLDER] [PATTERN FILE]"), *settings, tellStartupFault))
+      return *exitCode;
   }
   if (termination.requested()) return 0;
 

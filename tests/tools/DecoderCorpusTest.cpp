@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
+#include "tests/support/CorpusReplay.h"
 #include "tools/fuzz/DecoderFuzz.h"
 
 namespace {
@@ -17,16 +17,7 @@ std::optional<std::string> check(const std::string& bytes) {
 
 // The saved corpus of the frame decoder fuzz target replayed through the same checks.
 TEST(DecoderCorpus, EveryInputPassesTheFuzzChecks) {
-  const std::filesystem::path corpus = std::filesystem::path(ZV_TEST_SOURCE_DIR) / "tools/fuzz/decoder-corpus";
-  int inputs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto broken = check(bytes);
-    EXPECT_FALSE(broken) << entry.path().filename() << ": " << broken.value_or("");
-    ++inputs;
-  }
-  EXPECT_GT(inputs, 0);
+  replayCorpus(std::filesystem::path(ZV_TEST_SOURCE_DIR) / "tools/fuzz/decoder-corpus", check);
 }
 
 // Every selector, including the raw frame past the table, with short and long values.
