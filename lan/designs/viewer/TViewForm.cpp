@@ -499,8 +499,11 @@ bool ShowDesignViewer(QWidget* owner, const QString& designPath, int needleCount
   viewer.SetNeedleCount(needleCount, needleCountFromMachine);
   const DesignOpenResult opened = viewer.OpenDesignFile(designPath);
   if (opened.status == DesignOpenStatus::NotFound) {
-    ShowError(owner, designPath + QStringLiteral("\n") +
-                         QString::fromStdString(std::generic_category().message(ENOENT)));
+    // The system's own reason: a folder on the way that cannot be entered is not "missing".
+    std::error_code reason;
+    if (!designPath.isEmpty()) (void)std::filesystem::symlink_status(toPath(designPath), reason);
+    if (!reason) reason = std::make_error_code(std::errc::no_such_file_or_directory);
+    ShowError(owner, designPath + QStringLiteral("\n") + QString::fromStdString(reason.message()));
     return false;
   }
   viewer.exec();

@@ -179,21 +179,34 @@ TEST(TViewForm, DamagedFilesLeaveTheViewEmptyWithSaveDisabled) {
   }
 }
 
+// A design that cannot be reached is named with the system's reason, and no viewer opens.
 TEST(TViewForm, MissingFileIsToldAndTheViewerNotShown) {
   Viewer v;
-  QString boxText;
-  bool viewerShown = false;
-  auto ran = formtest::whenModalShows([&](QWidget* modal) {
-    if (qobject_cast<TViewForm*>(modal)) viewerShown = true;
-    for (QLabel* label : modal->findChildren<QLabel*>()) boxText += label->text();
-    modal->close();
-  });
-  const QString missing = qPath(v.dir / "gone.tap");
-  EXPECT_FALSE(ShowDesignViewer(nullptr, missing, 15, true, v.host()));
-  EXPECT_TRUE(*ran);
-  EXPECT_FALSE(viewerShown);
-  EXPECT_TRUE(boxText.contains(missing)) << boxText.toStdString();
-  EXPECT_EQ(TViewForm::ViewForm, nullptr);
+  putDesign(v.dir / "notes.tap", "C1 (10,5) E");
+  const struct {
+    std::filesystem::path path;
+    const char* reason;
+  } cases[] = {
+      {v.dir / "gone.tap", "No such file or directory"},
+      // A file standing where a folder of the path should be.
+      {v.dir / "notes.tap" / "inner.tap", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    QString boxText;
+    bool viewerShown = false;
+    auto ran = formtest::whenModalShows([&](QWidget* modal) {
+      if (qobject_cast<TViewForm*>(modal)) viewerShown = true;
+      for (QLabel* label : modal->findChildren<QLabel*>()) boxText += label->text();
+      modal->close();
+    });
+    const QString missing = qPath(c.path);
+    EXPECT_FALSE(ShowDesignViewer(nullptr, missing, 15, true, v.host()));
+    EXPECT_TRUE(*ran);
+    EXPECT_FALSE(viewerShown);
+    EXPECT_TRUE(boxText.contains(missing)) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QLatin1String(c.reason))) << boxText.toStdString();
+    EXPECT_EQ(TViewForm::ViewForm, nullptr);
+  }
 }
 
 TEST(TViewForm, ShowsADesignModallyUntilClosed) {
