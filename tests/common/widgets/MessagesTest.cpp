@@ -7,7 +7,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -16,27 +15,7 @@
 #include <string>
 
 #include "tests/support/FormTestSupport.h"
-
-namespace {
-
-// id -> English source of every message in a translation source file.
-std::map<std::string, std::string> readTranslationSource(const QString& path) {
-  std::map<std::string, std::string> messages;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return messages;
-  QXmlStreamReader xml(&file);
-  std::string id;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement() && xml.name() == QLatin1String("message"))
-      id = xml.attributes().value(QLatin1String("id")).toString().toStdString();
-    else if (xml.isStartElement() && xml.name() == QLatin1String("source"))
-      messages[id] = xml.readElementText().toStdString();
-  }
-  return messages;
-}
-
-}  // namespace
+#include "tests/support/TranslationSource.h"
 
 TEST(Messages, EveryNameHasItsBuiltInText) {
   std::set<std::string> names;

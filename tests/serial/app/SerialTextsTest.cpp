@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -12,27 +11,7 @@
 #include <string>
 
 #include "common/widgets/Messages.h"
-
-namespace {
-
-// id -> English source of every message in a translation source file.
-std::map<std::string, std::string> readTranslationSource(const QString& path) {
-  std::map<std::string, std::string> messages;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return messages;
-  QXmlStreamReader xml(&file);
-  std::string id;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement() && xml.name() == QLatin1String("message"))
-      id = xml.attributes().value(QLatin1String("id")).toString().toStdString();
-    else if (xml.isStartElement() && xml.name() == QLatin1String("source"))
-      messages[id] = xml.readElementText().toStdString();
-  }
-  return messages;
-}
-
-}  // namespace
+#include "tests/support/TranslationSource.h"
 
 TEST(SerialTexts, TheSameNameHasEachProgramsOwnText) {
   // The shared table holds the other program's texts.
