@@ -1,4 +1,5 @@
-// Frames assembled from a 64 MiB stream of mixed frame sizes cut into reads at random points.
+// Frames assembled from a 64 MiB stream of mixed frame sizes cut into reads at random points,
+// with the LAN and the serial policy.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -92,5 +93,37 @@ void AssembleStreamCopying(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations() * s.frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(AssembleStreamCopying)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same stream with the serial program's policy (frames up to 8192 bytes, no progress-report
+// rule: those reports read as longer frames there, so the count of frames differs). The reads
+// must give the frames the whole stream gives at once.
+void AssembleStreamSerial(benchmark::State& state) {
+  const Stream& s = stream();
+  const FrameAssembler::TimePoint now{};
+  std::size_t expected = 0;
+  {
+    FrameAssembler whole(FramePolicy::serial());
+    whole.feed(ByteView(s.bytes), now, [&expected](ByteView) { ++expected; });
+  }
+  std::size_t delivered = 0;
+  for (auto _ : state) {
+    FrameAssembler assembler(FramePolicy::serial());
+    delivered = 0;
+    std::size_t at = 0;
+    for (std::size_t n : s.cuts) {
+      assembler.feed(ByteView(s.bytes).subspan(at, n), now, [&delivered](ByteView frame) {
+        benchmark::DoNotOptimize(frame.data());
+        ++delivered;
+      });
+      at += n;
+    }
+  }
+  if (delivered != expected) state.SkipWithError("frames lost");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * expected), benchmark::Counter::kIsRate);
+  state.counters["frames"] = static_cast<double>(expected);
+}
+BENCHMARK(AssembleStreamSerial)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
+#include "serial/link/SerialLink.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   try {
     // 3. The main window with the first argument kept for its first hand-over tick.
     TMainForm::Options options;
+    options.makeConnection = makeMachineConnection;
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {

@@ -1,6 +1,7 @@
 #include "common/core/SerialSettings.h"
 
 #include <array>
+#include <string>
 
 namespace SerialSettings {
 
@@ -33,6 +34,30 @@ int readUsbComNumber(SettingsStore& store) {
 int readCommMethod(const SettingsStore& store) {
   const int method = readInt(store, CommMethod, DefaultCommMethod);
   return (method >= cmRs232c && method <= cmUsbCom) ? method : DefaultCommMethod;
+}
+
+int comNumberFor(int method, int portNumber, int usbComNumber) {
+  return method == cmUsbCom ? usbComNumber + 1 : portNumber;
+}
+
+std::string portDevice(const SettingsStore& store, int comNumber, int method) {
+  const std::string name = "COM" + std::to_string(comNumber);
+  if (auto mapped = store.readText(PortMapSection, name); mapped && !mapped->empty()) return *mapped;
+  const std::string index = std::to_string(comNumber - 1);
+  return (method == cmUsbCom ? "/dev/ttyUSB" : "/dev/ttyS") + index;
+}
+
+SerialLine readSerialLine(SettingsStore& store) {
+  SerialLine line;
+  line.method = readCommMethod(store);
+  int port = readInt(store, PortNumber, DefaultPortNumber);
+  if (port < 1) port = DefaultPortNumber;
+  line.comNumber = comNumberFor(line.method, port, readUsbComNumber(store));
+  line.device = portDevice(store, line.comNumber, line.method);
+  line.baud = line.method == cmUsbCom ? UsbComBaud : readInt(store, SpeedBaud, DefaultSpeedBaud);
+  if (line.baud <= 0) line.baud = DefaultSpeedBaud;
+  line.pacing = line.method == cmRs232c && readOneWayMachine(store) && line.baud >= PacingBaud;
+  return line;
 }
 
 bool readRemoteStart(const SettingsStore& store) {

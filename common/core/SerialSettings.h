@@ -64,6 +64,25 @@ inline constexpr int NeedleColourCount = 16;
 enum CommMethods : int { cmRs232c = 0, cmUsb = 1, cmUsbCom = 2 };
 inline constexpr int DefaultCommMethod = cmRs232c;
 
+// The serial line. The settings keep the machine's COM numbers; [PORTMAP] names the device of
+// each ("COM3=/dev/ttyS2"). Without an entry COMn is /dev/ttyS(n-1) for RS-232C and
+// /dev/ttyUSB(n-1) for the USB serial adapter.
+inline constexpr std::string_view PortMapSection = "PORTMAP";
+inline constexpr int UsbComBaud = 240000;
+inline constexpr int PacingBaud = 19200;  // a one-way machine on RS-232C at this rate or more
+// The COM number a method opens: PortNumber for RS-232C, UsbComNumber + 1 for USB-COM.
+int comNumberFor(int method, int portNumber, int usbComNumber);
+std::string portDevice(const SettingsStore& store, int comNumber, int method);
+struct SerialLine {
+  int method = cmRs232c;
+  int comNumber = DefaultPortNumber;
+  std::string device;
+  int baud = DefaultSpeedBaud;
+  bool pacing = false;  // each block waits 0.2 s before it goes out
+};
+// A port number below 1 reads as COM1.
+SerialLine readSerialLine(SettingsStore& store);
+
 // Needle n (1..16): NDLCOL NdlColn; default 16 n + 5 for needles 1 to 15, 26 for needle 16.
 SettingKey NdlColKey(int needle);
 int defaultNeedleColour(int needle);

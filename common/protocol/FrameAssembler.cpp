@@ -7,14 +7,16 @@
 
 namespace {
 
-bool isStartAt(ByteView bytes, std::size_t i) {
-  return bytes[i] == 0x55 && (bytes[i + 1] == 0x3E || bytes[i + 1] == 0x3C) && bytes[i + 2] == 0x55;
+bool isSecondStartByte(std::uint8_t byte, bool commandStarts) { return byte == 0x3E || (commandStarts && byte == 0x3C); }
+
+bool isStartAt(ByteView bytes, std::size_t i, bool commandStarts) {
+  return bytes[i] == 0x55 && isSecondStartByte(bytes[i + 1], commandStarts) && bytes[i + 2] == 0x55;
 }
 
 // The bytes from i to the end (fewer than three) may be the beginning of a start.
-bool mayStartAt(ByteView bytes, std::size_t i) {
+bool mayStartAt(ByteView bytes, std::size_t i, bool commandStarts) {
   if (bytes[i] != 0x55) return false;
-  return i + 1 == bytes.size() || bytes[i + 1] == 0x3E || bytes[i + 1] == 0x3C;
+  return i + 1 == bytes.size() || isSecondStartByte(bytes[i + 1], commandStarts);
 }
 
 // The progress report I "%G" 0xFF counts its length from the frame's first byte.
@@ -30,13 +32,13 @@ std::size_t FrameAssembler::scan(ByteView bytes, const std::function<void(ByteVi
   std::size_t pos = 0;
   for (;;) {
     std::size_t start = pos;
-    while (start + 3 <= size && !isStartAt(bytes, start)) {
+    while (start + 3 <= size && !isStartAt(bytes, start, policy_.commandStarts)) {
       const void* next = std::memchr(bytes.data() + start + 1, 0x55, size - start - 1);
       start = next ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - bytes.data()) : size;
     }
     if (start + 3 > size) {
       std::size_t keep = std::max(pos, size >= 2 ? size - 2 : std::size_t{0});
-      while (keep < size && !mayStartAt(bytes, keep)) ++keep;
+      while (keep < size && !mayStartAt(bytes, keep, policy_.commandStarts)) ++keep;
       bytesSkipped_ += keep - pos;
       return keep;
     }
@@ -47,11 +49,11 @@ std::size_t FrameAssembler::scan(ByteView bytes, const std::function<void(ByteVi
     if (available < frames::HeaderSize) return pos;
     const std::size_t length = static_cast<std::size_t>(bytes[pos + 4]) | (static_cast<std::size_t>(bytes[pos + 5]) << 8);
     std::size_t total = frames::HeaderSize + length;
-    if (bytes[pos + 3] == 'I' && bytes[pos + 1] == 0x3E) {
+    if (policy_.progressReports && bytes[pos + 3] == 'I' && bytes[pos + 1] == 0x3E) {
       if (available < frames::MinimumFrameSize) return pos;
       if (isProgressReport(bytes.subspan(pos))) total = length;
     }
-    if (total > frames::MaximumFrameSize || total < frames::MinimumFrameSize) {
+    if (total > policy_.maximumFrame || total < policy_.minimumFrame) {
       // Not a frame: search on from the next byte, since a real start may overlap this one.
       ++framesDropped_;
       pos += 1;
@@ -76,7 +78,10 @@ void FrameAssembler::feed(ByteView bytes, TimePoint now, const std::function<voi
   }
   pending_.insert(pending_.end(), bytes.begin(), bytes.end());
   const std::size_t keep = scan(pending_, onFrame);
-  if (keep == 0) return;  // the same unfinished frame goes on
+  if (keep == 0) {  // the same unfinished frame goes on
+    if (policy_.timeFromLastByte) frameStart_ = now;
+    return;
+  }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(keep));
   if (!pending_.empty()) frameStart_ = now;
 }
@@ -88,7 +93,7 @@ std::vector<Bytes> FrameAssembler::feed(ByteView bytes, TimePoint now) {
 }
 
 bool FrameAssembler::checkTimeout(TimePoint now) {
-  if (pending_.empty() || now - frameStart_ < ReceiveTimeout) return false;
+  if (pending_.empty() || now - frameStart_ < policy_.timeout) return false;
   pending_.clear();
   ++framesDropped_;
   return true;

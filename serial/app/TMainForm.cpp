@@ -90,10 +90,12 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   setObjectName(QStringLiteral("MainForm"));
   setMainWindow(this);
   useSerialTexts();
+  settings_ = openSettings();
   if (options_.connection) {
     connection_ = options_.connection;
   } else {
-    ownConnection_ = std::make_unique<NullConnection>();
+    if (options_.makeConnection) ownConnection_ = options_.makeConnection(settings());
+    if (!ownConnection_) ownConnection_ = std::make_unique<NullConnection>();
     connection_ = ownConnection_.get();
   }
   if (options_.patterns) {
@@ -102,7 +104,6 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     ownPatterns_ = std::make_unique<NoPatternFiles>();
     patterns_ = ownPatterns_.get();
   }
-  settings_ = openSettings();
 
   buildControls();
 
@@ -585,6 +586,28 @@ void TMainForm::StartingOpenPatternTimer() {
       break;
   }
 }
+
+TSendResult TMainForm::SendToMachine(int method, ByteView bytes) {
+  const bool enabled = isEnabled();
+  setEnabled(false);
+  const TSendResult result = SendToMachineQuiet(method, bytes);
+  setEnabled(enabled);
+  return result;
+}
+
+TSendResult TMainForm::SendToMachineQuiet(int method, ByteView bytes) {
+  // An unknown method sends nothing, and says so: srOk would report a send that never was.
+  if (method < S::cmRs232c || method > S::cmUsbCom) return srTimeOut;
+  // The USB pipes are not there yet; a serial link never takes USB sends.
+  if (method == S::cmUsb && connection_->usesSerialPort()) return srUsbNotReady;
+  return connection_->send(bytes);
+}
+
+TSendResult TMainForm::CheckMachineReady() { return connection_->CheckMachineReady(); }
+
+void TMainForm::SetMachineState(int state) { connection_->setMachineState(state); }
+
+int TMainForm::GetMachineState() const { return connection_->machineState(); }
 
 void TMainForm::tmComWatchTimer() { connection_->watchPort(); }
 

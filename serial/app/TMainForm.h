@@ -14,6 +14,7 @@
 #include "serial/app/ControlStates.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternStatusText.h"
+#include "serial/link/SendResult.h"
 
 class MachineConnection;
 class PatternFiles;
@@ -30,6 +31,7 @@ class QTimer;
 class QToolBar;
 class QTranslator;
 class QtSettingsStore;
+class SettingsStore;
 class QWidget;
 
 class TMainForm : public QMainWindow {
@@ -37,8 +39,10 @@ class TMainForm : public QMainWindow {
 
  public:
   struct Options {
-    // The link to the machine; none: no link at all.
+    // The link to the machine; none: the one makeConnection builds from the settings, or
+    // no link at all.
     MachineConnection* connection = nullptr;
+    std::function<std::unique_ptr<MachineConnection>(SettingsStore&)> makeConnection;
     // The pattern files; none: nothing opens.
     PatternFiles* patterns = nullptr;
     // The first argument of the command line and its check.
@@ -114,6 +118,17 @@ class TMainForm : public QMainWindow {
   // The key flags of the serial pattern send.
   bool keyPressed = false;
   bool escPressed = false;
+
+  // Every block to the machine goes through these and they answer at once; the first holds
+  // off the operator's input while it hands the block over. A method other than 0..2 sends
+  // nothing and answers srTimeOut.
+  TSendResult SendToMachine(int method, ByteView bytes);
+  TSendResult SendToMachineQuiet(int method, ByteView bytes);
+  // R "RJ" and the wait for the machine's state (MachineConnection::CheckMachineReady).
+  TSendResult CheckMachineReady();
+  void SetMachineState(int state);
+  int GetMachineState() const;
+  MachineConnection& connection() const { return *connection_; }
 
   // One tick of the hand-over timer.
   void StartingOpenPatternTimer();

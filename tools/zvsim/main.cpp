@@ -5,6 +5,7 @@
 //   zvsim --send hex:55 --send "frame:M:PPN:00" --coalesce --quit-after 2000
 //   zvsim --state DSN --save-design received.bin --refuse-block 3
 //   zvsim --state DSE:60 --send state:DSE:300 --send progress:3072:5:2
+//   zvsim --serial /tmp/machine-end --state DSN --state-delay 100 --pages 3 --patterns 9 --error-after 40:20
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,6 +15,7 @@
 
 #include "common/protocol/FrameView.h"
 #include "tools/simulator/DesignReceiverOptions.h"
+#include "tools/simulator/SerialMachine.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -48,6 +50,94 @@ int intOption(const QCommandLineParser& parser, const QString& name, int fallbac
   return value;
 }
 
+void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool& ok) {
+  profile.typeCode = static_cast<std::uint8_t>(intOption(parser, "type", 4, ok));
+  profile.hasDesign = !parser.isSet("no-design");
+  profile.designNumber = static_cast<std::uint16_t>(intOption(parser, "design-number", 1, ok));
+  profile.designName = parser.value("design-name").toLatin1().left(8);
+  profile.stitches = static_cast<std::uint32_t>(intOption(parser, "stitches", 12345, ok));
+  profile.designTop = parser.isSet("design-top");
+  profile.capFrame = parser.isSet("cap-frame");
+  profile.wideCap = parser.isSet("wide-cap");
+  profile.convertCap = parser.isSet("convert-cap");
+  if (!profile.patterns.empty()) {
+    profile.patterns.front().number = profile.designNumber;
+    profile.patterns.front().name = profile.designName;
+    profile.patterns.front().stitches = profile.stitches;
+  }
+}
+
+// The machine on a serial line: every byte received is printed in order ("bytes"), and the
+// frames recognised among them apart ("in").
+int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
+  bool ok = true;
+  SerialMachine machine;
+  MachineProfile& profile = machine.profile();
+  fillProfile(profile, parser, ok);
+  const int patternCount = intOption(parser, "patterns", 0, ok);
+  if (patternCount > 0) {
+    profile.patterns.resize(static_cast<std::size_t>(patternCount));
+    for (int i = 1; i < patternCount; ++i) {
+      profile.patterns[static_cast<std::size_t>(i)] = {static_cast<std::uint16_t>(i + 1),
+                                                       QStringLiteral("PTN%1").arg(i + 1).toLatin1(),
+                                                       static_cast<std::uint32_t>(1000 * (i + 1))};
+    }
+  }
+  machine.setPages(intOption(parser, "pages", 1, ok));
+  const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
+  const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
+  if (!stateReply) {
+    QTextStream(stderr) << "zvsim: --state needs three letters\n";
+    return 2;
+  }
+  machine.setStateReply(stateReply->letters, stateDelay);
+  machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
+  if (parser.isSet("error-after")) {
+    bool countOk = false;
+    bool codeOk = false;
+    const qint64 count = parser.value("error-after").section(':', 0, 0).toLongLong(&countOk);
+    const int code = parser.value("error-after").section(':', 1, 1).toInt(&codeOk);
+    if (!countOk || !codeOk || count < 0 || code < 0 || code > 255) {
+      QTextStream(stderr) << "zvsim: --error-after needs BYTES:CODE (code 0 to 255)\n";
+      return 2;
+    }
+    machine.setErrorAfterBytes(count, static_cast<std::uint8_t>(code));
+  }
+  const int stopAfter = intOption(parser, "stop-reading-after", -1, ok);
+  const int baud = intOption(parser, "baud", 240000, ok);
+  const int quitAfter = intOption(parser, "quit-after", 0, ok);
+  if (!ok) return 2;
+
+  if (const auto error = machine.open(parser.value("serial"), baud)) {
+    QTextStream(stderr) << "zvsim: cannot open " << parser.value("serial") << ": " << *error << Qt::endl;
+    return 1;
+  }
+  out() << "opened " << parser.value("serial") << " at " << baud << " baud" << Qt::endl;
+  if (stopAfter == 0) machine.stopReading();
+  QObject::connect(&machine, &SerialMachine::bytesArrived, [&machine, stopAfter](const QByteArray& bytes) {
+    out() << "bytes " << bytes.toHex(' ') << Qt::endl;
+    if (stopAfter > 0 && machine.bytesReceived().size() >= stopAfter) {
+      out() << "stopped reading" << Qt::endl;
+      machine.stopReading();
+    }
+  });
+  QObject::connect(&machine, &SerialMachine::frameReceived, [](const QByteArray& frame) {
+    out() << "in  " << describe(frame) << Qt::endl;
+  });
+  QObject::connect(&machine, &SerialMachine::frameSent, [](const QByteArray& frame) {
+    out() << "out " << describe(frame) << Qt::endl;
+  });
+  QObject::connect(&machine, &SerialMachine::closed, &app, [] {
+    out() << "closed" << Qt::endl;
+    QCoreApplication::quit();
+  });
+  for (const QString& kind : parser.values("send")) {
+    if (const auto frame = MachineFrames::named(kind, profile)) machine.sendFrame(*frame);
+  }
+  if (quitAfter > 0) QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::quit(); });
+  return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +145,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("zvsim");
 
   QCommandLineParser parser;
-  parser.setApplicationDescription("A simulated embroidery machine for the LAN link.");
+  parser.setApplicationDescription("A simulated embroidery machine for the LAN link or a serial line.");
   parser.addHelpOption();
   parser.addOptions({
       {"host", "Server address.", "address", "127.0.0.1"},
@@ -86,9 +176,16 @@ int main(int argc, char** argv) {
       {"coalesce", "Write all scripted frames in one write."},
       {"drop-after", "Close the connection after this many bytes.", "bytes", "-1"},
       {"quit-after", "End this many milliseconds after connecting (0: run until disconnected).", "ms", "0"},
+      {"serial", "Be a machine on this serial line (e.g. one end of a socat pty pair) instead of the LAN.", "path"},
+      {"baud", "Serial: the line's baud rate.", "rate", "240000"},
+      {"pages", "Serial: the pattern list goes out in this many pages, one per \"RD\".", "count", "1"},
+      {"patterns", "Serial: this many patterns in the machine's memory.", "count", "0"},
+      {"error-after", "Serial: send an 'E' frame with CODE once BYTES have been received.", "BYTES:CODE"},
+      {"stop-reading-after", "Serial: stop reading once this many bytes have arrived (0: never read).", "bytes", "-1"},
   });
   addDesignReceiverOptions(parser);
   parser.process(app);
+  if (parser.isSet("serial")) return runSerial(app, parser);
 
   bool ok = true;
   const QHostAddress host(parser.value("host"));
@@ -113,20 +210,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   MachineProfile& profile = machine.profile();
-  profile.typeCode = static_cast<std::uint8_t>(intOption(parser, "type", 4, ok));
-  profile.hasDesign = !parser.isSet("no-design");
-  profile.designNumber = static_cast<std::uint16_t>(intOption(parser, "design-number", 1, ok));
-  profile.designName = parser.value("design-name").toLatin1().left(8);
-  profile.stitches = static_cast<std::uint32_t>(intOption(parser, "stitches", 12345, ok));
-  profile.designTop = parser.isSet("design-top");
-  profile.capFrame = parser.isSet("cap-frame");
-  profile.wideCap = parser.isSet("wide-cap");
-  profile.convertCap = parser.isSet("convert-cap");
-  if (!profile.patterns.empty()) {
-    profile.patterns.front().number = profile.designNumber;
-    profile.patterns.front().name = profile.designName;
-    profile.patterns.front().stitches = profile.stitches;
-  }
+  fillProfile(profile, parser, ok);
   machine.setAnswerRemoteRequests(!parser.isSet("no-remote"));
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "serial/app/TMainForm.h"
 #include "serial/link/MachineConnection.h"
@@ -36,7 +37,19 @@ class FakeConnection final : public MachineConnection {
     ++shutDowns;
     portOpen = false;
   }
+  TSendResult send(ByteView block) override {
+    blocks.emplace_back(block.begin(), block.end());
+    return srOk;
+  }
+  TSendResult CheckMachineReady() override { return srOk; }
+  int machineState() const override { return state; }
+  void setMachineState(int value) override { state = value; }
+  bool sendError() const override { return false; }
+  void StopUsbLink() override {}
+  void ResetUsbReceiveState() override {}
 
+  std::vector<Bytes> blocks;
+  int state = 255;
   bool serial = true;
   bool deviceThere = true;
   bool portOpen = false;

@@ -24,8 +24,10 @@
 #include <csignal>
 #include <memory>
 
+#include "common/protocol/Frames.h"
 #include "common/widgets/TerminationSignal.h"
 #include "serial/app/TexportMessageForm.h"
+#include "serial/link/SerialLink.h"
 #include "tests/serial/app/MainFormFixture.h"
 
 namespace {
@@ -584,4 +586,55 @@ TEST_F(SerialMainFormFixture, TheCommunicationSelectDialogRunsUntilItsFromNowOnI
   store(QStringLiteral("FROMNOWON/cbFromNowOn"), QStringLiteral("1"));
   auto form = makeForm();
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(SerialMainFormFixture, SendsByMethod) {
+  auto form = makeForm();
+  const Bytes request = toBytes(CommandTemplate::StateRequest);
+  struct Row {
+    int method;
+    TSendResult result;
+    bool sent;
+  };
+  const std::vector<Row> rows = {{0, srOk, true},           {2, srOk, true},          {1, srUsbNotReady, false},
+                                 {5, srTimeOut, false},     {-1, srTimeOut, false},   {3, srTimeOut, false}};
+  for (const Row& row : rows) {
+    connection.blocks.clear();
+    EXPECT_EQ(form->SendToMachine(row.method, request), row.result) << row.method;
+    EXPECT_EQ(form->SendToMachineQuiet(row.method, request), row.result) << row.method;
+    EXPECT_EQ(connection.blocks.size(), row.sent ? 2u : 0u) << row.method;
+    EXPECT_TRUE(form->isEnabled()) << row.method;
+  }
+  form->SetMachineState(68);
+  EXPECT_EQ(form->GetMachineState(), 68);
+}
+
+TEST_F(SerialMainFormFixture, TheWatchTicksEverySecond) {
+  auto form = makeForm();
+  EXPECT_EQ(form->tmComWatch->interval(), 1000);
+  EXPECT_TRUE(form->tmComWatch->isActive());
+  form->tmComWatchTimer();
+  EXPECT_EQ(connection.watchTicks, 1);
+}
+
+TEST_F(SerialMainFormFixture, TheLinkIsBuiltFromTheProgramsSettings) {
+  options.connection = nullptr;
+  options.makeConnection = makeMachineConnection;
+  const QString device = folder.filePath(QStringLiteral("adapter"));
+  store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("2"));
+  store(QStringLiteral("USBCOMPORT/UsbComNumber"), QStringLiteral("3"));
+  store(QStringLiteral("PORTMAP/COM4"), device);
+  {
+    auto form = makeForm();
+    auto* link = dynamic_cast<SerialLink*>(&form->connection());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->line().device, device.toStdString());
+    EXPECT_EQ(link->line().baud, 240000);
+    form->tmComWatchTimer();
+    EXPECT_FALSE(link->isPortOpen()) << "no device at the mapped path";
+  }
+  store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("1"));
+  auto form = makeForm();
+  EXPECT_EQ(dynamic_cast<SerialLink*>(&form->connection()), nullptr);
+  EXPECT_EQ(form->SendToMachine(1, toBytes(CommandTemplate::StateRequest)), srUsbNotReady);
 }

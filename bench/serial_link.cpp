@@ -1,0 +1,118 @@
+// The serial link over a socat pseudo-terminal pair with the simulated machine at the other
+// end: 64-byte frames from the machine into the program (frames/s, none lost), and the longest
+// time the event loop is held while 1 MiB goes out in blocks of 4096 bytes.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "bench/EventLoopWait.h"
+#include "common/protocol/Frames.h"
+#include "serial/link/SerialLink.h"
+#include "tools/simulator/SerialMachine.h"
+
+namespace {
+
+struct Pair {
+  QTemporaryDir folder;
+  QProcess socat;
+  QString pc() const { return folder.filePath(QStringLiteral("pc")); }
+  QString machine() const { return folder.filePath(QStringLiteral("machine")); }
+  bool start() {
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + pc(),
+                                          QStringLiteral("pty,raw,echo=0,link=") + machine()});
+    if (!socat.waitForStarted(10000)) return false;
+    return runUntil([this] { return QFileInfo::exists(pc()) && QFileInfo::exists(machine()); }, 10000);
+  }
+  ~Pair() {
+    if (socat.processId() > 0) ::kill(static_cast<pid_t>(socat.processId()), SIGTERM);
+    socat.waitForFinished(10000);
+  }
+};
+
+struct Setup {
+  Pair pair;
+  SerialMachine machine;
+  std::unique_ptr<SerialLink> link;
+  bool ready = false;
+  Setup() {
+    if (!pair.start() || machine.open(pair.machine(), 240000)) return;
+    SerialSettings::SerialLine line;
+    line.device = pair.pc().toStdString();
+    line.baud = 240000;
+    link = std::make_unique<SerialLink>(line);
+    link->watchPort();
+    ready = link->isPortOpen();
+  }
+};
+
+void FramesFromTheMachine(benchmark::State& state) {
+  Setup setup;
+  if (!setup.ready) return state.SkipWithError("no pty pair");
+  constexpr int Count = 5000;
+  // A 64-byte frame: 6 header bytes, three letters, 55 values.
+  const Bytes frame = buildMachineFrame('M', "PI\xFF", Bytes(55, 0x11));
+  QByteArray burst;
+  for (int i = 0; i < Count; ++i) burst.append(reinterpret_cast<const char*>(frame.data()), 64);
+  long long total = 0;
+  long long received = 0;
+  QObject::connect(setup.link.get(), &SerialLink::frameReceived, [&](const QByteArray& got) {
+    if (got.size() == 64) ++received;
+  });
+  for (auto _ : state) {
+    received = 0;
+    setup.machine.sendRaw(burst);
+    if (!runUntil([&] { return received >= Count; }, 60000)) return state.SkipWithError("frames lost");
+    total += received;
+  }
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(FramesFromTheMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void LoopGapWhileOneMebibyteGoesOut(benchmark::State& state) {
+  Setup setup;
+  if (!setup.ready) return state.SkipWithError("no pty pair");
+  constexpr int Blocks = 256;  // 1 MiB
+  const Bytes block(4096, 0x5A);
+  double worst = 0;
+  for (auto _ : state) {
+    const qsizetype start = setup.machine.bytesReceived().size();
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      longest = std::max(longest, gap.restart());
+    });
+    gap.start();
+    tick.start();
+    for (int i = 0; i < Blocks; ++i) setup.link->send(block);
+    if (!runUntil([&] { return setup.machine.bytesReceived().size() - start >= Blocks * 4096; }, 120000))
+      return state.SkipWithError("bytes lost");
+    tick.stop();
+    worst = std::max(worst, static_cast<double>(longest));
+  }
+  state.counters["longest_gap_ms"] = worst;
+  state.counters["send_error"] = setup.link->sendError() ? 1 : 0;
+}
+BENCHMARK(LoopGapWhileOneMebibyteGoesOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,312 @@
+// The serial link over a socat pseudo-terminal pair, the simulated machine at the other end.
+// The link's timers are fired by the tests; waits drain the event loop until a condition holds.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "common/protocol/Frames.h"
+#include "serial/link/SerialLink.h"
+#include "tests/serial/link/LinkFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SerialMachine.h"
+
+namespace {
+
+using namespace linktest;
+using namespace std::chrono_literals;
+
+Bytes pattern(std::size_t size, std::uint8_t seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+QByteArray qbytes(const Bytes& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  SerialLinkTest() : pair(folder / "pc", folder / "machine") {}
+
+  SerialSettings::SerialLine line(bool pacing = false) const {
+    SerialSettings::SerialLine l;
+    l.device = (folder / "pc").string();
+    l.baud = 240000;
+    l.pacing = pacing;
+    return l;
+  }
+  std::unique_ptr<SerialLink> makeLink(bool pacing = false) {
+    return std::make_unique<SerialLink>(line(pacing), clock.clock(), timers.factory());
+  }
+  void connectMachine() {
+    ASSERT_TRUE(pair.start());
+    ASSERT_FALSE(machine.open(QString::fromStdString((folder / "machine").string()), 240000).has_value());
+  }
+
+  TempFolder folder;
+  SocatPair pair;
+  SerialMachine machine;
+  FakeTimers timers;
+  FakeClock clock;
+};
+
+TEST_F(SerialLinkTest, BlockGoesOutInPiecesOf512Exactly) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  ASSERT_TRUE(link->isPortOpen());
+  QSignalSpy pieces(link.get(), &SerialLink::pieceWritten);
+  const Bytes block = pattern(1200, 3);
+  ASSERT_EQ(link->send(block), srOk);
+  ASSERT_TRUE(waitFor([&] { return machine.bytesReceived().size() >= 1200; }));
+  EXPECT_EQ(machine.bytesReceived(), qbytes(block));
+  ASSERT_TRUE(waitFor([&] { return pieces.size() == 3; }));
+  EXPECT_EQ(pieces[0][0].toInt(), 512);
+  EXPECT_EQ(pieces[1][0].toInt(), 512);
+  EXPECT_EQ(pieces[2][0].toInt(), 176);
+  // Each piece had its own time limit: 3000 ms + 10 ms a byte.
+  std::vector<std::chrono::milliseconds> limits;
+  for (const auto& start : timers.starts)
+    if (start.timer == &timers[Write]) limits.push_back(start.interval);
+  EXPECT_EQ(limits, (std::vector<std::chrono::milliseconds>{8120ms, 8120ms, 4760ms}));
+  EXPECT_FALSE(link->sendError());
+  EXPECT_FALSE(timers[Write].armed);
+}
+
+TEST_F(SerialLinkTest, FramesArriveWhileBlocksAreWritten) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  QSignalSpy frames(link.get(), &SerialLink::frameReceived);
+  std::size_t total = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Bytes block = pattern(4096, static_cast<std::uint8_t>(i));
+    total += block.size();
+    ASSERT_EQ(link->send(block), srOk);
+  }
+  std::vector<Bytes> sent;
+  for (int i = 0; i < 40; ++i) {
+    sent.push_back(MachineFrames::state(i % 2 ? "DSM" : "DSN"));
+    if (i % 3 == 0) sent.push_back(buildMachineFrame('E', "ERR", Bytes{0, static_cast<std::uint8_t>(i)}));
+  }
+  for (const Bytes& frame : sent) machine.sendFrame(frame);
+  ASSERT_TRUE(waitFor([&] {
+    return frames.size() == static_cast<qsizetype>(sent.size()) &&
+           machine.bytesReceived().size() == static_cast<qsizetype>(total);
+  }));
+  for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(frames[static_cast<qsizetype>(i)][0].toByteArray(), qbytes(sent[i]));
+  EXPECT_FALSE(link->sendError());
+}
+
+TEST_F(SerialLinkTest, AFrameHandlerCanSend) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  std::vector<TSendResult> results;
+  QSignalSpy frames(link.get(), &SerialLink::frameReceived);
+  QObject::connect(link.get(), &SerialLink::frameReceived, link.get(), [&](const QByteArray& frame) {
+    if (frame.mid(6, 3) == "DSN") results.push_back(link->send(toBytes(CommandTemplate::StateRequest)));
+  });
+  machine.sendFrame(MachineFrames::state("DSN"));
+  ASSERT_TRUE(waitFor([&] { return machine.received().size() == 1; }));
+  EXPECT_EQ(results, std::vector<TSendResult>{srOk});
+  const QByteArray request = qbytes(toBytes(CommandTemplate::StateRequest));
+  EXPECT_EQ(machine.bytesReceived(), request);
+  EXPECT_EQ(machine.received()[0], request.mid(6)) << "the frame after its six leading zeros";
+  // The machine's answer to it (DSN again, by default) comes back through the same handler.
+  ASSERT_TRUE(waitFor([&] { return frames.size() >= 2; }));
+}
+
+TEST_F(SerialLinkTest, BlockSizesAndShutDown) {
+  auto link = makeLink();  // no device: the blocks wait for the port
+  EXPECT_EQ(link->send(pattern(4096, 1)), srOk);
+  EXPECT_EQ(link->blocksWaiting(), 1u);
+  EXPECT_EQ(link->send(pattern(4097, 1)), srTimeOut);
+  EXPECT_EQ(link->blocksWaiting(), 1u) << "a refused block is not queued";
+  link->shutDown();
+  EXPECT_EQ(link->send(pattern(10, 1)), srTimeOut);
+}
+
+TEST_F(SerialLinkTest, MissingDeviceIsTriedAtEveryWatchTick) {
+  auto link = makeLink();
+  EXPECT_EQ(SerialLink::WatchInterval, 1000ms);
+  for (int tick = 0; tick < 3; ++tick) {
+    link->watchPort();
+    EXPECT_FALSE(link->isPortOpen()) << tick;
+  }
+  connectMachine();
+  link->watchPort();
+  EXPECT_TRUE(link->isPortOpen());
+  // An open port is left as it is.
+  QSignalSpy changes(link.get(), &SerialLink::portOpenChanged);
+  link->watchPort();
+  EXPECT_TRUE(link->isPortOpen());
+  EXPECT_EQ(changes.size(), 0);
+}
+
+TEST_F(SerialLinkTest, ClosedPortGivesSendErrorAtTwoSeconds) {
+  auto link = makeLink();
+  link->watchPort();
+  ASSERT_FALSE(link->isPortOpen());
+  QSignalSpy pieces(link.get(), &SerialLink::pieceWritten);
+  ASSERT_EQ(link->send(pattern(100, 5)), srOk);
+  ASSERT_TRUE(timers[ClosedPort].armed);
+  EXPECT_EQ(timers[ClosedPort].interval, 2000ms);
+  EXPECT_FALSE(link->sendError());
+  timers[ClosedPort].fire();
+  EXPECT_TRUE(link->sendError());
+  EXPECT_EQ(pieces.size(), 0);
+  EXPECT_FALSE(timers[Write].armed) << "nothing was written";
+  // The next block clears the flag when it is handed over.
+  ASSERT_EQ(link->send(pattern(10, 5)), srOk);
+  EXPECT_FALSE(link->sendError());
+}
+
+TEST_F(SerialLinkTest, APortThatOpensInTimeTakesTheWaitingBlock) {
+  auto link = makeLink();
+  const Bytes block = pattern(700, 9);
+  ASSERT_EQ(link->send(block), srOk);
+  ASSERT_TRUE(timers[ClosedPort].armed);
+  connectMachine();
+  link->watchPort();
+  EXPECT_FALSE(timers[ClosedPort].armed);
+  ASSERT_TRUE(waitFor([&] { return machine.bytesReceived().size() >= 700; }));
+  EXPECT_EQ(machine.bytesReceived(), qbytes(block));
+  EXPECT_FALSE(link->sendError());
+}
+
+TEST_F(SerialLinkTest, PairKilledMidBlockThenReopenedAtTheFirstTickAfterANewPair) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  ASSERT_TRUE(link->isPortOpen());
+  QSignalSpy pieces(link.get(), &SerialLink::pieceWritten);
+  // The machine end stops taking bytes, so the blocks cannot all have gone when the pair dies.
+  pair.signal(SIGSTOP);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(link->send(pattern(4096, static_cast<std::uint8_t>(i))), srOk);
+  ASSERT_TRUE(waitFor([&] { return pieces.size() >= 1; }));
+  ASSERT_GT(link->blocksWaiting(), 0u);
+  machine.close();
+  pair.stop(SIGKILL);
+  ASSERT_TRUE(waitFor([&] { return !link->isPortOpen(); }));
+  EXPECT_TRUE(link->sendError());
+  link->watchPort();
+  EXPECT_FALSE(link->isPortOpen()) << "no device yet";
+  connectMachine();
+  link->watchPort();
+  EXPECT_TRUE(link->isPortOpen()) << "the first tick after the new pair opens it";
+}
+
+TEST_F(SerialLinkTest, StalledReaderTimesOutAndTheLoopGoesOn) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  QSignalSpy pieces(link.get(), &SerialLink::pieceWritten);
+  QSignalSpy done(link.get(), &SerialLink::blockDone);
+  pair.signal(SIGSTOP);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(link->send(pattern(4096, static_cast<std::uint8_t>(i))), srOk);
+  // The line fills: a piece does not get out, its time limit running.
+  qsizetype last = -1;
+  int still = 0;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        still = pieces.size() == last && pieces.size() > 0 && timers[Write].armed ? still + 1 : 0;
+        last = pieces.size();
+        return still >= 20;
+      },
+      30000))
+      << pieces.size() << " pieces";
+  EXPECT_LT(pieces.size(), 64 * 8) << "the line cannot have taken every piece";
+  ASSERT_TRUE(timers[Write].armed);
+  EXPECT_EQ(timers[Write].interval, 8120ms);
+  timers[Write].fire();
+  EXPECT_TRUE(link->sendError());
+  ASSERT_GE(done.size(), 1);
+  EXPECT_FALSE(done.last()[0].toBool());
+  // The event loop runs on, and the next block goes out once the machine reads again.
+  bool turned = false;
+  QTimer::singleShot(0, [&] { turned = true; });
+  ASSERT_TRUE(waitFor([&] { return turned; }));
+  pair.signal(SIGCONT);
+  const qsizetype before = pieces.size();
+  ASSERT_TRUE(waitFor([&] { return pieces.size() > before + 8; }, 30000));
+}
+
+TEST_F(SerialLinkTest, PacingTimerBeforeEachBlock) {
+  connectMachine();
+  auto link = makeLink(true);
+  link->watchPort();
+  std::vector<std::string> events;
+  QObject::connect(link.get(), &SerialLink::pieceWritten, link.get(), [&](int bytes) { events.push_back("piece " + std::to_string(bytes)); });
+  const Bytes request = toBytes(CommandTemplate::StateRequest);
+  ASSERT_EQ(link->send(request), srOk);
+  ASSERT_EQ(link->send(request), srOk);
+  ASSERT_TRUE(timers[Pacing].armed);
+  EXPECT_EQ(timers[Pacing].interval, 200ms);
+  EXPECT_FALSE(timers[Write].armed) << "nothing goes out before the pause";
+  events.push_back("pause");
+  timers[Pacing].fire();
+  ASSERT_TRUE(waitFor([&] { return timers[Pacing].armed; }));
+  EXPECT_EQ(timers[Pacing].interval, 200ms);
+  EXPECT_EQ(machine.bytesReceived(), qbytes(request));
+  events.push_back("pause");
+  timers[Pacing].fire();
+  ASSERT_TRUE(waitFor([&] { return machine.bytesReceived().size() == 34; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"pause", "piece 17", "pause", "piece 17"}));
+}
+
+TEST_F(SerialLinkTest, NoPacingWithoutTheSetting) {
+  connectMachine();
+  auto link = makeLink(false);
+  link->watchPort();
+  ASSERT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srOk);
+  ASSERT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srOk);
+  ASSERT_TRUE(waitFor([&] { return machine.bytesReceived().size() == 34; }));
+  for (const auto& start : timers.starts) EXPECT_NE(start.timer, &timers[Pacing]);
+}
+
+TEST_F(SerialLinkTest, UnfinishedFrameDroppedThreeSecondsAfterItsLastByte) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  QSignalSpy frames(link.get(), &SerialLink::frameReceived);
+  const Bytes state = MachineFrames::state("DSN");
+  machine.sendRaw(qbytes(Bytes(state.begin(), state.begin() + 5)));
+  ASSERT_TRUE(waitFor([&] { return timers[Receive].armed; }));
+  EXPECT_EQ(timers[Receive].interval, 3000ms);
+  clock.now += 3s;
+  timers[Receive].fire();
+  // The rest of the dropped frame is noise; the next frame is whole.
+  machine.sendRaw(qbytes(Bytes(state.begin() + 5, state.end())));
+  machine.sendFrame(state);
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  EXPECT_EQ(frames[0][0].toByteArray(), qbytes(state));
+}
+
+TEST_F(SerialLinkTest, StoppedLinkReceivesNothingMore) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  QSignalSpy frames(link.get(), &SerialLink::frameReceived);
+  machine.sendFrame(MachineFrames::state("DSN"));
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  const std::uint64_t before = link->bytesRead();
+  link->StopUsbLink();
+  const Bytes busy = MachineFrames::state("DSM");
+  machine.sendFrame(busy);
+  // Frames after it are read (and traced) but handed to nobody; a send still works, and the
+  // machine's answer to it is not handed on either.
+  ASSERT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srOk);
+  ASSERT_TRUE(waitFor([&] { return machine.received().size() == 1; }));
+  const std::uint64_t answer = MachineFrames::state("DSN").size();
+  ASSERT_TRUE(waitFor([&] { return link->bytesRead() == before + busy.size() + answer; }));
+  EXPECT_EQ(frames.size(), 1);
+}
+
+}  // namespace

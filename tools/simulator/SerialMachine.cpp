@@ -1,0 +1,130 @@
+#include "tools/simulator/SerialMachine.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
+
+SerialMachine::SerialMachine(QObject* parent) : QObject(parent) {
+  connect(&port_, &QSerialPort::readyRead, this, &SerialMachine::readAvailable);
+  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+      QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+  });
+}
+
+SerialMachine::~SerialMachine() = default;
+
+void SerialMachine::setStateReply(const QByteArray& letters, int delayMilliseconds) {
+  stateLetters_ = letters;
+  stateDelay_ = delayMilliseconds;
+}
+
+std::optional<QString> SerialMachine::open(const QString& path, qint32 baud) {
+  port_.setPortName(path);
+  if (!port_.open(QIODevice::ReadWrite)) return port_.errorString();
+  port_.setBaudRate(baud);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::OneStop);
+  port_.setFlowControl(QSerialPort::HardwareControl);
+  port_.clearError();  // a pseudo-terminal refuses the modem lines; the line works without them
+  return std::nullopt;
+}
+
+void SerialMachine::close() {
+  if (!port_.isOpen()) return;
+  port_.close();
+  emit closed();
+}
+
+void SerialMachine::stopReading() { reading_ = false; }
+
+void SerialMachine::resumeReading() {
+  reading_ = true;
+  readAvailable();
+}
+
+void SerialMachine::readAvailable() {
+  if (!reading_ || !port_.isOpen()) return;
+  QByteArray bytes = port_.readAll();
+  if (bytes.isEmpty()) return;
+  if (dropAfter_ >= 0 && bytes_.size() + bytes.size() >= dropAfter_) {
+    bytes.truncate(static_cast<qsizetype>(std::max<qint64>(0, dropAfter_ - bytes_.size())));
+    bytes_.append(bytes);
+    emit bytesArrived(bytes);
+    close();
+    return;
+  }
+  const qint64 before = bytes_.size();
+  bytes_.append(bytes);
+  emit bytesArrived(bytes);
+  if (errorAfter_ >= 0 && before < errorAfter_ && bytes_.size() >= errorAfter_) {
+    sendFrame(buildMachineFrame('E', "ERR", Bytes{0x00, errorCode_}));
+  }
+  QList<QByteArray> frames;
+  assembler_.feed(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+                  FrameAssembler::Clock::now(), [&frames](ByteView frame) {
+                    frames.append(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+                  });
+  for (const QByteArray& frame : frames) {
+    received_.append(frame);
+    emit frameReceived(frame);
+    answer(frame);
+  }
+}
+
+Bytes SerialMachine::page(int number) const {
+  const auto& patterns = profile_.patterns;
+  const std::size_t perPage = (patterns.size() + static_cast<std::size_t>(pages_) - 1) / static_cast<std::size_t>(pages_);
+  const std::size_t first = std::min(patterns.size(), static_cast<std::size_t>(number) * perPage);
+  const std::size_t last = std::min(patterns.size(), first + perPage);
+  Bytes values;
+  le::append16(values, profile_.hasDesign ? profile_.designNumber : 0);
+  values.push_back(static_cast<std::uint8_t>(pages_ - 1));  // the last page
+  values.push_back(static_cast<std::uint8_t>(number));      // this page
+  for (std::size_t i = first; i < last; ++i) {
+    const MachineProfile::Pattern& pattern = patterns[i];
+    le::append16(values, pattern.number);
+    QByteArray name = pattern.name.left(8);
+    name.append(QByteArray(8 - name.size(), ' '));
+    values.insert(values.end(), name.begin(), name.end());
+    values.insert(values.end(), {static_cast<std::uint8_t>(pattern.stitches & 0xFF),
+                                 static_cast<std::uint8_t>((pattern.stitches >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>((pattern.stitches >> 16) & 0xFF), 0, 0, 0});
+  }
+  values.insert(values.end(), 16, 0);  // the entry numbered 0 ends the page
+  return buildMachineFrame('M', "PPM", values);
+}
+
+void SerialMachine::answer(const QByteArray& frame) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.isFromMachine() || view.type() != 'R') return;
+  if (view.hasLetters("RJ\xFF")) {
+    if (stateDelay_ < 0) return;
+    const Bytes reply = MachineFrames::state(stateLetters_);
+    if (stateDelay_ == 0) return sendFrame(reply);
+    QTimer::singleShot(stateDelay_, this, [this, reply] { sendFrame(reply); });
+  } else if (view.hasLetters("RIR")) {
+    sendFrame(MachineFrames::status(profile_));
+  } else if (view.hasLetters("RD\xFF")) {
+    sendFrame(page(nextPage_));
+    nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
+  } else if (view.hasLetters("RCR")) {
+    if (const auto reply = MachineFrames::remoteReply(frame, profile_)) sendFrame(*reply);
+  }
+}
+
+void SerialMachine::sendFrame(const Bytes& frame) {
+  if (!port_.isOpen()) return;
+  port_.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+  emit frameSent(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+}
+
+void SerialMachine::sendRaw(const QByteArray& bytes) {
+  if (port_.isOpen()) port_.write(bytes);
+}

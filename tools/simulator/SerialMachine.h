@@ -1,0 +1,80 @@
+#pragma once
+// A machine on a serial line, simulated: it opens one end of a serial line (a pseudo-terminal
+// pair in tests), answers the state request, the status request, the pattern list pages and
+// the option request, and can misbehave the ways a real line does (an error frame after some
+// bytes, the line dropped after some bytes, a machine that stops reading).
+//
+// Every byte it receives is kept in order, and apart from that the frames it recognised.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <optional>
+
+#include "common/core/Bytes.h"
+#include "common/protocol/FrameAssembler.h"
+#include "tools/simulator/MachineFrames.h"
+
+class SerialMachine : public QObject {
+  Q_OBJECT
+ public:
+  explicit SerialMachine(QObject* parent = nullptr);
+  ~SerialMachine() override;
+
+  MachineProfile& profile() { return profile_; }
+  // The state frame that answers "RJ" and after how long; a negative delay: never.
+  void setStateReply(const QByteArray& letters, int delayMilliseconds);
+  // The pattern memory goes out in this many pages (each "RD" asks for the next one).
+  void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
+  // An 'E' frame with this code once this many bytes have been received (negative: never).
+  void setErrorAfterBytes(qint64 bytes, std::uint8_t code) {
+    errorAfter_ = bytes;
+    errorCode_ = code;
+  }
+  // The line is closed once this many bytes have been received (negative: never).
+  void setDropAfterBytes(qint64 bytes) { dropAfter_ = bytes; }
+  // The machine stops reading: what the PC writes stays in the line until it is full.
+  void stopReading();
+  void resumeReading();
+
+  // Opens the line at baud (any rate the device takes); the error text on failure.
+  std::optional<QString> open(const QString& path, qint32 baud);
+  void close();
+  bool isOpen() const { return port_.isOpen(); }
+
+  void sendFrame(const Bytes& frame);
+  void sendRaw(const QByteArray& bytes);
+
+  // Every byte received, in order.
+  const QByteArray& bytesReceived() const { return bytes_; }
+  // The frames recognised among them, in order.
+  const QList<QByteArray>& received() const { return received_; }
+
+ signals:
+  void frameReceived(const QByteArray& frame);
+  void frameSent(const QByteArray& frame);
+  void bytesArrived(const QByteArray& bytes);
+  void closed();
+
+ private:
+  void readAvailable();
+  void answer(const QByteArray& frame);
+  Bytes page(int number) const;
+
+  QSerialPort port_;
+  MachineProfile profile_;
+  FrameAssembler assembler_;
+  QByteArray stateLetters_ = "DSN";
+  int stateDelay_ = 0;
+  int pages_ = 1;
+  int nextPage_ = 0;
+  qint64 errorAfter_ = -1;
+  std::uint8_t errorCode_ = 0;
+  qint64 dropAfter_ = -1;
+  bool reading_ = true;
+  QByteArray bytes_;
+  QList<QByteArray> received_;
+};
