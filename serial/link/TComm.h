@@ -66,6 +66,8 @@ class TComm : public QObject {
   std::optional<CommError> Open();
   void Close();
   bool isOpen() const;
+  // The system's handle of the open port (-1 while closed).
+  qintptr handle() const { return port_.isOpen() ? port_.handle() : -1; }
   QStringList warnings() const { return warnings_; }
 
   // What has arrived; 0 bytes while closed.

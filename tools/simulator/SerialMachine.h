@@ -44,6 +44,7 @@ class SerialMachine : public QObject {
   std::optional<QString> open(const QString& path, qint32 baud);
   void close();
   bool isOpen() const { return port_.isOpen(); }
+  QSerialPort& port() { return port_; }
 
   void sendFrame(const Bytes& frame);
   void sendRaw(const QByteArray& bytes);

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <poll.h>
+
 #include <string>
 #include <vector>
 
@@ -102,6 +104,23 @@ TEST_F(SerialLinkTest, FramesArriveWhileBlocksAreWritten) {
   }));
   for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(frames[static_cast<qsizetype>(i)][0].toByteArray(), qbytes(sent[i]));
   EXPECT_FALSE(link->sendError());
+}
+
+TEST_F(SerialLinkTest, BytesWaitingToBeReadAreKeptWhenABlockStarts) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  QSignalSpy frames(link.get(), &SerialLink::frameReceived);
+  const Bytes error = buildMachineFrame('E', "ERR", Bytes{0, 20});
+  machine.sendFrame(error);
+  // The frame is waiting at the program's end, not read yet (the event loop does not run
+  // here), when the next block starts.
+  pollfd waiting{static_cast<int>(link->port().handle()), POLLIN, 0};
+  machine.port().waitForBytesWritten(10000);
+  ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
+  ASSERT_EQ(link->send(pattern(600, 1)), srOk);
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1 && machine.bytesReceived().size() == 600; }));
+  EXPECT_EQ(frames[0][0].toByteArray(), qbytes(error));
 }
 
 TEST_F(SerialLinkTest, AFrameHandlerCanSend) {
