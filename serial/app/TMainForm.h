@@ -129,6 +129,12 @@ class TMainForm : public QMainWindow {
   void SetMachineState(int state);
   int GetMachineState() const;
   MachineConnection& connection() const { return *connection_; }
+  // The line-ready test before a pattern send and remote mode. The DSR check is never
+  // switched on, and the modem lines are not read (pseudo-terminals and many adapters refuse
+  // it): always true.
+  bool IsDsrReady() const { return true; }
+  bool CheckDsr() const { return IsDsrReady(); }
+  void SetDsrCheck(bool on) { dsrCheck_ = on; }
 
   // One tick of the hand-over timer.
   void StartingOpenPatternTimer();
@@ -204,4 +210,5 @@ class TMainForm : public QMainWindow {
   bool firstTick_ = true;
   bool closeStepsRun_ = false;
   bool endingSession_ = false;
+  bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it
 };
