@@ -1,5 +1,9 @@
 #include "common/protocol/PatternList.h"
 
+#include <algorithm>
+
+#include "common/protocol/Frames.h"
+
 namespace {
 
 constexpr std::size_t EntrySize = 16;
@@ -66,9 +70,16 @@ PatternListCollector::PageResult PatternListCollector::ParsePatternListPage(cons
   const auto page = frame.u8(12);
   if (!lastPage || !page) return PageResult::Dropped;
 
+  std::size_t end = frame.size();
+  if (bound_ == PageBound::Payload) end = std::min(end, frames::HeaderSize + *frame.lengthField());
+
   if (*page == 0) entries_.clear();
-  // Without a terminating entry the page ends where the received bytes end.
-  for (std::size_t offset = FirstEntry; wholeEntryAt(frame, offset); offset += EntrySize) {
+  // Without a terminating entry the page ends where its bytes end.
+  for (std::size_t offset = FirstEntry; offset < end; offset += EntrySize) {
+    if (!le::fits(end, offset, EntrySize)) {
+      if (bound_ == PageBound::Payload) return PageResult::Bad;
+      break;
+    }
     const std::uint16_t number = *frame.u16(offset);
     if (number == 0) break;
     if (entries_.size() < MaxEntries) entries_.push_back(entryAt(frame, offset, number, PageStitches));

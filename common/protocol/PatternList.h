@@ -43,6 +43,12 @@ class PatternListCollector {
  public:
   static constexpr std::size_t MaxEntries = 65535;
 
+  // Where a page ends. The LAN program reads whole entries within the received bytes and
+  // takes a cut-off entry as the page's end. The serial program ends a page at its payload
+  // (6 + the length field) and takes an entry cut by that end as a bad page.
+  enum class PageBound { ReceivedBytes, Payload };
+  explicit PatternListCollector(PageBound bound = PageBound::ReceivedBytes) : bound_(bound) {}
+
   enum class PageResult : int {
     Complete = 0,  // the last page: the list is whole
     More = 1,      // more pages follow: ask for the next one
@@ -56,5 +62,6 @@ class PatternListCollector {
   void clear() { entries_.clear(); }
 
  private:
+  PageBound bound_;
   std::vector<PatternListEntry> entries_;
 };

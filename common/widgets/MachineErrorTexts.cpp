@@ -149,9 +149,10 @@ const ErrorTextEntry kErrorTexts[] = {
 
 }  // namespace
 
-QString machineErrorText(unsigned code) {
+QString machineErrorText(unsigned code, UnknownErrorCode unknown) {
   for (const ErrorTextEntry& entry : kErrorTexts)
     if (entry.code == code) return translatedText(entry.id, entry.english);
+  if (unknown == UnknownErrorCode::NoText) return {};
   //% "undefinition"
   return translatedText(QT_TRID_NOOP("SErrorOther"), "undefinition");
 }

@@ -163,3 +163,7 @@ void PostInformation(QWidget* owner, const QString& text) {
 void PostError(QWidget* owner, const QString& text) {
   post(owner, MessageBoxKind::Icon::Error, message(MessageId::STitleError), text);
 }
+
+void PostMessage(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text) {
+  post(owner, icon, caption, text);
+}

@@ -53,5 +53,7 @@ int AskYesNo(QWidget* owner, const QString& caption, const QString& text);
 // is shown, it is shown over the main window.
 void PostInformation(QWidget* owner, const QString& text);
 void PostError(QWidget* owner, const QString& text);
+// A posted box with a caption and icon of the caller's ("ERROR" over an information icon).
+void PostMessage(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text);
 // Posted boxes waiting to be shown or shown now (for tests and the program's log).
 int PostedBoxCount();

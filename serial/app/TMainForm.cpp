@@ -35,6 +35,7 @@
 #include "common/widgets/MdiTiling.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TexportMessageForm.h"
 #include "serial/link/MachineConnection.h"
@@ -106,6 +107,11 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   }
 
   buildControls();
+
+  // Every frame from the machine goes through the dispatcher; its boxes belong to this window.
+  dispatcher_ = new SerialFrameDispatcher(this);
+  dispatcher_->setBoxOwner(this);
+  connect(dispatcher_, &SerialFrameDispatcher::sendEnableRequested, this, &TMainForm::EnableSendAfterMachineError);
 
   // The link method decides whether the port dialog applies.
   state_.rs232c = S::readCommMethod(settings()) == S::cmRs232c;
@@ -543,6 +549,19 @@ void TMainForm::SetSending(bool sending) {
   state_.sending = sending;
   refreshControls();
 }
+
+void TMainForm::EnableSendAfterMachineError() {
+  QAction* send = control(MainControl::tbtnPatternSend);
+  if (!send->isEnabled() && !mdiArea->subWindowList().isEmpty()) send->setEnabled(true);
+}
+
+void TMainForm::SetRemoteMode(bool on) { dispatcher_->SetRemoteMode(on); }
+
+void TMainForm::SetProductionShown(bool shown) { dispatcher_->SetProductionShown(shown); }
+
+bool TMainForm::errorDuringSend() const { return dispatcher_->errorDuringSend(); }
+
+void TMainForm::clearErrorDuringSend() { dispatcher_->clearErrorDuringSend(); }
 
 void TMainForm::SetSimpleEdit(bool on) {
   state_.simpleEdit = on;

@@ -19,6 +19,7 @@
 class MachineConnection;
 class PatternFiles;
 class QAction;
+class SerialFrameDispatcher;
 class QActionGroup;
 class QLabel;
 class QMdiArea;
@@ -108,6 +109,17 @@ class TMainForm : public QMainWindow {
   void EnableEachAndDotSize(bool on);
   // A pattern send holds the menus and the tool bar while it runs.
   void SetSending(bool sending);
+  // A machine error frees the Send button again while a pattern window is open.
+  void EnableSendAfterMachineError();
+  // A machine error arrived while a pattern was being sent; the pattern send clears it.
+  bool errorDuringSend() const;
+  void clearErrorDuringSend();
+  // While the remote panel is shown, replies may go to it and its dialogs.
+  void SetRemoteMode(bool on);
+  // The production window of the main window is shown: production replies go to it.
+  void SetProductionShown(bool shown);
+  // Where the link hands every frame from the machine (and where it gets the machine state).
+  SerialFrameDispatcher* dispatcher() const { return dispatcher_; }
   // Simple edit (entered and left by its panel).
   void SetSimpleEdit(bool on);
 
@@ -196,6 +208,7 @@ class TMainForm : public QMainWindow {
   QString moduleFolder() const;
 
   Options options_;
+  SerialFrameDispatcher* dispatcher_ = nullptr;
   std::unique_ptr<MachineConnection> ownConnection_;
   std::unique_ptr<PatternFiles> ownPatterns_;
   MachineConnection* connection_ = nullptr;

@@ -78,6 +78,9 @@ std::optional<std::string> checkFrame(const FrameView& frame, std::uint8_t openB
   PatternListCollector pages;
   for (int i = 0; i < 3; ++i) pages.ParsePatternListPage(frame);
   if (pages.entries().size() > PatternListCollector::MaxEntries) return "a pattern list past its bound";
+  PatternListCollector payloadPages(PatternListCollector::PageBound::Payload);
+  for (int i = 0; i < 3; ++i) payloadPages.ParsePatternListPage(frame);
+  if (payloadPages.entries().size() > pages.entries().size()) return "a page read past its payload";
 
   if (auto message = decodeMachineMessage(frame)) {
     if (message->text.size() > 2 * MessageTextShown) return "a message text past its 20 characters";

@@ -34,6 +34,11 @@ TEST(SerialTexts, MainWindowTextsAndHints) {
   EXPECT_EQ(serialHint("TMainForm.tbtnBackColor"), QStringLiteral("change Cloth Color"));
   EXPECT_EQ(serialHint("TMainForm.Close1"), QString());
   EXPECT_EQ(serialText("TMainForm.PatternNotFound"), QStringLiteral("Pattern is not found!"));
+  // One spelling of the program's name in this text, whichever way a caller spelled it.
+  EXPECT_EQ(serialText("SUSBnotReady"),
+            QStringLiteral("USB is not ready. Re-turn on ZorvoLink after connect the USB cable."));
+  EXPECT_EQ(readTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/zorvolink.ts")).at("SUSBnotReady"),
+            "USB is not ready. Re-turn on ZorvoLink after connect the USB cable.");
   EXPECT_EQ(serialLanguageName(1038), QStringLiteral("Hangarian"));
   EXPECT_EQ(serialLanguageName(1042), QStringLiteral("Korean"));
   EXPECT_EQ(serialLanguageName(1032), QStringLiteral("????"));

@@ -1,0 +1,190 @@
+#include "serial/app/SerialFrameDispatcher.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLoggingCategory>
+#include <QWidget>
+
+#include "common/protocol/Frames.h"
+#include "common/widgets/MachineErrorTexts.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+
+Q_LOGGING_CATEGORY(lcSerialDispatch, "zorvo.link.dispatch")
+
+namespace {
+
+// "E-" + code ("???" for 0) + " ", padded with blanks to 7, then the code's text.
+QString machineErrorMessage(unsigned code) {
+  QString text = QStringLiteral("E-") + (code == 0 ? QStringLiteral("???") : QString::number(code)) + QLatin1Char(' ');
+  return text.leftJustified(7, QLatin1Char(' ')) + machineErrorText(code, UnknownErrorCode::NoText);
+}
+
+}  // namespace
+
+SerialFrameDispatcher::SerialFrameDispatcher(QObject* parent) : QObject(parent) {}
+
+SerialFrameDispatcher::~SerialFrameDispatcher() { setBusyCursor(false); }
+
+void SerialFrameDispatcher::setSender(MachineSender sender) { sender_ = std::move(sender); }
+
+void SerialFrameDispatcher::setBoxOwner(QWidget* owner) { boxOwner_ = owner; }
+
+void SerialFrameDispatcher::addReceiver(SerialRoute route, QObject* context, Receiver receiver) {
+  receivers_.push_back(Registration{route, context, std::move(receiver)});
+}
+
+bool SerialFrameDispatcher::hasReceiver(SerialRoute route) const {
+  for (const Registration& registration : receivers_)
+    if (registration.route == route && registration.context) return true;
+  return false;
+}
+
+void SerialFrameDispatcher::SetRemoteMode(bool on) { conditions_.remoteMode = on; }
+void SerialFrameDispatcher::SetProductionShown(bool shown) { conditions_.productionShown = shown; }
+void SerialFrameDispatcher::setFrameCheckOpen(bool open) { conditions_.frameCheckOpen = open; }
+void SerialFrameDispatcher::setFrameCheckWaitsForType(bool waits) { conditions_.frameCheckWaitsForType = waits; }
+void SerialFrameDispatcher::setOptionsRequested(bool requested) { conditions_.optionsRequested = requested; }
+
+void SerialFrameDispatcher::setRemoteWindowOpen(RemoteWindow window, bool open) {
+  switch (window) {
+    case RemoteWindow::Production: conditions_.panelProductionOpen = open; break;
+    case RemoteWindow::DirectMove: conditions_.directMoveOpen = open; break;
+    case RemoteWindow::FrameOut: conditions_.frameOutOpen = open; break;
+    case RemoteWindow::Needle: conditions_.needleOpen = open; break;
+    case RemoteWindow::Offset: conditions_.offsetOpen = open; break;
+    case RemoteWindow::Origin: conditions_.originOpen = open; break;
+    case RemoteWindow::Adjust: conditions_.adjustOpen = open; break;
+    case RemoteWindow::Create: conditions_.createOpen = open; break;
+    case RemoteWindow::Repeat: conditions_.repeatOpen = open; break;
+  }
+}
+
+void SerialFrameDispatcher::dispatch(ByteView frame) {
+  // A handler may wait in a loop of its own, where the link delivers more frames: those
+  // wait here and follow once the handler is done, in the order they came.
+  pending_.emplace_back(frame.begin(), frame.end());
+  if (dispatching_) return;
+  dispatching_ = true;
+  const QPointer<SerialFrameDispatcher> alive(this);
+  while (!pending_.empty()) {
+    const Bytes next = std::move(pending_.front());
+    pending_.pop_front();
+    handle(FrameView(next));
+    if (!alive) return;  // a handler's loop closed the window that owns the dispatcher
+  }
+  dispatching_ = false;
+}
+
+void SerialFrameDispatcher::handle(const FrameView& frame) {
+  const SerialRoute route = routeSerialFrame(frame, conditions_);
+  switch (route) {
+    case SerialRoute::Ignore:
+    case SerialRoute::PatternKeyReply:
+      return;
+    case SerialRoute::MachineError:
+      ShowMachineErrorFrame(frame);
+      return;
+    case SerialRoute::MachineErrorNotice:
+      ShowMachineError(frame);
+      return;
+    case SerialRoute::ColorChangeNotice:
+      ShowColorChangeNotice(frame);
+      return;
+    case SerialRoute::MachineState:
+      if (const auto state = serialMachineState(frame)) emit machineStateReported(*state);
+      return;
+    case SerialRoute::PatternListPage:
+      CollectPatternListPage(frame);
+      return;
+    case SerialRoute::FrameCheckMachineType:
+      SetFrameCheckMachineType(frame);
+      return;
+    case SerialRoute::MachineOptions:
+      TakeMachineOptions(frame);
+      return;
+    default:
+      deliver(route, frame);
+      return;
+  }
+}
+
+bool SerialFrameDispatcher::deliver(SerialRoute route, const FrameView& frame) {
+  std::erase_if(receivers_, [](const Registration& registration) { return !registration.context; });
+  // A receiver may register others while it runs: call those that were there when the frame came.
+  std::vector<Receiver> called;
+  for (const Registration& registration : receivers_)
+    if (registration.route == route) called.push_back(registration.receiver);
+  if (called.empty()) {
+    qCDebug(lcSerialDispatch).noquote() << "no receiver for" << QLatin1String(serialRouteName(route))
+                                        << "- frame of" << frame.size() << "bytes dropped";
+    return false;
+  }
+  const QPointer<SerialFrameDispatcher> alive(this);
+  for (const Receiver& receiver : called) {
+    receiver(frame);
+    if (!alive) break;
+  }
+  return true;
+}
+
+void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
+  // A frame too short to carry its code still reports an error (code 0): ignoring it would
+  // let a send run on.
+  const unsigned code = frame.u8(10).value_or(0);
+  emit usbSendStopRequested();
+  errorDuringSend_ = true;
+  PostError(boxOwner_, machineErrorMessage(code));
+  emit sendEnableRequested();
+}
+
+void SerialFrameDispatcher::ShowMachineError(const FrameView& frame) {
+  const unsigned code = frame.u8(9).value_or(0) + 256u * frame.u8(10).value_or(0);
+  PostInformation(boxOwner_, QStringLiteral("Machine error:") + QString::number(code));
+}
+
+void SerialFrameDispatcher::ShowColorChangeNotice(const FrameView&) {
+  PostInformation(boxOwner_, QStringLiteral("Color Change"));
+}
+
+void SerialFrameDispatcher::CollectPatternListPage(const FrameView& frame) {
+  const auto result = patternList_.ParsePatternListPage(frame);
+  if (result == PatternListCollector::PageResult::More && RequestNextPatternListPage()) {
+    setBusyCursor(true);
+    return;
+  }
+  setBusyCursor(false);
+  if (result == PatternListCollector::PageResult::Complete) {
+    if (conditions_.remoteMode) deliver(SerialRoute::PatternListPage, frame);
+    return;
+  }
+  // A bad or cut page, or a next page that could not be asked for: the operator asks again.
+  PostMessage(boxOwner_, MessageBoxKind::Icon::Information, message(MessageId::STitleError),
+              message(MessageId::SNotGetData));
+}
+
+bool SerialFrameDispatcher::RequestNextPatternListPage() {
+  if (!sender_) return false;
+  return sender_(toBytes(CommandTemplate::PatternListRequest)) == srOk;
+}
+
+void SerialFrameDispatcher::SetFrameCheckMachineType(const FrameView& frame) {
+  machineType_ = frame.u8(32).value_or(0);
+  conditions_.frameCheckWaitsForType = false;
+}
+
+void SerialFrameDispatcher::TakeMachineOptions(const FrameView& frame) {
+  machineOptions_ = MachineOptions{frame.u8(33).value_or(0) != 0, frame.u8(32).value_or(0) != 0,
+                                   frame.u8(19).value_or(0) != 0};
+  conditions_.optionsRequested = false;
+}
+
+void SerialFrameDispatcher::setBusyCursor(bool busy) {
+  if (busy == busyCursor_) return;
+  busyCursor_ = busy;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (busy)
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else
+    QApplication::restoreOverrideCursor();
+}

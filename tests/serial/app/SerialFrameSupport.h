@@ -1,0 +1,63 @@
+#pragma once
+// Frames as the machine sends them, written byte by byte, and message boxes that are recorded
+// instead of shown.
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/core/Bytes.h"
+#include "common/widgets/MessageBoxes.h"
+
+namespace serialtest {
+
+// 'U' '>' 'U', the type, the payload length (low byte first), then the payload: three letters
+// (0xFF for a missing one) and the values.
+inline Bytes machineFrame(char type, std::string_view letters, const Bytes& values = {}) {
+  Bytes payload;
+  for (std::size_t i = 0; i < 3; ++i)
+    payload.push_back(i < letters.size() ? static_cast<std::uint8_t>(letters[i]) : std::uint8_t{0xFF});
+  payload.insert(payload.end(), values.begin(), values.end());
+  Bytes frame{'U', '>', 'U', static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(payload.size() & 0xFF),
+              static_cast<std::uint8_t>(payload.size() >> 8)};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+// A frame with `size` bytes in all, every byte from 9 on zero.
+inline Bytes machineFrameOfSize(char type, std::string_view letters, std::size_t size) {
+  return machineFrame(type, letters, Bytes(size - 9, 0));
+}
+
+struct RecordedBox {
+  MessageBoxKind::Icon icon;
+  QString caption;
+  QString text;
+  bool operator==(const RecordedBox&) const = default;
+};
+
+// Installed for a test's lifetime: every box is recorded and closed at once.
+class RecordingBoxes final : public MessageBoxKind {
+ public:
+  RecordingBoxes() { useMessageBoxKind(this); }
+  ~RecordingBoxes() override { useMessageBoxKind(nullptr); }
+
+  void showOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
+    boxes.push_back({icon, caption, text});
+  }
+  QDialog* openOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
+    boxes.push_back({icon, caption, text});
+    auto* box = new QDialog;
+    box->deleteLater();
+    return box;
+  }
+  int askOkCancel(QWidget*, const QString&) override { return 0; }
+  int askYesNo(QWidget*, const QString&, const QString&) override { return 0; }
+
+  std::vector<RecordedBox> boxes;
+};
+
+}  // namespace serialtest
