@@ -112,6 +112,13 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   dispatcher_ = new SerialFrameDispatcher(this);
   dispatcher_->setBoxOwner(this);
   connect(dispatcher_, &SerialFrameDispatcher::sendEnableRequested, this, &TMainForm::EnableSendAfterMachineError);
+  // The link hands it every complete frame, in order; the machine's state goes back to the
+  // link, which keeps it for the ready check; replies go out without holding off input.
+  connection_->setFrameHandler([this](ByteView frame) { dispatcher_->dispatch(frame); });
+  connect(dispatcher_, &SerialFrameDispatcher::machineStateReported, this,
+          [this](int state) { connection_->setMachineState(state); });
+  commMethod_ = S::readCommMethod(settings());
+  dispatcher_->setSender([this](const Bytes& frame) { return SendToMachineQuiet(commMethod_, frame); });
 
   // The link method decides whether the port dialog applies.
   state_.rs232c = S::readCommMethod(settings()) == S::cmRs232c;
@@ -143,6 +150,8 @@ TMainForm::~TMainForm() {
   mdiArea->disconnect(this);
   for (QMdiSubWindow* window : mdiArea->subWindowList()) window->disconnect(this);
   if (!closeStepsRun_) FormCloseSteps();
+  // A link handed in by the caller may outlive this window.
+  connection_->setFrameHandler({});
   if (mainWindow() == this) setMainWindow(nullptr);
 }
 

@@ -224,4 +224,5 @@ class TMainForm : public QMainWindow {
   bool closeStepsRun_ = false;
   bool endingSession_ = false;
   bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it
+  int commMethod_ = 0;     // the connection method read at start
 };

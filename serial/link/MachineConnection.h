@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "common/core/Bytes.h"
 #include "serial/link/SendResult.h"
 
@@ -47,6 +49,10 @@ class MachineConnection {
   // Kept for the callers of the receive path; there is nothing to reset.
   virtual void ResetReceiveState() {}
 
+  // Who gets each complete frame from the machine, in order, on the main thread.
+  using FrameHandler = std::function<void(ByteView frame)>;
+  virtual void setFrameHandler(FrameHandler handler) = 0;
+
   // Ends everything the link runs (workers joined, pipes closed); the port is closed too.
   virtual void shutDown() = 0;
 };
@@ -72,6 +78,7 @@ class NullConnection final : public MachineConnection {
   bool sendError() const override { return false; }
   void StopUsbLink() override {}
   void ResetUsbReceiveState() override {}
+  void setFrameHandler(FrameHandler) override {}
   void shutDown() override {}
 
  private:

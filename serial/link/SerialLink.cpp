@@ -188,6 +188,8 @@ void SerialLink::received() {
   std::vector<Bytes> frames = assembler_.feed(bytes, clock_());
   for (const Bytes& frame : frames) {
     if (!self || !receiving_) return;
+    if (handler_) handler_(frame);
+    if (!self || !receiving_) return;
     emit frameReceived(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
   }
   if (self) armReceiveTimeout();

@@ -70,6 +70,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   bool sendError() const override { return sendError_; }
   void StopUsbLink() override { receiving_ = false; }
   void ResetUsbReceiveState() override { assembler_.reset(); }
+  void setFrameHandler(FrameHandler handler) override { handler_ = std::move(handler); }
   void shutDown() override;
 
   // SessionLink.
@@ -88,6 +89,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   bool holdingInput() const { return holdingInput_; }
 
  signals:
+  // Each complete frame, after the frame handler has had it.
   void frameReceived(const QByteArray& frame);
   // A piece has left the program whole.
   void pieceWritten(int bytes);
@@ -119,6 +121,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   bool readyCheckRunning_ = false;
   bool holdingInput_ = false;
   TSendResult lastSend_ = srOk;
+  FrameHandler handler_;
   std::uint64_t bytesRead_ = 0;
 
   std::deque<Bytes> queue_;

@@ -47,8 +47,10 @@ class FakeConnection final : public MachineConnection {
   bool sendError() const override { return false; }
   void StopUsbLink() override {}
   void ResetUsbReceiveState() override {}
+  void setFrameHandler(FrameHandler handler) override { frames = std::move(handler); }
 
   std::vector<Bytes> blocks;
+  FrameHandler frames;
   int state = 255;
   bool serial = true;
   bool deviceThere = true;

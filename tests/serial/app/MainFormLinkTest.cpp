@@ -1,0 +1,84 @@
+// The main window with the link its own settings name, on one end of a socat pair, the
+// simulated machine on the other: the machine's state, its errors and its paged pattern list
+// reach the window, and the window's requests reach the machine.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "common/protocol/Frames.h"
+#include "serial/app/SerialFrameDispatcher.h"
+#include "serial/link/SerialLink.h"
+#include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/app/SerialFrameSupport.h"
+#include "tests/serial/link/LinkFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SerialMachine.h"
+
+namespace {
+
+class MainFormLinkTest : public SerialMainFormFixture {
+ protected:
+  void SetUp() override {
+    SerialMainFormFixture::SetUp();
+    options.connection = nullptr;
+    options.makeConnection = makeMachineConnection;
+    store(QStringLiteral("PORTMAP/COM2"), QString::fromStdString((lines / "pc").string()));
+    store(QStringLiteral("PORTSETTING/PortNumber"), QStringLiteral("2"));
+    ASSERT_TRUE(pair.start());
+    ASSERT_FALSE(machine.open(QString::fromStdString((lines / "machine").string()), 38400).has_value());
+  }
+
+  TempFolder lines;
+  linktest::SocatPair pair{lines / "pc", lines / "machine"};
+  SerialMachine machine;
+};
+
+TEST_F(MainFormLinkTest, StateErrorsAndPagesReachTheWindow) {
+  serialtest::RecordingBoxes boxes;
+  auto form = makeForm();
+  auto* link = dynamic_cast<SerialLink*>(&form->connection());
+  ASSERT_NE(link, nullptr);
+  form->tmComWatchTimer();
+  ASSERT_TRUE(link->isPortOpen());
+
+  // The machine's state goes from the dispatcher to the link.
+  machine.sendFrame(MachineFrames::state("DSM"));
+  ASSERT_TRUE(linktest::waitFor([&] { return form->GetMachineState() == 68; }));
+  machine.sendFrame(MachineFrames::state("DSN"));
+  ASSERT_TRUE(linktest::waitFor([&] { return form->GetMachineState() == 0; }));
+
+  // Three pages of nine patterns: the first is asked for, the dispatcher asks for the other two.
+  machine.profile().patterns.clear();
+  for (std::uint16_t n = 1; n <= 9; ++n) machine.profile().patterns.push_back({n, "P" + QByteArray::number(n), 100u * n});
+  machine.setPages(3);
+  const Bytes request = toBytes(CommandTemplate::PatternListRequest);
+  ASSERT_EQ(form->SendToMachineQuiet(0, request), srOk);
+  ASSERT_TRUE(linktest::waitFor([&] { return form->dispatcher()->patternList().size() == 9; }));
+  ASSERT_EQ(machine.received().size(), 3);
+  for (const QByteArray& frame : machine.received()) EXPECT_EQ(frame.mid(6, 3), QByteArray("RD\xFF"));
+  EXPECT_EQ(form->dispatcher()->patternList().back().number, 9);
+
+  // A machine error while a block goes out: its box, and the flag for the send.
+  machine.setErrorAfterBytes(machine.bytesReceived().size() + 1000, 20);
+  ASSERT_EQ(form->SendToMachineQuiet(0, Bytes(4096, 0x20)), srOk);
+  ASSERT_TRUE(linktest::waitFor([&] { return form->errorDuringSend(); }));
+  ASSERT_TRUE(linktest::waitFor([] { return PostedBoxCount() == 0; }));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("E-20   Needle detect"));
+  ASSERT_TRUE(linktest::waitFor([&] { return link->blocksWaiting() == 0; }));
+  EXPECT_FALSE(link->sendError()) << "the block still went out whole";
+}
+
+TEST_F(MainFormLinkTest, ReadyCheckThroughTheWindow) {
+  auto form = makeForm();
+  form->tmComWatchTimer();
+  machine.setStateReply("DSM", 0);
+  EXPECT_EQ(form->CheckMachineReady(), srOk);
+  EXPECT_EQ(form->GetMachineState(), 68);
+  ASSERT_EQ(machine.received().size(), 1);
+  EXPECT_EQ(machine.bytesReceived(), QByteArray::fromHex("000000000000553c5552050052 4aff0d00"));
+}
+
+}  // namespace
