@@ -1,8 +1,10 @@
 // The serial link over a socat pseudo-terminal pair with the simulated machine at the other
-// end: 64-byte frames from the machine into the program (frames/s, none lost), and the longest
-// time the event loop is held while 1 MiB goes out in blocks of 4096 bytes.
+// end: 64-byte frames from the machine through the link into the frame dispatcher (frames/s,
+// none lost), and the longest time the event loop is held while 1 MiB goes out in blocks of
+// 4096 bytes.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 
 #include "bench/EventLoopWait.h"
 #include "common/protocol/Frames.h"
+#include "serial/app/SerialFrameDispatcher.h"
 #include "serial/link/SerialLink.h"
 #include "tools/simulator/SerialMachine.h"
 
@@ -60,14 +63,16 @@ void FramesFromTheMachine(benchmark::State& state) {
   Setup setup;
   if (!setup.ready) return state.SkipWithError("no pty pair");
   constexpr int Count = 5000;
-  // A 64-byte frame: 6 header bytes, three letters, 55 values.
-  const Bytes frame = buildMachineFrame('M', "PI\xFF", Bytes(55, 0x11));
+  // A 64-byte state report M "DSN": 6 header bytes, three letters, 55 values.
+  const Bytes frame = buildMachineFrame('M', "DSN", Bytes(55, 0x11));
   QByteArray burst;
   for (int i = 0; i < Count; ++i) burst.append(reinterpret_cast<const char*>(frame.data()), 64);
   long long total = 0;
   long long received = 0;
-  QObject::connect(setup.link.get(), &SerialLink::frameReceived, [&](const QByteArray& got) {
-    if (got.size() == 64) ++received;
+  SerialFrameDispatcher dispatcher;
+  setup.link->setFrameHandler([&dispatcher](ByteView bytes) { dispatcher.dispatch(bytes); });
+  QObject::connect(&dispatcher, &SerialFrameDispatcher::machineStateReported, [&](int state) {
+    if (state == 0) ++received;
   });
   for (auto _ : state) {
     received = 0;
@@ -110,7 +115,8 @@ BENCHMARK(LoopGapWhileOneMebibyteGoesOut)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
