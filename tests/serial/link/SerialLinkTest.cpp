@@ -222,6 +222,23 @@ TEST_F(SerialLinkTest, PairKilledMidBlockThenReopenedAtTheFirstTickAfterANewPair
   EXPECT_TRUE(link->isPortOpen()) << "the first tick after the new pair opens it";
 }
 
+TEST_F(SerialLinkTest, AMachineThatLeavesTheLineMidBlock) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  machine.setDropAfterBytes(600);
+  const Bytes block = pattern(4096, 2);
+  ASSERT_EQ(link->send(block), srOk);
+  ASSERT_TRUE(waitFor([&] { return !machine.isOpen(); }));
+  EXPECT_EQ(machine.bytesReceived(), qbytes(Bytes(block.begin(), block.begin() + 600)));
+  // A serial line has no hang-up of its own: the port stays usable, and the machine that is
+  // gone shows by its silence (the ready check's 255) or by writes that time out.
+  ASSERT_TRUE(waitFor([&] { return link->blocksWaiting() == 0; }));
+  link->watchPort();
+  EXPECT_TRUE(link->isPortOpen());
+  EXPECT_EQ(link->send(pattern(10, 1)), srOk);
+}
+
 TEST_F(SerialLinkTest, StalledReaderTimesOutAndTheLoopGoesOn) {
   connectMachine();
   auto link = makeLink();
