@@ -2,6 +2,7 @@
 // The link's timers are fired by the tests; waits drain the event loop until a condition holds.
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -121,6 +122,56 @@ TEST_F(SerialLinkTest, BytesWaitingToBeReadAreKeptWhenABlockStarts) {
   ASSERT_EQ(link->send(pattern(600, 1)), srOk);
   ASSERT_TRUE(waitFor([&] { return frames.size() == 1 && machine.bytesReceived().size() == 600; }));
   EXPECT_EQ(frames[0][0].toByteArray(), qbytes(error));
+}
+
+TEST(TComm, RefusesWhatIsNotACharacterDevice) {
+  TempFolder folder;
+  writeBytes(folder / "plain", "not a port");
+  TComm port;
+  port.CommName = QString::fromStdString((folder / "plain").string());
+  const auto error = port.Open();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->message, port.CommName + QStringLiteral(" is not Comm device."));
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_EQ(port.BaudRate(), 9600u);
+  EXPECT_EQ(port.FlowControls(), cfRtsCts);
+  EXPECT_EQ(port.QueueIn, 4096u);
+  EXPECT_EQ(port.QueXonLim, 1024);
+  EXPECT_EQ(port.QueXoffLim, 3072);
+}
+
+QStringList traced;
+void keepTrace(QtMsgType, const QMessageLogContext& context, const QString& message) {
+  if (QByteArray(context.category) == "zorvo.link.trace") traced << message;
+}
+
+TEST_F(SerialLinkTest, HexTraceOnlyWhenSwitchedOn) {
+  connectMachine();
+  machine.setStateReply("DSN", -1);  // only the frame sent below comes in
+  auto link = makeLink();
+  link->watchPort();
+  traced.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(keepTrace);
+  const Bytes request = toBytes(CommandTemplate::StateRequest);
+  ASSERT_EQ(link->send(request), srOk);
+  ASSERT_TRUE(waitFor([&] { return machine.bytesReceived().size() == 17; }));
+  EXPECT_TRUE(traced.isEmpty()) << traced.join('\n').toStdString();
+  QLoggingCategory::setFilterRules(QStringLiteral("zorvo.link.trace.debug=true"));
+  ASSERT_EQ(link->send(request), srOk);
+  machine.sendFrame(MachineFrames::state("DSN"));
+  // What came in, in as many reads as it took.
+  const auto inHex = [] {
+    QStringList parts;
+    for (const QString& line : traced)
+      if (line.startsWith(QStringLiteral("in "))) parts << line.mid(3);
+    return parts.join(' ');
+  };
+  ASSERT_TRUE(waitFor([&] { return inHex().size() >= 26; }));
+  QLoggingCategory::setFilterRules(QString());
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(traced.contains(QStringLiteral("out 00 00 00 00 00 00 55 3c 55 52 05 00 52 4a ff 0d 00")))
+      << traced.join('\n').toStdString();
+  EXPECT_EQ(inHex(), QStringLiteral("55 3e 55 4d 03 00 44 53 4e"));
 }
 
 TEST_F(SerialLinkTest, AFrameHandlerCanSend) {
