@@ -11,6 +11,7 @@
 #include "common/widgets/MachineErrorTexts.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "serial/app/SerialTexts.h"
 
 // Off unless asked for (QT_LOGGING_RULES="zorvo.link.dispatch.debug=true"): in remote mode
 // every reply for a dialog that is not there would be a line.
@@ -144,13 +145,16 @@ void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
   emit sendEnableRequested();
 }
 
+// The machine's notices come in the plain message box, captioned with the program's title.
 void SerialFrameDispatcher::ShowMachineError(const FrameView& frame) {
   const unsigned code = frame.u8(9).value_or(0) + 256u * frame.u8(10).value_or(0);
-  PostInformation(boxOwner_, QStringLiteral("Machine error:") + QString::number(code));
+  PostMessage(boxOwner_, MessageBoxKind::Icon::Information, QString::fromLatin1(SerialProgramTitle),
+              QStringLiteral("Machine error:") + QString::number(code));
 }
 
 void SerialFrameDispatcher::ShowColorChangeNotice(const FrameView&) {
-  PostInformation(boxOwner_, QStringLiteral("Color Change"));
+  PostMessage(boxOwner_, MessageBoxKind::Icon::Information, QString::fromLatin1(SerialProgramTitle),
+              QStringLiteral("Color Change"));
 }
 
 void SerialFrameDispatcher::CollectPatternListPage(const FrameView& frame) {

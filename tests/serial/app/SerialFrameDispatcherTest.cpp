@@ -148,8 +148,9 @@ TEST_F(SerialDispatcherTest, TheErrorTextIsTheLoadedLanguagesAndUnknownCodesHave
 TEST_F(SerialDispatcherTest, MachineErrorAndColorChangeNotices) {
   feed(machineFrame('M', "DSE", {0x2C, 0x01}));  // 0x2C + 256 * 0x01 = 300
   feed(machineFrame('M', "DSS"));
-  const std::vector<RecordedBox> expected{{Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Machine error:300")},
-                                          {Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Color Change")}};
+  // The plain message box: the program's title "ZORVO-Link" as its caption.
+  const std::vector<RecordedBox> expected{{Icon::Information, QStringLiteral("ZORVO-Link"), QStringLiteral("Machine error:300")},
+                                          {Icon::Information, QStringLiteral("ZORVO-Link"), QStringLiteral("Color Change")}};
   EXPECT_EQ(boxesShown(), expected);
   EXPECT_FALSE(dispatcher.errorDuringSend());
 }
