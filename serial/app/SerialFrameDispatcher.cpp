@@ -5,12 +5,17 @@
 #include <QLoggingCategory>
 #include <QWidget>
 
+#include <utility>
+
 #include "common/protocol/Frames.h"
 #include "common/widgets/MachineErrorTexts.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "serial/app/SerialTexts.h"
 
-Q_LOGGING_CATEGORY(lcSerialDispatch, "zorvo.link.dispatch")
+// Off unless asked for (QT_LOGGING_RULES="zorvo.link.dispatch.debug=true"): in remote mode
+// every reply for a dialog that is not there would be a line.
+Q_LOGGING_CATEGORY(lcSerialDispatch, "zorvo.link.dispatch", QtInfoMsg)
 
 namespace {
 
@@ -111,17 +116,19 @@ void SerialFrameDispatcher::handle(const FrameView& frame) {
 
 bool SerialFrameDispatcher::deliver(SerialRoute route, const FrameView& frame) {
   std::erase_if(receivers_, [](const Registration& registration) { return !registration.context; });
-  // A receiver may register others while it runs: call those that were there when the frame came.
-  std::vector<Receiver> called;
+  // A receiver may register others while it runs: call those that were there when the frame
+  // came, each only while its window lives (an earlier receiver may have closed it).
+  std::vector<std::pair<QPointer<QObject>, Receiver>> called;
   for (const Registration& registration : receivers_)
-    if (registration.route == route) called.push_back(registration.receiver);
+    if (registration.route == route) called.emplace_back(registration.context, registration.receiver);
   if (called.empty()) {
     qCDebug(lcSerialDispatch).noquote() << "no receiver for" << QLatin1String(serialRouteName(route))
                                         << "- frame of" << frame.size() << "bytes dropped";
     return false;
   }
   const QPointer<SerialFrameDispatcher> alive(this);
-  for (const Receiver& receiver : called) {
+  for (const auto& [context, receiver] : called) {
+    if (!context) continue;
     receiver(frame);
     if (!alive) break;
   }
@@ -138,13 +145,16 @@ void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
   emit sendEnableRequested();
 }
 
+// The machine's notices come in the plain message box, captioned with the program's title.
 void SerialFrameDispatcher::ShowMachineError(const FrameView& frame) {
   const unsigned code = frame.u8(9).value_or(0) + 256u * frame.u8(10).value_or(0);
-  PostInformation(boxOwner_, QStringLiteral("Machine error:") + QString::number(code));
+  PostMessage(boxOwner_, MessageBoxKind::Icon::Information, QString::fromLatin1(SerialProgramTitle),
+              QStringLiteral("Machine error:") + QString::number(code));
 }
 
 void SerialFrameDispatcher::ShowColorChangeNotice(const FrameView&) {
-  PostInformation(boxOwner_, QStringLiteral("Color Change"));
+  PostMessage(boxOwner_, MessageBoxKind::Icon::Information, QString::fromLatin1(SerialProgramTitle),
+              QStringLiteral("Color Change"));
 }
 
 void SerialFrameDispatcher::CollectPatternListPage(const FrameView& frame) {

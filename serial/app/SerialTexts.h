@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// The program's title: the caption of its plain message boxes (what the machine reports in
+// passing, "Color Change" say).
+inline constexpr const char* SerialProgramTitle = "ZORVO-Link";
+
 // Makes the program's own built-in texts those of the shared table; once, at start.
 void useSerialTexts();
 

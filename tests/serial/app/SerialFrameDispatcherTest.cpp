@@ -148,8 +148,9 @@ TEST_F(SerialDispatcherTest, TheErrorTextIsTheLoadedLanguagesAndUnknownCodesHave
 TEST_F(SerialDispatcherTest, MachineErrorAndColorChangeNotices) {
   feed(machineFrame('M', "DSE", {0x2C, 0x01}));  // 0x2C + 256 * 0x01 = 300
   feed(machineFrame('M', "DSS"));
-  const std::vector<RecordedBox> expected{{Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Machine error:300")},
-                                          {Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Color Change")}};
+  // The plain message box: the program's title "ZORVO-Link" as its caption.
+  const std::vector<RecordedBox> expected{{Icon::Information, QStringLiteral("ZORVO-Link"), QStringLiteral("Machine error:300")},
+                                          {Icon::Information, QStringLiteral("ZORVO-Link"), QStringLiteral("Color Change")}};
   EXPECT_EQ(boxesShown(), expected);
   EXPECT_FALSE(dispatcher.errorDuringSend());
 }
@@ -369,4 +370,37 @@ TEST_F(SerialDispatcherTest, EchoesAndNoiseDoNothing) {
   EXPECT_EQ(states.count(), 0);
   EXPECT_FALSE(dispatcher.errorDuringSend());
   EXPECT_TRUE(boxesShown().empty());
+}
+
+TEST_F(SerialDispatcherTest, AReceiverWhoseWindowAnEarlierReceiverClosedIsNotCalled) {
+  dispatcher.SetRemoteMode(true);
+  std::vector<std::string> calls;
+  QObject panel;
+  auto* list = new QObject;
+  // The panel's receiver comes first and closes the list window the second one belongs to.
+  dispatcher.addReceiver(SerialRoute::PatternNames, &panel, [&](const FrameView&) {
+    calls.push_back("panel");
+    delete list;
+  });
+  dispatcher.addReceiver(SerialRoute::PatternNames, list, [&](const FrameView&) { calls.push_back("list"); });
+  feed(machineFrame('M', "PPN", Bytes(40, 0)));
+  EXPECT_EQ(calls, std::vector<std::string>{"panel"});
+}
+
+TEST_F(SerialDispatcherTest, DroppedRoutesAreTracedOnlyWhenTheTraceIsOn) {
+  static QStringList* traced = nullptr;
+  QStringList trace;
+  traced = &trace;
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (QLatin1String(context.category) == QLatin1String("zorvo.link.dispatch")) traced->append(text);
+  });
+  dispatcher.SetRemoteMode(true);
+  feed(machineFrame('M', "PH" + FF));  // nobody registered for the stitch count
+  EXPECT_TRUE(trace.isEmpty());
+  QLoggingCategory::setFilterRules(QStringLiteral("zorvo.link.dispatch.debug=true"));
+  feed(machineFrame('M', "PH" + FF));
+  QLoggingCategory::setFilterRules(QString());
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(trace.size(), 1);
+  EXPECT_TRUE(trace[0].contains(QStringLiteral("stitch count reply"))) << trace[0].toStdString();
 }
