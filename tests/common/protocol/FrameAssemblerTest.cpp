@@ -141,3 +141,17 @@ TEST(FrameAssembler, FiveSecondsCountFromTheUnfinishedFramesFirstBytes) {
   EXPECT_TRUE(assembler.checkTimeout(start + 9s));
   EXPECT_EQ(assembler.framesDelivered(), 1u);
 }
+
+TEST(FrameAssembler, FiveSecondsCountFromTheFirstBytesEvenWhileMoreArrive) {
+  // A frame that keeps trickling in without completing is still dropped 5 s after its first
+  // bytes on the LAN (the serial program counts from the last byte instead).
+  FrameAssembler assembler;
+  const TimePoint start{};
+  assembler.feed(Bytes(StatusFrame.begin(), StatusFrame.begin() + 10), start);
+  assembler.feed(Bytes(StatusFrame.begin() + 10, StatusFrame.begin() + 20), start + 2s);
+  assembler.feed(Bytes(StatusFrame.begin() + 20, StatusFrame.begin() + 30), start + 4s);
+  EXPECT_EQ(assembler.deadline(), start + 5s);
+  EXPECT_FALSE(assembler.checkTimeout(start + 4999ms));
+  EXPECT_TRUE(assembler.checkTimeout(start + 5s));
+  EXPECT_FALSE(assembler.inProgress());
+}
