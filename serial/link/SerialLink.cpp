@@ -177,22 +177,30 @@ void SerialLink::failBlock(const char* why) {
 }
 
 void SerialLink::received() {
-  const qint64 available = port_.bytesAvailable();
-  if (available <= 0) return;
-  const Bytes bytes = port_.Read(static_cast<std::size_t>(available));
-  if (bytes.empty()) return;
-  bytesRead_ += bytes.size();
-  qCDebug(linkTrace).noquote() << "in" << hex(bytes);
-  if (!receiving_) return;
   QPointer<SerialLink> self(this);
-  std::vector<Bytes> frames = assembler_.feed(bytes, clock_());
-  for (const Bytes& frame : frames) {
-    if (!self || !receiving_) return;
-    if (handler_) handler_(frame);
-    if (!self || !receiving_) return;
-    emit frameReceived(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+  // The port does not report bytes that arrive while a handler of its report runs an event
+  // loop of its own (a wait for the machine): they are taken here, after the frames before
+  // them, or they would wait unread for the next bytes from the machine.
+  for (;;) {
+    const qint64 available = port_.bytesAvailable();
+    if (available <= 0) break;
+    const Bytes bytes = port_.Read(static_cast<std::size_t>(available));
+    if (bytes.empty()) break;
+    bytesRead_ += bytes.size();
+    qCDebug(linkTrace).noquote() << "in" << hex(bytes);
+    if (!receiving_) continue;
+    std::vector<Bytes> frames = assembler_.feed(bytes, clock_());
+    for (const Bytes& frame : frames) {
+      if (!self) return;
+      if (!receiving_) break;
+      if (handler_) handler_(frame);
+      if (!self) return;
+      if (!receiving_) break;
+      emit frameReceived(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+    }
+    if (!self) return;
   }
-  if (self) armReceiveTimeout();
+  armReceiveTimeout();
 }
 
 void SerialLink::armReceiveTimeout() {

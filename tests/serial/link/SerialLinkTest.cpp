@@ -124,6 +124,33 @@ TEST_F(SerialLinkTest, BytesWaitingToBeReadAreKeptWhenABlockStarts) {
   EXPECT_EQ(frames[0][0].toByteArray(), qbytes(error));
 }
 
+TEST_F(SerialLinkTest, AFrameArrivingWhileAHandlerWaitsFollowsInOrder) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  const Bytes first = MachineFrames::state("DSN");
+  const Bytes second = buildMachineFrame('E', "ERR", Bytes{0, 20});
+  const Bytes third = MachineFrames::state("DSM");
+  std::vector<Bytes> handled;
+  bool waited = false;
+  link->setFrameHandler([&](ByteView frame) {
+    handled.emplace_back(frame.begin(), frame.end());
+    if (waited) return;
+    waited = true;
+    // A handler that runs the event loop (a wait for the machine) while the third frame
+    // reaches the port. The port does not report it while its report is being handled.
+    machine.sendFrame(third);
+    EXPECT_TRUE(waitFor([&] { return link->port().bytesAvailable() >= static_cast<qint64>(third.size()); }));
+  });
+  // The first two come in one read: both wait at the program's end before it reads.
+  machine.sendRaw(qbytes(first) + qbytes(second));
+  machine.port().waitForBytesWritten(10000);
+  pollfd waiting{static_cast<int>(link->port().handle()), POLLIN, 0};
+  ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
+  ASSERT_TRUE(waitFor([&] { return handled.size() == 3; }));
+  EXPECT_EQ(handled, (std::vector<Bytes>{first, second, third}));
+}
+
 TEST(TComm, RefusesWhatIsNotACharacterDevice) {
   TempFolder folder;
   writeBytes(folder / "plain", "not a port");
