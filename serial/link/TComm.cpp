@@ -62,6 +62,10 @@ std::optional<CommError> TComm::Open() {
 
 bool TComm::SetDcb() {
   if (!port_.isOpen()) return true;
+  // A value outside its list (a cast from a number) is refused, not looked up.
+  if (byteSize_ < cbs4 || byteSize_ > cbs8 || parity_ < cpNone || parity_ > cpSpace || stopBits_ < csb1 ||
+      stopBits_ > csb2)
+    return false;
   if (!port_.setBaudRate(static_cast<qint32>(baudRate_))) return false;
   const auto bits = static_cast<QSerialPort::DataBits>(byteSize_ < cbs5 ? 5 : byteSize_ + 4);
   if (!port_.setDataBits(bits)) return false;

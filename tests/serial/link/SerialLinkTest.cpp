@@ -167,6 +167,33 @@ TEST(TComm, RefusesWhatIsNotACharacterDevice) {
   EXPECT_EQ(port.QueXoffLim, 3072);
 }
 
+TEST_F(SerialLinkTest, TheLineSettingsRefuseValuesOutsideTheirLists) {
+  ASSERT_TRUE(pair.start());
+  struct Row {
+    const char* name;
+    std::function<void(TComm&)> set;
+  };
+  const std::vector<Row> rows = {
+      {"parity 9", [](TComm& port) { port.SetParity(static_cast<TCommParity>(9)); }},
+      {"stop bits 3", [](TComm& port) { port.SetStopBits(static_cast<TCommStopBits>(3)); }},
+      {"byte size -1", [](TComm& port) { port.SetByteSize(static_cast<TCommByteSize>(-1)); }},
+  };
+  for (const Row& row : rows) {
+    TComm port;
+    port.CommName = QString::fromStdString((folder / "pc").string());
+    row.set(port);
+    EXPECT_TRUE(port.Open().has_value()) << row.name;
+    EXPECT_FALSE(port.isOpen()) << row.name;
+  }
+  // Within the lists the same line opens.
+  TComm port;
+  port.CommName = QString::fromStdString((folder / "pc").string());
+  port.SetParity(cpSpace);
+  port.SetStopBits(csb2);
+  EXPECT_FALSE(port.Open().has_value());
+  EXPECT_TRUE(port.isOpen());
+}
+
 QStringList traced;
 void keepTrace(QtMsgType, const QMessageLogContext& context, const QString& message) {
   if (QByteArray(context.category) == "zorvo.link.trace") traced << message;
