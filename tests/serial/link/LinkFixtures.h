@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -88,6 +89,9 @@ class SocatPair {
   bool start() {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that aborts (a sanitizer's report) runs no destructor: socat then ends with it,
+    // stopped or not, instead of holding the pair and the test's output open.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start(QStringLiteral("socat"),
                     {QStringLiteral("-d"), QStringLiteral("-d"),
                      QStringLiteral("pty,raw,echo=0,link=%1").arg(QString::fromStdString(a_.string())),
