@@ -164,7 +164,9 @@ DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize,
   const double h = info.height;
   const double room = area.bottom - area.top;
   double s = 0.0;
-  if (w > 0 && h > 0) {
+  if (area.right <= 0 || room <= 0) {
+    s = 0.0;
+  } else if (w > 0 && h > 0) {
     s = std::min(area.right / w, room / h);
   } else if (w > 0) {
     s = area.right / w;
