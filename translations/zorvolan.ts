@@ -1463,5 +1463,21 @@
         <source>Edited</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="PagePrinting.NotStarted">
+        <source>The printer could not start the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PagePrinting.NotDrawn">
+        <source>The page could not be drawn.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PagePrinting.NotTaken">
+        <source>The printer did not take the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.dlgFileSave">
+        <source>Save As...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
