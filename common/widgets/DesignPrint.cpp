@@ -87,19 +87,25 @@ class PainterSink final : public DesignPageSink {
     painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
   }
   void Marks(std::span<const QPoint> points, ColorRef colour, bool plus) override {
-    const QColor c = colourOf(colour);
+    // A plus is a row of three pixels and a column of three through the same middle: two
+    // rectangles, all of a batch filled in one go.
+    rects_.clear();
     for (const QPoint& p : points) {
-      painter_.fillRect(QRect(p.x(), p.y(), 1, 1), c);
-      if (!plus) continue;
-      painter_.fillRect(QRect(p.x() - 1, p.y(), 1, 1), c);
-      painter_.fillRect(QRect(p.x() + 1, p.y(), 1, 1), c);
-      painter_.fillRect(QRect(p.x(), p.y() - 1, 1, 1), c);
-      painter_.fillRect(QRect(p.x(), p.y() + 1, 1, 1), c);
+      if (plus) {
+        rects_.emplace_back(p.x() - 1, p.y(), 3, 1);
+        rects_.emplace_back(p.x(), p.y() - 1, 1, 3);
+      } else {
+        rects_.emplace_back(p.x(), p.y(), 1, 1);
+      }
     }
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(colourOf(colour));
+    painter_.drawRects(rects_.data(), static_cast<int>(rects_.size()));
   }
 
  private:
   QPainter& painter_;
+  std::vector<QRect> rects_;
 };
 
 DesignWalk walkFor(const DesignPlacement& placement, bool jumpLines) {
