@@ -18,8 +18,10 @@ PageMetrics pageMetricsOf(const QPrinter& printer) {
 }
 
 QPrinter& programPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
-  return printer;
+  // Made on the first print and kept to the end of the process: a printer must not be taken
+  // down after the application object is gone.
+  static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
 }
 
 namespace {

@@ -573,3 +573,20 @@ TEST(TViewFormCommands, PrintsThroughTheDialogs) {
   EXPECT_EQ(dialogs.setups, 1);
   EXPECT_EQ(dialogs.seen, &printer);
 }
+
+TEST(TViewFormCommands, DataFormatReadsTheTapeAgainInTheChosenForm) {
+  Viewer v;
+  put(v.dir / "brd.tap", encodeTape(listFrom(ThreeBlocks), TapeDialect::Brd));
+  TViewForm viewer(nullptr, QString(), v.host());
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "brd.tap")));
+  EXPECT_EQ(viewer.Data().patternInfo.colorChanges, 3);
+  // Read as Zsk the Brd records mean something else: the figures change with the form.
+  viewer.rgpDataFormatClick(3);
+  EXPECT_EQ(viewer.Data().tapeDialect, TapeDialect::Zsk);
+  EXPECT_NE(viewer.Data().patternInfo.colorChanges, 3);
+  viewer.rgpDataFormatClick(2);
+  EXPECT_EQ(viewer.Data().tapeDialect, TapeDialect::Brd);
+  EXPECT_TRUE(viewer.Data().designOpen);
+  EXPECT_EQ(viewer.Data().patternInfo.colorChanges, 3);
+  EXPECT_EQ(viewer.windowTitle(), qPath(v.dir / "brd.tap"));
+}
