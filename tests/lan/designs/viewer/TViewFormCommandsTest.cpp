@@ -590,3 +590,18 @@ TEST(TViewFormCommands, DataFormatReadsTheTapeAgainInTheChosenForm) {
   EXPECT_EQ(viewer.Data().patternInfo.colorChanges, 3);
   EXPECT_EQ(viewer.windowTitle(), qPath(v.dir / "brd.tap"));
 }
+
+TEST(TViewFormCommands, SidecarNameReplacesOnlyTheFileNamesExtension) {
+  Viewer v;
+  const std::filesystem::path folder = v.dir / "set.v2";
+  std::filesystem::create_directory(folder);
+  put(folder / "rose.tap", encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
+  TViewForm viewer(nullptr, QString(), v.host());
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(folder / "rose.tap")));
+  v.saveAnswer = qPath(folder / "rose.old.tap");
+  ASSERT_TRUE(viewer.Saveas1Click());
+  EXPECT_EQ(hexText(asView(readBytes(folder / "rose.old.tap"))), ThreeBlocksZorvo);
+  EXPECT_EQ(nameField(readBytes(folder / "rose.old.zv1")), "rose.old");
+  EXPECT_FALSE(std::filesystem::exists(v.dir / "set.zv1"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "rose.zv1"));
+}
