@@ -413,7 +413,7 @@ TEST(TViewFormCommands, CancelWritesNothingAndKeepsTheMarks) {
   EXPECT_EQ(files, std::vector<std::string>{"ABC.DST"});
 }
 
-TEST(TViewFormCommands, AFailedSaveKeepsMarksAndFiles) {
+TEST(TViewFormCommands, AFailedSidecarKeepsMarksAndFiles) {
   // The sidecar cannot be written (the volume is read-only media): the TAP already there stays
   // as it was, no sidecar appears, and the marks stay.
   {
@@ -437,7 +437,9 @@ TEST(TViewFormCommands, AFailedSaveKeepsMarksAndFiles) {
     viewer.tbtnSendClick();
     EXPECT_EQ(v.sent, QStringList{qPath(v.dir / "rose.tap")});
   }
-  // A folder that takes no files.
+}
+
+TEST(TViewFormCommands, AReadOnlyFolderKeepsMarksAndFiles) {
   if (::geteuid() == 0) {
     GTEST_SKIP() << "runs as root, for whom permission bits do not block writing";
   }
