@@ -76,6 +76,9 @@ TEST(DesignPrint, LinePitch) {
   EXPECT_EQ(designLinePitch(-10, 600), 116);  // the size is taken without its sign
   EXPECT_EQ(designLinePitch(9, 96), 16);      // 12 px x 1.4 = 16.8
   EXPECT_EQ(designLinePitch(10, 0), 0);
+  // Rounded to the nearest pixel, not cut: 10 x 1200 / 72 = 166.67 gives 167, 167 x 1.4 = 233.8.
+  EXPECT_EQ(designLinePitch(10, 1200), 233);
+  EXPECT_EQ(designLinePitch(-10, 1200), 233);
 }
 
 TEST(DesignPrint, TextBlockRuleAndDrawingArea) {
