@@ -23,12 +23,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "common/core/AtomicFile.h"
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
+#include "common/formats/DesignFile.h"
 #include "common/formats/DesignIndicators.h"
+#include "common/formats/SidecarPath.h"
 #include "common/formats/SidecarSave.h"
 #include "common/formats/TapeEncoder.h"
 #include "common/services/DataFolder.h"
@@ -787,6 +790,15 @@ bool TViewForm::Saveas1Click() {
   if (!tape.Open() || !tape.Write(encodeTape(data_.stitches, dialect)))
     return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
   const std::string name = SidecarNameField(QFileInfo(chosen).fileName());
+  // The sidecar is saved before the TAP takes its place; should that last step fail, the
+  // sidecar that was there goes back (or the new one goes away), so the old pair stays whole.
+  const SidecarLookup oldSidecar = findSidecar(target);
+  const SidecarHeader headerBefore = data_.header;
+  std::optional<Bytes> oldSidecarBytes;
+  if (oldSidecar.found) {
+    DesignFileBytes old = readDesignFile(*oldSidecar.found, DesignFileSizeCap);
+    if (old) oldSidecarBytes = std::move(old.bytes);
+  }
   const SidecarSaveResult sidecar = saveSidecar(
       target, data_.header,
       [&name](SidecarHeader& record) {
@@ -799,7 +811,15 @@ bool TViewForm::Saveas1Click() {
     return fail(QString::fromStdString(sidecar.sidecar.string()),
                 text ? message(std::string_view(text->textName)) : QString());
   }
-  if (!tape.Commit()) return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+  if (!tape.Commit()) {
+    std::error_code ignored;
+    if (oldSidecarBytes)
+      (void)writeLinkedFileAtomically(sidecar.sidecar, *oldSidecarBytes);
+    else if (!oldSidecar.found)
+      std::filesystem::remove(sidecar.sidecar, ignored);
+    data_.header = headerBefore;
+    return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+  }
 
   data_.tapeDialect = dialect;
   if (becomesTap) data_.kind = DesignFileKind::Tap;

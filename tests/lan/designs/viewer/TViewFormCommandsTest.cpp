@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
 #include "common/formats/DesignOpen.h"
@@ -436,6 +438,50 @@ TEST(TViewFormCommands, AFailedSidecarKeepsMarksAndFiles) {
     // Send still offers the file on disk, not the failed target.
     viewer.tbtnSendClick();
     EXPECT_EQ(v.sent, QStringList{qPath(v.dir / "rose.tap")});
+  }
+}
+
+TEST(TViewFormCommands, ATapeThatCannotTakeItsPlaceLeavesTheOldPair) {
+  // The chosen name is taken by a folder: the TAP cannot replace it, after its sidecar was
+  // already saved. The sidecar that was there comes back (or the new one goes), and nothing
+  // else changes. A folder in the way stops even a root user, so this runs everywhere.
+  Bytes oldSidecar(3072, 0);
+  const std::uint8_t magic[] = {0x55, 0xAA, 0x55, 0xAA};
+  std::copy(std::begin(magic), std::end(magic), oldSidecar.begin());
+  const std::string oldName = "box     ";
+  std::copy(oldName.begin(), oldName.end(), oldSidecar.begin() + 240);
+  for (const bool sidecarBefore : {true, false}) {
+    Viewer v;
+    RecordedBoxes boxes;
+    put(v.dir / "rose.tap", encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
+    std::filesystem::create_directory(v.dir / "box.tap");
+    if (sidecarBefore) put(v.dir / "box.zv1", oldSidecar);
+    TViewForm viewer(nullptr, QString(), v.host());
+    ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
+    viewer.Data().cells.edited = true;
+    viewer.Data().cells.settingsChanged = true;
+    const SidecarHeader header = viewer.Data().header;
+    v.saveAnswer = qPath(v.dir / "box.tap");
+    EXPECT_FALSE(viewer.Saveas1Click()) << sidecarBefore;
+    EXPECT_EQ(boxes.icons, std::vector<MessageBoxKind::Icon>{MessageBoxKind::Icon::Error}) << sidecarBefore;
+    EXPECT_TRUE(viewer.Data().cells.edited) << sidecarBefore;
+    EXPECT_TRUE(viewer.Data().cells.settingsChanged) << sidecarBefore;
+    EXPECT_EQ(viewer.Data().header, header) << sidecarBefore;
+    EXPECT_EQ(viewer.windowTitle(), qPath(v.dir / "rose.tap")) << sidecarBefore;
+    EXPECT_TRUE(std::filesystem::is_directory(v.dir / "box.tap")) << sidecarBefore;
+    if (sidecarBefore)
+      EXPECT_EQ(readBytes(v.dir / "box.zv1"), asString(oldSidecar));
+    else
+      EXPECT_FALSE(std::filesystem::exists(v.dir / "box.zv1"));
+    // No temporary file is left behind.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(v.dir.path()))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected =
+        sidecarBefore ? std::vector<std::string>{"box.tap", "box.zv1", "rose.tap"}
+                      : std::vector<std::string>{"box.tap", "rose.tap"};
+    EXPECT_EQ(files, expected) << sidecarBefore;
   }
 }
 
