@@ -53,7 +53,11 @@ inline Decoded zbarDecode(const QImage& picture, const QString& folder, bool upc
   return result;
 }
 
-inline bool dark(const QImage& picture, int x, int y) { return QColor(picture.pixel(x, y)).lightness() < 128; }
+// A dark, opaque pixel (a transparent one is the paper).
+inline bool dark(const QImage& picture, int x, int y) {
+  const QRgb pixel = picture.pixel(x, y);
+  return qAlpha(pixel) >= 128 && QColor(pixel).lightness() < 128;
+}
 
 // The element string of row `y`, from the first dark pixel to the last: each run of `narrow`
 // pixels is one module, odd digits bars, even digits spaces (the picture's notation).

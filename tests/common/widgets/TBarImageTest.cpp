@@ -166,8 +166,8 @@ TEST(TBarImage, TurnAndMirrorMovePixelsExactly) {
 }
 
 TEST(TBarImage, WithoutMatchTheBoxLandsAtBarLeftBarTopAfterTheTurn) {
-  // Control 300 x 100; Code 39 "AB" at Scale 1: 4 characters x 13 - 1 = 51 px of bars, 71 with
-  // the quiet zones, 40 high; box meant for (20, 5). The box's background is the only opaque
+  // Control 300 x 100; Code 39 "AB" at Scale 1: 4 characters of 13 px (their inter-character
+  // spaces included) = 52 px of bars, 72 with the quiet zones, 40 high; box meant for (20, 5). The box's background is the only opaque
   // part of the picture.
   for (int angle : {0, 90, 180, 270}) {
     TBarImage image;
@@ -183,11 +183,11 @@ TEST(TBarImage, WithoutMatchTheBoxLandsAtBarLeftBarTopAfterTheTurn) {
     image.SetBarEnabled(true);
     ASSERT_TRUE(image.BarDisped()) << angle;
     EXPECT_FALSE(image.isHidden());
-    EXPECT_EQ(image.BarWidth(), 51);
+    EXPECT_EQ(image.BarWidth(), 52);
     const QImage& picture = image.Picture();
     ASSERT_EQ(picture.size(), QSize(300, 100)) << angle;
     const bool across = angle == 90 || angle == 270;
-    const QRect expected(20, 5, across ? 40 : 71, across ? 71 : 40);
+    const QRect expected(20, 5, across ? 40 : 72, across ? 72 : 40);
     int outside = 0;
     int inside = 0;
     for (int y = 0; y < 100; ++y)
