@@ -33,7 +33,12 @@ QRect toQRect(const BarRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.r
 
 QString svgColour(const QColor& colour) { return colour.name(QColor::HexRgb); }
 
-QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+// Text for the scalable picture: XML has no place for control characters.
+QString xmlEscaped(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 0x20 && c != QLatin1Char('\t')) c = QChar::ReplacementCharacter;
+  return text.toHtmlEscaped();
+}
 
 // A picture of the same size with every pixel taken from the old one through `from`
 // (new column, new row -> old column, old row).
@@ -372,7 +377,7 @@ void TBarImage::DrawBitmap() {
   metafile_.clear();
   if (code_.isEmpty()) return;
   const EncodeResult encoded = Encode();
-  startChar_ = QChar(encoded.startChar);
+  if (barType_ == cbarCODE128) startChar_ = QChar(encoded.startChar);
   if (encoded.elements.empty()) return;
   encoded_ = encoded;
   symbol_ = QString::fromStdU16String(encoded.symbol);
@@ -434,7 +439,7 @@ void TBarImage::DrawMetafile() {
   metafile_.clear();
   if (code_.isEmpty()) return;
   const EncodeResult encoded = Encode();
-  startChar_ = QChar(encoded.startChar);
+  if (barType_ == cbarCODE128) startChar_ = QChar(encoded.startChar);
   if (encoded.elements.empty()) return;
   encoded_ = encoded;
   symbol_ = QString::fromStdU16String(encoded.symbol);

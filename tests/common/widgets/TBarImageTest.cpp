@@ -330,6 +330,22 @@ TEST(TBarImage, SettersKeepTheirRules) {
   image.SetAngle(-90);
   EXPECT_EQ(image.Angle(), 270);
 
+  // Code 128 sets the start character: the automatic choice, or A for one it has no set for.
+  TBarImage code128;
+  code128.SetBarType(cbarCODE128);
+  code128.SetStartChar(QLatin1Char('D'));
+  code128.SetCode(QStringLiteral("abc"));
+  EXPECT_EQ(code128.StartChar(), QLatin1Char('B'));
+  code128.SetAutomatic(false);
+  code128.SetStartChar(QLatin1Char('D'));
+  EXPECT_EQ(code128.StartChar(), QLatin1Char('A'));
+  EXPECT_FALSE(code128.BarDisped());  // lower case is not in set A
+  // Other types leave it alone.
+  TBarImage jan;
+  jan.SetStartChar(QLatin1Char('C'));
+  jan.SetCode(QStringLiteral("490123456789"));
+  EXPECT_EQ(jan.StartChar(), QLatin1Char('C'));
+
   // Transparent, Match and the picture kind hold each other in check.
   struct Row {
     bool match;
