@@ -203,6 +203,26 @@ TEST(TBarImage, WithoutMatchTheBoxLandsAtBarLeftBarTopAfterTheTurn) {
   }
 }
 
+TEST(TBarImage, TransparentLeavesTheBackgroundUnpainted) {
+  TBarImage image;
+  image.resize(200, 60);
+  image.SetBarEnabled(false);
+  image.SetBarType(cbarCODE39);
+  image.SetBarHeight(40);
+  image.SetTransparent(true);
+  image.SetCode(QStringLiteral("T"));
+  image.SetBarEnabled(true);
+  ASSERT_TRUE(image.BarDisped());
+  const QImage& picture = image.Picture();
+  // The quiet zone and the spaces between the bars stay clear; the bars are drawn.
+  EXPECT_EQ(qAlpha(picture.pixel(5, 5)), 0);
+  const std::string elements = barcodetest::scanElements(picture, 5, 1);
+  EXPECT_EQ(elements.substr(0, 10), "1210303010");  // the start character
+  EXPECT_EQ(qAlpha(picture.pixel(11, 5)), 0);      // the space after the first bar
+  image.SetTransparent(false);
+  EXPECT_EQ(QColor(image.Picture().pixel(5, 5)), QColor(Qt::white));
+}
+
 TEST(TBarImage, ScanLineReadsTheTwoOfFiveVariants) {
   // Element strings from the symbologies' tables: start, digits (+ check digit), stop.
   const auto ctf = [](const std::string& digits) {
@@ -430,6 +450,17 @@ TEST(TBarImage, EmptyUnencodableAndTooLargeCodesDrawNothing) {
     EXPECT_TRUE(symbol.image.Picture().isNull());
     symbol.image.SetCode(QStringLiteral("bad"));
     EXPECT_TRUE(symbol.image.Picture().isNull());
+  }
+  // BarDebug: the code is encoded and counts as shown, nothing is drawn.
+  {
+    TBarImage image;
+    image.SetMatch(true);
+    image.SetBarDebug(true);
+    image.SetBarType(cbarCODE39);
+    image.SetCode(QStringLiteral("DEBUG"));
+    EXPECT_TRUE(image.BarDisped());
+    EXPECT_EQ(image.Symbol(), QStringLiteral("*DEBUG*"));
+    EXPECT_EQ(image.BarWidth(), 0);
   }
   // Geometry beyond the largest picture: refused, not allocated.
   {
