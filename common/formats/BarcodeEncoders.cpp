@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/formats/BarcodeEncoderParts.h"
+#include "common/formats/BarcodeEncoderShared.h"
 
 namespace barcode {
 

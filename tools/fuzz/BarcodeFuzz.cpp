@@ -38,7 +38,7 @@ std::optional<std::string> checkResult(const EncodeInput& in, const EncodeResult
   return std::nullopt;
 }
 
-std::optional<std::string> checkCode128Parts(const std::u16string& text) {
+std::optional<std::string> checkCode128Runs(const std::u16string& text) {
   const std::u16string selected = autoSelectCode128(text);
   if (text.empty() != selected.empty()) return "the automatic choice lost or made a text";
   if (!selected.empty() && (selected[0] < u'A' || selected[0] > u'C')) return "a start letter outside A..C";
@@ -77,7 +77,7 @@ std::optional<std::string> encodeBarcodeAndCheck(const std::uint8_t* data, std::
   const EncodeResult result = encode(in);
   if (auto broken = checkResult(in, result)) return broken;
   if (in.barType == cbarCODE128) {
-    if (auto broken = checkCode128Parts(in.code)) return broken;
+    if (auto broken = checkCode128Runs(in.code)) return broken;
     if (!in.code.empty() && (result.startChar < u'A' || result.startChar > u'C'))
       return "a Code 128 start character outside A..C";
   }
