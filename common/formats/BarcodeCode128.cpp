@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/formats/BarcodeCode128.h"
-#include "common/formats/BarcodeEncoderParts.h"
+#include "common/formats/BarcodeEncoderShared.h"
 #include "common/formats/BarcodeEncoders.h"
 
 namespace barcode {

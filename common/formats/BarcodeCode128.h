@@ -1,5 +1,5 @@
 #pragma once
-// The parts of the Code 128 encoder: its value table, the tag language of the text to encode
+// The pieces of the Code 128 encoder: its value table, the tag language of the text to encode
 // ("<NAME>" an entry of the current code set, "<<" a '<', '>' followed by any character that
 // character) and the automatic choice of the code sets. Positions are 0-based; npos is none.
 

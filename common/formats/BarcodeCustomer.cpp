@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/formats/BarcodeEncoderParts.h"
+#include "common/formats/BarcodeEncoderShared.h"
 #include "common/formats/BarcodeEncoders.h"
 
 namespace barcode::detail {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/formats/BarcodeEncoderParts.h"
+#include "common/formats/BarcodeEncoderShared.h"
 #include "common/formats/BarcodeEncoders.h"
 
 namespace barcode {

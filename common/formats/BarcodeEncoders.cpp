@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/formats/BarcodeEncoderParts.h"
+#include "common/formats/BarcodeEncoderShared.h"
 
 namespace barcode {
 
@@ -259,11 +259,8 @@ EncodeResult encodeCode93(const EncodeInput& input) {
 }  // namespace
 
 EncodeResult encode(const EncodeInput& input) {
-  if (input.code.empty()) {
-    EncodeResult result = rejected(input);
-    if (input.barType == cbarNW7) result.startChar = nw7StartStop(input.startChar);
-    return result;
-  }
+  // Nothing to encode: the start character is left as it is.
+  if (input.code.empty()) return rejected(input);
   switch (input.barType) {
     case cbarJAN:
       return detail::encodeJan(input);

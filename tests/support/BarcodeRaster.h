@@ -36,14 +36,15 @@ inline std::string elementsToPgm(const std::string& elements, RasterWidths width
   return pgm;
 }
 
-// What zbarimg read from the picture (its --raw lines, the last line break removed), or
-// nothing when it found no symbol or could not run.
-inline std::optional<std::string> zbarDecode(const std::filesystem::path& picture,
+// What zbarimg read from the pictures, in their order (its --raw lines, the last line break
+// removed), or nothing when it found no symbol in one of them or could not run.
+inline std::optional<std::string> zbarDecode(const std::vector<std::filesystem::path>& pictures,
                                              const std::vector<std::string>& options = {}) {
-  const std::filesystem::path output = picture.string() + ".txt";
+  if (pictures.empty()) return std::nullopt;
+  const std::filesystem::path output = pictures.front().string() + ".txt";
   std::vector<std::string> args = {"zbarimg", "-q", "--nodbus", "--raw"};
   args.insert(args.end(), options.begin(), options.end());
-  args.push_back(picture.string());
+  for (const auto& picture : pictures) args.push_back(picture.string());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -61,4 +62,9 @@ inline std::optional<std::string> zbarDecode(const std::filesystem::path& pictur
   std::string text = readBytes(output);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+inline std::optional<std::string> zbarDecode(const std::filesystem::path& picture,
+                                             const std::vector<std::string>& options = {}) {
+  return zbarDecode(std::vector<std::filesystem::path>{picture}, options);
 }

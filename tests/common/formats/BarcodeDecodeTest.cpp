@@ -95,3 +95,59 @@ TEST(BarcodeDecode, Code128ControlCharactersAndSetChanges) {
   ASSERT_FALSE(result.elements.empty());
   EXPECT_EQ(readBack(folder, result, cbarCODE128, 0), std::string("X\tYx\x7f"));
 }
+
+// The decoder checks the mod-103 check character: texts chosen so that their check values run
+// through 0..102 put every value's pattern, the function and code set values too, where a
+// wrong width fails the read.
+TEST(BarcodeDecode, EveryCode128ValueAsTheCheckCharacter) {
+  TempFolder folder;
+  std::vector<std::filesystem::path> pictures;
+  std::string expected;
+  for (int check = 0; check <= 102; ++check) {
+    // Set B, a letter then one more character c: 104 + letter + 2c = check (mod 103); 52 is
+    // the inverse of 2.
+    std::u16string text;
+    for (int letter = 33; letter <= 58 && text.empty(); ++letter) {
+      const int c = ((check - 104 - letter) % 103 + 103) * 52 % 103;
+      if (c <= 94 && c != 28 && c != 30) text = {static_cast<char16_t>(32 + letter), static_cast<char16_t>(32 + c)};
+    }
+    ASSERT_FALSE(text.empty()) << check;
+    EncodeInput in;
+    in.barType = cbarCODE128;
+    in.automatic = false;
+    in.startChar = u'B';
+    in.code = text;
+    const EncodeResult result = encode(in);
+    ASSERT_EQ(result.cdn, check);
+    pictures.push_back(folder / ("check" + std::to_string(check) + ".pgm"));
+    writeBytes(pictures.back(), elementsToPgm(result.elements, RasterWidths{2, 0}));
+    expected += std::string(text.begin(), text.end()) + "\n";
+  }
+  expected.pop_back();
+  EXPECT_EQ(zbarDecode(pictures).value_or("<nothing>"), expected);
+}
+
+TEST(BarcodeDecode, Code128ControlCharactersByName) {
+  std::u16string code;
+  std::string expected;
+  const char* names[] = {"SOH", "STX", "ETX", "EOT", "ENO", "ACK", "BEL", "BS",  "HT",  "LF",  "VT",
+                         "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN",
+                         "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  for (int i = 0; i < 31; ++i) {
+    code += u"<";
+    for (const char* c = names[i]; *c; ++c) code += static_cast<char16_t>(*c);
+    code += u">";
+    expected += static_cast<char>(i + 1);
+  }
+  EncodeInput in;
+  in.barType = cbarCODE128;
+  in.automatic = false;
+  in.startChar = u'A';
+  in.code = code;
+  const EncodeResult result = encode(in);
+  ASSERT_FALSE(result.elements.empty());
+  TempFolder folder;
+  const auto picture = folder / "controls.pgm";
+  writeBytes(picture, elementsToPgm(result.elements, RasterWidths{2, 0}));
+  EXPECT_EQ(zbarDecode(picture).value_or("<nothing>"), expected);
+}
