@@ -116,7 +116,8 @@ bool hasLowerCase(const std::u16string& text) {
 bool needsSetB(const std::u16string& text) {
   for (const char16_t c : text)
     if (c >= 0x60 && c <= 0x7E) return true;
-  return false;
+  // DEL has only its name in set B; written in lower case the letters above already choose B.
+  return text.find(u"<DEL>") != std::u16string::npos;
 }
 
 std::u16string stripSetTags(const std::u16string& text) {

@@ -35,7 +35,7 @@ std::size_t findSetTag(const std::u16string& text, std::size_t from);
 std::u16string stripSetTags(const std::u16string& text);
 bool hasLowerCase(const std::u16string& text);
 // True when the text holds a character that only set B has: a lower-case letter, the grave
-// accent, '{', '|', '}' or '~'. The automatic choice takes set B for such a run.
+// accent, '{', '|', '}', '~' or the tag "<DEL>". The automatic choice takes set B for such a run.
 bool needsSetB(const std::u16string& text);
 
 }  // namespace barcode

@@ -375,6 +375,8 @@ void TBarImage::DrawBitmap() {
   symbol_.clear();
   cdn_ = -1;
   metafile_.clear();
+  // No check characters survive a code that is not encoded.
+  encoded_ = EncodeResult{};
   if (code_.isEmpty()) return;
   const EncodeResult encoded = Encode();
   if (barType_ == cbarCODE128) startChar_ = QChar(encoded.startChar);
@@ -437,6 +439,8 @@ void TBarImage::DrawMetafile() {
   symbol_.clear();
   cdn_ = -1;
   metafile_.clear();
+  // No check characters survive a code that is not encoded.
+  encoded_ = EncodeResult{};
   if (code_.isEmpty()) return;
   const EncodeResult encoded = Encode();
   if (barType_ == cbarCODE128) startChar_ = QChar(encoded.startChar);

@@ -67,6 +67,8 @@ TEST(BarcodeDecode, OutsideDecoderReadsWhatWasEncoded) {
       {cbarCODE128, u"A<SHIFT>bC", false, u'A', u'A', "AbC"},
       {cbarCODE128, u"0123456789", false, u'A', u'A', "0123456789"},
       {cbarCODE128, u"<CODEB>abc", false, u'A', u'A', "abc"},
+      {cbarCODE128, u"<DEL>", false, u'A', u'A', "\x7f"},
+      {cbarCODE128, u"AB<DEL>", false, u'A', u'A', "AB\x7f"},
   };
   TempFolder folder;
   int index = 0;

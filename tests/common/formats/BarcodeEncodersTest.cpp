@@ -427,6 +427,9 @@ TEST(BarcodeCode128, AutomaticSelection) {
       {u"a<CODEA>B", u"Ba<CODEA>B"},
       {u"<CODEA>B", u"B<CODEA>B"},
       {u"12<CODEB>x", u"C12<CODEB>x"},
+      // DEL is only in set B (value 95), by its name.
+      {u"<DEL>", u"B<DEL>"},
+      {u"AB<DEL>12", u"BAB<DEL><CODEC>12"},
       {u"", u""},
   };
   for (const Case& c : cases) EXPECT_EQ(narrow(autoSelectCode128(c.text)), narrow(c.result)) << narrow(c.text);

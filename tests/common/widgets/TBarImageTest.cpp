@@ -408,6 +408,17 @@ TEST(TBarImage, CheckCharactersAndRaisedHeight) {
   checked.image.SetCD(false);
   EXPECT_EQ(checked.image.CDC(), QString());
   EXPECT_EQ(checked.image.CDN(), -1);
+  // A code that is not encoded, or no code, has no check character (not the last one's).
+  checked.image.SetCD(true);
+  ASSERT_EQ(checked.image.CDC(), QStringLiteral("X"));
+  checked.image.SetCode(QStringLiteral("abc"));
+  EXPECT_FALSE(checked.image.BarDisped());
+  EXPECT_EQ(checked.image.CDC(), QString());
+  EXPECT_EQ(checked.image.CDN(), -1);
+  checked.image.SetCode(QStringLiteral("ABC"));
+  ASSERT_EQ(checked.image.CDC(), QStringLiteral("X"));
+  checked.image.SetCode(QString());
+  EXPECT_EQ(checked.image.CDC(), QString());
 
   // A bar height below the text + 6 is raised and kept.
   Symbol low(cbarCODE39, QStringLiteral("LOW"));
