@@ -1479,5 +1479,33 @@
         <source>Save As...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TBarcodeSettingForm.Caption">
+        <source>Barcode setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TBarcodeSettingForm.BarcodeType">
+        <source>Barcode type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TBarcodeSettingForm.AddExt_ChkBox">
+        <source>including extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.barcodeCopy">
+        <source>Barcode Clip Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.barcodeCopy.Hint">
+        <source>Copy the BARCODE to the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.BarcodeOver24">
+        <source>-- Over 24 characters --</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.BarcodeError">
+        <source>-- Error --</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -87,7 +87,7 @@ struct ToolCommand {
 }  // namespace
 
 TViewForm::TViewForm(QWidget* owner, const QString& designPath, ViewerHost host)
-    : QDialog(owner), host_(std::move(host)) {
+    : QDialog(owner), host_(std::move(host)), currentDesignPath_(designPath) {
   if (host_.startFolder.isEmpty()) host_.startFolder = programValues().startFolder;
   if (host_.startFolder.isEmpty()) host_.startFolder = DataFolder::path();
   CreateControls();
@@ -153,8 +153,7 @@ void TViewForm::CreateControls() {
   middle->addWidget(editMainPanel);
   layout->addLayout(middle, 1);
 
-  // The data format choice for tapes and the file-name barcode panel stay hidden until their
-  // commands show them.
+  // The data format choice for tapes stays hidden until its command shows it.
   //% "Data format"
   rgpDataFormat = new QGroupBox(translatedText(QT_TRID_NOOP("TViewForm.rgpDataFormat"), "Data format"), this);
   rgpDataFormat->setObjectName(QStringLiteral("rgpDataFormat"));
@@ -169,10 +168,6 @@ void TViewForm::CreateControls() {
   connect(formatItems, &QButtonGroup::idClicked, this, &TViewForm::rgpDataFormatClick);
   rgpDataFormat->hide();
   layout->addWidget(rgpDataFormat);
-  pnlBarcode = new QWidget(this);
-  pnlBarcode->setObjectName(QStringLiteral("pnlBarcode"));
-  pnlBarcode->hide();
-  layout->addWidget(pnlBarcode);
 
   infoStatusBar = new QStatusBar(this);
   infoStatusBar->setObjectName(QStringLiteral("infoStatusBar"));
@@ -187,6 +182,7 @@ void TViewForm::CreateControls() {
   infoStatusBar->addWidget(infoStatusPanel0);
   infoStatusBar->addWidget(infoStatusPanel1, 1);
   layout->addWidget(infoStatusBar);
+  CreateBarcodePanel();
 }
 
 void TViewForm::CreateMenus() {
@@ -414,6 +410,9 @@ void TViewForm::FormCreate() {
   data_.cells.jumpLine = true;
   tbtnJumpLine->setChecked(true);
   ThreadColor->setVisible(host_.productionControl);
+  FBarcodeType = 2;
+  FBarcodeWithExtension = true;
+  ShowFileBarcode();
 }
 
 void TViewForm::SetNeedleCount(int count, bool fromMachine) {
@@ -442,6 +441,8 @@ DesignOpenResult TViewForm::OpenDesignFile(const QString& path) {
 
 bool TViewForm::OpenDesign(const QString& path) {
   data_.designOpen = false;
+  currentDesignPath_ = path;
+  ShowFileBarcode();
   data_.cells.backColor = static_cast<std::uint32_t>(
       readInt(settings(), LanSettings::BackColor, LanSettings::DefaultBackColor)) & 0x00FFFFFFu;
   QApplication::setOverrideCursor(Qt::WaitCursor);

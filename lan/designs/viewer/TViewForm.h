@@ -23,15 +23,18 @@ class DesignView;
 class PrinterDialogs;
 class QAction;
 class QFileDialog;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPrinter;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QWidget;
 class SettingsStore;
+class TBarImage;
 class VolumeInfo;
 
 // The dialogs the viewer's commands open. Each is shown modally over the viewer and returns
@@ -151,6 +154,21 @@ class TViewForm : public QDialog {
   QString StatusText() const;
   static QString DesignStatusText(const PatternInfo& info);
 
+  // The file-name barcode: its type (a barcode type ordinal, 0..11) and whether the name keeps
+  // its extension. The barcode setting dialog reads and writes them.
+  int BarcodeType() const { return FBarcodeType; }
+  void SetBarcodeType(int type);
+  bool BarcodeWithExtension() const { return FBarcodeWithExtension; }
+  void SetBarcodeWithExtension(bool withExtension) { FBarcodeWithExtension = withExtension; }
+  // Rebuilds the barcode panel for the design's file name (only when the name, the type or
+  // the extension choice changed since the last build).
+  void ShowFileBarcode();
+  // The panel's handlers: the image opens the barcode setting dialog, the button copies the
+  // barcode.
+  void VFBarcodeImageClick();
+  void barcodeCopyClick();
+  void BarCodeComboBoxChange() { ShowFileBarcode(); }
+
   // --- the window's parts, by their names
   QMenuBar* patternMenu1 = nullptr;
   QToolBar* ToolBar1 = nullptr;
@@ -193,7 +211,9 @@ class TViewForm : public QDialog {
   DesignView* PaintBox1 = nullptr;
   QWidget* editMainPanel = nullptr;
   QGroupBox* rgpDataFormat = nullptr;
-  QWidget* pnlBarcode = nullptr;
+  QFrame* BarCodePanel = nullptr;
+  TBarImage* VFBarcodeImage = nullptr;
+  QPushButton* barcodeCopy = nullptr;
   QStatusBar* infoStatusBar = nullptr;
   QLabel* infoStatusPanel0 = nullptr;
   QLabel* infoStatusPanel1 = nullptr;
@@ -214,6 +234,8 @@ class TViewForm : public QDialog {
   const VolumeInfo& volumes() const;
   DesignReadContext readContext();
 
+  void CreateBarcodePanel();
+  void VFBarcodeImagePaintedBar(bool watch);
   void tbtnZoominClick();
   void tbtnZoomoutClick();
 
@@ -235,6 +257,9 @@ class TViewForm : public QDialog {
   PrinterDialogs& printerDialogs();
   bool closed_ = false;
   bool sizeStored_ = false;
+  int FBarcodeType = 2;
+  bool FBarcodeWithExtension = true;
+  QString barcodeShownFor_;  // name, type and extension choice of the last build
 };
 
 // How an opener shows a design (the start-up design, the browser's "view"): makes the viewer,

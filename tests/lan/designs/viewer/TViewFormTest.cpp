@@ -104,7 +104,7 @@ TEST(TViewForm, PartsAtCreation) {
   }
   EXPECT_TRUE(viewer.editMainPanel->isHidden());
   EXPECT_TRUE(viewer.rgpDataFormat->isHidden());
-  EXPECT_TRUE(viewer.pnlBarcode->isHidden());
+  EXPECT_TRUE(viewer.BarCodePanel->isHidden());
   EXPECT_TRUE(viewer.OptionsO1->isEnabled());
   viewer.SetNeedleCount(15, true);
   EXPECT_FALSE(viewer.OptionsO1->isEnabled());
