@@ -370,25 +370,33 @@ void TBarImage::PaintLayout(QPainter& painter, const Layout& layout) {
   write(layout.commentDownAt, commentDown_);
 }
 
-void TBarImage::DrawBitmap() {
+// The first steps of both pictures: the code is encoded and its readable forms kept. False
+// when nothing is to be drawn (no code, a code the symbology refuses, or the debug switch).
+bool TBarImage::EncodeForPainting() {
   barDisped_ = false;
   symbol_.clear();
   cdn_ = -1;
   metafile_.clear();
   // No check characters survive a code that is not encoded.
   encoded_ = EncodeResult{};
-  if (code_.isEmpty()) return;
+  if (code_.isEmpty()) return false;
   const EncodeResult encoded = Encode();
   if (barType_ == cbarCODE128) startChar_ = QChar(encoded.startChar);
-  if (encoded.elements.empty()) return;
+  if (encoded.elements.empty()) return false;
   encoded_ = encoded;
   symbol_ = QString::fromStdU16String(encoded.symbol);
   workSymbol_ = QString::fromStdU16String(encoded.workSymbol);
   cdn_ = encoded.cdn;
   if (barDebug_) {
     barDisped_ = true;
-    return;
+    return false;
   }
+  return true;
+}
+
+void TBarImage::DrawBitmap() {
+  if (!EncodeForPainting()) return;
+  const EncodeResult encoded = encoded_;
 
   Layout layout = Measure(encoded, barLeft_, barTop_);
   barHeight_ = layout.barHeight;
@@ -435,24 +443,8 @@ void TBarImage::DrawBitmap() {
 }
 
 void TBarImage::DrawMetafile() {
-  barDisped_ = false;
-  symbol_.clear();
-  cdn_ = -1;
-  metafile_.clear();
-  // No check characters survive a code that is not encoded.
-  encoded_ = EncodeResult{};
-  if (code_.isEmpty()) return;
-  const EncodeResult encoded = Encode();
-  if (barType_ == cbarCODE128) startChar_ = QChar(encoded.startChar);
-  if (encoded.elements.empty()) return;
-  encoded_ = encoded;
-  symbol_ = QString::fromStdU16String(encoded.symbol);
-  workSymbol_ = QString::fromStdU16String(encoded.workSymbol);
-  cdn_ = encoded.cdn;
-  if (barDebug_) {
-    barDisped_ = true;
-    return;
-  }
+  if (!EncodeForPainting()) return;
+  const EncodeResult encoded = encoded_;
   const Layout layout = Measure(encoded, barLeft_, barTop_);
   barHeight_ = layout.barHeight;
   if (!layout.drawable) return;

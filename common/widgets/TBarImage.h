@@ -135,6 +135,7 @@ class TBarImage : public QWidget {
  private:
   // The encoder's result and what it needs of the properties.
   barcode::EncodeResult Encode();
+  bool EncodeForPainting();
   void DrawBitmap();
   void DrawMetafile();
   barcode::Layout Measure(const barcode::EncodeResult& encoded, int left, int top);
