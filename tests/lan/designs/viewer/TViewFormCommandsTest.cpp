@@ -21,11 +21,10 @@
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FakeVolumes.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/lan/designs/viewer/ViewerTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The boxes the viewer shows, taken down instead of shown.
 class RecordedBoxes final : public MessageBoxKind {
@@ -57,20 +56,14 @@ struct Handed {
   bool needleCountFromMachine = false;
 };
 
-struct Viewer {
-  TempFolder dir;
-  MemorySettingsStore settings;
-  FakeVolumes volumes{DriveKind::Fixed};
+struct Viewer : ViewerFixture {
   Handed handed;
   QString saveAnswer;  // what the save dialog answers; empty: Cancel
   QString proposedFolder, proposedName;
   QStringList sent;
 
   ViewerHost host() {
-    ViewerHost h;
-    h.settings = &settings;
-    h.volumes = &volumes;
-    h.startFolder = qPath(dir / "start");
+    ViewerHost h = baseHost();
     h.sendDesign = [this](QWidget*, const QString& path) { sent << path; };
     h.dialogs.saveAs = [this](QWidget*, const QString& folder, const QString& name) {
       proposedFolder = folder;

@@ -21,26 +21,15 @@
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FakeVolumes.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/lan/designs/viewer/ViewerTestSupport.h"
 #include "tests/support/BarcodeReading.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-struct Viewer {
-  TempFolder dir;
-  MemorySettingsStore settings;
-  FakeVolumes volumes{DriveKind::Fixed};
-
-  ViewerHost host() {
-    ViewerHost h;
-    h.settings = &settings;
-    h.volumes = &volumes;
-    h.startFolder = qPath(dir / "start");
-    return h;
-  }
+struct Viewer : ViewerFixture {
+  ViewerHost host() { return baseHost(); }
   // A small real design under `name`.
   QString design(const char* name) {
     const auto path = dir / name;
