@@ -13,4 +13,4 @@ target_compile_definitions(bench_link_status_frames PRIVATE ZV_SOURCE_DIR="${PRO
 
 # The running main window with 500 simulated machines reporting at once.
 add_executable(bench_link_storm ${CMAKE_CURRENT_LIST_DIR}/link_storm.cpp)
-target_link_libraries(bench_link_storm PRIVATE zv_lan_wiring zv_simulator benchmark::benchmark)
+target_link_libraries(bench_link_storm PRIVATE zv_lan_wiring zv_simulator zv_bench_qt_main)

@@ -9,7 +9,6 @@
 // data folder is a temporary folder on disk.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QMdiArea>
 #include <QElapsedTimer>
 #include <QHash>
@@ -272,13 +271,3 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
 BENCHMARK(FiveHundredMachinesReporting)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1463,5 +1463,49 @@
         <source>Edited</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="PagePrinting.NotStarted">
+        <source>The printer could not start the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PagePrinting.NotDrawn">
+        <source>The page could not be drawn.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PagePrinting.NotTaken">
+        <source>The printer did not take the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.dlgFileSave">
+        <source>Save As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TBarcodeSettingForm.Caption">
+        <source>Barcode setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TBarcodeSettingForm.BarcodeType">
+        <source>Barcode type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TBarcodeSettingForm.AddExt_ChkBox">
+        <source>including extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.barcodeCopy">
+        <source>Barcode Clip Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.barcodeCopy.Hint">
+        <source>Copy the BARCODE to the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.BarcodeOver24">
+        <source>-- Over 24 characters --</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.BarcodeError">
+        <source>-- Error --</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -995,5 +995,17 @@
         <source>Arrange Files(*.ear)|*.ear</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="PagePrinting.NotStarted">
+        <source>The printer could not start the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PagePrinting.NotDrawn">
+        <source>The page could not be drawn.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PagePrinting.NotTaken">
+        <source>The printer did not take the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -61,7 +61,10 @@ Bytes encodeTape(const StitchList& list, TapeDialect form) {
   if (form == TapeDialect::Brd) encoder.Lead({0xE1, 0x00, 0x00});
   if (form == TapeDialect::Zsk) encoder.Lead({0x00, 0x00, 0x00, 0x00, 0x81});
   const auto records = list.Records();
-  for (std::size_t i = 1; i < records.size(); ++i) {
+  // The opening colour change is the reader's, not the file's. A list whose first record is
+  // anything else (the editor may have removed that colour change) keeps it.
+  const std::size_t first = !records.empty() && records[0].IsColourChange() ? 1 : 0;
+  for (std::size_t i = first; i < records.size(); ++i) {
     const StitchRecord r = records[i];
     if (r.IsEnd()) {
       encoder.Emit(TapeControl::End, 0, 0);

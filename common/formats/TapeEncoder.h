@@ -1,6 +1,6 @@
 #pragma once
-// Stitch list to tape records. The list's first record (the opening colour change a reader
-// makes) is left out; a jump marker and the move after it become one jump record; colour
+// Stitch list to tape records. The list's first record, when it is the opening colour change a
+// reader makes, is left out; a jump marker and the move after it become one jump record; colour
 // changes are written without their colour (colours live in the sidecar).
 //
 // Lists that break the usual shape still give a readable file: a jump marker with no move

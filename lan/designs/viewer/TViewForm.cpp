@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,18 +23,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
+#include "common/core/AtomicFile.h"
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
+#include "common/formats/DesignFile.h"
 #include "common/formats/DesignIndicators.h"
+#include "common/formats/SidecarPath.h"
+#include "common/formats/SidecarSave.h"
+#include "common/formats/TapeEncoder.h"
 #include "common/services/DataFolder.h"
 #include "common/services/MountTableVolumes.h"
 #include "common/services/QtSettingsStore.h"
+#include "common/widgets/DesignPrint.h"
 #include "common/widgets/DesignView.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/MillimetresText.h"
+#include "common/widgets/PagePrinting.h"
+#include "lan/designs/SidecarSaveMessages.h"
 #include "lan/ui/ProgramValues.h"
 
 TViewForm* TViewForm::ViewForm = nullptr;
@@ -74,7 +87,7 @@ struct ToolCommand {
 }  // namespace
 
 TViewForm::TViewForm(QWidget* owner, const QString& designPath, ViewerHost host)
-    : QDialog(owner), host_(std::move(host)) {
+    : QDialog(owner), host_(std::move(host)), currentDesignPath_(designPath) {
   if (host_.startFolder.isEmpty()) host_.startFolder = programValues().startFolder;
   if (host_.startFolder.isEmpty()) host_.startFolder = DataFolder::path();
   CreateControls();
@@ -140,23 +153,21 @@ void TViewForm::CreateControls() {
   middle->addWidget(editMainPanel);
   layout->addLayout(middle, 1);
 
-  // The data format choice for tapes and the file-name barcode panel stay hidden until their
-  // commands show them.
+  // The data format choice for tapes stays hidden until its command shows it.
   //% "Data format"
   rgpDataFormat = new QGroupBox(translatedText(QT_TRID_NOOP("TViewForm.rgpDataFormat"), "Data format"), this);
   rgpDataFormat->setObjectName(QStringLiteral("rgpDataFormat"));
   auto* formats = new QHBoxLayout(rgpDataFormat);
+  auto* formatItems = new QButtonGroup(rgpDataFormat);
   for (const char* item : {"Auto", "Zorvo", "Brd", "Zsk"}) {
     auto* button = new QRadioButton(QString::fromLatin1(item), rgpDataFormat);
     button->setChecked(formats->count() == 0);
+    formatItems->addButton(button, formats->count());
     formats->addWidget(button);
   }
+  connect(formatItems, &QButtonGroup::idClicked, this, &TViewForm::rgpDataFormatClick);
   rgpDataFormat->hide();
   layout->addWidget(rgpDataFormat);
-  pnlBarcode = new QWidget(this);
-  pnlBarcode->setObjectName(QStringLiteral("pnlBarcode"));
-  pnlBarcode->hide();
-  layout->addWidget(pnlBarcode);
 
   infoStatusBar = new QStatusBar(this);
   infoStatusBar->setObjectName(QStringLiteral("infoStatusBar"));
@@ -171,6 +182,7 @@ void TViewForm::CreateControls() {
   infoStatusBar->addWidget(infoStatusPanel0);
   infoStatusBar->addWidget(infoStatusPanel1, 1);
   layout->addWidget(infoStatusBar);
+  CreateBarcodePanel();
 }
 
 void TViewForm::CreateMenus() {
@@ -195,6 +207,10 @@ void TViewForm::CreateMenus() {
   //% "Exit(&X)"
   item(file, ExitX1, "ExitX1", QT_TRID_NOOP("TViewForm.ExitX1"), "Exit(&X)");
   connect(ExitX1, &QAction::triggered, this, &TViewForm::close);
+  connect(SaveAsA1, &QAction::triggered, this, &TViewForm::Saveas1Click);
+  connect(OptionsO1, &QAction::triggered, this, &TViewForm::OptionsO1Click);
+  connect(PrintP1, &QAction::triggered, this, &TViewForm::Print2Click);
+  connect(PrinterSetupU1, &QAction::triggered, this, &TViewForm::Printersetup2Click);
 
   //% "Parameter(&M)"
   QMenu* parameter = patternMenu1->addMenu(translatedText(QT_TRID_NOOP("TViewForm.Parameter"), "Parameter(&M)"));
@@ -213,6 +229,12 @@ void TViewForm::CreateMenus() {
   //% "Simple edit(&E)"
   SimpleEditE1 = patternMenu1->addAction(translatedText(QT_TRID_NOOP("TViewForm.SimpleEditE1"), "Simple edit(&E)"));
   SimpleEditE1->setObjectName(QStringLiteral("SimpleEditE1"));
+
+  connect(NeedleSelectionN1, &QAction::triggered, this, &TViewForm::NeedleselectionN1Click);
+  connect(DesignAdjustD1, &QAction::triggered, this, &TViewForm::DesignadjustD1Click);
+  connect(RepeatR1, &QAction::triggered, this, &TViewForm::RepeatR1Click);
+  connect(FrameOutF1, &QAction::triggered, this, &TViewForm::FrameoutF1Click);
+  connect(OffsetO1, &QAction::triggered, this, &TViewForm::OffsetO1Click);
 }
 
 void TViewForm::CreateToolBar() {
@@ -305,7 +327,19 @@ void TViewForm::CreateToolBar() {
   tbtnDotSize->setCheckable(true);
   tbtnDotSize->setEnabled(false);
 
+  connect(tbtnNeedle, &QAction::triggered, this, &TViewForm::NeedleselectionN1Click);
+  connect(tbtnScale, &QAction::triggered, this, &TViewForm::DesignadjustD1Click);
+  connect(tbtnRepeat, &QAction::triggered, this, &TViewForm::RepeatR1Click);
+  connect(tbtnFrmout, &QAction::triggered, this, &TViewForm::FrameoutF1Click);
+  connect(tbtnOffset, &QAction::triggered, this, &TViewForm::OffsetO1Click);
+  connect(ThreadColor, &QAction::triggered, this, &TViewForm::ThreadColorClick);
+  connect(tbtnBackColor, &QAction::triggered, this, &TViewForm::tbtnBackColorClick);
   connect(tbtnSend, &QAction::triggered, this, &TViewForm::tbtnSendClick);
+  connect(tbtnSaveAs, &QAction::triggered, this, &TViewForm::Saveas1Click);
+  connect(tbtnPrint, &QAction::triggered, this, &TViewForm::tbtnPrintClick);
+  connect(tbtnJumpLine, &QAction::triggered, this, &TViewForm::tbtnJumpLineClick);
+  connect(tbtnNdlDown, &QAction::triggered, this, &TViewForm::tbtnNdlDownClick);
+  connect(tbtnDotSize, &QAction::triggered, this, &TViewForm::tbtnDotSizeClick);
   connect(tbtnZoomin, &QAction::triggered, this, &TViewForm::tbtnZoominClick);
   connect(tbtnZoomout, &QAction::triggered, this, &TViewForm::tbtnZoomoutClick);
 }
@@ -376,6 +410,9 @@ void TViewForm::FormCreate() {
   data_.cells.jumpLine = true;
   tbtnJumpLine->setChecked(true);
   ThreadColor->setVisible(host_.productionControl);
+  FBarcodeType = 2;
+  FBarcodeWithExtension = true;
+  ShowFileBarcode();
 }
 
 void TViewForm::SetNeedleCount(int count, bool fromMachine) {
@@ -395,6 +432,8 @@ DesignOpenResult TViewForm::OpenDesignFile(const QString& path) {
     return missing;
   }
   setWindowTitle(path);
+  currentDesignPath_ = path;
+  savedHere_ = false;
   OpenDesign(path);
   tbtnSaveAs->setEnabled(data_.designOpen);
   return lastOpen_;
@@ -402,6 +441,8 @@ DesignOpenResult TViewForm::OpenDesignFile(const QString& path) {
 
 bool TViewForm::OpenDesign(const QString& path) {
   data_.designOpen = false;
+  currentDesignPath_ = path;
+  ShowFileBarcode();
   data_.cells.backColor = static_cast<std::uint32_t>(
       readInt(settings(), LanSettings::BackColor, LanSettings::DefaultBackColor)) & 0x00FFFFFFu;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -465,9 +506,6 @@ QString TViewForm::StatusText() const { return infoStatusPanel1->text(); }
 
 void TViewForm::ShowDesignStatus() { infoStatusPanel1->setText(DesignStatusText(data_.patternInfo)); }
 
-void TViewForm::tbtnSendClick() {
-  if (host_.sendDesign) host_.sendDesign(this, windowTitle());
-}
 
 void TViewForm::tbtnZoominClick() { PaintBox1->ZoomIn(); }
 
@@ -509,3 +547,322 @@ bool ShowDesignViewer(QWidget* owner, const QString& designPath, int needleCount
   viewer.exec();
   return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The viewer's commands.
+
+void TViewForm::SetEditing(bool editing) {
+  editing_ = editing;
+  for (QAction* action : {tbtnNeedle, tbtnScale, tbtnRepeat, tbtnFrmout, tbtnOffset, NeedleSelectionN1,
+                          DesignAdjustD1, RepeatR1, FrameOutF1, OffsetO1})
+    action->setEnabled(!editing);
+}
+
+NeedleDialogData TViewForm::needleData() {
+  DesignViewData& d = data_;
+  return NeedleDialogData{d.stitches,
+                          d.colorBlocks,
+                          d.needleColors,
+                          d.header,
+                          d.needleEntry,
+                          d.colorChangeCount,
+                          d.colorChangeList,
+                          d.colorChangeWorkList,
+                          d.designInfo,
+                          d.patternInfo,
+                          d.cells.needleUse,
+                          d.cells.edited,
+                          d.cells.settingsChanged,
+                          d.cells.needleUseWord,
+                          needleCount_,
+                          needleCountFromMachine_};
+}
+
+FrameOutDialogData TViewForm::frameOutData() {
+  DesignViewData& d = data_;
+  return FrameOutDialogData{d.stitches,       d.colorBlocks,         d.needleColors, d.header,
+                            d.needleEntry,    d.colorChangeCount,    d.colorChangeList,
+                            d.colorChangeWorkList, d.designInfo,     d.patternInfo,  d.cells.frameOutUse,
+                            d.cells.edited,   d.cells.settingsChanged};
+}
+
+void TViewForm::NeedleselectionN1Click() {
+  if (!data_.designOpen || editing_ || !host_.dialogs.needle) return;
+  data_.colorChangeCount = data_.patternInfo.colorChanges;
+  ClearNeedleColors(data_.needleColors);
+  NeedleDialogData lent = needleData();
+  host_.dialogs.needle(this, lent);
+  PaintBox1->Redraw();
+}
+
+void TViewForm::DesignadjustD1Click() {
+  if (!data_.designOpen || editing_ || !host_.dialogs.adjust) return;
+  AdjustDialogData lent{data_.header, data_.cells.adjustUse, data_.cells.edited, data_.cells.settingsChanged,
+                        data_.cells.adjustUseWord};
+  // The drawing follows the adjusted header: a confirmed dialog redraws it.
+  if (host_.dialogs.adjust(this, lent)) PaintBox1->Redraw();
+}
+
+void TViewForm::RepeatR1Click() {
+  if (!data_.designOpen || editing_ || !host_.dialogs.repeat) return;
+  RepeatDialogData lent{data_.header, data_.cells.repeatUse, data_.cells.edited, data_.cells.settingsChanged,
+                        data_.cells.repeatUseWord};
+  host_.dialogs.repeat(this, lent);
+  PaintBox1->Redraw();
+}
+
+void TViewForm::FrameoutF1Click() {
+  if (!data_.designOpen || editing_ || !host_.dialogs.frameOut) return;
+  data_.colorChangeCount = data_.patternInfo.colorChanges;
+  ClearNeedleColors(data_.needleColors);
+  FrameOutDialogData lent = frameOutData();
+  if (host_.dialogs.frameOut(this, lent)) PaintBox1->Redraw();
+}
+
+void TViewForm::OffsetO1Click() {
+  if (!data_.designOpen || editing_ || !host_.dialogs.offset) return;
+  OffsetDialogData lent{data_.header, data_.cells.offsetUse, data_.cells.edited, data_.cells.settingsChanged};
+  host_.dialogs.offset(this, lent);
+  PaintBox1->Redraw();
+}
+
+void TViewForm::ThreadColorClick() {
+  if (!data_.designOpen || !host_.dialogs.threads) return;
+  data_.colorChangeCount = data_.patternInfo.colorChanges;
+  ClearNeedleColors(data_.needleColors);
+  NeedleDialogData lent = needleData();
+  if (host_.dialogs.threads(this, lent)) PaintBox1->Redraw();
+}
+
+void TViewForm::tbtnBackColorClick() {
+  if (!host_.dialogs.clothColour) return;
+  const std::uint32_t remembered = data_.cells.backColor;
+  if (host_.dialogs.clothColour(this, data_.cells.backColor)) {
+    data_.cells.backColor &= 0x00FFFFFFu;
+    PaintBox1->SetClothColour(data_.cells.backColor);
+    writeInt(settings(), LanSettings::BackColor, static_cast<int>(data_.cells.backColor));
+  } else {
+    data_.cells.backColor = remembered;
+  }
+}
+
+void TViewForm::OptionsO1Click() {
+  if (!OptionsO1->isEnabled() || !host_.dialogs.options) return;
+  host_.dialogs.options(this);
+}
+
+void TViewForm::tbtnSendClick() {
+  // What goes to the machine is always a file on disk, never the edits held here: after a
+  // Save As in this viewer the TAP it wrote (sending the file the viewer was opened from
+  // would send the design without what was just saved); before that the design the opener
+  // has selected, or the path the viewer opened when the opener selects none of its own.
+  QString path;
+  if (savedHere_) {
+    path = currentDesignPath_;
+  } else if (host_.selectedDesign) {
+    path = *host_.selectedDesign;
+  } else {
+    path = currentDesignPath_.isEmpty() ? windowTitle() : currentDesignPath_;
+  }
+  // A sidecar alone is no design to send.
+  if (path.isEmpty() || QFileInfo(path).suffix().compare(QStringLiteral("zv1"), Qt::CaseInsensitive) == 0) {
+    ShowInformation(this, message(MessageId::SPleaseSelect));
+    return;
+  }
+  if (host_.sendDesign) host_.sendDesign(this, path);
+  PaintBox1->Redraw();
+}
+
+void TViewForm::tbtnJumpLineClick() {
+  data_.cells.jumpLine = !data_.cells.jumpLine;
+  tbtnJumpLine->setChecked(data_.cells.jumpLine);
+  PaintBox1->SetJumpLines(data_.cells.jumpLine);
+}
+
+void TViewForm::tbtnNdlDownClick() {
+  data_.cells.needleDown = !data_.cells.needleDown;
+  tbtnNdlDown->setChecked(data_.cells.needleDown);
+  tbtnDotSize->setEnabled(data_.cells.needleDown);
+  PaintBox1->SetNeedlePoints(data_.cells.needleDown);
+}
+
+void TViewForm::tbtnDotSizeClick() {
+  if (data_.cells.needleDown) {
+    data_.cells.dotSize = !data_.cells.dotSize;
+    PaintBox1->SetDotSize(data_.cells.dotSize);
+  }
+  tbtnDotSize->setChecked(data_.cells.dotSize);
+}
+
+void TViewForm::rgpDataFormatClick(int item) {
+  if (item < 0 || item > 3) return;
+  data_.tapeDialect = static_cast<TapeDialect>(item);
+  if (!data_.designPath.empty()) DiscardTempSidecar(data_.designPath, toPath(host_.startFolder), volumes());
+  data_.patternInfo = PatternInfo{};
+  if (!currentDesignPath_.isEmpty()) {
+    OpenDesign(currentDesignPath_);
+    tbtnSaveAs->setEnabled(data_.designOpen);
+  }
+  PaintBox1->Redraw();
+}
+
+std::unique_ptr<QFileDialog> TViewForm::MakeSaveDialog(QWidget* owner, const QString& folder,
+                                                       const QString& proposedName) {
+  //% "Save As..."
+  auto dialog = std::make_unique<QFileDialog>(owner, translatedText(QT_TRID_NOOP("TViewForm.dlgFileSave"), "Save As..."),
+                                              folder, fileDialogFilter(QStringLiteral("ZORVO(*.tap)|*.tap")));
+  dialog->setObjectName(QStringLiteral("dlgFileSave"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  // The folder must exist; overwriting asks first (the dialog's default for saving).
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setDefaultSuffix(QStringLiteral("tap"));
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog->selectFile(proposedName);
+  return dialog;
+}
+
+std::string TViewForm::SidecarNameField(const QString& fileName) {
+  qsizetype n = fileName.size() - 4;
+  if (n < 0 || n > static_cast<qsizetype>(SidecarOffset::NameLength)) n = SidecarOffset::NameLength;
+  n = std::min(n, fileName.size());
+  std::string field(SidecarOffset::NameLength, ' ');
+  for (qsizetype i = 0; i < n; ++i) {
+    // One byte a character; a character outside ASCII is written as '_' as in every name field.
+    const char16_t c = fileName.at(i).unicode();
+    field[static_cast<std::size_t>(i)] = c < 0x80 ? static_cast<char>(c) : '_';
+  }
+  return field;
+}
+
+void TViewForm::BackupStitchList() { stitchBackup_ = data_.stitches; }
+
+void TViewForm::BackupNeedleTable() {
+  for (std::size_t k = 0; k < SidecarOffset::EntryCount; ++k) {
+    const ColorChangeEntry entry = data_.header.Entry(static_cast<int>(k + 1));
+    data_.needleTableBackup[k] = static_cast<std::uint16_t>(entry.b0 | (entry.b1 << 8));
+  }
+}
+
+bool TViewForm::Saveas1Click() {
+  if (!data_.designOpen) return false;
+  const QFileInfo current(currentDesignPath_);
+  const QString proposed = current.completeBaseName() + QStringLiteral(".tap");
+  // The form of the TAP follows the kind of the design: the DST family keeps its record form,
+  // a TAP is told again from its records, others keep the form they were read in.
+  TapeDialect dialect = data_.tapeDialect;
+  const QString extension = current.suffix().toLower();
+  bool becomesTap = false;
+  if (extension == QLatin1String("dst")) {
+    dialect = TapeDialect::Zorvo;
+    becomesTap = true;
+  } else if (extension == QLatin1String("dsb")) {
+    dialect = TapeDialect::Brd;
+    becomesTap = true;
+  } else if (extension == QLatin1String("dsz")) {
+    dialect = TapeDialect::Zsk;
+    becomesTap = true;
+  } else if (extension == QLatin1String("tap")) {
+    dialect = TapeDialect::Auto;
+  }
+
+  QString chosen;
+  if (host_.dialogs.saveAs) {
+    chosen = host_.dialogs.saveAs(this, current.absolutePath(), proposed);
+  } else {
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(this, current.absolutePath(), proposed);
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) chosen = dialog->selectedFiles().first();
+  }
+  if (chosen.isEmpty()) {
+    PaintBox1->Redraw();
+    return false;
+  }
+
+  if (dialect == TapeDialect::Auto) dialect = resolveTapeDialect(TapeDialect::Auto, toPath(currentDesignPath_));
+  const std::filesystem::path target = toPath(chosen);
+  const auto fail = [this](const QString& file, const QString& reason) {
+    ShowError(this, file + QStringLiteral("\n") + reason);
+    PaintBox1->Redraw();
+    return false;
+  };
+
+  // Both files or neither: the TAP waits in its temporary file until the sidecar is saved, and
+  // a failure on the way leaves the old files, the marks and the revert copies as they were.
+  AtomicFileWriter tape(target);
+  if (!tape.Open() || !tape.Write(encodeTape(data_.stitches, dialect)))
+    return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+  const std::string name = SidecarNameField(QFileInfo(chosen).fileName());
+  // The sidecar is saved before the TAP takes its place; should that last step fail, the
+  // sidecar that was there goes back (or the new one goes away), so the old pair stays whole.
+  const SidecarLookup oldSidecar = findSidecar(target);
+  const SidecarHeader headerBefore = data_.header;
+  std::optional<Bytes> oldSidecarBytes;
+  if (oldSidecar.found) {
+    DesignFileBytes old = readDesignFile(*oldSidecar.found, DesignFileSizeCap);
+    if (old) oldSidecarBytes = std::move(old.bytes);
+  }
+  const SidecarSaveResult sidecar = saveSidecar(
+      target, data_.header,
+      [&name](SidecarHeader& record) {
+        std::copy(name.begin(), name.end(), record.MutableData().begin() + SidecarOffset::Name);
+      },
+      volumes());
+  if (!sidecar) {
+    tape.Discard();
+    const auto text = sidecarSaveMessage(sidecar.outcome, SidecarDialog::Needle);
+    return fail(QString::fromStdString(sidecar.sidecar.string()),
+                text ? message(std::string_view(text->textName)) : QString());
+  }
+  if (!tape.Commit()) {
+    std::error_code ignored;
+    if (oldSidecarBytes)
+      (void)writeLinkedFileAtomically(sidecar.sidecar, *oldSidecarBytes);
+    else if (!oldSidecar.found)
+      std::filesystem::remove(sidecar.sidecar, ignored);
+    data_.header = headerBefore;
+    return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+  }
+
+  data_.tapeDialect = dialect;
+  if (becomesTap) data_.kind = DesignFileKind::Tap;
+  currentDesignPath_ = chosen;
+  savedHere_ = true;
+  BackupStitchList();
+  BackupNeedleTable();
+  setWindowTitle(chosen);
+  data_.cells.edited = false;
+  data_.cells.settingsChanged = false;
+  EditRevertR1->setEnabled(false);
+  ImageDirtyIndi->hide();
+  PaintBox1->Redraw();
+  return true;
+}
+
+QPrinter& TViewForm::printer() { return host_.printer ? *host_.printer : programPrinter(); }
+
+PrinterDialogs& TViewForm::printerDialogs() {
+  return host_.printerDialogs ? *host_.printerDialogs : standardPrinterDialogs();
+}
+
+bool TViewForm::Print2Click() {
+  QPrinter& target = printer();
+  if (!printerDialogs().Print(this, target)) return false;
+  const QString name = QFileInfo(currentDesignPath_).fileName();
+  const bool open = data_.designOpen;
+  const PagePrintResult printed = printOnePage(target, [&](QPainter& painter, const PageMetrics& page) {
+    const std::span<const StitchRecord> records =
+        open ? data_.stitches.Records() : std::span<const StitchRecord>();
+    const std::span<const ColorBlock> blocks = open ? std::span<const ColorBlock>(data_.colorBlocks)
+                                                    : std::span<const ColorBlock>();
+    paintDesignPage(painter, page, name, open ? data_.patternInfo : PatternInfo{}, blocks, records,
+                    data_.cells.jumpLine, data_.cells.needleDown);
+  });
+  if (!printed) ShowError(this, printed.error);
+  return static_cast<bool>(printed);
+}
+
+void TViewForm::tbtnPrintClick() {
+  Print2Click();
+  PaintBox1->Redraw();
+}
+
+void TViewForm::Printersetup2Click() { printerDialogs().PageSetup(this, printer()); }

@@ -10,23 +10,49 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "common/formats/DesignDialogData.h"
 #include "common/formats/DesignOpen.h"
 #include "common/formats/DesignViewData.h"
 
 class DesignView;
+class PrinterDialogs;
 class QAction;
+class QFileDialog;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QWidget;
 class SettingsStore;
+class TBarImage;
 class VolumeInfo;
+
+// The dialogs the viewer's commands open. Each is shown modally over the viewer and returns
+// true when the operator confirmed; a command whose dialog is not installed does nothing.
+struct ViewerDialogs {
+  std::function<bool(QWidget* viewer, NeedleDialogData& data)> needle;
+  std::function<bool(QWidget* viewer, AdjustDialogData& data)> adjust;
+  std::function<bool(QWidget* viewer, RepeatDialogData& data)> repeat;
+  std::function<bool(QWidget* viewer, FrameOutDialogData& data)> frameOut;
+  std::function<bool(QWidget* viewer, OffsetDialogData& data)> offset;
+  std::function<bool(QWidget* viewer, NeedleDialogData& data)> threads;  // "Entry Color List"
+  // Writes the chosen cloth colour (0x00BBGGRR) into the cell.
+  std::function<bool(QWidget* viewer, std::uint32_t& backColor)> clothColour;
+  std::function<void(QWidget* viewer)> options;
+  // The save dialog: the chosen path, empty on Cancel. Not installed: the viewer's own
+  // dialog (TViewForm::MakeSaveDialog).
+  std::function<QString(QWidget* viewer, const QString& folder, const QString& proposedName)> saveAs;
+};
 
 // What the viewer needs of the program. Empty values take the running program's own.
 struct ViewerHost {
@@ -35,8 +61,16 @@ struct ViewerHost {
   QString startFolder;                  // the data folder
   // "Send pattern": hands the design to the machine selection. Without one the button does nothing.
   std::function<void(QWidget* viewer, const QString& designPath)> sendDesign;
+  // The design the opener has selected (the browser's selection): "Send pattern" offers it
+  // until a Save As in this viewer wrote a file of its own. An empty text means nothing is
+  // selected; no value at all means the path the viewer opened.
+  std::optional<QString> selectedDesign;
   // The main window's production-control setting: "Entry Color List" shows only with it.
   bool productionControl = false;
+  ViewerDialogs dialogs;
+  // Printing: the program's printer and the standard print and printer setup dialogs when empty.
+  QPrinter* printer = nullptr;
+  PrinterDialogs* printerDialogs = nullptr;
 };
 
 class TViewForm : public QDialog {
@@ -81,9 +115,59 @@ class TViewForm : public QDialog {
   DesignViewData& Data() { return data_; }
   const DesignViewData& Data() const { return data_; }
   DesignView* PaintBox() const { return PaintBox1; }
+  // The path the viewer shows: the design opened, or the TAP the last Save As wrote.
+  QString CurrentDesignPath() const { return currentDesignPath_; }
+
+  // The simple editor's state: while it is on, the parameter commands are disabled.
+  void SetEditing(bool editing);
+  bool Editing() const { return editing_; }
+
+  // --- the commands (the tool buttons and menu items call these)
+  void NeedleselectionN1Click();
+  void DesignadjustD1Click();
+  void RepeatR1Click();
+  void FrameoutF1Click();
+  void OffsetO1Click();
+  void ThreadColorClick();
+  void tbtnBackColorClick();
+  void OptionsO1Click();
+  void tbtnSendClick();
+  void tbtnJumpLineClick();
+  void tbtnNdlDownClick();
+  void tbtnDotSizeClick();
+  void rgpDataFormatClick(int item);
+  // Save As: true when the TAP and its sidecar were both written.
+  bool Saveas1Click();
+  // Print: true when the page was printed.
+  bool Print2Click();
+  void tbtnPrintClick();
+  void Printersetup2Click();
+
+  // The viewer's save dialog: "Save As...", TAP files, overwrite prompt.
+  static std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* owner, const QString& folder,
+                                                     const QString& proposedName);
+  // The name field of a sidecar for a TAP saved as `fileName` (no folder): the first
+  // length - 4 characters (8 when that is outside 0..8, never more than the name has), the low
+  // byte of each, padded with blanks to 8.
+  static std::string SidecarNameField(const QString& fileName);
   // The design's figures as the status bar shows them; empty before a design is read.
   QString StatusText() const;
   static QString DesignStatusText(const PatternInfo& info);
+
+  // The file-name barcode: its type (a barcode type ordinal, 0..11) and whether the name keeps
+  // its extension. The barcode setting dialog reads and writes them.
+  int BarcodeType() const { return FBarcodeType; }
+  void SetBarcodeType(int type);
+  bool BarcodeWithExtension() const { return FBarcodeWithExtension; }
+  void SetBarcodeWithExtension(bool withExtension) { FBarcodeWithExtension = withExtension; }
+  // Rebuilds the barcode panel for the design's file name (only when the name, the type or
+  // the extension choice changed since the last build).
+  void ShowFileBarcode();
+  // The panel's handlers: the image opens the barcode setting dialog, the button copies the
+  // barcode.
+  void VFBarcodeImageClick();
+  void barcodeCopyClick();
+  void BarCodeComboBoxChange() { ShowFileBarcode(); }
 
   // --- the window's parts, by their names
   QMenuBar* patternMenu1 = nullptr;
@@ -127,7 +211,9 @@ class TViewForm : public QDialog {
   DesignView* PaintBox1 = nullptr;
   QWidget* editMainPanel = nullptr;
   QGroupBox* rgpDataFormat = nullptr;
-  QWidget* pnlBarcode = nullptr;
+  QFrame* BarCodePanel = nullptr;
+  TBarImage* VFBarcodeImage = nullptr;
+  QPushButton* barcodeCopy = nullptr;
   QStatusBar* infoStatusBar = nullptr;
   QLabel* infoStatusPanel0 = nullptr;
   QLabel* infoStatusPanel1 = nullptr;
@@ -148,7 +234,8 @@ class TViewForm : public QDialog {
   const VolumeInfo& volumes() const;
   DesignReadContext readContext();
 
-  void tbtnSendClick();
+  void CreateBarcodePanel();
+  void VFBarcodeImagePaintedBar(bool watch);
   void tbtnZoominClick();
   void tbtnZoomoutClick();
 
@@ -158,8 +245,21 @@ class TViewForm : public QDialog {
   int needleCount_ = 15;
   bool needleCountFromMachine_ = false;
   DesignOpenResult lastOpen_;
+  QString currentDesignPath_;
+  bool savedHere_ = false;  // a Save As in this viewer wrote currentDesignPath_
+  bool editing_ = false;
+  StitchList stitchBackup_;  // the revert copy of the stitch list
+  NeedleDialogData needleData();
+  FrameOutDialogData frameOutData();
+  void BackupStitchList();
+  void BackupNeedleTable();
+  QPrinter& printer();
+  PrinterDialogs& printerDialogs();
   bool closed_ = false;
   bool sizeStored_ = false;
+  int FBarcodeType = 2;
+  bool FBarcodeWithExtension = true;
+  QString barcodeShownFor_;  // name, type and extension choice of the last build
 };
 
 // How an opener shows a design (the start-up design, the browser's "view"): makes the viewer,

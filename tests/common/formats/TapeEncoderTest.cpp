@@ -49,6 +49,16 @@ TEST(TapeEncoder, OpeningRecordOnlyGivesJustTheLead) {
   EXPECT_EQ(encodeTape(StitchList(), TapeDialect::Brd).size(), 3u);  // even an empty list
 }
 
+TEST(TapeEncoder, FirstRecordIsLeftOutOnlyWhenItIsAColourChange) {
+  // The editor may remove the opening colour change: the stitch that then leads the list is
+  // still written (+1 in x is 01 00 03; the end 00 00 F3).
+  EXPECT_EQ(encode("(1,0) (1,0) E", TapeDialect::Zorvo), "01 00 03 01 00 03 00 00 F3");
+  EXPECT_EQ(encode("C7 (1,0) (1,0) E", TapeDialect::Zorvo), "01 00 03 01 00 03 00 00 F3");
+  EXPECT_EQ(encode("J (1,0) E", TapeDialect::Zorvo), "01 00 83 00 00 F3");
+  for (TapeDialect form : AllForms)
+    EXPECT_EQ(listText(decode(encodeTape(listFrom("(1,0) (-1,0) E"), form), form)), "C1 (1,0) (-1,0) E");
+}
+
 TEST(TapeEncoder, ListsOfUnusualShape) {
   struct Case {
     const char* what;

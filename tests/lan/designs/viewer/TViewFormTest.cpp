@@ -12,12 +12,11 @@
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FakeVolumes.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/lan/designs/viewer/ViewerTestSupport.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 void putDesign(const std::filesystem::path& path, const char* records) {
   writeBytes(path, asString(encodeTape(listFrom(records), TapeDialect::Zorvo)));
@@ -27,18 +26,8 @@ void putSidecar(const std::filesystem::path& path, const SidecarHeader& header) 
   writeBytes(path, std::string(header.Data().begin(), header.Data().end()));
 }
 
-struct Viewer {
-  TempFolder dir;
-  MemorySettingsStore settings;
-  FakeVolumes volumes{DriveKind::Fixed};
-
-  ViewerHost host() {
-    ViewerHost h;
-    h.settings = &settings;
-    h.volumes = &volumes;
-    h.startFolder = qPath(dir / "start");
-    return h;
-  }
+struct Viewer : ViewerFixture {
+  ViewerHost host() { return baseHost(); }
 };
 
 }  // namespace
@@ -104,7 +93,7 @@ TEST(TViewForm, PartsAtCreation) {
   }
   EXPECT_TRUE(viewer.editMainPanel->isHidden());
   EXPECT_TRUE(viewer.rgpDataFormat->isHidden());
-  EXPECT_TRUE(viewer.pnlBarcode->isHidden());
+  EXPECT_TRUE(viewer.BarCodePanel->isHidden());
   EXPECT_TRUE(viewer.OptionsO1->isEnabled());
   viewer.SetNeedleCount(15, true);
   EXPECT_FALSE(viewer.OptionsO1->isEnabled());

@@ -1,0 +1,74 @@
+#pragma once
+// What a design window lends each parameter dialog: references into the window's
+// DesignViewData (and the needle count the window was opened for), exactly the values the
+// dialog works on and no more. The dialog changes the design through them in place.
+
+#include <cstdint>
+#include <vector>
+
+#include "common/formats/DesignViewData.h"
+
+// Zeroes the needles' palette indices (values 17..33 of the record) before the record is lent
+// to the needle, frame-out or thread dialog.
+inline void ClearNeedleColors(NeedleColorRecord& record) {
+  for (int i = 17; i < NeedleColorRecord::Size; ++i) record.values[static_cast<std::size_t>(i)] = 0;
+}
+
+// The needle selection dialog and the thread entry dialog: the same sixteen values.
+struct NeedleDialogData {
+  StitchList& stitches;
+  std::vector<ColorBlock>& colorBlocks;
+  NeedleColorRecord& needleColors;
+  SidecarHeader& header;
+  ColorChangeEntry& needleEntry;
+  std::int32_t& colorChangeCount;
+  std::vector<ColorChangeEntry>& colorChangeList;
+  std::vector<ColorChangeEntry>& colorChangeWorkList;
+  DesignInfoRecord& designInfo;
+  PatternInfo& patternInfo;
+  bool& needleUse;
+  bool& edited;
+  bool& settingsChanged;
+  std::int32_t& needleUseWord;
+  int needleCount;
+  bool needleCountFromMachine;
+};
+
+struct AdjustDialogData {
+  SidecarHeader& header;
+  bool& adjustUse;
+  bool& edited;
+  bool& settingsChanged;
+  std::int32_t& adjustUseWord;
+};
+
+struct RepeatDialogData {
+  SidecarHeader& header;
+  bool& repeatUse;
+  bool& edited;
+  bool& settingsChanged;
+  std::int32_t& repeatUseWord;
+};
+
+struct FrameOutDialogData {
+  StitchList& stitches;
+  std::vector<ColorBlock>& colorBlocks;
+  NeedleColorRecord& needleColors;
+  SidecarHeader& header;
+  ColorChangeEntry& needleEntry;
+  std::int32_t& colorChangeCount;
+  std::vector<ColorChangeEntry>& colorChangeList;
+  std::vector<ColorChangeEntry>& colorChangeWorkList;
+  DesignInfoRecord& designInfo;
+  PatternInfo& patternInfo;
+  bool& frameOutUse;
+  bool& edited;
+  bool& settingsChanged;
+};
+
+struct OffsetDialogData {
+  SidecarHeader& header;
+  bool& offsetUse;
+  bool& edited;
+  bool& settingsChanged;
+};

@@ -1,0 +1,150 @@
+#include "common/widgets/PagePrinting.h"
+
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <exception>
+
+#include "common/widgets/Messages.h"
+
+PageMetrics pageMetricsOf(const QPrinter& printer) {
+  PageMetrics page;
+  page.width = printer.width();
+  page.height = printer.height();
+  page.dpiY = printer.logicalDpiY();
+  return page;
+}
+
+QPrinter& programPrinter() {
+  // Made on the first print and kept to the end of the process: a printer must not be taken
+  // down after the application object is gone.
+  static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+namespace {
+
+class StandardPrinterDialogs final : public PrinterDialogs {
+ public:
+  bool Print(QWidget* owner, QPrinter& printer) override {
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+  }
+  bool PageSetup(QWidget* owner, QPrinter& printer) override {
+    QPageSetupDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+  }
+};
+
+// Ends the job on every way out of the page.
+class JobGuard {
+ public:
+  explicit JobGuard(QPainter& painter) : painter_(painter) {}
+  JobGuard(const JobGuard&) = delete;
+  JobGuard& operator=(const JobGuard&) = delete;
+  ~JobGuard() {
+    if (painter_.isActive()) painter_.end();
+  }
+  bool End() { return !painter_.isActive() || painter_.end(); }
+
+ private:
+  QPainter& painter_;
+};
+
+}  // namespace
+
+PrinterDialogs& standardPrinterDialogs() {
+  static StandardPrinterDialogs dialogs;
+  return dialogs;
+}
+
+PageItem PageItem::Fill(int left, int top, int right, int bottom, const QColor& colour) {
+  PageItem item;
+  item.kind = Kind::Fill;
+  item.left = left;
+  item.top = top;
+  item.right = right;
+  item.bottom = bottom;
+  item.colour = colour;
+  return item;
+}
+
+PageItem PageItem::Text(int left, int top, const QString& text, bool whiteBackground) {
+  PageItem item;
+  item.kind = Kind::Text;
+  item.left = left;
+  item.top = top;
+  item.text = text;
+  item.whiteBackground = whiteBackground;
+  return item;
+}
+
+PageItem PageItem::Line(int x0, int y0, int x1, int y1, const QColor& colour, int penWidth) {
+  PageItem item;
+  item.kind = Kind::Line;
+  item.left = x0;
+  item.top = y0;
+  item.right = x1;
+  item.bottom = y1;
+  item.colour = colour;
+  item.penWidth = penWidth;
+  return item;
+}
+
+void drawPageItems(QPainter& painter, const std::vector<PageItem>& items) {
+  painter.save();
+  const QFontMetrics metrics = painter.fontMetrics();
+  for (const PageItem& item : items) {
+    switch (item.kind) {
+      case PageItem::Kind::Fill:
+        if (item.right > item.left && item.bottom > item.top)
+          painter.fillRect(QRect(item.left, item.top, item.right - item.left, item.bottom - item.top), item.colour);
+        break;
+      case PageItem::Kind::Text: {
+        painter.setPen(Qt::black);
+        const QPoint baseline(item.left, item.top + metrics.ascent());
+        if (item.whiteBackground) {
+          const QRect box(item.left, item.top, metrics.horizontalAdvance(item.text), metrics.height());
+          painter.fillRect(box, Qt::white);
+        }
+        painter.drawText(baseline, item.text);
+        break;
+      }
+      case PageItem::Kind::Line:
+        painter.setPen(QPen(item.colour, item.penWidth));
+        painter.drawLine(item.left, item.top, item.right, item.bottom);
+        break;
+    }
+  }
+  painter.restore();
+}
+
+PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainter&, const PageMetrics&)>& drawPage) {
+  PagePrintResult result;
+  QPainter painter;
+  JobGuard job(painter);
+  if (!painter.begin(&printer)) {
+    //% "The printer could not start the page."
+    result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotStarted"), "The printer could not start the page.");
+    return result;
+  }
+  result.started = true;
+  bool drawn = false;
+  try {
+    if (drawPage) drawPage(painter, pageMetricsOf(printer));
+    drawn = true;
+  } catch (const std::exception& e) {
+    result.error = QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    //% "The page could not be drawn."
+    result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotDrawn"), "The page could not be drawn.");
+  }
+  const bool ended = job.End();
+  result.completed = drawn && ended;
+  if (drawn && !ended)
+    //% "The printer did not take the page."
+    result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotTaken"), "The printer did not take the page.");
+  return result;
+}

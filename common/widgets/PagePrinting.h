@@ -1,0 +1,75 @@
+#pragma once
+// Printing one page: the program's printer, the print and printer setup dialogs behind an
+// interface (so that a window can be driven without modal dialogs), the items a page layout
+// yields (filled rectangles, texts, lines) and the printing of a page with the job always ended.
+//
+// A page layout is worked out by the caller as a pure function of the page's metrics (size and
+// resolution in printer pixels) and the painter's font; this file only puts it on paper.
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// The page in printer pixels.
+struct PageMetrics {
+  int width = 0;
+  int height = 0;
+  int dpiY = 0;  // vertical pixels per inch
+};
+
+PageMetrics pageMetricsOf(const QPrinter& printer);
+
+// The printer of the whole program: what the printer setup chose applies to every later print.
+QPrinter& programPrinter();
+
+// The standard dialogs; tests and other callers put their own answers in their place.
+class PrinterDialogs {
+ public:
+  virtual ~PrinterDialogs() = default;
+  // The print dialog for `printer`; true when the operator confirmed.
+  virtual bool Print(QWidget* owner, QPrinter& printer) = 0;
+  // The printer setup dialog; what is chosen there stays with `printer`.
+  virtual bool PageSetup(QWidget* owner, QPrinter& printer) = 0;
+};
+
+// QPrintDialog and QPageSetupDialog, each shown modally.
+PrinterDialogs& standardPrinterDialogs();
+
+// What a page layout puts on the page, drawn in list order (later items over earlier ones).
+struct PageItem {
+  enum class Kind { Fill, Text, Line };
+  Kind kind = Kind::Fill;
+  // Fill: the pixels from (left, top) up to but not including (right, bottom).
+  int left = 0, top = 0, right = 0, bottom = 0;
+  // Text: the text's top-left corner at (left, top); Line: from (left, top) to (right, bottom).
+  QString text;
+  bool whiteBackground = false;  // Text: written on white
+  QColor colour = Qt::black;     // Fill and Line; texts are black
+  int penWidth = 1;              // Line
+
+  static PageItem Fill(int left, int top, int right, int bottom, const QColor& colour);
+  static PageItem Text(int left, int top, const QString& text, bool whiteBackground = false);
+  static PageItem Line(int x0, int y0, int x1, int y1, const QColor& colour, int penWidth = 1);
+};
+
+void drawPageItems(QPainter& painter, const std::vector<PageItem>& items);
+
+struct PagePrintResult {
+  bool started = false;    // the job began (the printer accepted the page)
+  bool completed = false;  // the page was drawn whole and the job ended
+  QString error;           // what went wrong, for the operator
+  explicit operator bool() const { return completed; }
+};
+
+// Prints one page: begins the job, hands `drawPage` a painter on the page and the page's
+// metrics, and ends the job in every case, also when `drawPage` throws (the throw is reported
+// as a failure, not passed on).
+PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainter&, const PageMetrics&)>& drawPage);
