@@ -6,4 +6,4 @@ target_link_libraries(bench_serial_start PRIVATE zv_serial_app benchmark::benchm
 # The serial link over a pty pair: frames in from the simulated machine to the dispatcher, and how long the
 # event loop is held while 1 MiB goes out.
 add_executable(bench_serial_link ${CMAKE_CURRENT_LIST_DIR}/serial_link.cpp)
-target_link_libraries(bench_serial_link PRIVATE zv_serial_app zv_simulator benchmark::benchmark)
+target_link_libraries(bench_serial_link PRIVATE zv_serial_app zv_simulator zv_bench_qt_main)

@@ -38,7 +38,6 @@ class SerialLink final : public SessionLink, public MachineConnection {
 
   static constexpr std::size_t PieceSize = 512;
   static constexpr std::size_t LargestBlock = 4096;
-  static constexpr std::chrono::milliseconds WatchInterval{1000};
   static constexpr std::chrono::milliseconds ClosedPortLimit{2000};
   static constexpr std::chrono::milliseconds PacingPause{200};
   static constexpr std::chrono::milliseconds ReadyLimit{2000};

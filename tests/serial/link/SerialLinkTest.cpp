@@ -259,7 +259,6 @@ TEST_F(SerialLinkTest, BlockSizesAndShutDown) {
 
 TEST_F(SerialLinkTest, MissingDeviceIsTriedAtEveryWatchTick) {
   auto link = makeLink();
-  EXPECT_EQ(SerialLink::WatchInterval, 1000ms);
   for (int tick = 0; tick < 3; ++tick) {
     link->watchPort();
     EXPECT_FALSE(link->isPortOpen()) << tick;
