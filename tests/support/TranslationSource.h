@@ -2,7 +2,10 @@
 // Reads a Qt translation source (.ts) the way the text tests compare it with the programs' texts.
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -23,4 +26,24 @@ inline std::map<std::string, std::string> readTranslationSource(const QString& p
       messages[id] = xml.readElementText().toStdString();
   }
   return messages;
+}
+
+// Runs a translation update script of the project into a file of its own and reads what it
+// made; `error` gets the script's complaint when it fails (the result is then empty). The
+// script finds lupdate through LUPDATE.
+inline std::map<std::string, std::string> regenerateTranslationSource(const QString& script, const QString& lupdate,
+                                                                      std::string& error) {
+  QTemporaryDir folder;
+  const QString fresh = folder.filePath(QStringLiteral("fresh.ts"));
+  QProcess update;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LUPDATE"), lupdate);
+  update.setProcessEnvironment(environment);
+  update.start(QStringLiteral("bash"), {script, fresh});
+  if (!update.waitForFinished(120000) || update.exitStatus() != QProcess::NormalExit || update.exitCode() != 0) {
+    error = update.readAllStandardError().toStdString();
+    if (error.empty()) error = "the update script did not finish";
+    return {};
+  }
+  return readTranslationSource(fresh);
 }

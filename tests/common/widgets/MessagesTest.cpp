@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -95,18 +93,11 @@ TEST(Messages, TheTranslationSourceHoldsEveryTextWithItsEnglish) {
 // Every text added anywhere must reach the translation source, or language modules
 // cannot replace it.
 TEST(Messages, TheTranslationSourceIsCurrent) {
-  QTemporaryDir folder;
-  const QString fresh = folder.filePath(QStringLiteral("fresh.ts"));
-  QProcess update;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("LUPDATE"), QStringLiteral(ZV_LUPDATE));
-  update.setProcessEnvironment(environment);
-  update.start(QStringLiteral("bash"), {QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/update.sh"), fresh});
-  ASSERT_TRUE(update.waitForFinished(120000));
-  ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+  std::string error;
+  const auto current = regenerateTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/update.sh"),
+                                                   QStringLiteral(ZV_LUPDATE), error);
+  ASSERT_FALSE(current.empty()) << error;
   const auto kept = readTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/zorvolan.ts"));
-  const auto current = readTranslationSource(fresh);
-  ASSERT_FALSE(current.empty());
   EXPECT_EQ(kept, current) << "translations/zorvolan.ts is out of date: run translations/update.sh";
 }
 

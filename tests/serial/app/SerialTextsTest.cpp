@@ -1,9 +1,6 @@
 #include "serial/app/SerialTexts.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,18 +43,11 @@ TEST(SerialTexts, MainWindowTextsAndHints) {
 
 // Each program's translation source carries its own English for a shared name.
 TEST(SerialTexts, TheTranslationSourceIsCurrentAndHoldsThisProgramsEnglish) {
-  QTemporaryDir folder;
-  const QString fresh = folder.filePath(QStringLiteral("fresh.ts"));
-  QProcess update;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("LUPDATE"), QStringLiteral(ZV_LUPDATE));
-  update.setProcessEnvironment(environment);
-  update.start(QStringLiteral("bash"), {QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/update-link.sh"), fresh});
-  ASSERT_TRUE(update.waitForFinished(120000));
-  ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
+  std::string error;
+  const auto current = regenerateTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/update-link.sh"),
+                                                   QStringLiteral(ZV_LUPDATE), error);
+  ASSERT_FALSE(current.empty()) << error;
   const auto kept = readTranslationSource(QStringLiteral(ZV_TEST_SOURCE_DIR "/translations/zorvolink.ts"));
-  const auto current = readTranslationSource(fresh);
-  ASSERT_FALSE(current.empty());
   EXPECT_EQ(kept, current) << "translations/zorvolink.ts is out of date: run translations/update-link.sh";
   EXPECT_EQ(kept.at("SWidh"), "Width");
   EXPECT_EQ(kept.at("SGaramei"), "Pattern name:");
