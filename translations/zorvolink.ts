@@ -1007,5 +1007,29 @@
         <source>The printer did not take the page.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SComplete">
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNotSendSetting">
+        <source>It was unable to send a setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SConnectCutOff">
+        <source>A connection is cut off!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="STimeOut">
+        <source>Communication has been interrupted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SBreakOff">
+        <source>Break off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SUsedCommPort">
+        <source>COM port has already been used with others.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/formats/DriveKind.h"
 
@@ -44,11 +45,17 @@ struct SidecarSearch {
   // The program's data folder, below which read-only media keep their sidecars.
   std::filesystem::path temporaryRoot;
   std::string_view readOnlyMediaFolder = "zvoctemp";
+
+  // The serial program's search: by the design's volume, read-only media in "zvoctemp300"
+  // below its data folder.
+  static SidecarSearch serialProgram(const VolumeInfo* volumes, std::filesystem::path dataFolder) {
+    return SidecarSearch{SidecarPlacement::ByDriveKind, volumes, std::move(dataFolder), "zvoctemp300"};
+  }
 };
 
 // The sidecar a reader takes for a design, or nothing:
 //  - beside the design, on fixed, removable, remote and RAM volumes;
-//  - for a design on a CD-ROM, the file of the same name in <temporaryRoot>/zvoctemp (the
+//  - for a design on a CD-ROM, the file of the same name in <temporaryRoot>/<readOnlyMediaFolder> (the
 //    folder is made when missing; failure to make it only means nothing is found there);
 //  - nothing on a volume whose kind is unknown or that has no root.
 std::optional<std::filesystem::path> locateSidecar(const std::filesystem::path& designPath,

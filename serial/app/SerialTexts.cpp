@@ -194,6 +194,18 @@ const Text kTexts[] = {
     {QT_TRID_NOOP("TMainForm.PatternNotFound"), "Pattern is not found!"},
     //% "USB is not ready. Re-turn on ZorvoLink after connect the USB cable."
     {QT_TRID_NOOP("SUSBnotReady"), "USB is not ready. Re-turn on ZorvoLink after connect the USB cable."},
+    //% "Complete"
+    {QT_TRID_NOOP("SComplete"), "Complete"},
+    //% "It was unable to send a setting."
+    {QT_TRID_NOOP("SNotSendSetting"), "It was unable to send a setting."},
+    //% "A connection is cut off!"
+    {QT_TRID_NOOP("SConnectCutOff"), "A connection is cut off!"},
+    //% "Communication has been interrupted!"
+    {QT_TRID_NOOP("STimeOut"), "Communication has been interrupted!"},
+    //% "Break off"
+    {QT_TRID_NOOP("SBreakOff"), "Break off"},
+    //% "COM port has already been used with others."
+    {QT_TRID_NOOP("SUsedCommPort"), "COM port has already been used with others."},
     //% "Information"
     {QT_TRID_NOOP("TexportMessageForm.Caption"), "Information"},
     //% "Open pattern of monogram"

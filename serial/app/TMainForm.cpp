@@ -112,6 +112,8 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   dispatcher_ = new SerialFrameDispatcher(this);
   dispatcher_->setBoxOwner(this);
   connect(dispatcher_, &SerialFrameDispatcher::sendEnableRequested, this, &TMainForm::EnableSendAfterMachineError);
+  connect(dispatcher_, &SerialFrameDispatcher::usbSendStopRequested, this, &TMainForm::StopUsbPatternSend);
+  connect(btnCancel, &QPushButton::clicked, this, &TMainForm::btnCancelClick);
   // The link hands it every complete frame, in order; the machine's state goes back to the
   // link, which keeps it for the ready check; replies go out without holding off input.
   connection_->setFrameHandler([this](ByteView frame) { dispatcher_->dispatch(frame); });

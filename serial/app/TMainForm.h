@@ -10,11 +10,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "serial/app/ControlStates.h"
 #include "serial/app/PatternHandOver.h"
+#include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
 #include "serial/link/SendResult.h"
+#include "serial/link/UsbJob.h"
 
 class MachineConnection;
 class PatternFiles;
@@ -34,6 +37,7 @@ class QTranslator;
 class QtSettingsStore;
 class SettingsStore;
 class QWidget;
+class VolumeInfo;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -63,6 +67,18 @@ class TMainForm : public QMainWindow {
     QString settingsFile;
     // The hand-over timer runs from the start (tests drive the tick themselves).
     bool runHandOverTimer = true;
+    // What kind of volume a pattern lies on; none: the mount table.
+    const VolumeInfo* volumes = nullptr;
+    // The USB pattern send's wait for the machine's state after "RJ", the event loop
+    // running; none: the full 0.8 s.
+    std::function<void(int milliseconds)> usbStateWait;
+  };
+
+  // The pattern job side of the USB link, as the USB pattern send uses it.
+  struct UsbPatternJobs {
+    std::function<bool(std::vector<Bytes> pieces)> start;  // false: nothing queued
+    std::function<void()> breakOff;                        // the machine reported an error
+    std::function<void()> cancel;                          // the operator cancelled
   };
 
   explicit TMainForm(Options options, QWidget* parent = nullptr);
@@ -148,6 +164,17 @@ class TMainForm : public QMainWindow {
   bool CheckDsr() const { return IsDsrReady(); }
   void SetDsrCheck(bool on) { dsrCheck_ = on; }
 
+  // The USB pattern send. SendPatternUsb answers psComplete once the pattern job runs (its end
+  // reports through ReportUsbSendResult, once), else the result, which the Send command shows
+  // (PatternSendClickUsb does, for the USB method).
+  void setUsbPatternJobs(UsbPatternJobs jobs);
+  TPatternSendResult SendPatternUsb(const QString& path);
+  TPatternSendResult PatternSendClickUsb(const QString& path);
+  void UsbPatternProgress(qint64 bytesWritten);
+  void ReportUsbSendResult(UsbJobResult result);
+  void btnCancelClick();
+  bool usbPatternSendRunning() const { return usbSend_.jobRunning; }
+
   // One tick of the hand-over timer.
   void StartingOpenPatternTimer();
   // The serial link's timers.
@@ -206,6 +233,8 @@ class TMainForm : public QMainWindow {
   QtSettingsStore& settings();
   std::unique_ptr<QtSettingsStore> openSettings() const;
   QString moduleFolder() const;
+  void StopUsbPatternSend();
+  TPatternSendResult EndUsbSendEarly(TPatternSendResult result);
 
   Options options_;
   SerialFrameDispatcher* dispatcher_ = nullptr;
@@ -225,4 +254,16 @@ class TMainForm : public QMainWindow {
   bool endingSession_ = false;
   bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it
   int commMethod_ = 0;     // the connection method read at start
+
+  // The USB pattern send in progress.
+  struct UsbSendState {
+    bool jobRunning = false;     // a pattern job was started and has not reported
+    bool cancelled = false;      // the operator cancelled it: no report
+    bool sidecarMissed = false;  // a sidecar was there but could not be read
+    qint64 total = 0;
+    qint64 step = 3;
+    qint64 shown = 0;  // bytes the bar shows
+  };
+  UsbPatternJobs usbJobs_;
+  UsbSendState usbSend_;
 };

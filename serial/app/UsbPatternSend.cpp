@@ -1,0 +1,148 @@
+// The pattern send over the machine's USB pipes: the state check, the sidecar as commands,
+// the pattern as one job of the link's queue under the progress panel, and the one report at
+// the job's end.
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "common/core/SerialSettings.h"
+#include "common/formats/PatternSendPlan.h"
+#include "common/services/DataFolder.h"
+#include "common/services/MountTableVolumes.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+#include "serial/app/SerialFrameDispatcher.h"
+#include "serial/app/SerialTexts.h"
+#include "serial/app/TMainForm.h"
+#include "serial/link/MachineConnection.h"
+
+namespace {
+
+constexpr int StateWaitMilliseconds = 800;
+constexpr int BusyState = 68;
+constexpr int NoAnswerState = 255;
+
+void waitWithEvents(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+void TMainForm::setUsbPatternJobs(UsbPatternJobs jobs) { usbJobs_ = std::move(jobs); }
+
+TPatternSendResult TMainForm::PatternSendClickUsb(const QString& path) {
+  // The menus and the tool bar are held until the send ends; a machine error from an earlier
+  // send does not count for this one.
+  SetSending(true);
+  if (!dispatcher_->conditions().frameCheckOpen) clearErrorDuringSend();
+  SetMachineState(NoAnswerState);
+  const TPatternSendResult result = SendPatternUsb(path);
+  if (result != psComplete) ShowPatternSendResult(this, result, true);
+  return result;
+}
+
+TPatternSendResult TMainForm::EndUsbSendEarly(TPatternSendResult result) {
+  // Nothing runs: the controls come back now, and no report follows.
+  pnlProg->hide();
+  SetSending(false);
+  return result;
+}
+
+TPatternSendResult TMainForm::SendPatternUsb(const QString& path) {
+  SetSending(true);
+  if (usbSend_.jobRunning || !usbJobs_.start || !connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
+
+  // The plan reads the pattern and its sidecar first: a pattern that cannot be read sends
+  // nothing at all.
+  static const MountTableVolumes mountTable;
+  PatternSendSettings settings;
+  settings.transport = PatternTransport::Usb;
+  settings.twoWayMachine = !state_.oneWayMachine;
+  settings.sidecarSearch = SidecarSearch::serialProgram(options_.volumes ? options_.volumes : &mountTable,
+                                                        DataFolder::path().toStdString());
+  const PatternPlanOutcome outcome = planPatternSend(path.toStdString(), settings);
+  if (!outcome) {
+    ShowMessage(this, QString::fromLatin1(SerialProgramTitle), message(MessageId::SPatternNotFound));
+    return EndUsbSendEarly(psPatternNotFound);
+  }
+  const PatternSendPlan& plan = outcome.plan;
+  const std::size_t patternStep = plan.firstPatternStep();
+
+  // The state check: "RJ", then 0.8 s with the event loop running for the answer.
+  if (!settings.twoWayMachine) SetMachineState(0);
+  for (std::size_t i = 0; i < patternStep; ++i) {
+    const SendStep& step = plan.steps[i];
+    if (connection_->send(step.bytes) != srOk) return EndUsbSendEarly(psCutOff);
+    if (step.kind != SendStepKind::StateCheck) continue;
+    SetMachineState(NoAnswerState);
+    if (options_.usbStateWait)
+      options_.usbStateWait(StateWaitMilliseconds);
+    else
+      waitWithEvents(StateWaitMilliseconds);
+    const int state = GetMachineState();
+    if (state == BusyState || state == NoAnswerState) return EndUsbSendEarly(psMachineBusy);
+    if (!connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
+  }
+
+  usbSend_ = UsbSendState{};
+  usbSend_.sidecarMissed = plan.sidecar.has_value() && !plan.sidecarSent;
+  usbSend_.total = static_cast<qint64>(plan.patternSize);
+  usbSend_.step = progressStepFor(usbSend_.total);
+  // The link may have gone while the commands above were written: then no job starts.
+  if (!usbJobs_.start(plan.patternPieces())) return EndUsbSendEarly(psCutOff);
+  usbSend_.jobRunning = true;
+
+  ProgBar2->setRange(0, static_cast<int>(std::min<qint64>(usbSend_.total, INT_MAX)));
+  ProgBar2->setValue(0);
+  pnlProg->show();
+  return psComplete;
+}
+
+void TMainForm::UsbPatternProgress(qint64 bytesWritten) {
+  if (!usbSend_.jobRunning || usbSend_.cancelled) return;
+  // The bar moves in steps, by the bytes really written since the last one.
+  if (bytesWritten - usbSend_.shown < usbSend_.step && bytesWritten < usbSend_.total) return;
+  usbSend_.shown = bytesWritten;
+  ProgBar2->setValue(static_cast<int>(std::min<qint64>(bytesWritten, ProgBar2->maximum())));
+}
+
+void TMainForm::ReportUsbSendResult(UsbJobResult result) {
+  if (!usbSend_.jobRunning) return;
+  usbSend_.jobRunning = false;
+  pnlProg->hide();
+  if (usbSend_.cancelled) return;  // Cancel has given the controls back already
+  int sendState = 0;
+  switch (result) {
+    case UsbJobResult::Complete: sendState = usbSend_.sidecarMissed ? 2 : 0; break;
+    // A failed write is reported as such, whatever became of the sidecar.
+    case UsbJobResult::WriteFailed: sendState = 3; break;
+    case UsbJobResult::BrokenOff: sendState = 5; break;
+    case UsbJobResult::Cancelled: sendState = 5; break;
+  }
+  if (errorDuringSend()) sendState = 5;
+  clearErrorDuringSend();
+  PostUsbSendReport(this, sendState);
+  SetSending(false);
+}
+
+void TMainForm::StopUsbPatternSend() {
+  // A machine error: the job stops after the piece being written and reports "Break off".
+  if (usbSend_.jobRunning && !usbSend_.cancelled && usbJobs_.breakOff) usbJobs_.breakOff();
+}
+
+void TMainForm::btnCancelClick() {
+  if (!usbSend_.jobRunning || usbSend_.cancelled) return;
+  usbSend_.cancelled = true;
+  if (usbJobs_.cancel) usbJobs_.cancel();
+  pnlProg->hide();
+  clearErrorDuringSend();
+  SetSending(false);
+}
