@@ -14,9 +14,9 @@
 #include "serial/app/ControlStates.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternStatusText.h"
+#include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 
-class MachineConnection;
 class PatternFiles;
 class QAction;
 class SerialFrameDispatcher;
@@ -92,6 +92,7 @@ class TMainForm : public QMainWindow {
   QTimer* tmComWatch = nullptr;
   QTimer* tmCommReceive = nullptr;
   QTimer* tmUSBwatch = nullptr;
+  QTimer* tmSync = nullptr;
 
   // The state the controls follow, and the controls' states for it.
   const MainWindowState& windowState() const { return state_; }
@@ -154,6 +155,11 @@ class TMainForm : public QMainWindow {
   void tmComWatchTimer();
   void tmCommReceiveTimer();
   void tmUSBwatchTimer();
+  // The USB link's 10 ms tick: the "USB" indicator lime when frames arrived since the last
+  // tick, silver otherwise.
+  void tmSyncTimer();
+  // The "USB" indicator is lime (frames arrived at the last tick).
+  bool receiveIndicatorLime() const { return receiveLime_; }
 
   // The end of the session (SIGTERM, SIGHUP, the session manager): the link, the watches
   // and the closing steps, once; then the window closes.
@@ -200,6 +206,11 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void ChooseLanguage();
   void StartLink();
+  // The USB link's states (UsbLinkStates.cpp).
+  void buildUsbTimers();
+  void UsbLinkStarted();
+  void UsbLinkEvent(MachineConnection::LinkEvent event);
+  void colourReceiveIndicator(bool lime);
   void FormCloseSteps();
   void refreshControls();
   void watchSubWindow(QMdiSubWindow* window);
@@ -225,4 +236,6 @@ class TMainForm : public QMainWindow {
   bool endingSession_ = false;
   bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it
   int commMethod_ = 0;     // the connection method read at start
+  bool framesArrived_ = false;  // since the last tick of tmSync
+  bool receiveLime_ = false;
 };

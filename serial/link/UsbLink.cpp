@@ -73,6 +73,7 @@ void UsbLink::StopUsbLink() {
   if (stopped_) return;
   stopped_ = true;
   stopWorker(UsbJobResult::WriteFailed);
+  if (linkEvents_) linkEvents_(LinkEvent::Stopped);
 }
 
 void UsbLink::ResetUsbReceiveState() {
@@ -109,6 +110,8 @@ void UsbLink::workerEnded(UsbLinkLoss why) {
   // The thread has ended by itself; joining it takes no time.
   stopWorker(UsbJobResult::WriteFailed);
   emit linkDown(why);
+  // A failed piece of a pattern job is told by the job's result.
+  if (linkEvents_) linkEvents_(why == UsbLinkLoss::WriteFailed ? LinkEvent::CommandWriteFailed : LinkEvent::Down);
 }
 
 void UsbLink::jobFinished(UsbJobResult result) {

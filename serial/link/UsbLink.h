@@ -62,6 +62,7 @@ class UsbLink final : public SessionLink, public MachineConnection {
   void StopUsbLink() override;
   void ResetUsbReceiveState() override;
   void setFrameHandler(FrameHandler handler) override { handler_ = std::move(handler); }
+  void setLinkEventHandler(LinkEventHandler handler) override { linkEvents_ = std::move(handler); }
   void shutDown() override;
 
   // SessionLink.
@@ -118,6 +119,7 @@ class UsbLink final : public SessionLink, public MachineConnection {
   TimerFactory timers_;
   std::unique_ptr<UsbWorker> worker_;
   FrameHandler handler_;
+  LinkEventHandler linkEvents_;
   QString devicePath_;
   int state_ = AwaitedState;
   bool stopped_ = false;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -75,6 +77,12 @@ bool UsbWorker::hasWork() {
 }
 
 void UsbWorker::run() {
+  // A write after the machine has gone gives EPIPE here, whether or not the program ignores
+  // the signal; the signal stays with this thread and is taken back after the failed write.
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
   if (!wake_.valid()) return fail(UsbLinkLoss::ReadFailed);
   while (!stopping_) {
     const bool wantWrite = hasWork();
@@ -162,6 +170,13 @@ bool UsbWorker::writeSome() {
   if (written < 0) {
     if (errno == EAGAIN || errno == EINTR) return true;
     qCWarning(usbTrace) << "write failed:" << std::strerror(errno);
+    if (errno == EPIPE) {
+      sigset_t pipeSignal;
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE);
+      const timespec now{0, 0};
+      sigtimedwait(&pipeSignal, nullptr, &now);
+    }
     fail(item->control ? UsbLinkLoss::JobWriteFailed : UsbLinkLoss::WriteFailed);
     return false;
   }
