@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <csignal>
 #include <exception>
 #include <memory>
 
@@ -46,6 +47,9 @@ QString firstPatternArgument(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   TerminationSignal::catchSignals();
+  // A write to the machine's USB pipe after the machine has gone fails with EPIPE, which the
+  // link handles; the signal would end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   QCoreApplication::setOrganizationName(text(SerialSettings::Organisation));
   QCoreApplication::setApplicationName(text(SerialSettings::Application));
 

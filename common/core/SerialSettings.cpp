@@ -20,6 +20,10 @@ int readNeedleColour(const SettingsStore& store, int needle) {
   return (colour < 0 || colour > 255) ? defaultNeedleColour(needle) : colour;
 }
 
+std::string readUsbDeviceRoot(const SettingsStore& store) {
+  return store.readText(UsbDeviceRoot.section, UsbDeviceRoot.name).value_or(std::string());
+}
+
 int readUsbComNumber(SettingsStore& store) {
   const auto text = store.readText(UsbComNumber.section, UsbComNumber.name);
   const int number = readInt(store, UsbComNumber, DefaultUsbComNumber);

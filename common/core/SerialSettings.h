@@ -18,6 +18,9 @@ inline constexpr SettingKey PortNumber{"PORTSETTING", "PortNumber"};
 inline constexpr SettingKey SpeedBaud{"RATESETTING", "SpeedBaud"};
 inline constexpr SettingKey UsbComNumber{"USBCOMPORT", "UsbComNumber"};
 inline constexpr SettingKey ComType{"COMTYPE", "ComType"};
+// The folder whose sub-folders are the machine's USB devices (each holding its pipes); empty:
+// no device.
+inline constexpr SettingKey UsbDeviceRoot{"USBDEVICE", "DeviceRoot"};
 inline constexpr SettingKey ExportPtn{"TOOLSETTING", "ExportPtn"};
 inline constexpr SettingKey IsExportPtn{"TOOLSETTING", "IsExportPtn"};
 inline constexpr SettingKey BorerType{"BORER", "BorerType"};
@@ -90,6 +93,8 @@ int readNeedleColour(const SettingsStore& store, int needle);
 
 // A USB-COM number outside 0..29 reads as 0 and 0 is written back.
 int readUsbComNumber(SettingsStore& store);
+// The USB device folder; empty when it is not set.
+std::string readUsbDeviceRoot(const SettingsStore& store);
 // A method outside 0..2 reads as RS-232C: a send by an unknown method would report success
 // for nothing sent.
 int readCommMethod(const SettingsStore& store);

@@ -18,6 +18,7 @@
 // - serial(): machine starts only; frames of 6 to 8192 bytes (length 0 is complete at its
 //   header); dropped 3 s after its last byte, since a slow line may take longer than that
 //   for a whole frame.
+// - usb(): as serial(), with frames of at most 4096 bytes (the USB frame buffer).
 
 #include <chrono>
 #include <cstddef>
@@ -37,6 +38,7 @@ struct FramePolicy {
 
   static constexpr FramePolicy lan() { return {9, 4096, true, true, false, std::chrono::milliseconds(5000)}; }
   static constexpr FramePolicy serial() { return {6, 8192, false, false, true, std::chrono::milliseconds(3000)}; }
+  static constexpr FramePolicy usb() { return {6, 4096, false, false, true, std::chrono::milliseconds(3000)}; }
 };
 
 class FrameAssembler {

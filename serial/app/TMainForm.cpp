@@ -49,7 +49,6 @@ namespace S = SerialSettings;
 constexpr int HandOverInterval = 1000;
 constexpr int PortWatchInterval = 1000;
 constexpr int ReceivePollInterval = 30;
-constexpr int UsbWatchInterval = 3000;
 constexpr int MinimumWidth = 960;
 constexpr int MinimumHeight = 600;
 
@@ -114,9 +113,13 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   connect(dispatcher_, &SerialFrameDispatcher::sendEnableRequested, this, &TMainForm::EnableSendAfterMachineError);
   connect(dispatcher_, &SerialFrameDispatcher::usbSendStopRequested, this, &TMainForm::StopUsbPatternSend);
   connect(btnCancel, &QPushButton::clicked, this, &TMainForm::btnCancelClick);
+  connectUsbPatternJobs();
   // The link hands it every complete frame, in order; the machine's state goes back to the
   // link, which keeps it for the ready check; replies go out without holding off input.
-  connection_->setFrameHandler([this](ByteView frame) { dispatcher_->dispatch(frame); });
+  connection_->setFrameHandler([this](ByteView frame) {
+    framesArrived_ = true;
+    dispatcher_->dispatch(frame);
+  });
   connect(dispatcher_, &SerialFrameDispatcher::machineStateReported, this,
           [this](int state) { connection_->setMachineState(state); });
   commMethod_ = S::readCommMethod(settings());
@@ -135,8 +138,8 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   tmCommReceive->setInterval(ReceivePollInterval);
   connect(tmCommReceive, &QTimer::timeout, this, &TMainForm::tmCommReceiveTimer);
   tmUSBwatch = new QTimer(this);
-  tmUSBwatch->setInterval(UsbWatchInterval);
   connect(tmUSBwatch, &QTimer::timeout, this, &TMainForm::tmUSBwatchTimer);
+  buildUsbTimers();
 
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     connect(application, &QGuiApplication::commitDataRequest, this, [this] { EndSessionCleanup(); });
@@ -154,6 +157,7 @@ TMainForm::~TMainForm() {
   if (!closeStepsRun_) FormCloseSteps();
   // A link handed in by the caller may outlive this window.
   connection_->setFrameHandler({});
+  connection_->setLinkEventHandler({});
   if (mainWindow() == this) setMainWindow(nullptr);
 }
 
@@ -358,7 +362,7 @@ void TMainForm::buildIndicatorColumn() {
   pnlReceive = new QLabel(pnlIndicator);
   pnlReceive->setObjectName(QStringLiteral("pnlReceive"));
   pnlReceive->setAlignment(Qt::AlignCenter);
-  pnlReceive->setStyleSheet(QStringLiteral("color: lime; font-family: Arial; font-weight: bold;"));
+  colourReceiveIndicator(false);
   pnlReceive->hide();
   column->addWidget(pnlReceive);
   const char* names[] = {"pnlNeedleIndi", "pnlScaleIndi", "pnlRepeatIndi", "pnlFrmoutIndi", "pnlOffsetIndi", "pnlDirtyIndi"};
@@ -465,10 +469,7 @@ void TMainForm::StartLink() {
     tmCommReceive->start();
     return;
   }
-  if (connection_->start()) {
-    pnlReceive->show();
-    return;
-  }
+  if (connection_->start()) return UsbLinkStarted();
   ShowInformation(this, serialText("SUSBnotReady"));
   tmUSBwatch->start();
 }
@@ -643,12 +644,6 @@ void TMainForm::tmComWatchTimer() { connection_->watchPort(); }
 
 void TMainForm::tmCommReceiveTimer() { connection_->pollReceive(); }
 
-void TMainForm::tmUSBwatchTimer() {
-  if (!connection_->retryUsb()) return;
-  tmUSBwatch->stop();
-  pnlReceive->show();
-}
-
 void TMainForm::HandlePowerBroadcast(int event) {
   // The USB link is left alone: its own watch notices a lost device.
   if (!connection_->usesSerialPort()) return;
@@ -667,6 +662,7 @@ void TMainForm::FormCloseSteps() {
   if (closeStepsRun_) return;
   closeStepsRun_ = true;
   tmUSBwatch->stop();
+  tmSync->stop();
   patterns_->DeleteTempSidecars();
   tmCommReceive->stop();
   tmComWatch->stop();
@@ -679,6 +675,7 @@ void TMainForm::EndSessionCleanup() {
   endingSession_ = true;
   connection_->closePort();
   tmUSBwatch->stop();
+  tmSync->stop();
   close();
 }
 

@@ -16,10 +16,10 @@
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
+#include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
 
-class MachineConnection;
 class PatternFiles;
 class QAction;
 class SerialFrameDispatcher;
@@ -108,6 +108,7 @@ class TMainForm : public QMainWindow {
   QTimer* tmComWatch = nullptr;
   QTimer* tmCommReceive = nullptr;
   QTimer* tmUSBwatch = nullptr;
+  QTimer* tmSync = nullptr;
 
   // The state the controls follow, and the controls' states for it.
   const MainWindowState& windowState() const { return state_; }
@@ -181,6 +182,11 @@ class TMainForm : public QMainWindow {
   void tmComWatchTimer();
   void tmCommReceiveTimer();
   void tmUSBwatchTimer();
+  // The USB link's 10 ms tick: the "USB" indicator lime when frames arrived since the last
+  // tick, silver otherwise.
+  void tmSyncTimer();
+  // The "USB" indicator is lime (frames arrived at the last tick).
+  bool receiveIndicatorLime() const { return receiveLime_; }
 
   // The end of the session (SIGTERM, SIGHUP, the session manager): the link, the watches
   // and the closing steps, once; then the window closes.
@@ -227,6 +233,11 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void ChooseLanguage();
   void StartLink();
+  // The USB link's states (UsbLinkStates.cpp).
+  void buildUsbTimers();
+  void UsbLinkStarted();
+  void UsbLinkEvent(MachineConnection::LinkEvent event);
+  void colourReceiveIndicator(bool lime);
   void FormCloseSteps();
   void refreshControls();
   void watchSubWindow(QMdiSubWindow* window);
@@ -235,6 +246,11 @@ class TMainForm : public QMainWindow {
   QString moduleFolder() const;
   void StopUsbPatternSend();
   TPatternSendResult EndUsbSendEarly(TPatternSendResult result);
+  // The link of the USB method gives the pattern send its jobs (UsbPatternSend.cpp).
+  void connectUsbPatternJobs();
+  // "USB is not ready..." is said once for a link lost during a pattern send, by whichever
+  // notices first: the send's result or the link's failed command.
+  bool tellUsbLossOnce();
 
   Options options_;
   SerialFrameDispatcher* dispatcher_ = nullptr;
@@ -260,10 +276,13 @@ class TMainForm : public QMainWindow {
     bool jobRunning = false;     // a pattern job was started and has not reported
     bool cancelled = false;      // the operator cancelled it: no report
     bool sidecarMissed = false;  // a sidecar was there but could not be read
+    bool lossTold = false;       // "USB is not ready..." has been said for this send
     qint64 total = 0;
     qint64 step = 3;
     qint64 shown = 0;  // bytes the bar shows
   };
   UsbPatternJobs usbJobs_;
   UsbSendState usbSend_;
+  bool framesArrived_ = false;  // since the last tick of tmSync
+  bool receiveLime_ = false;
 };

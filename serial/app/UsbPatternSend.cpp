@@ -21,6 +21,7 @@
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
 #include "serial/link/MachineConnection.h"
+#include "serial/link/UsbLink.h"
 
 namespace {
 
@@ -38,6 +39,21 @@ void waitWithEvents(int milliseconds) {
 
 void TMainForm::setUsbPatternJobs(UsbPatternJobs jobs) { usbJobs_ = std::move(jobs); }
 
+void TMainForm::connectUsbPatternJobs() {
+  auto* link = dynamic_cast<UsbLink*>(connection_);
+  if (!link) return;
+  setUsbPatternJobs({[link](std::vector<Bytes> pieces) { return link->startPatternJob(std::move(pieces)); },
+                     [link] { link->breakPatternJob(); }, [link] { link->cancelPatternJob(); }});
+  connect(link, &UsbLink::patternProgress, this, &TMainForm::UsbPatternProgress);
+  connect(link, &UsbLink::patternFinished, this, &TMainForm::ReportUsbSendResult);
+}
+
+bool TMainForm::tellUsbLossOnce() {
+  if (usbSend_.lossTold) return false;
+  usbSend_.lossTold = true;
+  return true;
+}
+
 TPatternSendResult TMainForm::PatternSendClickUsb(const QString& path) {
   // The menus and the tool bar are held until the send ends; a machine error from an earlier
   // send does not count for this one.
@@ -45,6 +61,7 @@ TPatternSendResult TMainForm::PatternSendClickUsb(const QString& path) {
   if (!dispatcher_->conditions().frameCheckOpen) clearErrorDuringSend();
   SetMachineState(NoAnswerState);
   const TPatternSendResult result = SendPatternUsb(path);
+  if (result == psCutOff && !tellUsbLossOnce()) return result;
   if (result != psComplete) ShowPatternSendResult(this, result, true);
   return result;
 }
@@ -57,8 +74,11 @@ TPatternSendResult TMainForm::EndUsbSendEarly(TPatternSendResult result) {
 }
 
 TPatternSendResult TMainForm::SendPatternUsb(const QString& path) {
+  // One job at a time: a cancelled one may still be finishing its piece.
+  if (usbSend_.jobRunning) return usbSend_.cancelled ? EndUsbSendEarly(psCutOff) : psCutOff;
   SetSending(true);
-  if (usbSend_.jobRunning || !usbJobs_.start || !connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
+  usbSend_ = UsbSendState{};
+  if (!usbJobs_.start || !connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
 
   // The plan reads the pattern and its sidecar first: a pattern that cannot be read sends
   // nothing at all.
@@ -87,12 +107,12 @@ TPatternSendResult TMainForm::SendPatternUsb(const QString& path) {
       options_.usbStateWait(StateWaitMilliseconds);
     else
       waitWithEvents(StateWaitMilliseconds);
+    // A link lost meanwhile is no busy machine.
+    if (!connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
     const int state = GetMachineState();
     if (state == BusyState || state == NoAnswerState) return EndUsbSendEarly(psMachineBusy);
-    if (!connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
   }
 
-  usbSend_ = UsbSendState{};
   usbSend_.sidecarMissed = plan.sidecar.has_value() && !plan.sidecarSent;
   usbSend_.total = static_cast<qint64>(plan.patternSize);
   usbSend_.step = progressStepFor(usbSend_.total);
@@ -123,13 +143,15 @@ void TMainForm::ReportUsbSendResult(UsbJobResult result) {
   switch (result) {
     case UsbJobResult::Complete: sendState = usbSend_.sidecarMissed ? 2 : 0; break;
     // A failed write is reported as such, whatever became of the sidecar.
-    case UsbJobResult::WriteFailed: sendState = 3; break;
+    case UsbJobResult::WriteFailed:
+      sendState = 3;
+      break;
     case UsbJobResult::BrokenOff: sendState = 5; break;
     case UsbJobResult::Cancelled: sendState = 5; break;
   }
   if (errorDuringSend()) sendState = 5;
   clearErrorDuringSend();
-  PostUsbSendReport(this, sendState);
+  if (sendState != 3 || tellUsbLossOnce()) PostUsbSendReport(this, sendState);
   SetSending(false);
 }
 

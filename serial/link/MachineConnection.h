@@ -53,6 +53,14 @@ class MachineConnection {
   using FrameHandler = std::function<void(ByteView frame)>;
   virtual void setFrameHandler(FrameHandler handler) = 0;
 
+  // What the USB link reports to the main window, on the main thread: it went down (the
+  // machine's end closed or a read failed), a command could not be written (it went down
+  // too), or it was stopped for the rest of the run. Its start is the answer of start() and
+  // retryUsb().
+  enum class LinkEvent { Down, CommandWriteFailed, Stopped };
+  using LinkEventHandler = std::function<void(LinkEvent event)>;
+  virtual void setLinkEventHandler(LinkEventHandler) {}
+
   // Ends everything the link runs (workers joined, pipes closed); the port is closed too.
   virtual void shutDown() = 0;
 };

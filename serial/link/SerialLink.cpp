@@ -1,12 +1,13 @@
 #include "serial/link/SerialLink.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
 
 #include "common/protocol/Frames.h"
+#include "serial/link/UsbLink.h"
+#include "serial/link/UsbTransport.h"
 
 // Off unless asked for (QT_LOGGING_RULES="zorvo.link.trace.debug=true"): every byte out and in.
 Q_LOGGING_CATEGORY(linkTrace, "zorvo.link.trace", QtWarningMsg)
@@ -222,43 +223,10 @@ void SerialLink::setMachineState(int state) {
   emit machineStateChanged(state);
 }
 
-TSendResult SerialLink::CheckMachineReady() {
-  // A ready check asked for while one runs (from a handler inside its wait) is refused.
-  if (readyCheckRunning_) return srTimeOut;
-  readyCheckRunning_ = true;
-  StateWaitSetup setup;
-  setup.accepted = {0, 68};
-  setup.limit = ReadyLimit;
-  setup.minimum = ReadyMinimum;
-  setup.startValue = AwaitedState;
-
-  bool ended = false;
-  QEventLoop loop;
-  lastSend_ = srOk;
-  const QMetaObject::Connection accepted = connect(this, &SessionLink::machineStateChanged, &loop, [&](int state) {
-    if (state == 0 || state == 68) {
-      holdingInput_ = true;
-      loop.exit();
-    }
-  });
-  StateWait::start(
-      this, setup, nullptr,
-      [&](int) {
-        ended = true;
-        loop.exit();
-      },
-      clock_, timers_);
-  // Until the answer the operator may go on working; after it, to the end of the minimum
-  // time, input waits. A refused send ends the wait at the next turn of the loop.
-  while (!ended) loop.exec(holdingInput_ ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
-  disconnect(accepted);
-  holdingInput_ = false;
-  readyCheckRunning_ = false;
-  return lastSend_;
-}
+TSendResult SerialLink::CheckMachineReady() { return ready_.run(*this, clock_, timers_); }
 
 std::unique_ptr<MachineConnection> makeMachineConnection(SettingsStore& store) {
   const SerialSettings::SerialLine line = SerialSettings::readSerialLine(store);
-  if (line.method == SerialSettings::cmUsb) return std::make_unique<NullConnection>();
+  if (line.method == SerialSettings::cmUsb) return std::make_unique<UsbLink>(makeUsbTransport(store));
   return std::make_unique<SerialLink>(line);
 }

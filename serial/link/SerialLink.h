@@ -26,6 +26,7 @@
 #include "common/services/SessionLink.h"
 #include "common/services/StateWait.h"
 #include "serial/link/MachineConnection.h"
+#include "serial/link/ReadyCheck.h"
 #include "serial/link/TComm.h"
 
 Q_DECLARE_LOGGING_CATEGORY(linkTrace)
@@ -40,9 +41,9 @@ class SerialLink final : public SessionLink, public MachineConnection {
   static constexpr std::size_t LargestBlock = 4096;
   static constexpr std::chrono::milliseconds ClosedPortLimit{2000};
   static constexpr std::chrono::milliseconds PacingPause{200};
-  static constexpr std::chrono::milliseconds ReadyLimit{2000};
-  static constexpr std::chrono::milliseconds ReadyMinimum{900};
-  static constexpr int AwaitedState = 255;
+  static constexpr std::chrono::milliseconds ReadyLimit = ReadyCheck::Limit;
+  static constexpr std::chrono::milliseconds ReadyMinimum = ReadyCheck::Minimum;
+  static constexpr int AwaitedState = ReadyCheck::AwaitedState;
   static std::chrono::milliseconds writeTimeout(std::size_t pieceBytes) {
     return std::chrono::milliseconds(3000 + 10 * static_cast<long long>(pieceBytes));
   }
@@ -74,8 +75,8 @@ class SerialLink final : public SessionLink, public MachineConnection {
 
   // SessionLink.
   bool sendFrame(ByteView frame) override {
-    lastSend_ = send(frame);
-    return lastSend_ == srOk;
+    ready_.lastSend = send(frame);
+    return ready_.lastSend == srOk;
   }
   bool isConnected() const override { return portOpen_; }
   bool transferRunning() const override { return false; }
@@ -85,7 +86,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   // Every byte read from the port so far, handed on or not.
   std::uint64_t bytesRead() const { return bytesRead_; }
   // The ready check is in its last part, which holds off the operator's input.
-  bool holdingInput() const { return holdingInput_; }
+  bool holdingInput() const { return ready_.holdingInput; }
 
  signals:
   // Each complete frame, after the frame handler has had it.
@@ -117,9 +118,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   bool ended_ = false;
   int state_ = AwaitedState;
   bool sendError_ = false;
-  bool readyCheckRunning_ = false;
-  bool holdingInput_ = false;
-  TSendResult lastSend_ = srOk;
+  ReadyCheck ready_;
   FrameHandler handler_;
   std::uint64_t bytesRead_ = 0;
 
@@ -136,6 +135,6 @@ class SerialLink final : public SessionLink, public MachineConnection {
   std::unique_ptr<WaitTimer> receiveTimer_;
 };
 
-// The link the settings name: the serial port for RS-232C and USB-COM; nothing yet for the
-// USB method (its sends answer srUsbNotReady).
+// The link the settings name: the serial port for RS-232C and USB-COM, the machine's USB
+// pipes (the device folder of [USBDEVICE] DeviceRoot) for the USB method.
 std::unique_ptr<MachineConnection> makeMachineConnection(SettingsStore& store);

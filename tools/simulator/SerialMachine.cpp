@@ -37,8 +37,12 @@ std::optional<QString> SerialMachine::open(const QString& path, qint32 baud) {
 }
 
 void SerialMachine::close() {
-  if (!port_.isOpen()) return;
-  port_.close();
+  if (!isOpen()) return;
+  if (wire_.drop) {
+    wire_.drop();
+  } else {
+    port_.close();
+  }
   emit closed();
 }
 
@@ -51,7 +55,10 @@ void SerialMachine::resumeReading() {
 
 void SerialMachine::readAvailable() {
   if (!reading_ || !port_.isOpen()) return;
-  QByteArray bytes = port_.readAll();
+  receive(port_.readAll());
+}
+
+void SerialMachine::receive(QByteArray bytes) {
   if (bytes.isEmpty()) return;
   if (dropAfter_ >= 0 && bytes_.size() + bytes.size() >= dropAfter_) {
     bytes.truncate(static_cast<qsizetype>(std::max<qint64>(0, dropAfter_ - bytes_.size())));
@@ -119,12 +126,18 @@ void SerialMachine::answer(const QByteArray& frame) {
   }
 }
 
+void SerialMachine::write(const QByteArray& bytes) {
+  if (wire_.write) return wire_.write(bytes);
+  port_.write(bytes);
+}
+
 void SerialMachine::sendFrame(const Bytes& frame) {
-  if (!port_.isOpen()) return;
-  port_.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
-  emit frameSent(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+  if (!isOpen()) return;
+  const QByteArray bytes(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
+  write(bytes);
+  emit frameSent(bytes);
 }
 
 void SerialMachine::sendRaw(const QByteArray& bytes) {
-  if (port_.isOpen()) port_.write(bytes);
+  if (isOpen()) write(bytes);
 }

@@ -12,6 +12,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "common/core/Bytes.h"
@@ -40,10 +41,22 @@ class SerialMachine : public QObject {
   void stopReading();
   void resumeReading();
 
+  // Another carrier than the serial port (the machine's USB pipes): what the machine sends
+  // goes to write, a dropped line calls drop, and the carrier hands what it reads to
+  // receive(). The answers stay the same.
+  struct Wire {
+    std::function<bool()> isOpen;
+    std::function<void(const QByteArray& bytes)> write;
+    std::function<void()> drop;
+  };
+  void useWire(Wire wire) { wire_ = std::move(wire); }
+  // Bytes from the PC, as the carrier read them.
+  void receive(QByteArray bytes);
+
   // Opens the line at baud (any rate the device takes); the error text on failure.
   std::optional<QString> open(const QString& path, qint32 baud);
   void close();
-  bool isOpen() const { return port_.isOpen(); }
+  bool isOpen() const { return wire_.isOpen ? wire_.isOpen() : port_.isOpen(); }
   QSerialPort& port() { return port_; }
 
   void sendFrame(const Bytes& frame);
@@ -62,10 +75,12 @@ class SerialMachine : public QObject {
 
  private:
   void readAvailable();
+  void write(const QByteArray& bytes);
   void answer(const QByteArray& frame);
   Bytes page(int number) const;
 
   QSerialPort port_;
+  Wire wire_;
   MachineProfile profile_;
   FrameAssembler assembler_;
   QByteArray stateLetters_ = "DSN";

@@ -6,17 +6,24 @@
 //   zvsim --state DSN --save-design received.bin --refuse-block 3
 //   zvsim --state DSE:60 --send state:DSE:300 --send progress:3072:5:2
 //   zvsim --serial /tmp/machine-end --state DSN --state-delay 100 --pages 3 --patterns 9 --error-after 40:20
+//   zvsim --usb-device /tmp/usb/machine1 --state DSN   (kill -USR1: unplug, kill -USR2: plug in again)
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/protocol/FrameView.h"
 #include "tools/simulator/DesignReceiverOptions.h"
 #include "tools/simulator/SerialMachine.h"
 #include "tools/simulator/SimulatedMachine.h"
+#include "tools/simulator/UsbMachine.h"
 
 namespace {
 
@@ -67,11 +74,10 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
   }
 }
 
-// The machine on a serial line: every byte received is printed in order ("bytes"), and the
-// frames recognised among them apart ("in").
-int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
+// What a machine on a serial line or on its USB pipes answers, from the options; false on a
+// bad option (the message is out).
+bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& parser) {
   bool ok = true;
-  SerialMachine machine;
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   const int patternCount = intOption(parser, "patterns", 0, ok);
@@ -88,7 +94,7 @@ int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
   if (!stateReply) {
     QTextStream(stderr) << "zvsim: --state needs three letters\n";
-    return 2;
+    return false;
   }
   machine.setStateReply(stateReply->letters, stateDelay);
   machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
@@ -99,10 +105,36 @@ int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
     const int code = parser.value("error-after").section(':', 1, 1).toInt(&codeOk);
     if (!countOk || !codeOk || count < 0 || code < 0 || code > 255) {
       QTextStream(stderr) << "zvsim: --error-after needs BYTES:CODE (code 0 to 255)\n";
-      return 2;
+      return false;
     }
     machine.setErrorAfterBytes(count, static_cast<std::uint8_t>(code));
   }
+  return ok;
+}
+
+// Every byte received is printed in order ("bytes"), and the frames recognised among them
+// apart ("in").
+void logLineMachine(SerialMachine& machine) {
+  QObject::connect(&machine, &SerialMachine::bytesArrived,
+                   [](const QByteArray& bytes) { out() << "bytes " << bytes.toHex(' ') << Qt::endl; });
+  QObject::connect(&machine, &SerialMachine::frameReceived, [](const QByteArray& frame) {
+    out() << "in  " << describe(frame) << Qt::endl;
+  });
+  QObject::connect(&machine, &SerialMachine::frameSent, [](const QByteArray& frame) {
+    out() << "out " << describe(frame) << Qt::endl;
+  });
+}
+
+void sendScripted(SerialMachine& machine, const QCommandLineParser& parser) {
+  for (const QString& kind : parser.values("send")) {
+    if (const auto frame = MachineFrames::named(kind, machine.profile())) machine.sendFrame(*frame);
+  }
+}
+
+// The machine on a serial line.
+int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
+  SerialMachine machine;
+  bool ok = configureLineMachine(machine, parser);
   const int stopAfter = intOption(parser, "stop-reading-after", -1, ok);
   const int baud = intOption(parser, "baud", 240000, ok);
   const int quitAfter = intOption(parser, "quit-after", 0, ok);
@@ -114,26 +146,64 @@ int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
   }
   out() << "opened " << parser.value("serial") << " at " << baud << " baud" << Qt::endl;
   if (stopAfter == 0) machine.stopReading();
-  QObject::connect(&machine, &SerialMachine::bytesArrived, [&machine, stopAfter](const QByteArray& bytes) {
-    out() << "bytes " << bytes.toHex(' ') << Qt::endl;
+  logLineMachine(machine);
+  QObject::connect(&machine, &SerialMachine::bytesArrived, [&machine, stopAfter](const QByteArray&) {
     if (stopAfter > 0 && machine.bytesReceived().size() >= stopAfter) {
       out() << "stopped reading" << Qt::endl;
       machine.stopReading();
     }
   });
-  QObject::connect(&machine, &SerialMachine::frameReceived, [](const QByteArray& frame) {
-    out() << "in  " << describe(frame) << Qt::endl;
-  });
-  QObject::connect(&machine, &SerialMachine::frameSent, [](const QByteArray& frame) {
-    out() << "out " << describe(frame) << Qt::endl;
-  });
   QObject::connect(&machine, &SerialMachine::closed, &app, [] {
     out() << "closed" << Qt::endl;
     QCoreApplication::quit();
   });
-  for (const QString& kind : parser.values("send")) {
-    if (const auto frame = MachineFrames::named(kind, profile)) machine.sendFrame(*frame);
+  sendScripted(machine, parser);
+  if (quitAfter > 0) QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::quit(); });
+  return app.exec();
+}
+
+// SIGUSR1 unplugs the USB machine, SIGUSR2 plugs it in again; the handler only writes the
+// signal's number to a pipe the event loop watches.
+int plugSignalPipe[2] = {-1, -1};
+
+void plugSignal(int number) {
+  const char code = number == SIGUSR1 ? 'u' : 'p';
+  [[maybe_unused]] const ssize_t written = ::write(plugSignalPipe[1], &code, 1);
+}
+
+// The machine on its USB pipes, in a device folder.
+int runUsbDevice(QCoreApplication& app, const QCommandLineParser& parser) {
+  UsbMachine device;
+  SerialMachine& machine = device.machine();
+  bool ok = configureLineMachine(machine, parser);
+  const int quitAfter = intOption(parser, "quit-after", 0, ok);
+  if (!ok) return 2;
+  const QString folder = parser.value("usb-device");
+  if (const auto error = device.plug(folder)) {
+    QTextStream(stderr) << "zvsim: cannot plug in " << folder << ": " << *error << Qt::endl;
+    return 1;
   }
+  out() << "plugged in " << folder << Qt::endl;
+  logLineMachine(machine);
+  QObject::connect(&device, &UsbMachine::pluggedChanged,
+                   [](bool plugged) { out() << (plugged ? "plugged in" : "unplugged") << Qt::endl; });
+  QObject::connect(&device, &UsbMachine::pcClosed, [] { out() << "the PC closed its end" << Qt::endl; });
+
+  if (::pipe2(plugSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
+  QSocketNotifier plugRequests(plugSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&plugRequests, &QSocketNotifier::activated, [&device] {
+    char code = 0;
+    while (::read(plugSignalPipe[0], &code, 1) == 1) {
+      if (code == 'u') {
+        device.unplug();
+      } else if (const auto error = device.replug()) {
+        QTextStream(stderr) << "zvsim: cannot plug in again: " << *error << Qt::endl;
+      }
+    }
+  });
+  std::signal(SIGUSR1, plugSignal);
+  std::signal(SIGUSR2, plugSignal);
+  sendScripted(machine, parser);
   if (quitAfter > 0) QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::quit(); });
   return app.exec();
 }
@@ -145,7 +215,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("zvsim");
 
   QCommandLineParser parser;
-  parser.setApplicationDescription("A simulated embroidery machine for the LAN link or a serial line.");
+  parser.setApplicationDescription("A simulated embroidery machine for the LAN link, a serial line or the USB pipes.");
   parser.addHelpOption();
   parser.addOptions({
       {"host", "Server address.", "address", "127.0.0.1"},
@@ -177,6 +247,10 @@ int main(int argc, char** argv) {
       {"drop-after", "Close the connection after this many bytes.", "bytes", "-1"},
       {"quit-after", "End this many milliseconds after connecting (0: run until disconnected).", "ms", "0"},
       {"serial", "Be a machine on this serial line (e.g. one end of a socat pty pair) instead of the LAN.", "path"},
+      {"usb-device",
+       "Be a machine on its USB pipes: make the FIFOs PIPE00 and PIPE02 in this folder (SIGUSR1 unplugs, SIGUSR2 "
+       "plugs in again); the serial options below apply but for the baud rate and stop-reading-after.",
+       "folder"},
       {"baud", "Serial: the line's baud rate.", "rate", "240000"},
       {"pages", "Serial: the pattern list goes out in this many pages, one per \"RD\".", "count", "1"},
       {"patterns", "Serial: this many patterns in the machine's memory.", "count", "0"},
@@ -186,6 +260,7 @@ int main(int argc, char** argv) {
   addDesignReceiverOptions(parser);
   parser.process(app);
   if (parser.isSet("serial")) return runSerial(app, parser);
+  if (parser.isSet("usb-device")) return runUsbDevice(app, parser);
 
   bool ok = true;
   const QHostAddress host(parser.value("host"));

@@ -173,9 +173,12 @@ TEST_F(UsbPatternSendTest, MachineErrorBreaksOffOnce) {
   EXPECT_FALSE(form->pnlProg->isVisible());
   EXPECT_FALSE(controlsHeld(*form));
   EXPECT_FALSE(form->errorDuringSend());
-  // A later machine error stops nothing.
+  // A later machine error stops nothing and reports no send.
   connection.frames(serialtest::machineFrame('E', "ERR", {0, 20}));
   EXPECT_EQ(breaks, 1);
+  drainBoxes();
+  ASSERT_EQ(boxes.boxes.size(), 3u);
+  EXPECT_EQ(boxes.boxes[2].text, QStringLiteral("E-20   Needle detect"));
 }
 
 TEST_F(UsbPatternSendTest, CancelReportsNothing) {
