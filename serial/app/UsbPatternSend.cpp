@@ -2,16 +2,14 @@
 // the pattern as one job of the link's queue under the progress panel, and the one report at
 // the job's end.
 #include <QEventLoop>
-#include <QMdiArea>
+#include <QFile>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "common/core/SerialSettings.h"
 #include "common/formats/PatternSendPlan.h"
 #include "common/services/DataFolder.h"
 #include "common/services/MountTableVolumes.h"
@@ -87,8 +85,8 @@ TPatternSendResult TMainForm::SendPatternUsb(const QString& path) {
   settings.transport = PatternTransport::Usb;
   settings.twoWayMachine = !state_.oneWayMachine;
   settings.sidecarSearch = SidecarSearch::serialProgram(options_.volumes ? options_.volumes : &mountTable,
-                                                        DataFolder::path().toStdString());
-  const PatternPlanOutcome outcome = planPatternSend(path.toStdString(), settings);
+                                                        QFile::encodeName(DataFolder::path()).toStdString());
+  const PatternPlanOutcome outcome = planPatternSend(QFile::encodeName(path).toStdString(), settings);
   if (!outcome) {
     ShowMessage(this, QString::fromLatin1(SerialProgramTitle), message(MessageId::SPatternNotFound));
     return EndUsbSendEarly(psPatternNotFound);

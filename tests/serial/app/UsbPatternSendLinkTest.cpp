@@ -190,6 +190,28 @@ TEST_F(UsbPatternSendLinkTest, UnplugMidSendIsToldOnce) {
   EXPECT_EQ(form->SendToMachineQuiet(1, Bytes(17, 0)), srUsbNotReady);
 }
 
+TEST_F(UsbPatternSendLinkTest, LinkLostBeforeThePatternIsToldOnce) {
+  serialtest::RecordingBoxes boxes;
+  writeBytes(designs / "rose.zv1", fileBytes(3072, 2));
+  // The cable is pulled once the machine has answered, before the sidecar goes out: whoever
+  // notices first (the refused job, the job's failed piece or the failed sidecar command)
+  // tells it, and only once.
+  options.usbStateWait = [this](int) {
+    formtest::waitFor([this] { return form && form->GetMachineState() != 255; });
+    device.unplug();
+  };
+  open();
+  const TPatternSendResult result = form->PatternSendClickUsb(rose());
+  EXPECT_TRUE(result == psComplete || result == psCutOff) << result;
+  ASSERT_TRUE(formtest::waitFor([&] { return !form->usbPatternSendRunning() && form->pnlReceive->isHidden(); }));
+  ASSERT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, NotReady);
+  EXPECT_FALSE(form->pnlProg->isVisible());
+  EXPECT_FALSE(controlsHeld());
+  EXPECT_EQ(form->SendToMachineQuiet(1, Bytes(17, 0)), srUsbNotReady);
+}
+
 TEST_F(UsbPatternSendLinkTest, UnreadablePatternSendsNothing) {
   serialtest::RecordingBoxes boxes;
   open();
