@@ -1,0 +1,388 @@
+// The USB link over real FIFOs in a device folder: the simulated machine (UsbMachine) or the
+// test's own ends of the pipes at the other side.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "common/core/SerialSettings.h"
+#include "common/protocol/Frames.h"
+#include "common/services/QtSettingsStore.h"
+#include "serial/link/SerialLink.h"
+#include "serial/link/UsbLink.h"
+#include "serial/link/UsbTransport.h"
+#include "tests/serial/link/LinkFixtures.h"
+#include "tests/serial/link/UsbFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/UsbMachine.h"
+
+namespace {
+
+using linktest::waitFor;
+using usbtest::qpath;
+
+QByteArray qbytes(const Bytes& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A command frame of the program with a running number in its values, so the order shows.
+Bytes numberedCommand(int number) {
+  Bytes frame = toBytes(CommandTemplate::StateRequest);
+  frame[12] = static_cast<std::uint8_t>('A' + number % 26);
+  frame[13] = static_cast<std::uint8_t>(number & 0xFF);
+  return frame;
+}
+
+class UsbLinkTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<UsbLink> makeLink() {
+    auto link = std::make_unique<UsbLink>(std::make_unique<FolderUsbTransport>(qpath(root.path())));
+    link->setFrameHandler([this](ByteView frame) { frames.emplace_back(frame.begin(), frame.end()); });
+    link->setLinkEventHandler([this](MachineConnection::LinkEvent event) { events.push_back(event); });
+    return link;
+  }
+  bool plugMachine() { return !device.plug(qpath(root / "machine1")).has_value(); }
+
+  TempFolder root;
+  UsbMachine device;
+  std::vector<Bytes> frames;
+  std::vector<MachineConnection::LinkEvent> events;
+};
+
+TEST_F(UsbLinkTest, WithoutADeviceTheLinkStaysDownAndCommandsAnswerNotReady) {
+  auto link = makeLink();
+  EXPECT_FALSE(link->start());
+  EXPECT_FALSE(link->retryUsb());
+  EXPECT_FALSE(link->isPortOpen());
+  EXPECT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srUsbNotReady);
+  EXPECT_FALSE(link->startPatternJob({Bytes(10, 1)}));
+  EXPECT_EQ(link->workersStarted(), 0);
+}
+
+TEST_F(UsbLinkTest, NoRootNoDeviceAndNothingIsMadeInTheRoot) {
+  {
+    usbtest::CapturedStdout out;
+    UsbLink unset(std::make_unique<FolderUsbTransport>(QString()));
+    EXPECT_FALSE(unset.start());
+    UsbLink missing(std::make_unique<FolderUsbTransport>(qpath(root / "nowhere")));
+    EXPECT_FALSE(missing.start());
+    EXPECT_EQ(out.text(), "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(root / "nowhere"));
+  EXPECT_TRUE(std::filesystem::is_empty(root.path()));
+}
+
+TEST_F(UsbLinkTest, TheDeviceFoundPrintsItsPathAndCarriesFramesBothWays) {
+  ASSERT_TRUE(plugMachine());
+  device.machine().setStateReply("DSM", 0);
+  auto link = makeLink();
+  QSignalSpy up(link.get(), &UsbLink::linkUp);
+  {
+    usbtest::CapturedStdout out;
+    ASSERT_TRUE(link->start());
+    const std::string canonical = std::filesystem::canonical(root / "machine1").string();
+    EXPECT_EQ(out.text(), "Attempting to open (" + canonical + ")\n");
+  }
+  EXPECT_EQ(up.count(), 1);
+  EXPECT_TRUE(link->isUp());
+  // "RJ" goes out whole; the machine's state answer comes back as one frame.
+  const Bytes request = toBytes(CommandTemplate::StateRequest);
+  ASSERT_EQ(link->send(request), srOk);
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  EXPECT_EQ(device.machine().bytesReceived(), qbytes(request));
+  EXPECT_EQ(frames[0], Bytes({0x55, 0x3E, 0x55, 'M', 3, 0, 'D', 'S', 'M'}));
+}
+
+TEST_F(UsbLinkTest, TheFirstDeviceWithoutAReaderIsPassedOverForTheSecond) {
+  usbtest::HandDevice dead(root / "a-dead");  // its pipes exist, nobody reads them
+  ASSERT_TRUE(!device.plug(qpath(root / "b-live")).has_value());
+  // Neither a folder with a plain file for a pipe, nor a link leading out of the root.
+  TempFolder outside;
+  usbtest::HandDevice away(outside / "dev");
+  away.openReader();
+  std::filesystem::create_directory_symlink(outside / "dev", root / "0-link");
+  std::filesystem::create_directories(root / "1-files");
+  writeBytes(root / "1-files" / "PIPE00", "x");
+  writeBytes(root / "1-files" / "PIPE02", "x");
+  auto link = makeLink();
+  usbtest::CapturedStdout out;
+  ASSERT_TRUE(link->start());
+  const std::string text = out.text();
+  EXPECT_EQ(text, "Attempting to open (" + std::filesystem::canonical(root / "a-dead").string() + ")\n" +
+                      "Attempting to open (" + std::filesystem::canonical(root / "b-live").string() + ")\n");
+  EXPECT_EQ(link->devicePath(), qpath(std::filesystem::canonical(root / "b-live")));
+  EXPECT_TRUE(std::filesystem::is_fifo(root / "1-files" / "PIPE00") == false);
+}
+
+TEST_F(UsbLinkTest, AHundredCommandsArriveInOrder) {
+  ASSERT_TRUE(plugMachine());
+  auto link = makeLink();
+  ASSERT_TRUE(link->start());
+  QByteArray expected;
+  for (int i = 0; i < 100; ++i) {
+    const Bytes command = numberedCommand(i);
+    ASSERT_EQ(link->send(command), srOk) << i;
+    expected += qbytes(command);
+  }
+  ASSERT_TRUE(waitFor([&] { return device.machine().bytesReceived().size() >= expected.size(); }));
+  EXPECT_EQ(device.machine().bytesReceived(), expected);
+}
+
+TEST_F(UsbLinkTest, BlockSizes) {
+  ASSERT_TRUE(plugMachine());
+  auto link = makeLink();
+  ASSERT_TRUE(link->start());
+  EXPECT_EQ(link->send(Bytes(4097, 0x11)), srTimeOut);
+  EXPECT_EQ(link->send(Bytes{}), srOk);
+  const Bytes largest(4096, 0x22);
+  ASSERT_EQ(link->send(largest), srOk);
+  ASSERT_TRUE(waitFor([&] { return device.machine().bytesReceived().size() >= 4096; }));
+  EXPECT_EQ(device.machine().bytesReceived(), qbytes(largest));
+}
+
+TEST_F(UsbLinkTest, FramesSplitAcrossReadsAreAssembledAndNoneAfterAFrameIsLost) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto link = makeLink();
+  ASSERT_TRUE(link->start());
+  const Bytes state = MachineFrames::state("DSN");
+  const Bytes status = buildMachineFrame('M', "PPN", Bytes{1, 2, 3});
+  // Zero bytes, then the first frame cut inside its header, then its rest with a second frame.
+  Bytes first{0, 0};
+  first.insert(first.end(), state.begin(), state.begin() + 4);
+  ASSERT_TRUE(hand.write(first));
+  ASSERT_TRUE(waitFor([&] { return link->bytesRead() == first.size(); }));
+  EXPECT_TRUE(frames.empty());
+  Bytes rest(state.begin() + 4, state.end());
+  rest.insert(rest.end(), status.begin(), status.end());
+  ASSERT_TRUE(hand.write(rest));
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 2; }));
+  EXPECT_EQ(frames[0], state);
+  EXPECT_EQ(frames[1], status);
+}
+
+TEST_F(UsbLinkTest, AResetDropsAPartlyReceivedFrame) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto link = makeLink();
+  ASSERT_TRUE(link->start());
+  const Bytes state = MachineFrames::state("DSM");
+  ASSERT_TRUE(hand.write(Bytes(state.begin(), state.begin() + 5)));
+  ASSERT_TRUE(waitFor([&] { return link->bytesRead() == 5; }));
+  link->ResetUsbReceiveState();
+  Bytes after(state.begin() + 5, state.end());
+  const Bytes next = MachineFrames::state("DSN");
+  after.insert(after.end(), next.begin(), next.end());
+  ASSERT_TRUE(hand.write(after));
+  ASSERT_TRUE(waitFor([&] { return !frames.empty(); }));
+  ASSERT_TRUE(waitFor([&] { return link->bytesRead() == state.size() + next.size(); }));
+  EXPECT_EQ(frames, std::vector<Bytes>{next});
+}
+
+TEST_F(UsbLinkTest, AnIdleDeviceThatHasNotOpenedItsEndIsNotUnplugged) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();  // present, but its end of PIPE02 is not open yet
+  auto link = makeLink();
+  ASSERT_TRUE(link->start());
+  const Bytes command = numberedCommand(1);
+  ASSERT_EQ(link->send(command), srOk);
+  ASSERT_TRUE(waitFor([&] { return hand.read().size() == command.size(); }));
+  EXPECT_TRUE(link->isUp());
+  hand.openWriter();
+  ASSERT_TRUE(hand.write(MachineFrames::state("DSN")));
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  EXPECT_TRUE(link->isUp());
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(UsbLinkTest, UnplugTakesTheLinkDownAndReplugBringsItBackWithOneReader) {
+  ASSERT_TRUE(plugMachine());
+  auto link = makeLink();
+  QSignalSpy down(link.get(), &UsbLink::linkDown);
+  ASSERT_TRUE(link->start());
+  device.unplug();
+  ASSERT_TRUE(waitFor([&] { return down.count() == 1; }));
+  EXPECT_EQ(down.at(0).at(0).value<UsbLinkLoss>(), UsbLinkLoss::ReadFailed);
+  EXPECT_EQ(events, std::vector<MachineConnection::LinkEvent>{MachineConnection::LinkEvent::Down});
+  EXPECT_FALSE(link->isUp());
+  EXPECT_EQ(link->workersRunning(), 0);
+  EXPECT_EQ(link->send(numberedCommand(1)), srUsbNotReady);
+  // While the machine is away the watch finds nothing.
+  EXPECT_FALSE(link->retryUsb());
+  ASSERT_FALSE(device.replug().has_value());
+  ASSERT_TRUE(link->retryUsb());
+  EXPECT_TRUE(link->retryUsb());  // a second tick while up starts nothing
+  EXPECT_EQ(link->workersStarted(), 2);
+  EXPECT_EQ(link->workersRunning(), 1);
+  // The link's earlier end of PIPE00 has closed; one writer now, and commands go out again.
+  ASSERT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srOk);
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  EXPECT_EQ(device.machine().bytesReceived(), qbytes(toBytes(CommandTemplate::StateRequest)));
+}
+
+TEST_F(UsbLinkTest, AWriteAfterTheReaderLeftFailsWithoutEndingTheProgram) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto link = makeLink();
+  QSignalSpy down(link.get(), &UsbLink::linkDown);
+  ASSERT_TRUE(link->start());
+  hand.closeReader();  // the machine stops reading PIPE00 but keeps PIPE02 open
+  ASSERT_EQ(link->send(numberedCommand(1)), srOk);
+  ASSERT_TRUE(waitFor([&] { return down.count() == 1; }));
+  EXPECT_EQ(down.at(0).at(0).value<UsbLinkLoss>(), UsbLinkLoss::WriteFailed);
+  EXPECT_EQ(events, std::vector<MachineConnection::LinkEvent>{MachineConnection::LinkEvent::CommandWriteFailed});
+  EXPECT_EQ(link->send(numberedCommand(2)), srUsbNotReady);
+  // The machine reads again: the watch brings the link back.
+  hand.openReader();
+  ASSERT_TRUE(link->retryUsb());
+  ASSERT_EQ(link->send(numberedCommand(3)), srOk);
+  ASSERT_TRUE(waitFor([&] { return hand.read().size() == numberedCommand(3).size(); }));
+  EXPECT_EQ(hand.read(), numberedCommand(3));
+}
+
+TEST_F(UsbLinkTest, AfterStopTheLinkNeverStartsAgain) {
+  ASSERT_TRUE(plugMachine());
+  auto link = makeLink();
+  ASSERT_TRUE(link->start());
+  link->StopUsbLink();
+  EXPECT_EQ(events, std::vector<MachineConnection::LinkEvent>{MachineConnection::LinkEvent::Stopped});
+  EXPECT_FALSE(link->isUp());
+  EXPECT_EQ(link->send(numberedCommand(1)), srUsbNotReady);
+  device.unplug();
+  ASSERT_FALSE(device.replug().has_value());
+  EXPECT_FALSE(link->retryUsb());
+  EXPECT_FALSE(link->start());
+  EXPECT_EQ(link->workersStarted(), 1);
+  // A frame still on its way is not handed on.
+  device.machine().sendFrame(MachineFrames::state("DSN"));
+  EXPECT_TRUE(frames.empty());
+}
+
+TEST_F(UsbLinkTest, APatternJobIsWrittenWholeBetweenCommands) {
+  ASSERT_TRUE(plugMachine());
+  auto link = makeLink();
+  QSignalSpy progress(link.get(), &UsbLink::patternProgress);
+  QSignalSpy finished(link.get(), &UsbLink::patternFinished);
+  ASSERT_TRUE(link->start());
+  const Bytes before = numberedCommand(1);
+  const Bytes after = numberedCommand(2);
+  std::vector<Bytes> pieces;
+  for (int i = 0; i < 9; ++i) pieces.emplace_back(1024, static_cast<std::uint8_t>(0x30 + i));
+  pieces.emplace_back(784, 0x7F);
+  QByteArray expected = qbytes(before);
+  for (const Bytes& piece : pieces) expected += qbytes(piece);
+  expected += qbytes(after);
+
+  ASSERT_EQ(link->send(before), srOk);
+  ASSERT_TRUE(link->startPatternJob(pieces));
+  EXPECT_TRUE(link->patternJobRunning());
+  EXPECT_FALSE(link->startPatternJob(pieces));  // one job at a time
+  ASSERT_EQ(link->send(after), srOk);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  EXPECT_EQ(finished.at(0).at(0).value<UsbJobResult>(), UsbJobResult::Complete);
+  EXPECT_FALSE(link->patternJobRunning());
+  ASSERT_EQ(progress.count(), 10);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(progress.at(i).at(0).toLongLong(), 1024 * (i + 1)) << i;
+  EXPECT_EQ(progress.at(9).at(0).toLongLong(), 9 * 1024 + 784);
+  ASSERT_TRUE(waitFor([&] { return device.machine().bytesReceived().size() >= expected.size(); }));
+  EXPECT_EQ(device.machine().bytesReceived(), expected);
+}
+
+TEST_F(UsbLinkTest, ABrokenOffJobStopsAfterItsCurrentPiece) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();  // reads only when the test says so: the pipe fills
+  hand.openWriter();
+  auto link = makeLink();
+  QSignalSpy progress(link.get(), &UsbLink::patternProgress);
+  QSignalSpy finished(link.get(), &UsbLink::patternFinished);
+  ASSERT_TRUE(link->start());
+  const std::vector<Bytes> pieces(200, Bytes(1024, 0x5A));
+  ASSERT_TRUE(link->startPatternJob(pieces));
+  ASSERT_TRUE(waitFor([&] { return progress.count() >= 3; }));
+  link->breakPatternJob();
+  ASSERT_TRUE(waitFor([&] {
+    hand.read();
+    return finished.count() == 1;
+  }));
+  EXPECT_EQ(finished.at(0).at(0).value<UsbJobResult>(), UsbJobResult::BrokenOff);
+  const qint64 written = progress.at(progress.count() - 1).at(0).toLongLong();
+  EXPECT_LT(written, 200 * 1024);
+  EXPECT_EQ(written % 1024, 0);
+  ASSERT_TRUE(waitFor([&] { return hand.read().size() >= static_cast<std::size_t>(written); }));
+  EXPECT_EQ(hand.read().size(), static_cast<std::size_t>(written));
+  // The link stays up for the next command.
+  ASSERT_EQ(link->send(numberedCommand(5)), srOk);
+  ASSERT_TRUE(waitFor([&] { return hand.read().size() == static_cast<std::size_t>(written) + numberedCommand(5).size(); }));
+}
+
+TEST_F(UsbLinkTest, ACancelledJobThatHasNotStartedWritesNothing) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto link = makeLink();
+  QSignalSpy progress(link.get(), &UsbLink::patternProgress);
+  QSignalSpy finished(link.get(), &UsbLink::patternFinished);
+  ASSERT_TRUE(link->start());
+  // A full pipe holds the job behind a large command.
+  const Bytes filler(4096, 0x01);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(link->send(filler), srOk);
+  ASSERT_TRUE(link->startPatternJob({Bytes(1024, 0x02), Bytes(1024, 0x03)}));
+  link->cancelPatternJob();
+  ASSERT_TRUE(waitFor([&] {
+    hand.read();
+    return finished.count() == 1;
+  }));
+  EXPECT_EQ(finished.at(0).at(0).value<UsbJobResult>(), UsbJobResult::Cancelled);
+  EXPECT_EQ(progress.count(), 0);
+  ASSERT_TRUE(waitFor([&] { return hand.read().size() >= 20 * 4096; }));
+  EXPECT_EQ(hand.read(), [&] {
+    Bytes all;
+    for (int i = 0; i < 20; ++i) all.insert(all.end(), filler.begin(), filler.end());
+    return all;
+  }());
+}
+
+TEST_F(UsbLinkTest, UnplugDuringAJobEndsItOnceWithWriteFailed) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto link = makeLink();
+  QSignalSpy progress(link.get(), &UsbLink::patternProgress);
+  QSignalSpy finished(link.get(), &UsbLink::patternFinished);
+  QSignalSpy down(link.get(), &UsbLink::linkDown);
+  ASSERT_TRUE(link->start());
+  ASSERT_TRUE(link->startPatternJob(std::vector<Bytes>(200, Bytes(1024, 0x33))));
+  ASSERT_TRUE(waitFor([&] { return progress.count() >= 2; }));
+  hand.closeReader();
+  hand.closeWriter();
+  ASSERT_TRUE(waitFor([&] { return down.count() == 1; }));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).value<UsbJobResult>(), UsbJobResult::WriteFailed);
+  // The job's result tells the operator; the link reports no command write failure.
+  EXPECT_EQ(events, std::vector<MachineConnection::LinkEvent>{MachineConnection::LinkEvent::Down});
+  EXPECT_EQ(link->send(numberedCommand(1)), srUsbNotReady);
+}
+
+TEST_F(UsbLinkTest, TheSettingsChooseTheUsbLinkAndItsRoot) {
+  ASSERT_TRUE(plugMachine());
+  auto settings = QtSettingsStore::forFile(qpath(root / "ZorvoLink.ini"));
+  QtSettingsStore& store = *settings;
+  store.writeText("METHODCOMM", "CommMethod", "1");
+  store.writeText("USBDEVICE", "DeviceRoot", root.path().string());
+  auto connection = makeMachineConnection(store);
+  ASSERT_NE(dynamic_cast<UsbLink*>(connection.get()), nullptr);
+  EXPECT_FALSE(connection->usesSerialPort());
+  usbtest::CapturedStdout out;
+  EXPECT_TRUE(connection->start());
+  connection->shutDown();
+  EXPECT_NE(out.text().find("Attempting to open ("), std::string::npos);
+}
+
+}  // namespace
