@@ -48,9 +48,11 @@ class FakeConnection final : public MachineConnection {
   void StopUsbLink() override {}
   void ResetUsbReceiveState() override {}
   void setFrameHandler(FrameHandler handler) override { frames = std::move(handler); }
+  void setLinkEventHandler(LinkEventHandler handler) override { linkEvents = std::move(handler); }
 
   std::vector<Bytes> blocks;
   FrameHandler frames;
+  LinkEventHandler linkEvents;
   int state = 255;
   bool serial = true;
   bool deviceThere = true;

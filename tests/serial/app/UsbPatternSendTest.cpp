@@ -207,6 +207,42 @@ TEST_F(UsbPatternSendTest, WriteFailureIsReportedOnce) {
   EXPECT_FALSE(controlsHeld(*form));
 }
 
+TEST_F(UsbPatternSendTest, LinkLostMidSendIsToldOnce) {
+  serialtest::RecordingBoxes boxes;
+  const QString notReady = QStringLiteral("USB is not ready. Re-turn on ZorvoLink after connect the USB cable.");
+  auto form = makeUsbForm();
+  ASSERT_TRUE(connection.linkEvents);
+
+  // A sidecar command fails after the job was queued: the job ends first, then the link.
+  ASSERT_EQ(form->PatternSendClickUsb(rose()), psComplete);
+  connection.portOpen = false;
+  form->ReportUsbSendResult(UsbJobResult::WriteFailed);
+  connection.linkEvents(MachineConnection::LinkEvent::CommandWriteFailed);
+  drainBoxes();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, notReady);
+  EXPECT_FALSE(controlsHeld(*form));
+
+  // Back up at a watch tick; the job is refused this time, and the link's failure follows.
+  connection.portOpen = true;
+  form->tmUSBwatchTimer();
+  boxes.boxes.clear();
+  accept = false;
+  EXPECT_EQ(form->PatternSendClickUsb(rose()), psCutOff);
+  connection.linkEvents(MachineConnection::LinkEvent::CommandWriteFailed);
+  drainBoxes();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, notReady);
+
+  // Outside a send, once the link is back, a failed command is told again.
+  form->tmUSBwatchTimer();
+  boxes.boxes.clear();
+  connection.linkEvents(MachineConnection::LinkEvent::CommandWriteFailed);
+  drainBoxes();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, notReady);
+}
+
 TEST_F(UsbPatternSendTest, UnreadablePattern) {
   serialtest::RecordingBoxes boxes;
   auto form = makeUsbForm();
