@@ -28,7 +28,9 @@
 #include "common/widgets/TerminationSignal.h"
 #include "serial/app/TexportMessageForm.h"
 #include "serial/link/SerialLink.h"
+#include "serial/link/UsbLink.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/app/SerialFrameSupport.h"
 
 namespace {
 
@@ -633,8 +635,13 @@ TEST_F(SerialMainFormFixture, TheLinkIsBuiltFromTheProgramsSettings) {
     form->tmComWatchTimer();
     EXPECT_FALSE(link->isPortOpen()) << "no device at the mapped path";
   }
+  // The USB method: the machine's pipes in the device folder of the settings; none is set,
+  // so there is no device and the operator is told.
   store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("1"));
+  serialtest::RecordingBoxes boxes;
   auto form = makeForm();
-  EXPECT_EQ(dynamic_cast<SerialLink*>(&form->connection()), nullptr);
+  EXPECT_NE(dynamic_cast<UsbLink*>(&form->connection()), nullptr);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("USB is not ready. Re-turn on ZorvoLink after connect the USB cable."));
   EXPECT_EQ(form->SendToMachine(1, toBytes(CommandTemplate::StateRequest)), srUsbNotReady);
 }
