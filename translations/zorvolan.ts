@@ -1559,5 +1559,93 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TViewForm.DataSearch">
+        <source>Data search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnSearchLeft">
+        <source>Bofore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnSearchNext">
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblStitch">
+        <source>Stitch :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblFunction">
+        <source>Function :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblXPoint">
+        <source>X point :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblYPoint">
+        <source>Y point :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData">
+        <source>Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData.Change">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData.Jump">
+        <source>Jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData.StartEnd">
+        <source>Start /End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblFunctionEdit">
+        <source>Function edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbInsert">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbNull">
+        <source>Null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.btnEditReturn">
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.dlgChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.dlgInsert">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SEditNotAllowed">
+        <source>This design cannot be edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SEditNoRecord">
+        <source>There is no stitch to edit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SEditNeedleTableFull">
+        <source>The needle table holds 250 color changes. No color change can be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

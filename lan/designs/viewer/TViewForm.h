@@ -144,6 +144,8 @@ class TViewForm : public QDialog {
   void Revert1Click();
   // Ends the editor; false when it stays on (the save that was asked for did not happen).
   bool btnEditReturnClick();
+  // Escape: ends the editor first, like closing the window.
+  void reject() override;
   void ShowCurrentStitch();
   const EditSession& Session() const { return session_; }
   bool EachMode() const { return eachMode_; }
@@ -259,7 +261,6 @@ class TViewForm : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void CreateControls();
