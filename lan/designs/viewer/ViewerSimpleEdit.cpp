@@ -237,8 +237,15 @@ void TViewForm::ShowCurrentStitch() {
 }
 
 bool TViewForm::EditRecord(const QString& caption, StitchRecord& record, int& jumpFlag) {
-  if (host_.dialogs.recordEditor) return host_.dialogs.recordEditor(this, caption, record, jumpFlag);
-  return editStitchRecord(this, caption, record, jumpFlag);
+  data_.cells.jumpFlag = jumpFlag == 1;
+  const bool confirmed = host_.dialogs.recordEditor ? host_.dialogs.recordEditor(this, caption, record, jumpFlag)
+                                                    : editStitchRecord(this, caption, record, jumpFlag);
+  if (!confirmed) {
+    PaintBox1->Redraw();
+    return false;
+  }
+  data_.cells.jumpFlag = jumpFlag == 1;
+  return true;
 }
 
 void TViewForm::spbChangeClick() {
@@ -247,28 +254,18 @@ void TViewForm::spbChangeClick() {
   if (!target) return EditDone(EditResult{EditRefusal::NoRecord});
   StitchRecord record = target->record;
   int jumpFlag = target->jump ? 1 : 0;
-  data_.cells.jumpFlag = target->jump;
   //% "Change"
-  if (!EditRecord(translatedText(QT_TRID_NOOP("TViewForm.dlgChange"), "Change"), record, jumpFlag)) {
-    PaintBox1->Redraw();
-    return;
-  }
-  data_.cells.jumpFlag = jumpFlag == 1;
-  EditDone(session_.Change(record, jumpFlag == 1));
+  if (EditRecord(translatedText(QT_TRID_NOOP("TViewForm.dlgChange"), "Change"), record, jumpFlag))
+    EditDone(session_.Change(record, jumpFlag == 1));
 }
 
 void TViewForm::spbInsertClick() {
   if (!editing_ || !session_.CanEdit()) return;
   StitchRecord record = StitchRecord::Move(0, 0);
   int jumpFlag = 0;
-  data_.cells.jumpFlag = false;
   //% "Insert"
-  if (!EditRecord(translatedText(QT_TRID_NOOP("TViewForm.dlgInsert"), "Insert"), record, jumpFlag)) {
-    PaintBox1->Redraw();
-    return;
-  }
-  data_.cells.jumpFlag = jumpFlag == 1;
-  EditDone(session_.Insert(record, jumpFlag == 1));
+  if (EditRecord(translatedText(QT_TRID_NOOP("TViewForm.dlgInsert"), "Insert"), record, jumpFlag))
+    EditDone(session_.Insert(record, jumpFlag == 1));
 }
 
 void TViewForm::spbDeleteClick() {

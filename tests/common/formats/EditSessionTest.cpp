@@ -124,15 +124,30 @@ TEST(EditSession, OnlyTheNeedleMovesTheMarksStay) {
   EXPECT_EQ(d.header.Entry(3), (ColorChangeEntry{5, 0x00}));
 }
 
+// `changes` blocks of one stitch each, then `tail`.
+std::string manyBlocks(int changes, const std::string& tail) {
+  std::string records;
+  for (int i = 0; i < changes; ++i) records += "C1 (1,0) ";
+  return records + tail;
+}
+
+// Marks every byte after the needle table, and every entry with a needle of its own.
+void markRecord(SidecarHeader& header) {
+  for (int k = 1; k <= 250; ++k) header.SetEntry(k, {static_cast<std::uint8_t>(k % 15 + 1), 0});
+  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at) header.MutableData()[at] = 0xA5;
+}
+
+std::size_t firstChangedAfterTable(const SidecarHeader& header) {
+  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at)
+    if (header.Data()[at] != 0xA5) return at;
+  return SidecarOffset::Size;
+}
+
 TEST(EditSession, TheTableOfTwoHundredFiftyEntriesIsNeverOverrun) {
   // 250 colour changes: a 251st would need entry 251, which lies past the table (and, after
   // further edits, past the record).
-  std::string full;
-  for (int i = 0; i < 250; ++i) full += "C1 (1,0) ";
-  full += "(2,0) E";
-  EditedDesign d(full);
-  for (int k = 1; k <= 250; ++k) d.header.SetEntry(k, {static_cast<std::uint8_t>(k % 15 + 1), 0});
-  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at) d.header.MutableData()[at] = 0xA5;
+  EditedDesign d(manyBlocks(250, "(2,0) E"));
+  markRecord(d.header);
   const SidecarHeader before = d.header;
   const std::string listBefore = listText(d.list);
   d.At(d.list.Count() - 2, 500);
@@ -144,33 +159,23 @@ TEST(EditSession, TheTableOfTwoHundredFiftyEntriesIsNeverOverrun) {
   EXPECT_TRUE(d.session.Insert(StitchRecord::Move(1, 1), true));
 
   // With 249 the last entry is opened and the bytes after the table stay.
-  std::string room;
-  for (int i = 0; i < 249; ++i) room += "C1 (1,0) ";
-  room += "(2,0) E";
-  EditedDesign r(room);
-  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at) r.header.MutableData()[at] = 0xA5;
-  r.header.SetEntry(249, {9, 0});
+  EditedDesign r(manyBlocks(249, "(2,0) E"));
+  markRecord(r.header);
   r.At(r.list.Count() - 2, 498);
   ASSERT_TRUE(r.session.Change(StitchRecord::ColourChange(0), false));
-  EXPECT_EQ(r.header.Entry(249).b0, 9);
+  EXPECT_EQ(r.header.Entry(249).b0, 249 % 15 + 1);
   EXPECT_EQ(r.header.Entry(250).b0, 0);
-  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at)
-    ASSERT_EQ(r.header.Data()[at], 0xA5) << at;
+  EXPECT_EQ(firstChangedAfterTable(r.header), SidecarOffset::Size);
 
   // 251 colour changes (a tape that still opens): deleting one moves only what the table holds.
-  std::string over;
-  for (int i = 0; i < 251; ++i) over += "C1 (1,0) ";
-  over += "E";
-  EditedDesign o(over);
-  for (int k = 1; k <= 250; ++k) o.header.SetEntry(k, {static_cast<std::uint8_t>(k % 15 + 1), 0});
-  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at) o.header.MutableData()[at] = 0xA5;
+  EditedDesign o(manyBlocks(251, "E"));
+  markRecord(o.header);
   o.At(2, 2);  // colour change 2
   ASSERT_TRUE(o.session.Delete());
   EXPECT_EQ(o.header.Entry(2).b0, 3 % 15 + 1);
   EXPECT_EQ(o.header.Entry(249).b0, 250 % 15 + 1);
   EXPECT_EQ(o.header.Entry(250).b0, 0);
-  for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at)
-    ASSERT_EQ(o.header.Data()[at], 0xA5) << at;
+  EXPECT_EQ(firstChangedAfterTable(o.header), SidecarOffset::Size);
 }
 
 TEST(EditSession, RefusalsLeaveTheDesignAsItWas) {
@@ -296,9 +301,7 @@ TEST(EditSession, RecountDiffersFromTheOpeningAnalysis) {
   EXPECT_EQ(d.blocks[1].recordCount, 3);
 
   // No limit on the colour changes.
-  std::string many;
-  for (int i = 0; i < 300; ++i) many += "C1 (1,0) ";
-  EditedDesign m(many + "E");
+  EditedDesign m(manyBlocks(300, "E"));
   m.list.SetCursorIndex(7);
   m.session.RecountPattern();
   EXPECT_EQ(m.info.colorChanges, 300);
