@@ -53,12 +53,15 @@ void TViewForm::CreateEditPanel() {
   editMainPanel->setObjectName(QStringLiteral("editMainPanel"));
   editMainPanel->setFixedWidth(EditPanelWidth);
   auto* column = new QVBoxLayout(editMainPanel);
-  column->setContentsMargins(4, 4, 4, 4);
+  column->setContentsMargins(2, 4, 2, 4);
 
   //% "Data search"
   auto* search = new QGroupBox(translatedText(QT_TRID_NOOP("TViewForm.DataSearch"), "Data search"), editMainPanel);
   search->setObjectName(QStringLiteral("grpDataSearch"));
   auto* searchGrid = new QGridLayout(search);
+  searchGrid->setContentsMargins(4, 4, 4, 4);
+  searchGrid->setHorizontalSpacing(2);
+  searchGrid->setColumnStretch(1, 1);
   const auto searchButton = [search](QToolButton*& button, const char* name, Qt::ArrowType arrow, const QString& hint) {
     button = new QToolButton(search);
     button->setObjectName(QString::fromLatin1(name));
@@ -97,6 +100,8 @@ void TViewForm::CreateEditPanel() {
     auto* value = new QLabel(QStringLiteral("-"), search);
     value->setObjectName(QString::fromLatin1(line.name));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for the widest value, "-12.1" or "jump".
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-12.1 ")));
     value->setAccessibleName(caption->text());
     searchGrid->addWidget(caption, row, 0);
     searchGrid->addWidget(value, row, 1);

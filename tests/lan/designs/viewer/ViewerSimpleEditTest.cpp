@@ -441,3 +441,38 @@ TEST(ViewerSimpleEdit, AJumpMadeSavedAndReopened) {
   EXPECT_EQ(ReadBlockNeedles(saved)[0], 3);
   EXPECT_EQ(ReadBlockNeedles(saved)[2], 7);
 }
+
+TEST(ViewerSimpleEdit, EverythingDeletedLeavesAnEmptyDesignThatStillDraws) {
+  EditViewer e;
+  TViewForm viewer(nullptr, QString(), e.host());
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(e.putDesign("rose.tap", "(1,0) E"))));
+  viewer.resize(900, 700);
+  viewer.show();
+  viewer.SimpleEditClick();
+  viewer.tbtnEach->trigger();
+  for (int i = 0; i < 3; ++i) {
+    e.boxes.answers = {mrYes};
+    viewer.spbDelete->click();
+    (void)viewer.PaintBox()->grab();  // draws the state reached
+  }
+  EXPECT_TRUE(viewer.Data().stitches.IsEmpty());
+  EXPECT_TRUE(viewer.Data().colorBlocks.empty());
+  EXPECT_EQ(labels(viewer), (QStringList{"-", "-", "-", "-"}));
+  EXPECT_TRUE(viewer.StatusText().contains("Stitches:0")) << viewer.StatusText().toStdString();
+
+  // Nothing left to change or delete: told, nothing asked.
+  e.boxes.shown.clear();
+  viewer.spbChange->click();
+  viewer.spbDelete->click();
+  EXPECT_EQ(e.boxes.shown, (QStringList{"INFORMATION|There is no stitch to edit.",
+                                        "INFORMATION|There is no stitch to edit."}));
+  EXPECT_TRUE(e.editorCalls.empty());
+  // An insertion starts the design again.
+  e.editorAnswer = EditorCall{{}, StitchRecord::Move(3, 4), 0};
+  viewer.spbInsert->click();
+  EXPECT_EQ(shape(viewer.Data().stitches), "(3,4)");
+  (void)viewer.PaintBox()->grab();
+  e.boxes.answers = {mrNo};
+  EXPECT_TRUE(viewer.btnEditReturnClick());
+  EXPECT_EQ(shape(viewer.Data().stitches), "C (1,0) E");
+}
