@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <deque>
@@ -16,6 +20,7 @@
 #include "common/widgets/DesignView.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
+#include "common/widgets/TdlgFunctionEdit2.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/lan/designs/viewer/ViewerTestSupport.h"
@@ -475,4 +480,42 @@ TEST(ViewerSimpleEdit, EverythingDeletedLeavesAnEmptyDesignThatStillDraws) {
   e.boxes.answers = {mrNo};
   EXPECT_TRUE(viewer.btnEditReturnClick());
   EXPECT_EQ(shape(viewer.Data().stitches), "C (1,0) E");
+}
+
+TEST(ViewerSimpleEdit, WithoutAnEditorOfItsOwnTheProgramsRecordEditorOpens) {
+  EditViewer e;
+  ViewerHost host = e.host();
+  host.dialogs.recordEditor = nullptr;
+  TViewForm viewer(nullptr, QString(), host);
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(e.putDesign("rose.tap", Sample))));
+  viewer.show();
+  viewer.SimpleEditClick();
+  viewer.tbtnSearchNext->click();  // the stitch (10,-5)
+
+  // The operator's part, once the editor is up: "Jump", X 3.5, Y -4, OK.
+  QString caption;
+  int preselected = -1;
+  QTimer operatorHand;
+  operatorHand.setInterval(0);
+  QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<TdlgFunctionEdit2*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    operatorHand.stop();
+    caption = editor->windowTitle();
+    preselected = editor->rgpFunctionItems->checkedId();
+    editor->rgpFunctionItems->button(TdlgFunctionEdit2::Jump)->click();
+    editor->edXData->selectAll();
+    QTest::keyClicks(editor->edXData, "3.5");
+    editor->edYData->selectAll();
+    QTest::keyClicks(editor->edYData, "-4");
+    editor->btnFuncEditOk->click();
+  });
+  operatorHand.start();
+  viewer.spbChange->click();
+  EXPECT_EQ(caption, "Change");
+  EXPECT_EQ(preselected, TdlgFunctionEdit2::Stitch);
+  EXPECT_EQ(shape(viewer.Data().stitches), "C J (35,-40) J (-121,3) (2,0) C (3,0) C (4,0) E");
+  EXPECT_EQ(labels(viewer), (QStringList{"1", "jump", "3.5", "-4.0"}));
+  e.boxes.answers = {mrNo};
+  viewer.btnEditReturnClick();
 }
