@@ -1559,6 +1559,54 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TdlgChangeBackColor.Caption">
+        <source>ChangeClothColor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.Before">
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.After">
+        <source>After</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.Caption">
+        <source>frmOptions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.gbNeedleType">
+        <source>Number of Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.Button1">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.Button2">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.Caption">
+        <source>frmRenameFileInput</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.btnOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TViewForm.DataSearch">
         <source>Data search</source>
         <translation type="unfinished"></translation>

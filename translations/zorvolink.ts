@@ -1059,5 +1059,25 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TdlgChangeBackColor.Caption">
+        <source>ChangeClothColor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.Before">
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.After">
+        <source>After</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
