@@ -201,6 +201,8 @@ void TViewForm::CreateMenus() {
 
   //% "Parameter(&M)"
   QMenu* parameter = patternMenu1->addMenu(translatedText(QT_TRID_NOOP("TViewForm.Parameter"), "Parameter(&M)"));
+  ParameterM1 = parameter->menuAction();
+  ParameterM1->setObjectName(QStringLiteral("ParameterM1"));
   //% "Needle selection(&N)"
   item(parameter, NeedleSelectionN1, "NeedleSelectionN1", QT_TRID_NOOP("TViewForm.NeedleSelectionN1"),
        "Needle selection(&N)");

@@ -223,6 +223,7 @@ class TViewForm : public QDialog {
   QAction* PrintP1 = nullptr;
   QAction* PrinterSetupU1 = nullptr;
   QAction* ExitX1 = nullptr;
+  QAction* ParameterM1 = nullptr;  // the "Parameter(&M)" menu of the menu bar
   QAction* NeedleSelectionN1 = nullptr;
   QAction* DesignAdjustD1 = nullptr;
   QAction* RepeatR1 = nullptr;

@@ -34,7 +34,7 @@ std::filesystem::path toPath(const QString& path) { return std::filesystem::path
 void TViewForm::SetEditing(bool editing) {
   editing_ = editing;
   for (QAction* action : {tbtnNeedle, tbtnScale, tbtnRepeat, tbtnFrmout, tbtnOffset, NeedleSelectionN1,
-                          DesignAdjustD1, RepeatR1, FrameOutF1, OffsetO1, tbtnEdit, SimpleEditE1, tbtnSend})
+                          DesignAdjustD1, RepeatR1, FrameOutF1, OffsetO1, ParameterM1, tbtnEdit, SimpleEditE1, tbtnSend})
     action->setEnabled(!editing);
   rgpDataFormat->setEnabled(!editing);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -151,7 +152,8 @@ TEST(ViewerSimpleEdit, ThePanelAndWhatStartingTheEditorChanges) {
   EXPECT_FALSE(viewer.editMainPanel->isHidden());
   EXPECT_EQ(labels(viewer), (QStringList{"0", "chg", "0.0", "0.0"}));
   for (QAction* a : {viewer.tbtnNeedle, viewer.tbtnScale, viewer.tbtnRepeat, viewer.tbtnFrmout, viewer.tbtnOffset,
-                     viewer.NeedleSelectionN1, viewer.tbtnEdit, viewer.SimpleEditE1, viewer.tbtnSend})
+                     viewer.NeedleSelectionN1, viewer.ParameterM1, viewer.tbtnEdit, viewer.SimpleEditE1,
+                     viewer.tbtnSend})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_FALSE(viewer.rgpDataFormat->isEnabled());
   EXPECT_TRUE(viewer.tbtnEach->isEnabled());
@@ -332,6 +334,7 @@ TEST(ViewerSimpleEdit, RevertAndEndWithNoBringBackTheStartOfEditing) {
   EXPECT_FALSE(viewer.tbtnEach->isEnabled());
   EXPECT_TRUE(viewer.tbtnNeedle->isEnabled());
   EXPECT_TRUE(viewer.tbtnEdit->isEnabled());
+  EXPECT_TRUE(viewer.ParameterM1->isEnabled());
   EXPECT_EQ(viewer.lbCurrentNumber->text(), "0");
   EXPECT_FALSE(viewer.PaintBox()->EditMode());
 
@@ -518,4 +521,44 @@ TEST(ViewerSimpleEdit, WithoutAnEditorOfItsOwnTheProgramsRecordEditorOpens) {
   EXPECT_EQ(labels(viewer), (QStringList{"1", "jump", "3.5", "-4.0"}));
   e.boxes.answers = {mrNo};
   viewer.btnEditReturnClick();
+}
+
+TEST(ViewerSimpleEdit, CancelInTheProgramsOwnSaveDialogKeepsTheEditor) {
+  EditViewer e;
+  ViewerHost host = e.host();
+  host.dialogs.saveAs = nullptr;  // the viewer's own file dialog
+  TViewForm viewer(nullptr, QString(), host);
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(e.putDesign("rose.tap", Sample))));
+  viewer.show();
+  viewer.SimpleEditClick();
+  viewer.tbtnSearchNext->click();
+  e.editorAnswer = EditorCall{{}, StitchRecord::Move(30, 40), 1};
+  viewer.spbChange->click();
+  const std::string edited = shape(viewer.Data().stitches);
+
+  // The operator's part: Cancel once the file dialog is up.
+  bool dialogSeen = false;
+  QTimer operatorHand;
+  operatorHand.setInterval(0);
+  QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    operatorHand.stop();
+    dialogSeen = true;
+    dialog->reject();
+  });
+  operatorHand.start();
+  e.boxes.answers = {mrYes};
+  EXPECT_FALSE(viewer.btnEditReturnClick());
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_EQ(e.boxes.shown, QStringList{EndQuestion});
+  EXPECT_TRUE(viewer.Editing());
+  EXPECT_FALSE(viewer.editMainPanel->isHidden());
+  EXPECT_FALSE(viewer.ParameterM1->isEnabled());
+  EXPECT_TRUE(viewer.Data().cells.edited);
+  EXPECT_FALSE(viewer.ImageDirtyIndi->isHidden());
+  EXPECT_EQ(shape(viewer.Data().stitches), edited);
+  EXPECT_TRUE(std::filesystem::exists(e.dir / "rose.tap"));
+  e.boxes.answers = {mrNo};
+  EXPECT_TRUE(viewer.btnEditReturnClick());
 }
