@@ -12,8 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 #include "common/widgets/DesignView.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
@@ -22,13 +20,6 @@
 #include "lan/designs/viewer/TViewForm.h"
 
 namespace {
-
-// Tenths of a millimetre as millimetres with one decimal: -121 "-12.1", 0 "0.0".
-QString tenthsText(int tenths) {
-  const int whole = std::abs(tenths) / 10;
-  const int tenth = std::abs(tenths) % 10;
-  return QStringLiteral("%1%2.%3").arg(tenths < 0 ? QStringLiteral("-") : QString()).arg(whole).arg(tenth);
-}
 
 // The search methods in the order of the "Method" items.
 constexpr std::uint8_t MethodOfItem[] = {SearchMethod::ColourChange, SearchMethod::Jump,  SearchMethod::StartEnd,
@@ -237,8 +228,8 @@ void TViewForm::ShowCurrentStitch() {
     case CursorRecordKind::Other:
     case CursorRecordKind::None: lb_SthFunction->setText(QStringLiteral("?")); break;
   }
-  lbThreadX->setText(tenthsText(view.x));
-  lbThreadY->setText(tenthsText(view.y));
+  lbThreadX->setText(fixedTenthsText(view.x));
+  lbThreadY->setText(fixedTenthsText(view.y));
 }
 
 bool TViewForm::EditRecord(const QString& caption, StitchRecord& record, int& jumpFlag) {
