@@ -2,7 +2,10 @@
 // test's own ends of the pipes at the other side.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QSignalSpy>
+
+#include <sys/prctl.h>
 
 #include <csignal>
 #include <filesystem>
@@ -383,6 +386,43 @@ TEST_F(UsbLinkTest, TheSettingsChooseTheUsbLinkAndItsRoot) {
   EXPECT_TRUE(connection->start());
   connection->shutDown();
   EXPECT_NE(out.text().find("Attempting to open ("), std::string::npos);
+}
+
+// zvsim --usb-device as a child process, unplugged and plugged in again by its signals and
+// ended by its own process id.
+TEST_F(UsbLinkTest, TheSimulatorProgramUnplugsAndReplugsOnItsSignals) {
+  QProcess zvsim;
+  zvsim.setProcessChannelMode(QProcess::SeparateChannels);
+  zvsim.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  const QString folder = qpath(root / "machine1");
+  zvsim.start(QStringLiteral(ZV_ZVSIM), {QStringLiteral("--usb-device"), folder, QStringLiteral("--state"), QStringLiteral("DSN")});
+  ASSERT_TRUE(zvsim.waitForStarted(10000));
+  const auto pid = static_cast<pid_t>(zvsim.processId());
+  QByteArray output;
+  auto seen = [&](const QByteArray& text) {
+    return waitFor([&] {
+      output += zvsim.readAllStandardOutput();
+      return output.contains(text);
+    });
+  };
+  ASSERT_TRUE(seen("plugged in " + folder.toLocal8Bit()));
+  auto link = makeLink();
+  QSignalSpy down(link.get(), &UsbLink::linkDown);
+  ASSERT_TRUE(link->start());
+  ASSERT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srOk);
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  EXPECT_EQ(frames[0], MachineFrames::state("DSN"));
+  EXPECT_TRUE(seen("bytes 00 00 00 00 00 00 55 3c 55 52 05 00 52 4a ff 0d 00"));
+  ::kill(pid, SIGUSR1);
+  ASSERT_TRUE(waitFor([&] { return down.count() == 1; }));
+  ASSERT_TRUE(seen("unplugged"));
+  output.clear();
+  ::kill(pid, SIGUSR2);
+  ASSERT_TRUE(seen("plugged in"));
+  ASSERT_TRUE(link->retryUsb());
+  EXPECT_EQ(link->workersStarted(), 2);
+  ::kill(pid, SIGTERM);
+  EXPECT_TRUE(zvsim.waitForFinished(10000));
 }
 
 }  // namespace
