@@ -1507,5 +1507,193 @@
         <source>-- Error --</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TdlgFunctionEdit2.Caption">
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.rgpFunction">
+        <source>Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.rgpFunction.Hint">
+        <source>Select function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.ColorChange">
+        <source>Color Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.Jump">
+        <source>Jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.End">
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.Stitch">
+        <source>Stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.StitchData">
+        <source>Stitch data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.StitchData.Hint">
+        <source>Input stitch data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.X">
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.Y">
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.btnFuncEditOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.btnFuncEditCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.Caption">
+        <source>ChangeClothColor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.Before">
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.After">
+        <source>After</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.Caption">
+        <source>frmOptions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.gbNeedleType">
+        <source>Number of Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.Button1">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOptions.Button2">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.Caption">
+        <source>frmRenameFileInput</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.btnOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.DataSearch">
+        <source>Data search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnSearchLeft">
+        <source>Bofore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.tbtnSearchNext">
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblStitch">
+        <source>Stitch :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblFunction">
+        <source>Function :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblXPoint">
+        <source>X point :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblYPoint">
+        <source>Y point :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData">
+        <source>Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData.Change">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData.Jump">
+        <source>Jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.rgpSearchData.StartEnd">
+        <source>Start /End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.lblFunctionEdit">
+        <source>Function edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbInsert">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.spbNull">
+        <source>Null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.btnEditReturn">
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.dlgChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.dlgInsert">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SEditNotAllowed">
+        <source>This design cannot be edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SEditNoRecord">
+        <source>There is no stitch to edit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TViewForm.SEditNeedleTableFull">
+        <source>The needle table holds 250 color changes. No color change can be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

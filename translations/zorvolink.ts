@@ -1007,5 +1007,77 @@
         <source>The printer did not take the page.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TdlgFunctionEdit2.Caption">
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.rgpFunction">
+        <source>Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.rgpFunction.Hint">
+        <source>Select function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.ColorChange">
+        <source>Color Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.Jump">
+        <source>Jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.End">
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.Stitch">
+        <source>Stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.StitchData">
+        <source>Stitch data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.StitchData.Hint">
+        <source>Input stitch data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.X">
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.Y">
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.btnFuncEditOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgFunctionEdit2.btnFuncEditCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.Caption">
+        <source>ChangeClothColor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.Before">
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.After">
+        <source>After</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgChangeBackColor.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "common/core/LanSettings.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace LanSettings {
 
 SettingKey NdlColKey(int needle) {
@@ -24,6 +27,25 @@ int readChildMode(const SettingsStore& store) {
 int readNeedleColour(const SettingsStore& store, int needle) {
   int colour = readInt(store, NdlColKey(needle), defaultNeedleColour(needle));
   return (colour < 0 || colour > 255) ? 0 : colour;
+}
+
+int readNeedleCount(const SettingsStore& store) {
+  const std::optional<std::string> stored = store.readText(NdlNumber.section, NdlNumber.name);
+  if (!stored) return DefaultNeedleCount;
+  std::string_view text = *stored;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty()) return DefaultNeedleCount;
+  // Digits only; the value saturates above the range, so no length can overflow.
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return DefaultNeedleCount;
+    if (value <= HighestNeedleCount) value = value * 10 + (c - '0');
+  }
+  if (negative) return LowestNeedleCount;
+  return std::clamp(value, LowestNeedleCount, HighestNeedleCount);
 }
 
 std::string readProductControlFolder(const SettingsStore& store, const std::string& dataFolder) {

@@ -56,6 +56,8 @@ inline constexpr std::string_view NoFolder = "0";
 inline constexpr int DefaultPict = 1;
 inline constexpr int DefaultViewStile = 0;
 inline constexpr int DefaultNeedleCount = 15;
+inline constexpr int LowestNeedleCount = 6;
+inline constexpr int HighestNeedleCount = 15;
 inline constexpr int NeedleColourCount = 15;
 inline constexpr int DefaultBackColor = 0xFFFFFF;  // white; a palette colour, 0x00BBGGRR
 inline constexpr int DefaultViewerHeight = 589;
@@ -72,6 +74,10 @@ inline constexpr int defaultNeedleColour(int needle) { return 16 * needle + 5; }
 int readPort(const SettingsStore& store);
 int readChildMode(const SettingsStore& store);
 int readNeedleColour(const SettingsStore& store, int needle);
+// The needle count of a machine that has not told its own: NdlNumber held to 6..15 (a number
+// outside reads as the nearer end, however many digits it has); missing or not a number, 15.
+// Only reads.
+int readNeedleCount(const SettingsStore& store);
 // Default: <data folder>/Production.
 std::string readProductControlFolder(const SettingsStore& store, const std::string& dataFolder);
 

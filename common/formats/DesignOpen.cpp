@@ -33,7 +33,7 @@ BlockNeedles ReadBlockNeedles(const std::filesystem::path& designPath) {
 }
 
 AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNeedles& needles, PatternInfo& info,
-                            std::vector<ColorBlock>& blocks) {
+                            std::vector<ColorBlock>& blocks, const AnalysePolicy& policy) {
   info = PatternInfo{};
   blocks.clear();
   std::int64_t x = 0;
@@ -64,7 +64,11 @@ AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNe
     ++counter;
     if (r.IsColourChange()) {
       const bool last = i + 1 == records.size();
-      if (last || records[i + 1].IsEnd()) continue;
+      if (last) continue;
+      if (records[i + 1].IsEnd()) {
+        if (policy.countChangeBeforeEnd) ++stitches;
+        continue;
+      }
       if (!blockOpen) {
         changes = 1;
         blockOpen = true;
@@ -74,7 +78,7 @@ AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNe
         blocks.push_back(block);
         counter = 0;
         ++changes;
-        if (changes > MaxDesignColorChanges) {
+        if (policy.maxColorChanges > 0 && changes > policy.maxColorChanges) {
           info.width = 0;
           info.height = 0;
           keepExtents();

@@ -35,8 +35,16 @@ enum class AnalyseResult { Complete = 0, TooManyColorChanges = 2 };
 // counts a stitch, closes the open block and opens the next. Stops with TooManyColorChanges
 // as soon as the count passes MaxDesignColorChanges, leaving width and height 0. Extents that
 // leave the 32-bit range (only a hostile file can do that) are held at its limits.
+//
+// The policy changes that pass for a window that recounts a design it edits: there a colour
+// change directly before the end record counts one stitch (it still opens no block), and the
+// count of colour changes may have no limit (0).
+struct AnalysePolicy {
+  int maxColorChanges = MaxDesignColorChanges;  // 0: no limit
+  bool countChangeBeforeEnd = false;
+};
 AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNeedles& needles, PatternInfo& info,
-                            std::vector<ColorBlock>& blocks);
+                            std::vector<ColorBlock>& blocks, const AnalysePolicy& policy = {});
 
 enum class DesignOpenStatus {
   Opened,

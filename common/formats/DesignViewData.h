@@ -73,8 +73,6 @@ struct DesignViewData {
   std::vector<ColorChangeEntry> colorChangeWorkList;
   DesignInfoRecord designInfo;
   ColorChangeEntry needleEntry;
-  // The needle table of the sidecar record as it was when the editor started.
-  std::array<std::uint16_t, SidecarOffset::EntryCount> needleTableBackup{};
 
   DesignViewCells cells;
 };

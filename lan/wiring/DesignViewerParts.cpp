@@ -2,7 +2,9 @@
 
 #include <QPointer>
 
-#include "lan/designs/viewer/TViewForm.h"
+#include "common/services/QtSettingsStore.h"
+#include "common/widgets/TdlgChangeBackColor.h"
+#include "lan/designs/dialogs/TfrmOptions.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
 
@@ -11,6 +13,12 @@ namespace {
 constexpr int StartupNeedleCount = 15;
 
 void viewStartupDesign(QWidget* owner, const QString& path) {
+  ShowDesignViewer(owner, path, StartupNeedleCount, true, designViewerHost(owner));
+}
+
+}  // namespace
+
+ViewerHost designViewerHost(QWidget* owner) {
   QPointer<TMainForm> mainForm = qobject_cast<TMainForm*>(owner);
   ViewerHost host;
   // "Entry Color List" follows the main window's production-control setting.
@@ -18,9 +26,13 @@ void viewStartupDesign(QWidget* owner, const QString& path) {
   host.sendDesign = [mainForm](QWidget* viewer, const QString& designPath) {
     ShowSelectEmb(viewer, mainForm ? mainForm->server() : nullptr, designPath);
   };
-  ShowDesignViewer(owner, path, StartupNeedleCount, true, std::move(host));
+  // The viewer stores the cloth colour itself on OK and puts the old one back otherwise.
+  host.dialogs.clothColour = [](QWidget* viewer, std::uint32_t& colour) { return changeClothColour(viewer, colour); };
+  host.dialogs.options = [](QWidget* viewer) {
+    const auto settings = openLanSettings();
+    showNeedleCountOptions(viewer, *settings);
+  };
+  return host;
 }
-
-}  // namespace
 
 void installDesignViewerParts() { TMainForm::windows().startupDesignViewer = viewStartupDesign; }

@@ -136,10 +136,7 @@ void TViewForm::CreateControls() {
   //% "Design"
   PaintBox1->setAccessibleName(translatedText(QT_TRID_NOOP("TViewForm.PaintBox1"), "Design"));
   middle->addWidget(PaintBox1, 1);
-  editMainPanel = new QWidget(this);
-  editMainPanel->setObjectName(QStringLiteral("editMainPanel"));
-  editMainPanel->setFixedWidth(EditPanelWidth);
-  editMainPanel->hide();
+  CreateEditPanel();
   middle->addWidget(editMainPanel);
   layout->addLayout(middle, 1);
 
@@ -204,6 +201,8 @@ void TViewForm::CreateMenus() {
 
   //% "Parameter(&M)"
   QMenu* parameter = patternMenu1->addMenu(translatedText(QT_TRID_NOOP("TViewForm.Parameter"), "Parameter(&M)"));
+  ParameterM1 = parameter->menuAction();
+  ParameterM1->setObjectName(QStringLiteral("ParameterM1"));
   //% "Needle selection(&N)"
   item(parameter, NeedleSelectionN1, "NeedleSelectionN1", QT_TRID_NOOP("TViewForm.NeedleSelectionN1"),
        "Needle selection(&N)");
@@ -225,6 +224,8 @@ void TViewForm::CreateMenus() {
   connect(RepeatR1, &QAction::triggered, this, &TViewForm::RepeatR1Click);
   connect(FrameOutF1, &QAction::triggered, this, &TViewForm::FrameoutF1Click);
   connect(OffsetO1, &QAction::triggered, this, &TViewForm::OffsetO1Click);
+  connect(SimpleEditE1, &QAction::triggered, this, &TViewForm::SimpleEditClick);
+  connect(EditRevertR1, &QAction::triggered, this, &TViewForm::Revert1Click);
 }
 
 void TViewForm::CreateToolBar() {
@@ -325,6 +326,8 @@ void TViewForm::CreateToolBar() {
   connect(ThreadColor, &QAction::triggered, this, &TViewForm::ThreadColorClick);
   connect(tbtnBackColor, &QAction::triggered, this, &TViewForm::tbtnBackColorClick);
   connect(tbtnSend, &QAction::triggered, this, &TViewForm::tbtnSendClick);
+  connect(tbtnEdit, &QAction::triggered, this, &TViewForm::SimpleEditClick);
+  connect(tbtnEach, &QAction::triggered, this, &TViewForm::tbtnEachClick);
   connect(tbtnSaveAs, &QAction::triggered, this, &TViewForm::Saveas1Click);
   connect(tbtnPrint, &QAction::triggered, this, &TViewForm::tbtnPrintClick);
   connect(tbtnJumpLine, &QAction::triggered, this, &TViewForm::tbtnJumpLineClick);
@@ -502,14 +505,31 @@ void TViewForm::tbtnZoominClick() { PaintBox1->ZoomIn(); }
 void TViewForm::tbtnZoomoutClick() { PaintBox1->ZoomOut(); }
 
 void TViewForm::closeEvent(QCloseEvent* event) {
+  if (!QueryClose()) {
+    event->ignore();
+    return;
+  }
   FormClose();
   QDialog::closeEvent(event);
+}
+
+void TViewForm::reject() {
+  // Escape and the close box both come here: the editor ends first.
+  if (!QueryClose()) return;
+  QDialog::reject();
+}
+
+bool TViewForm::QueryClose() {
+  if (!editing_) return true;
+  ShowInformation(this, message(MessageId::STerminateEdit));
+  return btnEditReturnClick();
 }
 
 void TViewForm::FormClose() {
   if (closed_) return;
   closed_ = true;
   if (!data_.designPath.empty()) DiscardTempSidecar(data_.designPath, toPath(host_.startFolder), volumes());
+  if (rescanOnClose_ && host_.rescanAfterView) host_.rescanAfterView();
 }
 
 void TViewForm::StoreWindowSize() {

@@ -18,10 +18,12 @@
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/DesignOpen.h"
 #include "common/formats/DesignViewData.h"
+#include "common/formats/EditSession.h"
 
 class DesignView;
 class PrinterDialogs;
 class QAction;
+class QButtonGroup;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -32,6 +34,7 @@ class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 class QWidget;
 class SettingsStore;
 class TBarImage;
@@ -52,6 +55,9 @@ struct ViewerDialogs {
   // The save dialog: the chosen path, empty on Cancel. Not installed: the viewer's own
   // dialog (TViewForm::MakeSaveDialog).
   std::function<QString(QWidget* viewer, const QString& folder, const QString& proposedName)> saveAs;
+  // The record editor of the simple editor: edits the record and the jump flag (1: the move
+  // of a jump) in place; true on OK. Not installed: the program's record editor.
+  std::function<bool(QWidget* viewer, const QString& caption, StitchRecord& record, int& jumpFlag)> recordEditor;
 };
 
 // What the viewer needs of the program. Empty values take the running program's own.
@@ -67,6 +73,8 @@ struct ViewerHost {
   std::optional<QString> selectedDesign;
   // The main window's production-control setting: "Entry Color List" shows only with it.
   bool productionControl = false;
+  // Called when a viewer closes whose editor saved the design: the opener's folder changed.
+  std::function<void()> rescanAfterView;
   ViewerDialogs dialogs;
   // Printing: the program's printer and the standard print and printer setup dialogs when empty.
   QPrinter* printer = nullptr;
@@ -118,9 +126,29 @@ class TViewForm : public QDialog {
   // The path the viewer shows: the design opened, or the TAP the last Save As wrote.
   QString CurrentDesignPath() const { return currentDesignPath_; }
 
-  // The simple editor's state: while it is on, the parameter commands are disabled.
+  // The simple editor's state: while it is on, the parameter commands, Simple edit, Send and
+  // the data format are disabled.
   void SetEditing(bool editing);
   bool Editing() const { return editing_; }
+
+  // --- the simple editor (its panel's buttons call these)
+  void SimpleEditClick();
+  void rgpSearchDataClick(int item);
+  void tbtnSearchLeftClick();
+  void tbtnSearchNextClick();
+  void spbChangeClick();
+  void spbInsertClick();
+  void spbDeleteClick();
+  void spbNullClick();
+  void tbtnEachClick();
+  void Revert1Click();
+  // Ends the editor; false when it stays on (the save that was asked for did not happen).
+  bool btnEditReturnClick();
+  // Escape: ends the editor first, like closing the window.
+  void reject() override;
+  void ShowCurrentStitch();
+  const EditSession& Session() const { return session_; }
+  bool EachMode() const { return eachMode_; }
 
   // --- the commands (the tool buttons and menu items call these)
   void NeedleselectionN1Click();
@@ -195,6 +223,7 @@ class TViewForm : public QDialog {
   QAction* PrintP1 = nullptr;
   QAction* PrinterSetupU1 = nullptr;
   QAction* ExitX1 = nullptr;
+  QAction* ParameterM1 = nullptr;  // the "Parameter(&M)" menu of the menu bar
   QAction* NeedleSelectionN1 = nullptr;
   QAction* DesignAdjustD1 = nullptr;
   QAction* RepeatR1 = nullptr;
@@ -210,6 +239,19 @@ class TViewForm : public QDialog {
   QLabel* ImageDirtyIndi = nullptr;
   DesignView* PaintBox1 = nullptr;
   QWidget* editMainPanel = nullptr;
+  QToolButton* tbtnSearchLeft = nullptr;
+  QToolButton* tbtnSearchNext = nullptr;
+  QLabel* lbCurrentNumber = nullptr;
+  QLabel* lb_SthFunction = nullptr;
+  QLabel* lbThreadX = nullptr;
+  QLabel* lbThreadY = nullptr;
+  QGroupBox* rgpSearchData = nullptr;
+  QButtonGroup* rgpSearchDataItems = nullptr;
+  QToolButton* spbChange = nullptr;
+  QToolButton* spbInsert = nullptr;
+  QToolButton* spbDelete = nullptr;
+  QToolButton* spbNull = nullptr;
+  QPushButton* btnEditReturn = nullptr;
   QGroupBox* rgpDataFormat = nullptr;
   QFrame* BarCodePanel = nullptr;
   TBarImage* VFBarcodeImage = nullptr;
@@ -248,11 +290,19 @@ class TViewForm : public QDialog {
   QString currentDesignPath_;
   bool savedHere_ = false;  // a Save As in this viewer wrote currentDesignPath_
   bool editing_ = false;
-  StitchList stitchBackup_;  // the revert copy of the stitch list
+  EditSession session_{data_.stitches, data_.header, data_.patternInfo, data_.colorBlocks};
+  bool eachMode_ = false;      // Each draws the cursor's block (the cell keeps the choice)
+  bool rescanOnClose_ = false; // the editor saved the design
   NeedleDialogData needleData();
   FrameOutDialogData frameOutData();
-  void BackupStitchList();
-  void BackupNeedleTable();
+  void CreateEditPanel();
+  void EnableEditPanel(bool on);
+  void ShowDirtyState();
+  void RevertEdits();
+  void EditDone(const EditResult& result);
+  void RepaintEditView();
+  bool EditRecord(const QString& caption, StitchRecord& record, int& jumpFlag);
+  bool QueryClose();
   QPrinter& printer();
   PrinterDialogs& printerDialogs();
   bool closed_ = false;

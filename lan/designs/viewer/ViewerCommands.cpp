@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 
 #include <optional>
@@ -33,8 +34,9 @@ std::filesystem::path toPath(const QString& path) { return std::filesystem::path
 void TViewForm::SetEditing(bool editing) {
   editing_ = editing;
   for (QAction* action : {tbtnNeedle, tbtnScale, tbtnRepeat, tbtnFrmout, tbtnOffset, NeedleSelectionN1,
-                          DesignAdjustD1, RepeatR1, FrameOutF1, OffsetO1})
+                          DesignAdjustD1, RepeatR1, FrameOutF1, OffsetO1, ParameterM1, tbtnEdit, SimpleEditE1, tbtnSend})
     action->setEnabled(!editing);
+  rgpDataFormat->setEnabled(!editing);
 }
 
 NeedleDialogData TViewForm::needleData() {
@@ -213,15 +215,6 @@ std::string TViewForm::SidecarNameField(const QString& fileName) {
   return field;
 }
 
-void TViewForm::BackupStitchList() { stitchBackup_ = data_.stitches; }
-
-void TViewForm::BackupNeedleTable() {
-  for (std::size_t k = 0; k < SidecarOffset::EntryCount; ++k) {
-    const ColorChangeEntry entry = data_.header.Entry(static_cast<int>(k + 1));
-    data_.needleTableBackup[k] = static_cast<std::uint16_t>(entry.b0 | (entry.b1 << 8));
-  }
-}
-
 bool TViewForm::Saveas1Click() {
   if (!data_.designOpen) return false;
   const QFileInfo current(currentDesignPath_);
@@ -305,8 +298,7 @@ bool TViewForm::Saveas1Click() {
   if (becomesTap) data_.kind = DesignFileKind::Tap;
   currentDesignPath_ = chosen;
   savedHere_ = true;
-  BackupStitchList();
-  BackupNeedleTable();
+  session_.TakeRevertCopy();
   setWindowTitle(chosen);
   data_.cells.edited = false;
   data_.cells.settingsChanged = false;

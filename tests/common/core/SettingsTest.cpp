@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "common/core/LanSettings.h"
 
 using namespace LanSettings;
@@ -28,6 +31,40 @@ TEST(LanSettings, PortAndModeFallBackToDefaults) {
     MemorySettingsStore store;
     store.writeText(ChildMode.section, ChildMode.name, c.stored);
     EXPECT_EQ(readChildMode(store), c.mode);
+  }
+}
+
+// The needle count is held to 6..15 whatever is stored, and reading it writes nothing.
+TEST(LanSettings, NeedleCountIsHeldToItsRange) {
+  struct Case {
+    const char* stored;  // nullptr: missing
+    int count;
+  } cases[] = {{nullptr, 15},
+               {"8", 8},
+               {"6", 6},
+               {"15", 15},
+               {"3", 6},
+               {"99", 15},
+               {"0", 6},
+               {"-4", 6},
+               {"abc", 15},
+               {"8x", 15},
+               {"", 15},
+               {"99999999999999999999999999999999999999", 15},  // far too long for 32 bits
+               {"-99999999999999999999999999999999999999", 6},
+               {"00000000000000000000000000000000000007", 7},
+               {" 9 ", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+    MemorySettingsStore store;
+    if (c.stored) store.writeText(NdlNumber.section, NdlNumber.name, c.stored);
+    EXPECT_EQ(readNeedleCount(store), c.count);
+    const auto after = store.readText(NdlNumber.section, NdlNumber.name);
+    if (c.stored) {
+      EXPECT_EQ(after, std::optional<std::string>(c.stored));
+    } else {
+      EXPECT_FALSE(after.has_value());
+    }
   }
 }
 

@@ -1,9 +1,21 @@
 #include "lan/wiring/DesignViewerParts.h"
 
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "common/core/LanSettings.h"
 #include "common/formats/TapeEncoder.h"
+#include "common/services/QtSettingsStore.h"
 #include "common/widgets/DesignView.h"
+#include "common/widgets/PaletteGrid.h"
+#include "common/widgets/TdlgChangeBackColor.h"
+#include "lan/designs/dialogs/TfrmOptions.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
@@ -68,4 +80,84 @@ TEST_F(MainFormFixture, TheStartupViewerFollowsProductionControl) {
     EXPECT_TRUE(viewerSeen);
     EXPECT_EQ(threadColourShown, production);
   }
+}
+
+namespace {
+
+std::optional<std::string> storedLanSetting(SettingKey key) {
+  return openLanSettings()->readText(key.section, key.name);
+}
+
+// Clicks palette cell `index` of the cloth colour dialog.
+void clickPaletteCell(TdlgChangeBackColor* dialog, int index) {
+  PaletteGrid* grid = dialog->pbxColorPalette;
+  const PaletteGridGeometry g = paletteGridGeometry(grid->width(), grid->height());
+  QTest::mouseClick(grid, Qt::LeftButton, {},
+                    QPoint(g.left + (index % 16) * g.cellWidth + g.cellWidth / 2,
+                           g.top + (index / 16) * g.cellHeight + g.cellHeight / 2));
+}
+
+}  // namespace
+
+// The program's viewer with no design: "Change cloth color" opens the palette; Cancel changes
+// nothing, OK stores the palette value as decimal text in the program's settings and draws it.
+TEST(DesignViewerHost, ClothColourIsChosenAndStored) {
+  openLanSettings()->remove(LanSettings::BackColor.section, LanSettings::BackColor.name);
+  TViewForm viewer(nullptr, QString(), designViewerHost(nullptr));
+  viewer.show();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    auto ran = formtest::whenModalShows(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<TdlgChangeBackColor*>(modal);
+          if (!dialog) {
+            modal->close();
+            return;
+          }
+          clickPaletteCell(dialog, 16);  // 0x00007F
+          (ok ? dialog->btnOk : dialog->btnCancel)->click();
+        },
+        10000, &viewer);
+    viewer.tbtnBackColorClick();
+    ASSERT_TRUE(*ran);
+    if (ok) {
+      EXPECT_EQ(storedLanSetting(LanSettings::BackColor), "127");
+      EXPECT_EQ(viewer.Data().cells.backColor, 0x00007Fu);
+      EXPECT_EQ(viewer.PaintBox()->ClothColour(), 0x00007Fu);
+    } else {
+      EXPECT_FALSE(storedLanSetting(LanSettings::BackColor).has_value());
+      EXPECT_EQ(viewer.Data().cells.backColor, 0xFFFFFFu);
+      EXPECT_EQ(viewer.PaintBox()->ClothColour(), 0xFFFFFFu);
+    }
+  }
+  openLanSettings()->remove(LanSettings::BackColor.section, LanSettings::BackColor.name);
+}
+
+// The program's viewer with no design: "Options" opens the needle count at the stored value;
+// OK stores the new count in the program's settings, Cancel nothing.
+TEST(DesignViewerHost, NeedleCountOptionIsStored) {
+  openLanSettings()->writeText(LanSettings::NdlNumber.section, LanSettings::NdlNumber.name, "3");
+  TViewForm viewer(nullptr, QString(), designViewerHost(nullptr));
+  viewer.show();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    int shown = 0;
+    auto ran = formtest::whenModalShows(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<TfrmOptions*>(modal);
+          if (!dialog) {
+            modal->close();
+            return;
+          }
+          shown = dialog->tbNeedleType->value();
+          dialog->tbNeedleType->setValue(8);
+          (ok ? dialog->Button1 : dialog->Button2)->click();
+        },
+        10000, &viewer);
+    viewer.OptionsO1Click();
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(shown, 6);
+    EXPECT_EQ(storedLanSetting(LanSettings::NdlNumber), ok ? "8" : "3");
+  }
+  openLanSettings()->remove(LanSettings::NdlNumber.section, LanSettings::NdlNumber.name);
 }

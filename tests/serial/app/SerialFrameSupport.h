@@ -2,15 +2,11 @@
 // Frames as the machine sends them, written byte by byte, and message boxes that are recorded
 // instead of shown.
 
-#include <QDialog>
-#include <QString>
-
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "common/core/Bytes.h"
-#include "common/widgets/MessageBoxes.h"
+#include "tests/support/RecordingBoxes.h"
 
 namespace serialtest {
 
@@ -32,32 +28,8 @@ inline Bytes machineFrameOfSize(char type, std::string_view letters, std::size_t
   return machineFrame(type, letters, Bytes(size - 9, 0));
 }
 
-struct RecordedBox {
-  MessageBoxKind::Icon icon;
-  QString caption;
-  QString text;
-  bool operator==(const RecordedBox&) const = default;
-};
-
 // Installed for a test's lifetime: every box is recorded and closed at once.
-class RecordingBoxes final : public MessageBoxKind {
- public:
-  RecordingBoxes() { useMessageBoxKind(this); }
-  ~RecordingBoxes() override { useMessageBoxKind(nullptr); }
-
-  void showOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
-    boxes.push_back({icon, caption, text});
-  }
-  QDialog* openOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
-    boxes.push_back({icon, caption, text});
-    auto* box = new QDialog;
-    box->deleteLater();
-    return box;
-  }
-  int askOkCancel(QWidget*, const QString&) override { return 0; }
-  int askYesNo(QWidget*, const QString&, const QString&) override { return 0; }
-
-  std::vector<RecordedBox> boxes;
-};
+using formtest::RecordedBox;
+using formtest::RecordingBoxes;
 
 }  // namespace serialtest

@@ -1,0 +1,43 @@
+#pragma once
+// The program's message boxes recorded instead of shown, for a test's lifetime: every box is
+// recorded and answered at once (questions with mrNone).
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+#include "common/widgets/MessageBoxes.h"
+
+namespace formtest {
+
+struct RecordedBox {
+  MessageBoxKind::Icon icon;
+  QString caption;
+  QString text;
+  bool operator==(const RecordedBox&) const = default;
+};
+
+class RecordingBoxes final : public MessageBoxKind {
+ public:
+  RecordingBoxes() { useMessageBoxKind(this); }
+  ~RecordingBoxes() override { useMessageBoxKind(nullptr); }
+  RecordingBoxes(const RecordingBoxes&) = delete;
+  RecordingBoxes& operator=(const RecordingBoxes&) = delete;
+
+  void showOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
+    boxes.push_back({icon, caption, text});
+  }
+  QDialog* openOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
+    boxes.push_back({icon, caption, text});
+    auto* box = new QDialog;
+    box->deleteLater();
+    return box;
+  }
+  int askOkCancel(QWidget*, const QString&) override { return 0; }
+  int askYesNo(QWidget*, const QString&, const QString&) override { return 0; }
+
+  std::vector<RecordedBox> boxes;
+};
+
+}  // namespace formtest
