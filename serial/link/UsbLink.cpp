@@ -131,9 +131,13 @@ bool UsbLink::startPatternJob(std::vector<Bytes> pieces) {
 }
 
 void UsbLink::breakPatternJob() {
-  if (job_) job_->stop = UsbJobControl::Break;
+  if (!job_) return;
+  job_->stop = UsbJobControl::Break;
+  if (worker_) worker_->wake();
 }
 
 void UsbLink::cancelPatternJob() {
-  if (job_) job_->stop = UsbJobControl::Cancel;
+  if (!job_) return;
+  job_->stop = UsbJobControl::Cancel;
+  if (worker_) worker_->wake();
 }

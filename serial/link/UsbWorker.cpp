@@ -92,7 +92,8 @@ void UsbWorker::run() {
       if (errno == EINTR) continue;
       return fail(UsbLinkLoss::ReadFailed);
     }
-    if (fds[0].revents & POLLIN) {
+    const bool woken = fds[0].revents & POLLIN;
+    if (woken) {
       std::uint64_t counter = 0;
       [[maybe_unused]] const ssize_t got = ::read(wake_.get(), &counter, sizeof counter);
     }
@@ -102,7 +103,8 @@ void UsbWorker::run() {
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       if (!readSome()) return fail(UsbLinkLoss::ReadFailed);
     }
-    if (wantWrite && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+    // A wake-up may carry a job's stop, which a full pipe must not hold up.
+    if (wantWrite && (woken || (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)))) {
       if (!writeSome()) return;
     }
   }

@@ -62,6 +62,8 @@ class UsbWorker final : public QObject {
   // Both false (nothing queued) once the write side is closed.
   bool queueCommand(Bytes block);
   bool queueJob(std::vector<Bytes> pieces, std::shared_ptr<UsbJobControl> control);
+  // Has the thread look at its queue again (a job's stop).
+  void wake();
   // Drops a partly assembled frame (any thread).
   void resetAssembler();
   // Every byte read so far.
@@ -80,7 +82,6 @@ class UsbWorker final : public QObject {
   };
 
   void run();
-  void wake();
   bool readSome();
   // Writes what it can of the front item; false on a write failure.
   bool writeSome();

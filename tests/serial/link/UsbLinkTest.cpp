@@ -2,7 +2,11 @@
 // test's own ends of the pipes at the other side.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <sys/prctl.h>
 
 #include <csignal>
 #include <filesystem>
@@ -322,6 +326,23 @@ TEST_F(UsbLinkTest, ABrokenOffJobStopsAfterItsCurrentPiece) {
   ASSERT_TRUE(waitFor([&] { return hand.read().size() == static_cast<std::size_t>(written) + numberedCommand(5).size(); }));
 }
 
+TEST_F(UsbLinkTest, ACancelReachesAJobWhoseMachineHasStoppedReading) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();  // never read: the pipe fills and stays full
+  hand.openWriter();
+  auto link = makeLink();
+  QSignalSpy progress(link.get(), &UsbLink::patternProgress);
+  QSignalSpy finished(link.get(), &UsbLink::patternFinished);
+  ASSERT_TRUE(link->start());
+  ASSERT_TRUE(link->startPatternJob(std::vector<Bytes>(1000, Bytes(1024, 0x44))));
+  // The pipe holds 64 KiB: the job is held there.
+  ASSERT_TRUE(waitFor([&] { return progress.count() >= 60; }));
+  link->cancelPatternJob();
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  EXPECT_EQ(finished.at(0).at(0).value<UsbJobResult>(), UsbJobResult::Cancelled);
+  EXPECT_LT(progress.at(progress.count() - 1).at(0).toLongLong(), 1000 * 1024);
+}
+
 TEST_F(UsbLinkTest, ACancelledJobThatHasNotStartedWritesNothing) {
   usbtest::HandDevice hand(root / "hand");
   hand.openReader();
@@ -383,6 +404,75 @@ TEST_F(UsbLinkTest, TheSettingsChooseTheUsbLinkAndItsRoot) {
   EXPECT_TRUE(connection->start());
   connection->shutDown();
   EXPECT_NE(out.text().find("Attempting to open ("), std::string::npos);
+}
+
+// The ready check over the pipes, on the injected clock and timers: "RJ" goes out, the
+// machine's answer sets the state, and the check returns after the minimum time.
+TEST_F(UsbLinkTest, TheReadyCheckAsksOverThePipes) {
+  linktest::FakeTimers timers;
+  linktest::FakeClock clock;
+  UsbLink link(std::make_unique<FolderUsbTransport>(qpath(root.path())), clock.clock(), timers.factory());
+  EXPECT_EQ(link.CheckMachineReady(), srUsbNotReady) << "no device: refused at once";
+  ASSERT_TRUE(plugMachine());
+  device.machine().setStateReply("DSN", 0);
+  link.setFrameHandler([&link](ByteView frame) {
+    if (frame.size() == 9 && frame[6] == 'D' && frame[7] == 'S' && frame[8] == 'N') link.setMachineState(0);
+  });
+  ASSERT_TRUE(link.start());
+  // Once the answer has come the wait runs to the minimum; its timer is fired then.
+  std::vector<std::chrono::milliseconds> fired;
+  QTimer tail;
+  tail.setInterval(0);
+  QObject::connect(&tail, &QTimer::timeout, [&] {
+    if (timers.made.empty() || link.machineState() != 0) return;
+    auto& timer = timers[timers.made.size() - 1];
+    if (!timer.armed) return;
+    fired.push_back(timer.interval);
+    clock.now += timer.interval;
+    timer.fire();
+  });
+  tail.start();
+  EXPECT_EQ(link.CheckMachineReady(), srOk);
+  EXPECT_EQ(link.machineState(), 0);
+  EXPECT_EQ(fired, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(900)});
+  EXPECT_EQ(device.machine().bytesReceived(), qbytes(toBytes(CommandTemplate::StateRequest)));
+}
+
+// zvsim --usb-device as a child process, unplugged and plugged in again by its signals and
+// ended by its own process id.
+TEST_F(UsbLinkTest, TheSimulatorProgramUnplugsAndReplugsOnItsSignals) {
+  QProcess zvsim;
+  zvsim.setProcessChannelMode(QProcess::SeparateChannels);
+  zvsim.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  const QString folder = qpath(root / "machine1");
+  zvsim.start(QStringLiteral(ZV_ZVSIM), {QStringLiteral("--usb-device"), folder, QStringLiteral("--state"), QStringLiteral("DSN")});
+  ASSERT_TRUE(zvsim.waitForStarted(10000));
+  const auto pid = static_cast<pid_t>(zvsim.processId());
+  QByteArray output;
+  auto seen = [&](const QByteArray& text) {
+    return waitFor([&] {
+      output += zvsim.readAllStandardOutput();
+      return output.contains(text);
+    });
+  };
+  ASSERT_TRUE(seen("plugged in " + folder.toLocal8Bit()));
+  auto link = makeLink();
+  QSignalSpy down(link.get(), &UsbLink::linkDown);
+  ASSERT_TRUE(link->start());
+  ASSERT_EQ(link->send(toBytes(CommandTemplate::StateRequest)), srOk);
+  ASSERT_TRUE(waitFor([&] { return frames.size() == 1; }));
+  EXPECT_EQ(frames[0], MachineFrames::state("DSN"));
+  EXPECT_TRUE(seen("bytes 00 00 00 00 00 00 55 3c 55 52 05 00 52 4a ff 0d 00"));
+  ::kill(pid, SIGUSR1);
+  ASSERT_TRUE(waitFor([&] { return down.count() == 1; }));
+  ASSERT_TRUE(seen("unplugged"));
+  output.clear();
+  ::kill(pid, SIGUSR2);
+  ASSERT_TRUE(seen("plugged in"));
+  ASSERT_TRUE(link->retryUsb());
+  EXPECT_EQ(link->workersStarted(), 2);
+  ::kill(pid, SIGTERM);
+  EXPECT_TRUE(zvsim.waitForFinished(10000));
 }
 
 }  // namespace
