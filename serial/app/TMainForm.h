@@ -21,6 +21,7 @@
 #include "serial/link/UsbJob.h"
 
 class PatternFiles;
+class QEventLoop;
 class QAction;
 class SerialFrameDispatcher;
 class QActionGroup;
@@ -72,6 +73,9 @@ class TMainForm : public QMainWindow {
     // The USB pattern send's wait for the machine's state after "RJ", the event loop
     // running; none: the full 0.8 s.
     std::function<void(int milliseconds)> usbStateWait;
+    // A new USB pattern send's wait for a cancelled job that is still finishing its piece,
+    // the event loop running; none: until that job has ended, at most the given time.
+    std::function<void(int milliseconds)> usbJobEndWait;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -246,6 +250,8 @@ class TMainForm : public QMainWindow {
   QString moduleFolder() const;
   void StopUsbPatternSend();
   TPatternSendResult EndUsbSendEarly(TPatternSendResult result);
+  // Waits for a cancelled pattern job to end; false when it is still writing.
+  bool awaitCancelledUsbJob();
   // The link of the USB method gives the pattern send its jobs (UsbPatternSend.cpp).
   void connectUsbPatternJobs();
   // "USB is not ready..." is said once for a link lost during a pattern send, by whichever
@@ -283,6 +289,7 @@ class TMainForm : public QMainWindow {
   };
   UsbPatternJobs usbJobs_;
   UsbSendState usbSend_;
+  QEventLoop* usbJobEndLoop_ = nullptr;  // the wait for a cancelled job's end, while it runs
   bool framesArrived_ = false;  // since the last tick of tmSync
   bool receiveLime_ = false;
 };

@@ -71,9 +71,25 @@ TPatternSendResult TMainForm::EndUsbSendEarly(TPatternSendResult result) {
   return result;
 }
 
+bool TMainForm::awaitCancelledUsbJob() {
+  if (options_.usbJobEndWait) {
+    options_.usbJobEndWait(StateWaitMilliseconds);
+  } else {
+    QEventLoop loop;
+    QTimer::singleShot(StateWaitMilliseconds, &loop, &QEventLoop::quit);
+    usbJobEndLoop_ = &loop;  // the job's end quits it
+    loop.exec();
+    usbJobEndLoop_ = nullptr;
+  }
+  return !usbSend_.jobRunning;
+}
+
 TPatternSendResult TMainForm::SendPatternUsb(const QString& path) {
-  // One job at a time: a cancelled one may still be finishing its piece.
-  if (usbSend_.jobRunning) return usbSend_.cancelled ? EndUsbSendEarly(psCutOff) : psCutOff;
+  // One job at a time. A cancelled one may still be finishing the piece it was writing: the
+  // new send waits for its end as long as it would wait for the machine's state; a machine
+  // that has not taken that piece by then is busy.
+  if (usbSend_.jobRunning && !usbSend_.cancelled) return psCutOff;
+  if (usbSend_.jobRunning && !awaitCancelledUsbJob()) return EndUsbSendEarly(psMachineBusy);
   SetSending(true);
   usbSend_ = UsbSendState{};
   if (!usbJobs_.start || !connection_->isPortOpen()) return EndUsbSendEarly(psCutOff);
@@ -136,7 +152,11 @@ void TMainForm::ReportUsbSendResult(UsbJobResult result) {
   if (!usbSend_.jobRunning) return;
   usbSend_.jobRunning = false;
   pnlProg->hide();
-  if (usbSend_.cancelled) return;  // Cancel has given the controls back already
+  if (usbSend_.cancelled) {
+    // Cancel has given the controls back already; a new send may be waiting for this end.
+    if (usbJobEndLoop_) usbJobEndLoop_->quit();
+    return;
+  }
   int sendState = 0;
   switch (result) {
     case UsbJobResult::Complete: sendState = usbSend_.sidecarMissed ? 2 : 0; break;

@@ -172,6 +172,40 @@ TEST_F(UsbPatternSendLinkTest, CancelGivesTheControlsBack) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The operator cancels and sends again at once, before the cancelled job has finished the
+// piece it was writing: the new send waits for that end and goes out whole after it.
+TEST_F(UsbPatternSendLinkTest, ASendRightAfterCancelGoesOutWhole) {
+  serialtest::RecordingBoxes boxes;
+  const std::string large = fileBytes(1 << 20, 8);
+  writeBytes(designs / "large.tap", large);
+  options.usbJobEndWait = [this](int) { formtest::waitFor([this] { return !form->usbPatternSendRunning(); }); };
+  open();
+  bool resent = false;
+  TPatternSendResult again = psCutOff;
+  QObject::connect(link, &UsbLink::patternProgress, form.get(), [&] {
+    if (resent) return;
+    resent = true;
+    form->btnCancel->click();
+    again = form->PatternSendClickUsb(rose());
+  });
+  ASSERT_EQ(form->PatternSendClickUsb(QString::fromStdString((designs / "large.tap").string())), psComplete);
+  ASSERT_TRUE(formtest::waitFor([&] { return resent && !boxes.boxes.empty(); }));
+  EXPECT_EQ(again, psComplete);
+  ASSERT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+  EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Complete")}}));
+  EXPECT_FALSE(controlsHeld());
+  markTheEnd();
+  // The first send stopped between its pieces; the second one follows it whole.
+  const QByteArray second = StateRequest + Zeros + bytesOf(pattern, 512) + QByteArray::fromHex("553c554d");
+  EXPECT_TRUE(wire().endsWith(second));
+  const qsizetype first = wire().size() - second.size() - StateRequest.size() - Zeros.size();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, static_cast<qsizetype>(large.size()));
+  EXPECT_EQ(first % 1024, 0) << "the cancelled job ends after a whole piece";
+  EXPECT_EQ(wire().left(StateRequest.size() + Zeros.size() + first),
+            StateRequest + Zeros + bytesOf(large).left(first));
+}
+
 TEST_F(UsbPatternSendLinkTest, UnplugMidSendIsToldOnce) {
   serialtest::RecordingBoxes boxes;
   const std::string large = fileBytes(1 << 20, 7);

@@ -5,6 +5,7 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include <string>
@@ -192,6 +193,53 @@ TEST_F(UsbPatternSendTest, CancelReportsNothing) {
   form->ReportUsbSendResult(UsbJobResult::Cancelled);
   drainBoxes();
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A send right after Cancel, while the cancelled job still writes its last piece: it waits
+// for that job's end, then goes out as any other; a job still writing when the wait is over
+// means the machine takes nothing: "Machine is busy", and nothing more is written.
+TEST_F(UsbPatternSendTest, ASendAfterCancelWaitsForTheCancelledJob) {
+  serialtest::RecordingBoxes boxes;
+  std::filesystem::remove(designs / "rose.zv1");
+  auto form = makeUsbForm();
+  ASSERT_EQ(form->PatternSendClickUsb(rose()), psComplete);
+  form->btnCancel->click();
+  ASSERT_TRUE(form->usbPatternSendRunning()) << "the cancelled job has not ended yet";
+  // Without a wait of its own the send runs the event loop until the job's end arrives.
+  QTimer::singleShot(0, form.get(), [&form] { form->ReportUsbSendResult(UsbJobResult::Cancelled); });
+  connection.blocks.clear();
+  ASSERT_EQ(form->PatternSendClickUsb(rose()), psComplete);
+  EXPECT_EQ(connection.blocks, (std::vector<Bytes>{StateRequest, Zeros}));
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(form->pnlProg->isVisible());
+  form->ReportUsbSendResult(UsbJobResult::Complete);
+  drainBoxes();
+  EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Complete")}}));
+
+  // The next cancelled job does not end within the wait.
+  std::vector<int> jobEndWaits;
+  form.reset();
+  options.usbJobEndWait = [&jobEndWaits](int milliseconds) { jobEndWaits.push_back(milliseconds); };
+  form = makeUsbForm();
+  connection.portOpen = true;  // the window's close closed it
+  jobs.clear();
+  ASSERT_EQ(form->PatternSendClickUsb(rose()), psComplete);
+  form->btnCancel->click();
+  boxes.boxes.clear();
+  connection.blocks.clear();
+  EXPECT_EQ(form->PatternSendClickUsb(rose()), psMachineBusy);
+  EXPECT_EQ(jobEndWaits, std::vector<int>{800});
+  EXPECT_TRUE(connection.blocks.empty());
+  EXPECT_EQ(jobs.size(), 1u);
+  drainBoxes();
+  EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Information, QStringLiteral("INFORMATION"), QStringLiteral("Machine is busy")}}));
+  EXPECT_FALSE(form->pnlProg->isVisible());
+  EXPECT_FALSE(controlsHeld(*form));
+  // Its end comes later and reports nothing.
+  form->ReportUsbSendResult(UsbJobResult::Cancelled);
+  drainBoxes();
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_FALSE(form->usbPatternSendRunning());
 }
 
 TEST_F(UsbPatternSendTest, WriteFailureIsReportedOnce) {
