@@ -63,5 +63,6 @@ bool assembleAndCheck(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return true;
   const std::uint32_t seed = data[0] | 1u;
   const ByteView stream(data + 1, size - 1);
-  return assembleAndCheck(FramePolicy::lan(), seed, stream) && assembleAndCheck(FramePolicy::serial(), seed, stream);
+  return assembleAndCheck(FramePolicy::lan(), seed, stream) && assembleAndCheck(FramePolicy::serial(), seed, stream) &&
+         assembleAndCheck(FramePolicy::usb(), seed, stream);
 }

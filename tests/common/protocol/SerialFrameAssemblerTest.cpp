@@ -1,6 +1,7 @@
 // The frame assembler with the serial program's policy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -72,6 +73,35 @@ TEST(SerialFrameAssembler, Table) {
     FrameAssembler bytewise(FramePolicy::serial());
     EXPECT_EQ(feedAll(bytewise, single), c.expected) << c.name << " (byte by byte)";
   }
+}
+
+// The USB pipes: the serial line's rules, with frames of at most 4096 bytes in all.
+TEST(SerialFrameAssembler, UsbFramesEndAt4096Bytes) {
+  Bytes largest = {0x55, 0x3E, 0x55, 'P', 0xFA, 0x0F};  // 4090 = 0x0FFA: 4096 in all
+  largest.insert(largest.end(), 4090, 0x22);
+  Bytes tooLarge = {0x55, 0x3E, 0x55, 'P', 0xFB, 0x0F};  // 4091: one byte over
+  tooLarge.insert(tooLarge.end(), 4091, 0x22);
+  const std::vector<Case> cases = {
+      {"4096 bytes in all is a frame", join({largest, StateReady}), {largest, StateReady}},
+      {"4097 bytes in all is not", join({tooLarge, StateReady}), {StateReady}},
+      {"machine starts only", join({{0x55, 0x3C, 0x55, 'R', 0x03, 0x00, 'R', 'J', 0xFF}, StateBusy}), {StateBusy}},
+      {"no progress-report rule", ProgressLike, {ProgressLike}},
+      {"length 0 is complete at its header", join({EmptyFrame, ErrorFrame}), {EmptyFrame, ErrorFrame}},
+  };
+  for (const Case& c : cases) {
+    FrameAssembler whole(FramePolicy::usb());
+    EXPECT_EQ(feedAll(whole, {c.stream}), c.expected) << c.name;
+    // In reads of 1024 bytes, as the link takes them.
+    std::vector<Bytes> reads;
+    for (std::size_t at = 0; at < c.stream.size(); at += 1024)
+      reads.emplace_back(c.stream.begin() + static_cast<std::ptrdiff_t>(at),
+                         c.stream.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1024, c.stream.size())));
+    FrameAssembler pieces(FramePolicy::usb());
+    EXPECT_EQ(feedAll(pieces, reads), c.expected) << c.name << " (1024-byte reads)";
+  }
+  FrameAssembler usb(FramePolicy::usb());
+  EXPECT_TRUE(usb.feed(Bytes(largest.begin(), largest.end() - 1), {}).empty());
+  EXPECT_TRUE(usb.checkTimeout(TimePoint{} + 3s)) << "a frame's rest is awaited 3 s";
 }
 
 TEST(SerialFrameAssembler, AnySplitOfARecordedStreamGivesTheSameFrames) {
