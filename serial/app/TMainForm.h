@@ -44,6 +44,9 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
+  static constexpr int MinimumWidth = 960;
+  static constexpr int MinimumHeight = 600;
+
   struct Options {
     // The link to the machine; none: the one makeConnection builds from the settings, or
     // no link at all.
