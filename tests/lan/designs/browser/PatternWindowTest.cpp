@@ -1,0 +1,354 @@
+// The "Pattern" window over real folders: what it lists, its view styles and settings, the
+// folder it starts in, its thumbnails, and Send.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStandardItem>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "common/core/LanSettings.h"
+#include "common/core/Settings.h"
+#include "lan/designs/browser/FolderTreeView.h"
+#include "tests/lan/designs/browser/PatternTestSupport.h"
+
+using namespace pattern_test;
+
+namespace {
+
+// The folder: designs of each kind in mixed case, a text file, a folder named like a
+// design, a FIFO named like a design and a sparse design of 4 GiB.
+void makeFixture(const TempFolder& dir) {
+  writeTap(dir / "A.TAP");
+  writeDst(dir / "b.dst");
+  writeBytes(dir / "c.Dsz", std::string("\x01\x02", 2));
+  writeBytes(dir / "x.txt", "text");
+  std::filesystem::create_directory(dir / "sub.tap");
+  ASSERT_EQ(::mkfifo((dir / "p.tap").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir / "big.dst", std::ios::binary);
+    big.seekp(4294967296LL - 1);
+    big.put('\0');
+  }
+}
+
+QString columnText(TfrmPattern& window, int row, int column) {
+  return window.ReportView->model()->index(row, column).data().toString();
+}
+
+}  // namespace
+
+// The designs and the folder named like one are listed, folders first and each by name
+// without regard to case; nothing else, the FIFO without a hang, the big file at its full size.
+TEST(PatternWindow, ListsTheDesignsOfAFolder) {
+  TempFolder scratch;
+  TempFolder dir;
+  makeFixture(dir);
+  Browser browser(scratch);
+  ASSERT_TRUE(browser.open(folderOf(dir)));
+  TfrmPattern& window = *browser.window;
+
+  EXPECT_EQ(window.CurrentFolder(), folderOf(dir));
+  EXPECT_EQ(window.ItemNames(), (QStringList{"sub.tap", "A.TAP", "b.dst", "big.dst", "c.Dsz"}));
+  const QStringList headers{"Name", "Size", "Date", "Attribute"};
+  for (int column = 0; column < headers.size(); ++column) {
+    EXPECT_EQ(window.ReportView->model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
+  }
+  EXPECT_EQ(columnText(window, 3, 1), "4294967296");
+  EXPECT_EQ(columnText(window, 0, 3).trimmed(), "Folder");
+  EXPECT_EQ(window.StatusFolder->text(), folderOf(dir));
+  // The designs show their thumbnails; the folder and the design above the size cap of
+  // design files keep their icons.
+  EXPECT_FALSE(window.ItemShowsThumbnail(0));
+  EXPECT_TRUE(window.ItemShowsThumbnail(1));
+  EXPECT_TRUE(window.ItemShowsThumbnail(2));
+  EXPECT_FALSE(window.ItemShowsThumbnail(3));
+  EXPECT_TRUE(window.ItemShowsThumbnail(4));
+  // The tree shows the folder as its selected node.
+  EXPECT_EQ(FolderTreeView::NodePath(window.tvFolder->currentItem()), folderOf(dir));
+}
+
+// Each view style is shown by its menu item and comes back in the next browser, as does
+// "Thumbnail display". Screenshots of the four styles go to /tmp/browser-shots.
+TEST(PatternWindow, ViewStylesAndThumbnailsPersist) {
+  TempFolder scratch;
+  TempFolder dir;
+  makeFixture(dir);
+  struct Case {
+    int style;
+    const char* action;
+    bool report;
+    QListView::ViewMode mode;
+    int iconSize;
+    const char* shot;
+  };
+  const Case cases[] = {
+      {TfrmPattern::Icon, "IconI1", false, QListView::IconMode, 64, "icon"},
+      {TfrmPattern::SmallIcon, "SmallIconS1", false, QListView::ListMode, 32, "small-icon"},
+      {TfrmPattern::List, "ListL1", false, QListView::ListMode, 32, "list"},
+      {TfrmPattern::Report, "ReportR1", true, QListView::ListMode, 32, "report"},
+  };
+  QDir().mkpath(QStringLiteral("/tmp/browser-shots"));
+  // Start from the other end, so every case is a change.
+  {
+    Browser browser(scratch);
+    browser.window->SetViewStyle(TfrmPattern::Report);
+    browser.window->reject();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    {
+      Browser browser(scratch);
+      TfrmPattern& window = *browser.window;
+      window.show();
+      ASSERT_TRUE(browser.open(folderOf(dir)));
+      window.findChild<QAction*>(QString::fromLatin1(c.action))->trigger();
+      EXPECT_EQ(window.viewStyle(), c.style);
+      if (c.report) {
+        EXPECT_EQ(window.Views->currentWidget(), window.ReportView);
+      } else {
+        EXPECT_EQ(window.Views->currentWidget(), window.ListView1);
+        EXPECT_EQ(window.ListView1->viewMode(), c.mode);
+        EXPECT_EQ(window.ListView1->iconSize(), QSize(c.iconSize, c.iconSize));
+      }
+      window.grab().save(QStringLiteral("/tmp/browser-shots/%1.png").arg(QString::fromLatin1(c.shot)));
+      window.reject();
+    }
+    Browser next(scratch);
+    EXPECT_EQ(next.window->viewStyle(), c.style);
+    EXPECT_EQ(readInt(*next.settings, LanSettings::ViewStile, -1), c.style);
+  }
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    {
+      Browser browser(scratch);
+      ASSERT_NE(browser.window->ThumbnailsOn(), on);
+      browser.window->ThumbCheck->trigger();
+      browser.window->reject();
+    }
+    Browser next(scratch);
+    EXPECT_EQ(next.window->ThumbnailsOn(), on);
+    EXPECT_EQ(next.window->ThumbCheck->isChecked(), on);
+    EXPECT_EQ(readInt(*next.settings, LanSettings::Pict, -1), on ? 1 : 0);
+  }
+}
+
+// With thumbnails off every design shows its kind icon.
+TEST(PatternWindow, ThumbnailsOffShowKindIcons) {
+  TempFolder scratch;
+  TempFolder dir;
+  writeTap(dir / "a.tap");
+  Browser browser(scratch);
+  writeInt(*browser.settings, LanSettings::Pict, 0);
+  Browser off(scratch);
+  ASSERT_FALSE(off.window->ThumbnailsOn());
+  ASSERT_TRUE(off.open(folderOf(dir)));
+  ASSERT_EQ(off.window->ItemNames(), QStringList{"a.tap"});
+  EXPECT_FALSE(off.window->ItemShowsThumbnail(0));
+  EXPECT_FALSE(off.window->Item(0)->icon().isNull());
+}
+
+// The stored design folder opens once the window is shown, written with or without the
+// trailing '/'; one that is missing, "0" or gone lists nothing.
+TEST(PatternWindow, StartsInTheStoredDesignFolder) {
+  TempFolder scratch;
+  TempFolder dir;
+  writeTap(dir / "a.tap");
+  const QString folder = folderOf(dir);
+  struct Case {
+    std::optional<QString> stored;
+    QString expected;
+  };
+  const Case cases[] = {
+      {qpath(dir.path()), folder},
+      {folder, folder},
+      {std::nullopt, QString()},
+      {QStringLiteral("0"), QString()},
+      {folder + QStringLiteral("gone/"), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.value_or("(none)").toStdString());
+    Browser browser(scratch);
+    if (c.stored) {
+      writeString(*browser.settings, LanSettings::DesignFolder, c.stored->toStdString());
+    } else {
+      browser.settings->remove(LanSettings::DesignFolder.section, LanSettings::DesignFolder.name);
+    }
+    TfrmPattern& window = *browser.window;
+    window.SetupBrowser();
+    window.show();
+    if (c.expected.isEmpty()) {
+      // The open after show would be queued at once: one pass of the loop runs it.
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(window.ItemNames().isEmpty());
+      EXPECT_TRUE(window.CurrentFolder().isEmpty());
+    } else {
+      ASSERT_TRUE(formtest::waitFor([&] { return window.CurrentFolder() == c.expected && window.ListingComplete(); }));
+      EXPECT_EQ(window.ItemNames(), QStringList{"a.tap"});
+    }
+    window.reject();
+  }
+}
+
+// The folder the operator opens is where the next browser starts; a path without a trailing
+// '/' opens its folder, and opening the same path again lists nothing new until a reload.
+TEST(PatternWindow, RemembersTheOpenedFolder) {
+  TempFolder scratch;
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "inner.tap");
+  writeTap(dir / "inner.tap" / "a.tap");
+  {
+    Browser browser(scratch);
+    browser.window->SetupBrowser();
+    browser.window->show();
+    ASSERT_TRUE(browser.open(folderOf(dir)));
+    ASSERT_EQ(browser.window->ItemNames(), QStringList{"inner.tap"});
+    // The operator opens the folder item.
+    browser.window->ListView1->doubleClicked(browser.window->ListView1->model()->index(0, 0));
+    ASSERT_TRUE(browser.settle());
+    EXPECT_EQ(browser.window->CurrentFolder(), folderOf(dir) + "inner.tap/");
+    EXPECT_EQ(QString::fromStdString(readString(*browser.settings, LanSettings::DesignFolder, "")),
+              folderOf(dir) + "inner.tap/");
+
+    writeTap(dir / "inner.tap" / "b.tap");
+    browser.window->OpenFolder(folderOf(dir) + "inner.tap/");
+    ASSERT_TRUE(browser.settle());
+    EXPECT_EQ(browser.window->ItemNames(), QStringList{"a.tap"});
+    browser.window->ReloadFolder();
+    ASSERT_TRUE(browser.settle());
+    EXPECT_EQ(browser.window->ItemNames(), (QStringList{"a.tap", "b.tap"}));
+    // A design's path opens the folder it lies in.
+    ASSERT_TRUE(browser.open(folderOf(dir) + "inner.tap/a.tap"));
+    EXPECT_EQ(browser.window->CurrentFolder(), folderOf(dir) + "inner.tap/");
+    browser.window->reject();
+  }
+  Browser next(scratch);
+  next.window->SetupBrowser();
+  next.window->show();
+  ASSERT_TRUE(formtest::waitFor([&] { return next.window->CurrentFolder() == folderOf(dir) + "inner.tap/"; }));
+  ASSERT_TRUE(next.settle());
+  EXPECT_EQ(next.window->ItemNames(), (QStringList{"a.tap", "b.tap"}));
+}
+
+// A listing replaced while its thumbnails still wait: no picture made for the old listing
+// lands on the new one. Both folders hold "a.tap" at the top; only the first one's is readable,
+// so the second keeps its kind icon.
+TEST(PatternWindow, NoStalePicturesAfterARelisting) {
+  TempFolder scratch;
+  TempFolder first;
+  TempFolder second;
+  writeTap(first / "a.tap");
+  writeUnreadable(second / "a.tap");
+  writeTap(second / "z.tap");
+  Browser browser(scratch);
+  TfrmPattern& window = *browser.window;
+  {
+    HeldPicturePool held;
+    window.OpenFolder(folderOf(first));
+    ASSERT_TRUE(formtest::waitFor([&] { return window.ListingComplete(); }));
+    ASSERT_TRUE(window.ThumbnailsPending());
+    window.OpenFolder(folderOf(second));
+    ASSERT_TRUE(formtest::waitFor([&] { return window.ListingComplete() && window.ItemNames().size() == 2; }));
+    held.release();
+    ASSERT_TRUE(browser.settle());
+  }
+  EXPECT_EQ(window.ItemNames(), (QStringList{"a.tap", "z.tap"}));
+  EXPECT_FALSE(window.ItemShowsThumbnail(0));
+  EXPECT_TRUE(window.ItemShowsThumbnail(1));
+}
+
+// Send: nothing selected, a folder item, or a name not ending in a dot and three characters
+// gives "Please select file."; a design goes to the machine selection.
+TEST(PatternWindow, SendNeedsASelectedDesign) {
+  TempFolder scratch;
+  TempFolder dir;
+  writeTap(dir / "A.TAP");
+  std::filesystem::create_directory(dir / "sub.tap");
+  QStringList sent;
+  PatternBrowserHost host;
+  host.sendDesign = [&sent](QWidget*, const QString& path) { sent.push_back(path); };
+  Browser browser(scratch, host);
+  TfrmPattern& window = *browser.window;
+  ASSERT_TRUE(browser.open(folderOf(dir)));
+  AnsweringBoxes boxes;
+
+  struct Case {
+    QString select;  // empty: nothing selected
+    QString holdPath;
+    bool sends;
+  };
+  const Case cases[] = {
+      {QString(), QString(), false},
+      {QStringLiteral("sub.tap"), QString(), false},
+      {QStringLiteral("A.TAP"), QString(), true},
+      {QStringLiteral("rose.tp"), folderOf(dir) + "rose.tp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.select.toStdString());
+    boxes.shown.clear();
+    sent.clear();
+    if (!c.holdPath.isEmpty()) window.HoldDesign(c.holdPath);
+    window.ListView1->clearSelection();
+    if (!c.select.isEmpty()) {
+      ASSERT_TRUE(window.SelectItem(c.select));
+    }
+    // The viewer's Send calls this whatever the menu shows.
+    window.SendS1Click();
+    if (c.sends) {
+      EXPECT_EQ(sent, QStringList{folderOf(dir) + c.select});
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      EXPECT_TRUE(sent.isEmpty());
+      EXPECT_EQ(boxes.shown, std::vector<QString>{QStringLiteral("Please select file.")});
+    }
+  }
+}
+
+// Pattern setting and Property act on the selected design and do nothing without one; the
+// viewer's re-list request lists the folder again.
+TEST(PatternWindow, PatternSettingAndPropertyTakeTheSelection) {
+  TempFolder scratch;
+  TempFolder dir;
+  writeTap(dir / "a.tap");
+  QStringList viewed;
+  QStringList informed;
+  std::function<void()> rescan;
+  PatternBrowserHost host;
+  host.viewDesign = [&](QWidget*, const QString& path, std::function<void()> again) {
+    viewed.push_back(path);
+    rescan = std::move(again);
+  };
+  host.fileInformation = [&](QWidget*, const QString& path) { informed.push_back(path); };
+  Browser browser(scratch, host);
+  TfrmPattern& window = *browser.window;
+  ASSERT_TRUE(browser.open(folderOf(dir)));
+
+  window.PatternP1Click();
+  window.Property1Click();
+  EXPECT_TRUE(viewed.isEmpty());
+  EXPECT_TRUE(informed.isEmpty());
+
+  ASSERT_TRUE(window.SelectItem("a.tap"));
+  EXPECT_TRUE(window.PatternP1->isEnabled());
+  window.PatternP1->trigger();
+  emit window.ViewPopup->aboutToShow();
+  ASSERT_TRUE(window.Property1->isEnabled());
+  window.Property1->trigger();
+  EXPECT_EQ(viewed, QStringList{folderOf(dir) + "a.tap"});
+  EXPECT_EQ(informed, QStringList{folderOf(dir) + "a.tap"});
+
+  writeTap(dir / "b.tap");
+  ASSERT_TRUE(rescan);
+  rescan();
+  ASSERT_TRUE(browser.settle());
+  EXPECT_EQ(window.ItemNames(), (QStringList{"a.tap", "b.tap"}));
+}
