@@ -41,11 +41,12 @@ PatternBrowserHost designBrowserHost(QWidget* owner) {
 
 void viewHandedOverDesign(QWidget* owner, const QString& designPath, ViewerHost viewerHost) {
   // The holder is never shown: it keeps the design's folder and the design as its selection.
-  TfrmPattern holder(owner, designBrowserHost(owner));
-  holder.SetupBrowser();
-  holder.HoldDesign(designPath);
-  viewerHost.selectedDesign = holder.SelectedFilePath();
+  QPointer<TfrmPattern> holder = new TfrmPattern(owner, designBrowserHost(owner));
+  holder->SetupBrowser();
+  holder->HoldDesign(designPath);
+  viewerHost.selectedDesign = holder->SelectedFilePath();
   ShowDesignViewer(owner, designPath, StartupNeedleCount, true, std::move(viewerHost));
+  delete holder.data();
 }
 
 void installDesignBrowserParts() {

@@ -184,7 +184,11 @@ void TfrmPattern::SendS1Click() {
 void TfrmPattern::PatternP1Click() {
   const QString path = SelectedFilePath();
   if (path.isEmpty() || isFolderItem(ListView1) || !host_.viewDesign) return;
-  host_.viewDesign(this, path, [this] { ReloadFolder(); });
+  const QString name = SelectedName();
+  host_.viewDesign(this, path, [this, name] {
+    refreshName_ = name;
+    ReloadFolder();
+  });
 }
 
 void TfrmPattern::Property1Click() {

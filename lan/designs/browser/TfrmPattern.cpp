@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/core/LanSettings.h"
@@ -334,6 +336,7 @@ void TfrmPattern::AddListedEntries(const browser::FolderListing& listing) {
 }
 
 void TfrmPattern::RequestThumbnails() {
+  const QString refresh = std::exchange(refreshName_, QString());
   if (!thumbnailsOn_) return;
   for (int row = 0; row < model_->rowCount(); ++row) {
     const QStandardItem* item = model_->item(row);
@@ -342,6 +345,11 @@ void TfrmPattern::RequestThumbnails() {
     request.key = static_cast<quint64>(row);
     request.path = item->data(PatternItemModel::PathRole).toString();
     request.rule = PictureReadRule::BrowserThumbnail;
+    if (item->text() == refresh && dialect_ != 0) {
+      // The design the viewer saved is drawn again in the data format the operator chose.
+      request.rule = PictureReadRule::FileInformation;
+      request.tapDialect = static_cast<TapeDialect>(dialect_);
+    }
     request.box = QSize(LargeIconSize, LargeIconSize);
     request.smallBox = QSize(SmallIconSize, SmallIconSize);
     loader_->Request(request);
@@ -434,10 +442,10 @@ void TfrmPattern::HoldDesign(const QString& designPath) {
 
 void ShowPatternBrowser(QWidget* owner, PatternBrowserHost host) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto* browser = new TfrmPattern(owner, std::move(host));
-  browser->setAttribute(Qt::WA_DeleteOnClose, false);
+  // Guarded: the owner may go while the window is open (the program told to end).
+  QPointer<TfrmPattern> browser = new TfrmPattern(owner, std::move(host));
   browser->SetupBrowser();
   QApplication::restoreOverrideCursor();
   browser->exec();
-  delete browser;
+  delete browser.data();
 }

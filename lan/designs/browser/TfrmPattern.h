@@ -193,6 +193,7 @@ class TfrmPattern : public QDialog {
   QString initialFolder_;
   QString openedPath_;     // the path the last OpenFolder was asked for
   QString currentFolder_;  // the listed folder
+  QString refreshName_;    // the design whose thumbnail the next listing draws in the chosen format
   bool rememberFolder_ = false;
   bool pasteAvailable_ = false;
   bool closing_ = false;
