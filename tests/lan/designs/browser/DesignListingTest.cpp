@@ -53,7 +53,8 @@ TEST_F(ListingFixture, ListsExactlyTheDesignsAndTheFolderSortedByName) {
   // Were the FIFO opened, this would wait for a writer for ever.
   const auto listing = listDesignFolder(folder.path());
   ASSERT_TRUE(listing.ok());
-  EXPECT_EQ(namesOf(listing), (std::vector<std::string>{"A.TAP", "b.dst", "big.dst", "c.Dsz", "sub.tap"}));
+  // Folders first, then the files, each by name.
+  EXPECT_EQ(namesOf(listing), (std::vector<std::string>{"sub.tap", "A.TAP", "b.dst", "big.dst", "c.Dsz"}));
 }
 
 TEST_F(ListingFixture, EachEntryCarriesItsKindSizeAndAttributes) {
@@ -139,12 +140,14 @@ TEST(DesignListing, HiddenAndReadOnlyDesignsAreMarked) {
   EXPECT_EQ(marks, 1 | 2);
 }
 
-TEST(DesignListing, NamesSortWithoutRegardToCase) {
+TEST(DesignListing, FoldersComeFirstAndNamesSortWithoutRegardToCase) {
   TempFolder folder;
   for (const char* name : {"b.tap", "B2.tap", "a.DST", "C.dsb", "A.tap", "_z.tap"}) writeBytes(folder / name, "x");
-  // ASCII order of the names with capitals read as small letters ('_' comes before 'a').
+  std::filesystem::create_directory(folder / "z.tap");
+  // The folder first, then the files in ASCII order of their names with capitals read as small
+  // letters ('_' comes before 'a').
   EXPECT_EQ(namesOf(listDesignFolder(folder.path())),
-            (std::vector<std::string>{"_z.tap", "a.DST", "A.tap", "b.tap", "B2.tap", "C.dsb"}));
+            (std::vector<std::string>{"z.tap", "_z.tap", "a.DST", "A.tap", "b.tap", "B2.tap", "C.dsb"}));
   EXPECT_TRUE(browser::browserNameLess("A.tap", "a.tap"));  // only case differs: by bytes
   EXPECT_FALSE(browser::browserNameLess("a.tap", "A.tap"));
 }
