@@ -1695,5 +1695,33 @@
         <source>The needle table holds 250 color changes. No color change can be added.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmPattern.CopyOntoItself">
+        <source>The design is already in this folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.NoDestination">
+        <source>Please select a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.NotADesignFile">
+        <source>This is not a design file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.SourceMissing">
+        <source>The file does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.NothingToPaste">
+        <source>There is nothing to paste.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.InvalidName">
+        <source>The name is not valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.FileOperationFailed">
+        <source>The file operation failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -85,7 +85,10 @@ FolderListing listDesignFolder(const std::filesystem::path& folder) {
   }
   ::closedir(directory);
   std::sort(listing.entries.begin(), listing.entries.end(),
-            [](const ListedEntry& a, const ListedEntry& b) { return browserNameLess(a.name, b.name); });
+            [](const ListedEntry& a, const ListedEntry& b) {
+              if (a.isFolder != b.isFolder) return a.isFolder;
+              return browserNameLess(a.name, b.name);
+            });
   return listing;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One folder of the design browser: its design files and the folders whose names look like
 // design files, read without opening any of them (a FIFO named "p.tap" is only looked at,
-// never opened, so it cannot stop the listing), sorted by name without regard to case.
+// never opened, so it cannot stop the listing): folders first, each group sorted by name
+// without regard to case.
 
 #include <QDateTime>
 #include <QString>
@@ -37,7 +38,8 @@ struct FolderListing {
   bool ok() const { return error == 0; }
 };
 
-// Reads one folder. A folder that cannot be read gives no entries and its error.
+// Reads one folder, folders first, then files, each by browserNameLess. A folder that cannot
+// be read gives no entries and its error.
 FolderListing listDesignFolder(const std::filesystem::path& folder);
 
 // The order of every list the browser shows: by name without regard to ASCII case, names
