@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QStyle>
 
+#include "common/widgets/Messages.h"
 #include "lan/designs/browser/DesignFileOperations.h"
 #include "lan/designs/browser/FolderTree.h"
 
@@ -46,7 +47,8 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeWidget(parent) {
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
   setDropIndicatorShown(true);
-  root_ = new QTreeWidgetItem(this, {QStringLiteral("Drives")});
+  //% "Drives"
+  root_ = new QTreeWidgetItem(this, {translatedText(QT_TRID_NOOP("TfrmPattern.Drives"), "Drives")});
   root_->setData(0, PathRole, QString());
   root_->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
   connect(this, &QTreeWidget::itemExpanded, this, &FolderTreeView::NodeExpanding);

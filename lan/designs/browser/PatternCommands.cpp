@@ -54,18 +54,26 @@ void TfrmPattern::BuildMenus() {
     return action;
   };
 
-  FileF1 = bar->addMenu(QStringLiteral("File(&F)"));
+  //% "File(&F)"
+  FileF1 = bar->addMenu(translatedText(QT_TRID_NOOP("TfrmPattern.FileF1"), "File(&F)"));
   FileF1->addSeparator();
-  ExitX1 = command(FileF1, "ExitX1", QStringLiteral("Exit(&X)"), [this] { reject(); });
+  //% "Exit(&X)"
+  ExitX1 = command(FileF1, "ExitX1", translatedText(QT_TRID_NOOP("TfrmPattern.ExitX1"), "Exit(&X)"), [this] { reject(); });
 
-  EditE1 = bar->addMenu(QStringLiteral("Edit(&E)"));
-  CopyC1 = command(EditE1, "CopyC1", QStringLiteral("Copy(&C)"), &TfrmPattern::Copy0Click);
-  CutT1 = EditE1->addAction(QStringLiteral("Cut(&T)"));
+  //% "Edit(&E)"
+  EditE1 = bar->addMenu(translatedText(QT_TRID_NOOP("TfrmPattern.EditE1"), "Edit(&E)"));
+  //% "Copy(&C)"
+  CopyC1 = command(EditE1, "CopyC1", translatedText(QT_TRID_NOOP("TfrmPattern.CopyC1"), "Copy(&C)"), &TfrmPattern::Copy0Click);
+  //% "Cut(&T)"
+  CutT1 = EditE1->addAction(translatedText(QT_TRID_NOOP("TfrmPattern.CutT1"), "Cut(&T)"));
   CutT1->setObjectName(QStringLiteral("CutT1"));
-  PasteP1 = command(EditE1, "PasteP1", QStringLiteral("Paste(&P)"), &TfrmPattern::Paste1Click);
-  DeleteD1 = command(EditE1, "DeleteD1", QStringLiteral("Delete(&D)"), &TfrmPattern::Delete1Click);
+  //% "Paste(&P)"
+  PasteP1 = command(EditE1, "PasteP1", translatedText(QT_TRID_NOOP("TfrmPattern.PasteP1"), "Paste(&P)"), &TfrmPattern::Paste1Click);
+  //% "Delete(&D)"
+  DeleteD1 = command(EditE1, "DeleteD1", translatedText(QT_TRID_NOOP("TfrmPattern.DeleteD1"), "Delete(&D)"), &TfrmPattern::Delete1Click);
 
-  ViewV1 = bar->addMenu(QStringLiteral("View(&V)"));
+  //% "View(&V)"
+  ViewV1 = bar->addMenu(translatedText(QT_TRID_NOOP("TfrmPattern.ViewV1"), "View(&V)"));
   auto* styles = new QActionGroup(this);
   const auto style = [&](const char* name, const QString& caption, int value) {
     QAction* action = command(ViewV1, name, caption, [this, value] {
@@ -75,39 +83,58 @@ void TfrmPattern::BuildMenus() {
     styles->addAction(action);
     return action;
   };
-  IconI1 = style("IconI1", QStringLiteral("Icon(&I)"), Icon);
-  SmallIconS1 = style("SmallIconS1", QStringLiteral("Small icon(&S)"), SmallIcon);
-  ListL1 = style("ListL1", QStringLiteral("List(&L)"), List);
-  ReportR1 = style("ReportR1", QStringLiteral("Report(&R)"), Report);
+  //% "Icon(&I)"
+  IconI1 = style("IconI1", translatedText(QT_TRID_NOOP("TfrmPattern.IconI1"), "Icon(&I)"), Icon);
+  //% "Small icon(&S)"
+  SmallIconS1 = style("SmallIconS1", translatedText(QT_TRID_NOOP("TfrmPattern.SmallIconS1"), "Small icon(&S)"), SmallIcon);
+  //% "List(&L)"
+  ListL1 = style("ListL1", translatedText(QT_TRID_NOOP("TfrmPattern.ListL1"), "List(&L)"), List);
+  //% "Report(&R)"
+  ReportR1 = style("ReportR1", translatedText(QT_TRID_NOOP("TfrmPattern.ReportR1"), "Report(&R)"), Report);
   ViewV1->addSeparator();
-  DataFormatF1 = ViewV1->addMenu(QStringLiteral("Data format(&F)"));
+  //% "Data format(&F)"
+  DataFormatF1 = ViewV1->addMenu(translatedText(QT_TRID_NOOP("TfrmPattern.DataFormatF1"), "Data format(&F)"));
   DataFormatF1->setObjectName(QStringLiteral("DataFormatF1"));
-  Auto1 = command(DataFormatF1, "Auto1", QStringLiteral("Auto(&A)"), [this] { DataFormatClick(0); });
-  Zorvo1 = command(DataFormatF1, "Zorvo1", QStringLiteral("Zorvo(&O)"), [this] { DataFormatClick(1); });
-  Brd1 = command(DataFormatF1, "Brd1", QStringLiteral("Brd(&B)"), [this] { DataFormatClick(2); });
-  Zsk1 = command(DataFormatF1, "Zsk1", QStringLiteral("Zsk(&Z)"), [this] { DataFormatClick(3); });
-  ThumbCheck = command(ViewV1, "ThumbCheck", QStringLiteral("Thumbnail display"), &TfrmPattern::ThumbCheckClick);
+  //% "Auto(&A)"
+  Auto1 = command(DataFormatF1, "Auto1", translatedText(QT_TRID_NOOP("TfrmPattern.Auto1"), "Auto(&A)"), [this] { DataFormatClick(0); });
+  //% "Zorvo(&O)"
+  Zorvo1 = command(DataFormatF1, "Zorvo1", translatedText(QT_TRID_NOOP("TfrmPattern.Zorvo1"), "Zorvo(&O)"), [this] { DataFormatClick(1); });
+  //% "Brd(&B)"
+  Brd1 = command(DataFormatF1, "Brd1", translatedText(QT_TRID_NOOP("TfrmPattern.Brd1"), "Brd(&B)"), [this] { DataFormatClick(2); });
+  //% "Zsk(&Z)"
+  Zsk1 = command(DataFormatF1, "Zsk1", translatedText(QT_TRID_NOOP("TfrmPattern.Zsk1"), "Zsk(&Z)"), [this] { DataFormatClick(3); });
+  //% "Thumbnail display"
+  ThumbCheck = command(ViewV1, "ThumbCheck", translatedText(QT_TRID_NOOP("TfrmPattern.ThumbCheck"), "Thumbnail display"), &TfrmPattern::ThumbCheckClick);
   ThumbCheck->setCheckable(true);
 
-  SendS1 = bar->addAction(QStringLiteral("Send(&S)"));
+  //% "Send(&S)"
+  SendS1 = bar->addAction(translatedText(QT_TRID_NOOP("TfrmPattern.SendS1"), "Send(&S)"));
   SendS1->setObjectName(QStringLiteral("SendS1"));
   connect(SendS1, &QAction::triggered, this, &TfrmPattern::SendS1Click);
-  PatternP1 = bar->addAction(QStringLiteral("Pattern setting(&P)"));
+  //% "Pattern setting(&P)"
+  PatternP1 = bar->addAction(translatedText(QT_TRID_NOOP("TfrmPattern.PatternP1"), "Pattern setting(&P)"));
   PatternP1->setObjectName(QStringLiteral("PatternP1"));
   connect(PatternP1, &QAction::triggered, this, &TfrmPattern::PatternP1Click);
 
   ViewPopup = new QMenu(this);
   ViewPopup->setObjectName(QStringLiteral("ViewPopup"));
-  Copy0 = command(ViewPopup, "Copy0", QStringLiteral("Copy(&C)"), &TfrmPattern::Copy0Click);
-  Paste1 = command(ViewPopup, "Paste1", QStringLiteral("Paste(&P)"), &TfrmPattern::Paste1Click);
-  Delete1 = command(ViewPopup, "Delete1", QStringLiteral("Delete(&D)"), &TfrmPattern::Delete1Click);
-  RenameN1 = command(ViewPopup, "RenameN1", QStringLiteral("Rename(&N)"), &TfrmPattern::RenameN1Click);
+  //% "Copy(&C)"
+  Copy0 = command(ViewPopup, "Copy0", translatedText(QT_TRID_NOOP("TfrmPattern.Copy0"), "Copy(&C)"), &TfrmPattern::Copy0Click);
+  //% "Paste(&P)"
+  Paste1 = command(ViewPopup, "Paste1", translatedText(QT_TRID_NOOP("TfrmPattern.Paste1"), "Paste(&P)"), &TfrmPattern::Paste1Click);
+  //% "Delete(&D)"
+  Delete1 = command(ViewPopup, "Delete1", translatedText(QT_TRID_NOOP("TfrmPattern.Delete1"), "Delete(&D)"), &TfrmPattern::Delete1Click);
+  //% "Rename(&N)"
+  RenameN1 = command(ViewPopup, "RenameN1", translatedText(QT_TRID_NOOP("TfrmPattern.RenameN1"), "Rename(&N)"), &TfrmPattern::RenameN1Click);
   ViewPopup->addSeparator();
-  PatternT1 = command(ViewPopup, "PatternT1", QStringLiteral("Pattern setting(&T)"), &TfrmPattern::PatternP1Click);
+  //% "Pattern setting(&T)"
+  PatternT1 = command(ViewPopup, "PatternT1", translatedText(QT_TRID_NOOP("TfrmPattern.PatternT1"), "Pattern setting(&T)"), &TfrmPattern::PatternP1Click);
   ViewPopup->addSeparator();
-  Send1 = command(ViewPopup, "Send1", QStringLiteral("Send(&S)"), &TfrmPattern::SendS1Click);
+  //% "Send(&S)"
+  Send1 = command(ViewPopup, "Send1", translatedText(QT_TRID_NOOP("TfrmPattern.Send1"), "Send(&S)"), &TfrmPattern::SendS1Click);
   ViewPopup->addSeparator();
-  Property1 = command(ViewPopup, "Property1", QStringLiteral("Property(R)"), &TfrmPattern::Property1Click);
+  //% "Property(R)"
+  Property1 = command(ViewPopup, "Property1", translatedText(QT_TRID_NOOP("TfrmPattern.Property1"), "Property(R)"), &TfrmPattern::Property1Click);
   connect(ViewPopup, &QMenu::aboutToShow, this, [this] {
     if (!listingComplete_) return;
     EnableFor(SelectedName().isEmpty() ? browser::MenuEvent::ListPopupWithoutItem
@@ -116,7 +143,8 @@ void TfrmPattern::BuildMenus() {
 
   TreePopup = new QMenu(this);
   TreePopup->setObjectName(QStringLiteral("TreePopup"));
-  TreePaste1 = command(TreePopup, "TreePaste1", QStringLiteral("Paste(&P)"), &TfrmPattern::Paste1Click);
+  //% "Paste(&P)"
+  TreePaste1 = command(TreePopup, "TreePaste1", translatedText(QT_TRID_NOOP("TfrmPattern.TreePaste1"), "Paste(&P)"), &TfrmPattern::Paste1Click);
   connect(TreePopup, &QMenu::aboutToShow, this, [this] {
     if (!tvFolder->currentItem()) EnableFor(browser::MenuEvent::TreePopupNoNode);
   });

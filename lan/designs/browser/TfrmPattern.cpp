@@ -28,6 +28,7 @@
 #include "common/core/Settings.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/designs/browser/FolderLister.h"
 #include "lan/designs/browser/FolderOpening.h"
 #include "lan/designs/browser/FolderTreeView.h"
@@ -45,7 +46,8 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 TfrmPattern::TfrmPattern(QWidget* owner, PatternBrowserHost host)
     : QDialog(owner), host_(std::move(host)), menu_(std::make_unique<browser::MenuState>()) {
   setObjectName(QStringLiteral("frmPattern"));
-  setWindowTitle(QStringLiteral("Pattern"));
+  //% "Pattern"
+  setWindowTitle(translatedText(QT_TRID_NOOP("TfrmPattern.Caption"), "Pattern"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   setModal(true);
   QFont arial(QStringLiteral("Arial"));
@@ -55,8 +57,14 @@ TfrmPattern::TfrmPattern(QWidget* owner, PatternBrowserHost host)
   if (!host_.settings) ownSettings_ = openLanSettings();
 
   model_ = new PatternItemModel(this);
-  model_->setHorizontalHeaderLabels(
-      {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"), QStringLiteral("Attribute")});
+  //% "Name"
+  model_->setHorizontalHeaderLabels({translatedText(QT_TRID_NOOP("TfrmPattern.ColumnName"), "Name"),
+                                     //% "Size"
+                                     translatedText(QT_TRID_NOOP("TfrmPattern.ColumnSize"), "Size"),
+                                     //% "Date"
+                                     translatedText(QT_TRID_NOOP("TfrmPattern.ColumnDate"), "Date"),
+                                     //% "Attribute"
+                                     translatedText(QT_TRID_NOOP("TfrmPattern.ColumnAttribute"), "Attribute")});
   loader_ = new PictureLoader(this);
   connect(loader_, &PictureLoader::pictureReady, this, &TfrmPattern::PictureArrived);
   lister_ = new browser::FolderLister(this);
