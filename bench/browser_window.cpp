@@ -1,12 +1,13 @@
 // The "Pattern" window on large folders, shown offscreen, as the operator opens them: the time
-// until the whole list is shown, until every thumbnail has arrived, and the longest turn of the
-// UI thread's event loop meanwhile (opening the folder and adding the listing included).
+// until the whole list is shown (listed_ms), until every thumbnail has arrived (the benchmark's
+// time), and the longest stretch the UI thread was busy meanwhile (opening the folder, adding
+// the listing and the arriving thumbnails included).
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,27 +48,38 @@ void OpenFolder(benchmark::State& state, int count, std::size_t stitches) {
     window.show();
     QCoreApplication::processEvents();
 
+    // A heartbeat every millisecond: the longest gap between two beats is the longest stretch
+    // the UI thread was busy with something else.
     QElapsedTimer clock;
-    QElapsedTimer turn;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { turn.restart(); });
-    const auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-      longestTurn = std::max(longestTurn, static_cast<double>(turn.nsecsElapsed()) / 1e6);
+    QElapsedTimer beat;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+      longestTurn = std::max(longestTurn, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+      beat.restart();
     });
     clock.start();
-    turn.start();
-    window.OpenFolder(folder);
+    beat.start();
+    heartbeat.start();
+    // The operator's click: opening the folder runs inside one turn of the loop.
+    QTimer::singleShot(0, &window, [&] { window.OpenFolder(folder); });
     bool listed = false;
-    while (!window.ListingComplete() || window.ThumbnailsPending()) {
+    while (!listed || !window.ListingComplete() || window.ThumbnailsPending()) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-      if (!listed && window.ListingComplete()) {
+      if (!listed && window.ListingComplete() && !window.ItemNames().isEmpty()) {
         listed = true;
         listedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
       }
     }
-    QObject::disconnect(awake);
-    QObject::disconnect(asleep);
+    heartbeat.stop();
     if (window.ItemNames().size() != count) state.SkipWithError("not every design was listed");
+    for (int row = 0; row < count; ++row) {
+      if (!window.ItemShowsThumbnail(row)) {
+        state.SkipWithError("not every thumbnail was shown");
+        break;
+      }
+    }
     window.reject();
   }
   state.counters["threads"] = static_cast<double>(state.range(0));

@@ -51,6 +51,7 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeWidget(parent) {
   root_ = new QTreeWidgetItem(this, {translatedText(QT_TRID_NOOP("TfrmPattern.Drives"), "Drives")});
   root_->setData(0, PathRole, QString());
   root_->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+  folderIcon_ = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
   connect(this, &QTreeWidget::itemExpanded, this, &FolderTreeView::NodeExpanding);
 }
 
@@ -68,9 +69,10 @@ void FolderTreeView::FillDriveNodes() {
 QTreeWidgetItem* FolderTreeView::AddFolderNode(QTreeWidgetItem* parent, const QString& name, const QString& path) {
   auto* node = new QTreeWidgetItem(parent, {name});
   node->setData(0, PathRole, path);
-  node->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
-  node->setChildIndicatorPolicy(browser::hasSubfolders(fsPath(path)) ? QTreeWidgetItem::ShowIndicator
-                                                    : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  node->setIcon(0, folderIcon_);
+  // Whether the folder has folders of its own is found out when it is expanded: looking into
+  // every folder of a large parent first would hold the window up.
+  node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   return node;
 }
 

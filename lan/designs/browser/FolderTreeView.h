@@ -3,6 +3,7 @@
 // folders, filled when a node is expanded. Every node keeps its full path (role PathRole; the
 // root's is empty). Only the browser's own drags are taken: a drop of anything else is ignored.
 
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 
@@ -45,4 +46,5 @@ class FolderTreeView : public QTreeWidget {
   void NodeExpanding(QTreeWidgetItem* node);
   bool Accepts(const QMimeData* mime, const QPoint& at) const;
   QTreeWidgetItem* root_ = nullptr;
+  QIcon folderIcon_;  // made once: a large folder has many nodes
 };

@@ -46,7 +46,10 @@ QIcon kindIcon(DesignFileKind kind) {
   return made.value(key);
 }
 
-QIcon folderIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirIcon); }
+QIcon folderIcon() {
+  static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+  return icon;
+}
 
 QIcon thumbnailIcon(const QImage& large, const QImage& small) {
   QIcon icon;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,6 +68,13 @@ TfrmPattern::TfrmPattern(QWidget* owner, PatternBrowserHost host)
                                      translatedText(QT_TRID_NOOP("TfrmPattern.ColumnAttribute"), "Attribute")});
   loader_ = new PictureLoader(this);
   connect(loader_, &PictureLoader::pictureReady, this, &TfrmPattern::PictureArrived);
+  addRows_ = new QTimer(this);
+  addRows_->setSingleShot(true);
+  addRows_->setInterval(0);
+  connect(addRows_, &QTimer::timeout, this, &TfrmPattern::AddListedEntries);
+  showPictures_ = new QTimer(this);
+  showPictures_->setInterval(0);
+  connect(showPictures_, &QTimer::timeout, this, &TfrmPattern::ShowArrivedPictures);
   lister_ = new browser::FolderLister(this);
   connect(lister_, &browser::FolderLister::listed, this,
           [this](std::uint64_t, const browser::FolderListing& listing) { ListingArrived(listing); });
@@ -109,6 +117,9 @@ void TfrmPattern::BuildViews() {
   ReportView = new QTreeView(Views);
   ReportView->setObjectName(QStringLiteral("ReportView"));
   ListView1->setModel(model_);
+  // A folder of thousands of designs is laid out a batch at a time, between the loop's other work.
+  ListView1->setLayoutMode(QListView::Batched);
+  ListView1->setBatchSize(250);
   ReportView->setModel(model_);
   ReportView->setSelectionModel(ListView1->selectionModel());
   ReportView->setRootIsDecorated(false);
@@ -228,6 +239,10 @@ void TfrmPattern::done(int result) {
     StoreSettings();
     lister_->cancel();
     loader_->StartGeneration();
+    arrivals_.clear();
+    showPictures_->stop();
+    addRows_->stop();
+    listed_.clear();
     SetBusy(false);
   }
   QDialog::done(result);
@@ -304,6 +319,10 @@ void TfrmPattern::ScanDesignFolder(const QString& folder) {
   currentFolder_ = folder;
   model_->removeRows(0, model_->rowCount());
   loader_->StartGeneration();
+  arrivals_.clear();
+  showPictures_->stop();
+  addRows_->stop();
+  listed_.clear();
   StatusFile->clear();
   if (folder.isEmpty()) {
     lister_->cancel();
@@ -318,16 +337,20 @@ void TfrmPattern::ScanDesignFolder(const QString& folder) {
 
 void TfrmPattern::ListingArrived(const browser::FolderListing& listing) {
   if (closing_) return;
-  SetBusy(false);
-  listingComplete_ = true;
   // A folder that cannot be read lists nothing, without a message.
-  if (listing.ok()) AddListedEntries(listing);
-  RequestThumbnails();
-  ListSelectionChanged();
+  listed_ = listing.ok() ? listing.entries : std::vector<browser::ListedEntry>{};
+  nextEntry_ = 0;
+  refreshNow_ = std::exchange(refreshName_, QString());
+  AddListedEntries();
 }
 
-void TfrmPattern::AddListedEntries(const browser::FolderListing& listing) {
-  for (const browser::ListedEntry& entry : listing.entries) {
+void TfrmPattern::AddListedEntries() {
+  // The items go in slices between the loop's other work; each asks for its thumbnail at once,
+  // so the pictures stream while the rest is added.
+  QElapsedTimer slice;
+  slice.start();
+  while (nextEntry_ < listed_.size() && slice.elapsed() < PictureSliceMs) {
+    const browser::ListedEntry& entry = listed_[nextEntry_++];
     const QString name = fromStd(entry.name);
     auto* item = new QStandardItem(name);
     item->setData(currentFolder_ + name, PatternItemModel::PathRole);
@@ -340,45 +363,67 @@ void TfrmPattern::AddListedEntries(const browser::FolderListing& listing) {
                               new QStandardItem(fromStd(browser::attributeText(entry)))};
     row[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     model_->appendRow(row);
+    if (!entry.isFolder) RequestThumbnail(model_->rowCount() - 1);
   }
+  if (nextEntry_ < listed_.size()) {
+    addRows_->start();
+    return;
+  }
+  addRows_->stop();
+  listed_.clear();
+  refreshNow_.clear();
+  listingComplete_ = true;
+  SetBusy(false);
+  ListSelectionChanged();
 }
 
-void TfrmPattern::RequestThumbnails() {
-  const QString refresh = std::exchange(refreshName_, QString());
+void TfrmPattern::RequestThumbnail(int row) {
   if (!thumbnailsOn_) return;
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    const QStandardItem* item = model_->item(row);
-    if (item->data(PatternItemModel::FolderRole).toBool()) continue;
-    PictureRequest request;
-    request.key = static_cast<quint64>(row);
-    request.path = item->data(PatternItemModel::PathRole).toString();
-    request.rule = PictureReadRule::BrowserThumbnail;
-    if (item->text() == refresh && dialect_ != 0) {
-      // The design the viewer saved is drawn again in the data format the operator chose.
-      request.rule = PictureReadRule::FileInformation;
-      request.tapDialect = static_cast<TapeDialect>(dialect_);
-    }
-    request.box = QSize(LargeIconSize, LargeIconSize);
-    request.smallBox = QSize(SmallIconSize, SmallIconSize);
-    loader_->Request(request);
+  const QStandardItem* item = model_->item(row);
+  PictureRequest request;
+  request.key = static_cast<quint64>(row);
+  request.path = item->data(PatternItemModel::PathRole).toString();
+  request.rule = PictureReadRule::BrowserThumbnail;
+  if (item->text() == refreshNow_ && dialect_ != 0) {
+    // The design the viewer saved is drawn again in the data format the operator chose.
+    request.rule = PictureReadRule::FileInformation;
+    request.tapDialect = static_cast<TapeDialect>(dialect_);
   }
+  request.box = QSize(LargeIconSize, LargeIconSize);
+  request.smallBox = QSize(SmallIconSize, SmallIconSize);
+  loader_->Request(request);
 }
 
 void TfrmPattern::PictureArrived(const PictureResult& result) {
   if (closing_) return;
-  const int row = static_cast<int>(result.key);
-  QStandardItem* item = model_->item(row);
-  // The loader hands over only pictures of the current listing; the path check keeps a
-  // picture on the item it was made for even so.
-  if (!item || item->data(PatternItemModel::PathRole).toString() != result.path) return;
-  StatusFile->setText(loader_->pendingCount() > 0 ? item->text() : QString());
-  // A design that cannot be read keeps its kind icon.
-  if (!result.readOk() || result.image.isNull()) return;
-  item->setIcon(PatternIcons::thumbnailIcon(result.image, result.smallImage));
-  item->setData(true, PatternItemModel::ThumbnailRole);
+  // Pictures are put on their items in slices between the loop's other work, so a folder whose
+  // thumbnails arrive faster than they can be shown never holds the window up.
+  arrivals_.push_back(result);
+  if (!showPictures_->isActive()) showPictures_->start();
 }
 
-bool TfrmPattern::ThumbnailsPending() const { return loader_->pendingCount() > 0; }
+void TfrmPattern::ShowArrivedPictures() {
+  QElapsedTimer slice;
+  slice.start();
+  QString shownName;
+  while (!arrivals_.empty() && slice.elapsed() < PictureSliceMs) {
+    const PictureResult result = std::move(arrivals_.front());
+    arrivals_.pop_front();
+    QStandardItem* item = model_->item(static_cast<int>(result.key));
+    // The loader hands over only pictures of the current listing; the path check keeps a
+    // picture on the item it was made for even so.
+    if (!item || item->data(PatternItemModel::PathRole).toString() != result.path) continue;
+    shownName = item->text();
+    // A design that cannot be read keeps its kind icon.
+    if (!result.readOk() || result.image.isNull()) continue;
+    item->setIcon(PatternIcons::thumbnailIcon(result.image, result.smallImage));
+    item->setData(true, PatternItemModel::ThumbnailRole);
+  }
+  if (arrivals_.empty()) showPictures_->stop();
+  StatusFile->setText(ThumbnailsPending() ? shownName : QString());
+}
+
+bool TfrmPattern::ThumbnailsPending() const { return loader_->pendingCount() > 0 || !arrivals_.empty(); }
 
 bool TfrmPattern::ItemShowsThumbnail(int row) const {
   const QStandardItem* item = model_->item(row);
@@ -435,6 +480,11 @@ void TfrmPattern::ListDoubleClicked(int row) {
 void TfrmPattern::HoldDesign(const QString& designPath) {
   lister_->cancel();
   loader_->StartGeneration();
+  arrivals_.clear();
+  addRows_->stop();
+  listed_.clear();
+  listingComplete_ = true;
+  SetBusy(false);
   model_->removeRows(0, model_->rowCount());
   const std::filesystem::path path(designPath.toStdString());
   currentFolder_ = fromStd(path.parent_path().string());

@@ -13,9 +13,14 @@
 #include <QDialog>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "lan/designs/browser/DesignListing.h"
+#include "lan/designs/pictures/PictureLoader.h"
 
 class QAction;
 class QLabel;
@@ -25,19 +30,18 @@ class QSplitter;
 class QStackedWidget;
 class QStandardItem;
 class QTreeView;
+class QTimer;
 class QTreeWidgetItem;
 class QMimeData;
 class SettingsStore;
 class PictureLoader;
 class FolderTreeView;
 class PatternItemModel;
-struct PictureResult;
 struct PictureReadSetup;
 
 namespace browser {
 class FolderLister;
 class MenuState;
-struct FolderListing;
 enum class MenuEvent;
 }  // namespace browser
 
@@ -65,6 +69,7 @@ class TfrmPattern : public QDialog {
   static constexpr int LargeIconSize = 64;
   static constexpr int SmallIconSize = 32;
   static constexpr int FolderPanelReserve = 200;
+  static constexpr int PictureSliceMs = 8;  // the longest the window spends on arrived pictures at once
 
   enum ViewStyle { Icon = 0, SmallIcon = 1, List = 2, Report = 3 };
 
@@ -171,6 +176,7 @@ class TfrmPattern : public QDialog {
   void ScanDesignFolder(const QString& folder);
   void ListingArrived(const browser::FolderListing& listing);
   void PictureArrived(const PictureResult& result);
+  void ShowArrivedPictures();
   void FolderSelected(const QString& path);
   void ListSelectionChanged();
   void ListDoubleClicked(int row);
@@ -180,14 +186,20 @@ class TfrmPattern : public QDialog {
   void StoreSettings();
   void SetBusy(bool busy);
   bool PasteFrom(const QMimeData* mime, const QString& destination, bool relist);
-  void AddListedEntries(const browser::FolderListing& listing);
-  void RequestThumbnails();
+  void AddListedEntries();
+  void RequestThumbnail(int row);
   SettingsStore& settings();
 
   PatternBrowserHost host_;
   std::unique_ptr<SettingsStore> ownSettings_;
   PatternItemModel* model_ = nullptr;
   PictureLoader* loader_ = nullptr;
+  std::deque<PictureResult> arrivals_;  // pictures of the current listing not shown yet
+  std::vector<browser::ListedEntry> listed_;  // the listing being added to the list
+  std::size_t nextEntry_ = 0;
+  QTimer* addRows_ = nullptr;
+  QString refreshNow_;
+  QTimer* showPictures_ = nullptr;
   browser::FolderLister* lister_ = nullptr;
   std::unique_ptr<browser::MenuState> menu_;
   QString initialFolder_;
