@@ -36,6 +36,8 @@ void writeSidecar(const fs::path& path, const std::string& name) {
 bool dropOn(TfrmPattern& window, QTreeWidgetItem* node, QMimeData* mime) {
   window.tvFolder->scrollToItem(node);
   const QPoint at = window.tvFolder->visualItemRect(node).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.tvFolder->viewport(), &enter);
   QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.tvFolder->viewport(), &move);
   QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
