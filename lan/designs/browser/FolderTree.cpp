@@ -22,7 +22,7 @@ namespace {
 // cannot be read, 0 otherwise.
 template <typename Visit>
 int forEachSubfolder(const std::filesystem::path& folder, Visit visit) {
-  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (folderHandle == -1) return errno;
   DIR* directory = ::fdopendir(folderHandle);
   if (!directory) {

@@ -59,6 +59,9 @@ TEST(FolderTree, AFolderThatCannotBeReadGivesTheSystemsText) {
   ::chmod((folder / "closed").c_str(), 0755);
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(subfoldersOf(folder / "missing").error, ENOENT);
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+  EXPECT_EQ(subfoldersOf(folder / "fifo").error, ENOTDIR);
+  EXPECT_FALSE(hasSubfolders(folder / "fifo"));
 }
 
 TEST(FolderTree, VolumeNodeTextsCarryTheKindLabels) {
