@@ -190,58 +190,46 @@ bool validBaseName(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+struct NoticeEntry {
+  FileNotice notice;
+  const char* id;
+  const char* builtIn;
+};
+
+// The texts by their names; the first is the program's table's own.
+const NoticeEntry NoticeTexts[] = {
+    //% "Pattern Name already exists."
+    {FileNotice::PatternNameExists, QT_TRID_NOOP("SFileAlreadyExists"), "Pattern Name already exists."},
+    //% "The design is already in this folder."
+    {FileNotice::CopyOntoItself, QT_TRID_NOOP("TfrmPattern.CopyOntoItself"), "The design is already in this folder."},
+    //% "Please select a folder."
+    {FileNotice::NoDestination, QT_TRID_NOOP("TfrmPattern.NoDestination"), "Please select a folder."},
+    //% "This is not a design file."
+    {FileNotice::NotADesignFile, QT_TRID_NOOP("TfrmPattern.NotADesignFile"), "This is not a design file."},
+    //% "The file does not exist."
+    {FileNotice::SourceMissing, QT_TRID_NOOP("TfrmPattern.SourceMissing"), "The file does not exist."},
+    //% "There is nothing to paste."
+    {FileNotice::NothingToPaste, QT_TRID_NOOP("TfrmPattern.NothingToPaste"), "There is nothing to paste."},
+    //% "The name is not valid."
+    {FileNotice::InvalidName, QT_TRID_NOOP("TfrmPattern.InvalidName"), "The name is not valid."},
+    //% "The file operation failed."
+    {FileNotice::SystemError, QT_TRID_NOOP("TfrmPattern.FileOperationFailed"), "The file operation failed."},
+};
+
+}  // namespace
+
 QString noticeText(FileNotice notice, const std::string& detail) {
-  const char* id = nullptr;
-  const char* builtIn = nullptr;
-  switch (notice) {
-    case FileNotice::None:
-      return QString();
-    case FileNotice::PatternNameExists:
-      //% "Pattern Name already exists."
-      id = QT_TRID_NOOP("SFileAlreadyExists");
-      builtIn = "Pattern Name already exists.";
-      break;
-    case FileNotice::CopyOntoItself:
-      //% "The design is already in this folder."
-      id = QT_TRID_NOOP("TfrmPattern.CopyOntoItself");
-      builtIn = "The design is already in this folder.";
-      break;
-    case FileNotice::NoDestination:
-      //% "Please select a folder."
-      id = QT_TRID_NOOP("TfrmPattern.NoDestination");
-      builtIn = "Please select a folder.";
-      break;
-    case FileNotice::NotADesignFile:
-      //% "This is not a design file."
-      id = QT_TRID_NOOP("TfrmPattern.NotADesignFile");
-      builtIn = "This is not a design file.";
-      break;
-    case FileNotice::SourceMissing:
-      //% "The file does not exist."
-      id = QT_TRID_NOOP("TfrmPattern.SourceMissing");
-      builtIn = "The file does not exist.";
-      break;
-    case FileNotice::NothingToPaste:
-      //% "There is nothing to paste."
-      id = QT_TRID_NOOP("TfrmPattern.NothingToPaste");
-      builtIn = "There is nothing to paste.";
-      break;
-    case FileNotice::InvalidName:
-      //% "The name is not valid."
-      id = QT_TRID_NOOP("TfrmPattern.InvalidName");
-      builtIn = "The name is not valid.";
-      break;
-    case FileNotice::SystemError:
-      //% "The file operation failed."
-      id = QT_TRID_NOOP("TfrmPattern.FileOperationFailed");
-      builtIn = "The file operation failed.";
-      break;
+  for (const NoticeEntry& entry : NoticeTexts) {
+    if (entry.notice != notice) continue;
+    // Without a translation for the id, qtTrId gives the id back.
+    QString text = qtTrId(entry.id);
+    if (text.isEmpty() || text == QLatin1String(entry.id)) text = QString::fromUtf8(entry.builtIn);
+    if (!detail.empty()) text += QLatin1Char('\n') + QString::fromStdString(detail);
+    return text;
   }
-  // Without a translation for the id, qtTrId gives the id back.
-  QString text = qtTrId(id);
-  if (text.isEmpty() || text == QLatin1String(id)) text = QString::fromUtf8(builtIn);
-  if (!detail.empty()) text += QLatin1Char('\n') + QString::fromStdString(detail);
-  return text;
+  return QString();
 }
 
 QMimeData* designPathsMimeData(const std::vector<std::filesystem::path>& paths) {

@@ -36,7 +36,7 @@ bool browserNameLess(const std::string& a, const std::string& b) {
 FolderListing listDesignFolder(const std::filesystem::path& folder) {
   FolderListing listing;
   listing.folder = folder;
-  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (folderHandle == -1) {
     listing.error = errno;
     listing.errorText = systemText(listing.error);

@@ -22,7 +22,7 @@ namespace {
 // cannot be read, 0 otherwise.
 template <typename Visit>
 int forEachSubfolder(const std::filesystem::path& folder, Visit visit) {
-  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (folderHandle == -1) return errno;
   DIR* directory = ::fdopendir(folderHandle);
   if (!directory) {
@@ -99,6 +99,12 @@ bool below(const std::string& path, std::string_view folder) {
 
 bool atOrBelow(const std::string& path, std::string_view folder) { return path == folder || below(path, folder); }
 
+// A mount point at most `depth` folders below `folder`.
+bool mediaMount(const std::string& path, std::string_view folder, std::ptrdiff_t depth) {
+  if (!below(path, folder)) return false;
+  return std::count(path.begin() + static_cast<std::ptrdiff_t>(folder.size()), path.end(), '/') <= depth;
+}
+
 // Kernel, system and container mounts: nothing an operator keeps designs on.
 bool systemMount(const MountedVolume& mount) {
   if (oneOf(mount.fileSystem, {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore",
@@ -108,13 +114,14 @@ bool systemMount(const MountedVolume& mount) {
     return true;
   const std::string point = mount.mountPoint.string();
   if (point == "/") return false;
+  // A RAM disk counts where an operator mounts media (/mnt/x, /media/x, /media/user/x,
+  // /run/media/user/x); other tmpfs mounts are the system's.
+  if (mount.kind == DriveKind::RamDisk)
+    return !(mediaMount(point, "/mnt", 1) || mediaMount(point, "/media", 2) || mediaMount(point, "/run/media", 2));
   if (atOrBelow(point, "/run/media")) return false;
   for (std::string_view folder : {"/proc", "/sys", "/dev", "/run", "/snap", "/boot", "/var/lib", "/etc", "/usr", "/tmp",
                                   "/var/tmp"})
     if (atOrBelow(point, folder)) return true;
-  // A RAM disk counts where an operator mounts media; other tmpfs mounts are the system's.
-  if (mount.kind == DriveKind::RamDisk)
-    return !(below(point, "/media") || below(point, "/mnt") || below(point, "/run/media"));
   return false;
 }
 

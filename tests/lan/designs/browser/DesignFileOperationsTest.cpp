@@ -299,6 +299,28 @@ TEST_F(CopyDesigns, RefusalsCopyNothing) {
   }
 }
 
+TEST_F(CopyDesigns, ACopyThatFailsLeavesNothingBehind) {
+  ::chmod(folder.path().c_str(), 0755);
+  ::chmod(source.c_str(), 0755);
+  make(source, {{"AB.tap", Design}, {"locked.tap", Other}});
+  ::chmod((source / "locked.tap").c_str(), 0);
+  ::chmod(target.c_str(), 0755);
+  fs::create_directory(folder / "closed");
+  ::chmod((folder / "closed").c_str(), 0555);
+  // An ordinary user can neither read the locked design nor write into the closed folder.
+  const int outcome = asOrdinaryUser([&] {
+    const auto unreadable = browser::copyDesignFiles({source / "locked.tap"}, target, {});
+    const auto unwritable = browser::copyDesignFiles({source / "AB.tap"}, folder / "closed", {});
+    return (unreadable.notice == FileNotice::SystemError ? 1 : 0) |
+           (unwritable.notice == FileNotice::SystemError ? 2 : 0) |
+           (unreadable.copied.empty() && unwritable.copied.empty() ? 4 : 0);
+  });
+  ::chmod((folder / "closed").c_str(), 0755);
+  EXPECT_EQ(outcome, 1 | 2 | 4);
+  EXPECT_TRUE(snapshot(target).empty());
+  EXPECT_TRUE(snapshot(folder / "closed").empty());
+}
+
 // ---- Paste sources ------------------------------------------------------------------------
 
 TEST(PasteSources, OurOwnListKeepsNamesWithSemicolons) {

@@ -163,7 +163,9 @@ TEST(DesignListing, AFolderThatCannotBeReadGivesItsErrorAndNoEntries) {
     std::filesystem::path path;
     int error;
   };
-  const Row rows[] = {{folder / "missing", ENOENT}, {folder / "not-a-folder.tap", ENOTDIR}};
+  ASSERT_EQ(::mkfifo((folder / "fifo.tap").c_str(), 0644), 0);
+  // A FIFO is refused as no folder, without waiting for a writer.
+  const Row rows[] = {{folder / "missing", ENOENT}, {folder / "not-a-folder.tap", ENOTDIR}, {folder / "fifo.tap", ENOTDIR}};
   for (const Row& row : rows) {
     const auto listing = listDesignFolder(row.path);
     EXPECT_EQ(listing.error, row.error) << row.path;

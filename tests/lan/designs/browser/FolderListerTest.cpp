@@ -95,11 +95,17 @@ TEST(FolderLister, ListsAFolderOffTheUiThread) {
   EXPECT_EQ(names, (std::vector<std::string>{"a.dst", "B.tap"}));
 }
 
-TEST(FolderLister, AResultOfAnOlderRequestIsDropped) {
-  auto gate = std::make_shared<Gate>();
-  FolderLister lister(nullptr, gate->function(gate));
+// A lister whose first folder is held at the gate; what it delivers is recorded.
+class GatedLister : public ::testing::Test {
+ protected:
+  void SetUp() override { received.connect(lister); }
+
+  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+  FolderLister lister{nullptr, gate->function(gate)};
   Received received;
-  received.connect(lister);
+};
+
+TEST_F(GatedLister, AResultOfAnOlderRequestIsDropped) {
   lister.request("/old/");
   gate->waitUntilEntered();  // the old folder is being read
   const std::uint64_t newest = lister.request("/new/");
@@ -111,11 +117,7 @@ TEST(FolderLister, AResultOfAnOlderRequestIsDropped) {
   EXPECT_EQ(received.generations, (std::vector<std::uint64_t>{newest}));
 }
 
-TEST(FolderLister, ARequestOvertakenBeforeItStartsIsNeverRead) {
-  auto gate = std::make_shared<Gate>();
-  FolderLister lister(nullptr, gate->function(gate));
-  Received received;
-  received.connect(lister);
+TEST_F(GatedLister, ARequestOvertakenBeforeItStartsIsNeverRead) {
   lister.request("/first/");
   gate->waitUntilEntered();
   lister.request("/second/");
@@ -126,11 +128,7 @@ TEST(FolderLister, ARequestOvertakenBeforeItStartsIsNeverRead) {
   EXPECT_EQ(received.folders, (std::vector<fs::path>{"/third/"}));
 }
 
-TEST(FolderLister, CancelDropsWhatIsUnderWay) {
-  auto gate = std::make_shared<Gate>();
-  FolderLister lister(nullptr, gate->function(gate));
-  Received received;
-  received.connect(lister);
+TEST_F(GatedLister, CancelDropsWhatIsUnderWay) {
   lister.request("/cancelled/");
   gate->waitUntilEntered();
   lister.cancel();

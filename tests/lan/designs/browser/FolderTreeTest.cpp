@@ -59,6 +59,9 @@ TEST(FolderTree, AFolderThatCannotBeReadGivesTheSystemsText) {
   ::chmod((folder / "closed").c_str(), 0755);
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(subfoldersOf(folder / "missing").error, ENOENT);
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+  EXPECT_EQ(subfoldersOf(folder / "fifo").error, ENOTDIR);
+  EXPECT_FALSE(hasSubfolders(folder / "fifo"));
 }
 
 TEST(FolderTree, VolumeNodeTextsCarryTheKindLabels) {
@@ -101,7 +104,8 @@ class FakeVolumes : public ::testing::Test {
                "32 25 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n"
                "33 25 0:33 / /mnt/ram rw - tmpfs tmpfs rw\n"
                "34 25 8:4 / /data rw - ext4 /dev/sda4 rw\n"
-               "35 25 8:5 / /data rw - xfs /dev/sda5 rw\n");
+               "35 25 8:5 / /data rw - xfs /dev/sda5 rw\n"
+               "36 25 0:36 / /mnt/tools/env/v1 rw - tmpfs tmpfs rw\n");
     const auto sys = root / "sys";
     std::filesystem::create_directories(sys / "devices/usb/block/sdb/sdb1");
     writeBytes(sys / "devices/usb/block/sdb/removable", "1\n");
@@ -132,7 +136,8 @@ TEST_F(FakeVolumes, TheRootsAreTheVolumesAnOperatorKeepsDesignsOn) {
     texts.push_back(root.text);
     paths.push_back(root.mountPoint.string());
   }
-  // "/" first, then by mount point; the later of two mounts at /data hides the earlier.
+  // "/" first, then by mount point; the later of two mounts at /data hides the earlier; a tmpfs
+  // deep below /mnt is some program's, not a RAM disk the operator made.
   EXPECT_EQ(texts, (std::vector<std::string>{"/ [system]", "/data [store]", "/home []", "/media/cdrom [CD-ROM]",
                                              "/media/u/MY STICK [Removable]", "/mnt/nas (NETWORK)",
                                              "/mnt/ram (RAM DISK)"}));
