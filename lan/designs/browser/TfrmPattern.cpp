@@ -191,7 +191,8 @@ void TfrmPattern::SetViewStyle(int style) {
   ListView1->setMovement(QListView::Static);
   ListView1->setResizeMode(QListView::Adjust);
   ListView1->setWrapping(true);
-  ListView1->setUniformItemSizes(true);
+  // Names differ in length: only the icon grid gives every item the same cell.
+  ListView1->setUniformItemSizes(style == Icon);
   if (style == Icon) {
     ListView1->setViewMode(QListView::IconMode);
     ListView1->setFlow(QListView::LeftToRight);
