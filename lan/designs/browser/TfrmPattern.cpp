@@ -55,6 +55,8 @@ TfrmPattern::TfrmPattern(QWidget* owner, PatternBrowserHost host)
   arial.setPixelSize(13);
   setFont(arial);
   resize(ClientWidth, ClientHeight);
+  // The window opens at its own place, not centred on its owner.
+  move(Left, Top);
   if (!host_.settings) ownSettings_ = openLanSettings();
 
   model_ = new PatternItemModel(this);

@@ -65,6 +65,8 @@ class TfrmPattern : public QDialog {
  public:
   static constexpr int ClientWidth = 980;
   static constexpr int ClientHeight = 550;
+  static constexpr int Left = 137;  // where the window opens on the screen
+  static constexpr int Top = 77;
   static constexpr int TreeWidth = 189;
   static constexpr int LargeIconSize = 64;
   static constexpr int SmallIconSize = 32;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItem>
 #include <QTreeView>
@@ -351,4 +353,53 @@ TEST(PatternWindow, PatternSettingAndPropertyTakeTheSelection) {
   rescan();
   ASSERT_TRUE(browser.settle());
   EXPECT_EQ(window.ItemNames(), (QStringList{"a.tap", "b.tap"}));
+}
+
+// The window as its form gives it: caption, client size and place (also when it has an owner,
+// over which a dialog would otherwise be centred), font, the tree and list sizes, the status
+// bar and the menus in their order.
+TEST(PatternWindow, TheFormsLayoutAndMenus) {
+  TempFolder scratch;
+  QWidget owner;
+  owner.setGeometry(400, 300, 800, 600);
+  owner.show();
+  PatternBrowserHost host;
+  std::unique_ptr<QtSettingsStore> settings = QtSettingsStore::forFile(qpath(scratch.path() / "browser.ini"));
+  host.settings = settings.get();
+  TfrmPattern window(&owner, host);
+  window.show();
+  ASSERT_TRUE(formtest::waitFor([&] { return window.isVisible(); }));
+
+  EXPECT_EQ(window.windowTitle(), "Pattern");
+  EXPECT_EQ(window.pos(), QPoint(137, 77));
+  EXPECT_EQ(window.size(), QSize(980, 550));
+  EXPECT_EQ(window.font().family(), "Arial");
+  EXPECT_EQ(window.font().pixelSize(), 13);
+  EXPECT_EQ(window.tvFolder->width(), 189);
+  EXPECT_EQ(window.tvFolder->minimumWidth(), 150);
+  EXPECT_EQ(window.tvFolder->indentation(), 20);
+  EXPECT_EQ(window.Views->minimumSize(), QSize(360, 360));
+  EXPECT_EQ(window.Splitter1->handleWidth(), 4);
+  EXPECT_EQ(window.StatusFile->width(), 200);
+  EXPECT_EQ(window.StatusFile->parentWidget()->height(), 26);
+
+  const auto texts = [](const QList<QAction*>& actions) {
+    QStringList list;
+    for (const QAction* action : actions) list.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return list;
+  };
+  const QStringList bar{"File(&F)", "Edit(&E)", "View(&V)", "Send(&S)", "Pattern setting(&P)"};
+  ASSERT_NE(window.findChild<QMenuBar*>(), nullptr);
+  EXPECT_EQ(texts(window.findChild<QMenuBar*>()->actions()), bar);
+  EXPECT_EQ(texts(window.FileF1->actions()), (QStringList{"-", "Exit(&X)"}));
+  EXPECT_EQ(texts(window.EditE1->actions()), (QStringList{"Copy(&C)", "Cut(&T)", "Paste(&P)", "Delete(&D)"}));
+  EXPECT_EQ(texts(window.ViewV1->actions()), (QStringList{"Icon(&I)", "Small icon(&S)", "List(&L)", "Report(&R)", "-",
+                                                           "Data format(&F)", "Thumbnail display"}));
+  EXPECT_EQ(texts(window.DataFormatF1->actions()), (QStringList{"Auto(&A)", "Zorvo(&O)", "Brd(&B)", "Zsk(&Z)"}));
+  EXPECT_EQ(texts(window.ViewPopup->actions()),
+            (QStringList{"Copy(&C)", "Paste(&P)", "Delete(&D)", "Rename(&N)", "-", "Pattern setting(&T)", "-",
+                         "Send(&S)", "-", "Property(R)"}));
+  EXPECT_EQ(texts(window.TreePopup->actions()), (QStringList{"Paste(&P)"}));
+  EXPECT_FALSE(window.CutT1->isEnabled());
+  window.reject();
 }
