@@ -191,9 +191,9 @@ void TfrmPattern::SetPasteAvailable(bool available) {
 
 namespace {
 
-bool isFolderItem(const QListView* view) {
-  const QModelIndexList rows = view->selectionModel()->selectedRows(0);
-  return !rows.isEmpty() && rows.first().data(PatternItemModel::FolderRole).toBool();
+bool isFolderItem(const TfrmPattern& window) {
+  const QModelIndex selected = window.SelectedIndex();
+  return selected.isValid() && selected.data(PatternItemModel::FolderRole).toBool();
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ bool isFolderItem(const QListView* view) {
 void TfrmPattern::SendS1Click() {
   const QString name = SelectedName();
   // A design's name ends in a dot and three characters; a folder item is no design either.
-  const bool design = name.size() >= 4 && name.at(name.size() - 4) == QLatin1Char('.') && !isFolderItem(ListView1);
+  const bool design = name.size() >= 4 && name.at(name.size() - 4) == QLatin1Char('.') && !isFolderItem(*this);
   if (!design) {
     ShowInformation(this, message(MessageId::SPleaseSelect));
     return;
@@ -211,7 +211,7 @@ void TfrmPattern::SendS1Click() {
 
 void TfrmPattern::PatternP1Click() {
   const QString path = SelectedFilePath();
-  if (path.isEmpty() || isFolderItem(ListView1) || !host_.viewDesign) return;
+  if (path.isEmpty() || isFolderItem(*this) || !host_.viewDesign) return;
   const QString name = SelectedName();
   host_.viewDesign(this, path, [this, name] {
     refreshName_ = name;
@@ -221,7 +221,7 @@ void TfrmPattern::PatternP1Click() {
 
 void TfrmPattern::Property1Click() {
   const QString path = SelectedFilePath();
-  if (path.isEmpty() || isFolderItem(ListView1) || !host_.fileInformation) return;
+  if (path.isEmpty() || isFolderItem(*this) || !host_.fileInformation) return;
   host_.fileInformation(this, path);
 }
 
@@ -237,7 +237,7 @@ void TfrmPattern::ThumbCheckClick() {
 
 void TfrmPattern::Copy0Click() {
   const QString path = SelectedFilePath();
-  if (path.isEmpty() || isFolderItem(ListView1)) return;
+  if (path.isEmpty() || isFolderItem(*this)) return;
   QApplication::clipboard()->setMimeData(browser::designPathsMimeData({fsPath(path)}));
   pasteAvailable_ = true;
   EnableFor(browser::MenuEvent::Copied);
@@ -283,7 +283,7 @@ void TfrmPattern::Delete1Click() {
   const QString path = SelectedFilePath();
   if (path.isEmpty()) return;
   // Folder items are for browsing: a folder is never deleted from here.
-  if (isFolderItem(ListView1)) {
+  if (isFolderItem(*this)) {
     tellNotice(this, browser::FileNotice::NotADesignFile, path.toStdString());
     return;
   }
@@ -296,7 +296,7 @@ void TfrmPattern::Delete1Click() {
 
 void TfrmPattern::RenameN1Click() {
   const QString path = SelectedFilePath();
-  if (path.isEmpty() || isFolderItem(ListView1)) return;
+  if (path.isEmpty() || isFolderItem(*this)) return;
   SetPasteAvailable(false);
   const QString name = SelectedName();
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

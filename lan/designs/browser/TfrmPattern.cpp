@@ -133,6 +133,9 @@ void TfrmPattern::BuildViews() {
   ReportView->setColumnWidth(2, 160);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1), static_cast<QAbstractItemView*>(ReportView)}) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click selects the whole row (name, size, date, attribute) in every style, so the
+    // selection is the same item whichever view made it.
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setDragEnabled(true);
     view->setDragDropMode(QAbstractItemView::DragOnly);
@@ -193,8 +196,9 @@ void TfrmPattern::SetViewStyle(int style) {
   ListView1->setMovement(QListView::Static);
   ListView1->setResizeMode(QListView::Adjust);
   ListView1->setWrapping(true);
-  // Names differ in length: only the icon grid gives every item the same cell.
-  ListView1->setUniformItemSizes(style == Icon);
+  // Names differ in length: each item is sized by its own name (in the icon view within its
+  // grid cell), never by the first item's.
+  ListView1->setUniformItemSizes(false);
   if (style == Icon) {
     ListView1->setViewMode(QListView::IconMode);
     ListView1->setFlow(QListView::LeftToRight);
@@ -438,9 +442,15 @@ QStandardItem* TfrmPattern::Item(int row) const { return model_->item(row); }
 // ---- Selection --------------------------------------------------------------------------
 
 QString TfrmPattern::SelectedName() const {
-  const QModelIndexList rows = ListView1->selectionModel()->selectedRows(0);
-  if (rows.isEmpty()) return {};
-  return rows.first().data(Qt::DisplayRole).toString();
+  const QModelIndex selected = SelectedIndex();
+  return selected.isValid() ? selected.data(Qt::DisplayRole).toString() : QString();
+}
+
+QModelIndex TfrmPattern::SelectedIndex() const {
+  // Any selected cell stands for its row's item.
+  const QModelIndexList cells = ListView1->selectionModel()->selectedIndexes();
+  if (cells.isEmpty()) return {};
+  return model_->index(cells.first().row(), 0);
 }
 
 QString TfrmPattern::SelectedFilePath() const {

@@ -11,6 +11,7 @@
 // delivers: no item ever shows a picture made for another.
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QString>
 
 #include <deque>
@@ -98,6 +99,8 @@ class TfrmPattern : public QDialog {
   // Current folder + the selected item's name; empty without a selection.
   QString SelectedFilePath() const;
   QString SelectedName() const;
+  // The selected item's name cell; invalid without a selection.
+  QModelIndex SelectedIndex() const;
   bool SelectItem(const QString& name);
   // Items in the order shown.
   QStringList ItemNames() const;

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -402,4 +403,42 @@ TEST(PatternWindow, TheFormsLayoutAndMenus) {
   EXPECT_EQ(texts(window.TreePopup->actions()), (QStringList{"Paste(&P)"}));
   EXPECT_FALSE(window.CutT1->isEnabled());
   window.reject();
+}
+
+// A design clicked with the mouse, in each view style, is the selection the commands act on:
+// Edit, Send and Pattern setting become available and the selected path is that design's.
+// In the icon view every name is shown whole, whatever the first item's name is.
+TEST(PatternWindow, AClickedItemIsTheSelectionInEveryStyle) {
+  TempFolder scratch;
+  TempFolder dir;
+  writeTap(dir / "a.tap");
+  writeTap(dir / "ABCDEFGH.tap");
+  writeTap(dir / "b.tap");
+  const int styles[] = {TfrmPattern::Icon, TfrmPattern::SmallIcon, TfrmPattern::List, TfrmPattern::Report};
+  for (const int style : styles) {
+    SCOPED_TRACE(style);
+    Browser browser(scratch);
+    TfrmPattern& window = *browser.window;
+    window.SetViewStyle(style);
+    window.show();
+    ASSERT_TRUE(browser.open(folderOf(dir)));
+    ASSERT_EQ(window.ItemNames(), (QStringList{"a.tap", "ABCDEFGH.tap", "b.tap"}));
+    auto* view = qobject_cast<QAbstractItemView*>(window.Views->currentWidget());
+    ASSERT_NE(view, nullptr);
+    const QModelIndex item = view->model()->index(1, 0);
+    const QRect place = view->visualRect(item);
+    ASSERT_TRUE(place.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    EXPECT_EQ(window.SelectedName(), "ABCDEFGH.tap");
+    EXPECT_EQ(window.SelectedFilePath(), folderOf(dir) + "ABCDEFGH.tap");
+    EXPECT_TRUE(window.EditE1->menuAction()->isEnabled());
+    EXPECT_TRUE(window.CopyC1->isEnabled());
+    EXPECT_TRUE(window.SendS1->isEnabled());
+    EXPECT_TRUE(window.PatternP1->isEnabled());
+    if (style == TfrmPattern::Icon) {
+      // The name's own width fits the item's place (no "ABCDE..." cut after the short "a.tap").
+      EXPECT_GE(place.width(), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("ABCDEFGH.tap")));
+    }
+    window.reject();
+  }
 }
