@@ -421,8 +421,9 @@ void TfrmPattern::ShowArrivedPictures() {
     // picture on the item it was made for even so.
     if (!item || item->data(PatternItemModel::PathRole).toString() != result.path) continue;
     shownName = item->text();
-    // A design that cannot be read keeps its kind icon.
-    if (!result.readOk() || result.image.isNull()) continue;
+    // A design that cannot be read keeps its kind icon, and so does a file that reads as no
+    // design at all (not one move: a blank picture would say nothing).
+    if (!result.readOk() || result.image.isNull() || result.counts.stitches == 0) continue;
     item->setIcon(PatternIcons::thumbnailIcon(result.image, result.smallImage));
     item->setData(true, PatternItemModel::ThumbnailRole);
   }

@@ -69,13 +69,13 @@ TEST(PatternWindow, ListsTheDesignsOfAFolder) {
   EXPECT_EQ(columnText(window, 3, 1), "4294967296");
   EXPECT_EQ(columnText(window, 0, 3).trimmed(), "Folder");
   EXPECT_EQ(window.StatusFolder->text(), folderOf(dir));
-  // The designs show their thumbnails; the folder and the design above the size cap of
-  // design files keep their icons.
+  // The designs show their thumbnails; the folder, the design above the size cap of design
+  // files and "c.Dsz", whose two bytes hold no record at all (not a design), keep their icons.
   EXPECT_FALSE(window.ItemShowsThumbnail(0));
   EXPECT_TRUE(window.ItemShowsThumbnail(1));
   EXPECT_TRUE(window.ItemShowsThumbnail(2));
   EXPECT_FALSE(window.ItemShowsThumbnail(3));
-  EXPECT_TRUE(window.ItemShowsThumbnail(4));
+  EXPECT_FALSE(window.ItemShowsThumbnail(4));
   // The tree shows the folder as its selected node.
   EXPECT_EQ(FolderTreeView::NodePath(window.tvFolder->currentItem()), folderOf(dir));
 }
@@ -440,5 +440,33 @@ TEST(PatternWindow, AClickedItemIsTheSelectionInEveryStyle) {
       EXPECT_GE(place.width(), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("ABCDEFGH.tap")));
     }
     window.reject();
+  }
+}
+
+// A file that holds no design (nothing but an end record, or bytes no record is made of)
+// keeps its kind icon; a single stitch is a design and shows its picture. Records in the
+// tape form: 00 00 F3 ends the design, 01 00 03 is a stitch of x +1.
+TEST(PatternWindow, AFileThatHoldsNoDesignKeepsItsKindIcon) {
+  TempFolder scratch;
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool thumbnail;
+  };
+  const Case cases[] = {
+      {"a-end.tap", std::string("\x00\x00\xF3", 3), false},
+      {"b-junk.tap", std::string(10, '\xFF'), false},
+      {"c-empty.tap", std::string(), false},
+      {"d-stitch.tap", std::string("\x01\x00\x03\x00\x00\xF3", 6), true},
+  };
+  for (const Case& c : cases) writeBytes(dir / c.name, c.bytes);
+  Browser browser(scratch);
+  ASSERT_TRUE(browser.open(folderOf(dir)));
+  ASSERT_EQ(browser.window->ItemNames().size(), std::size(cases));
+  for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+    SCOPED_TRACE(cases[row].name);
+    EXPECT_EQ(browser.window->ItemNames()[row], cases[row].name);
+    EXPECT_EQ(browser.window->ItemShowsThumbnail(row), cases[row].thumbnail);
   }
 }
