@@ -10,6 +10,11 @@
 
 PatternItemModel::PatternItemModel(QObject* parent) : QStandardItemModel(parent) {}
 
+QVariant PatternItemModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::SizeHintRole && index.column() == 0 && itemCell_.isValid()) return itemCell_;
+  return QStandardItemModel::data(index, role);
+}
+
 QStringList PatternItemModel::mimeTypes() const { return {QString::fromLatin1(browser::DesignPathsMimeType)}; }
 
 QMimeData* PatternItemModel::mimeData(const QModelIndexList& indexes) const {

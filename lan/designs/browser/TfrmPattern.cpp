@@ -189,6 +189,7 @@ void TfrmPattern::SetViewStyle(int style) {
   const QList<QAction*> styles{IconI1, SmallIconS1, ListL1, ReportR1};
   for (int i = 0; i < styles.size(); ++i) styles[i]->setChecked(i == style);
   if (style == Report) {
+    model_->setItemCell(QSize());
     ReportView->setIconSize(QSize(SmallIconSize, SmallIconSize));
     Views->setCurrentWidget(ReportView);
     return;
@@ -196,15 +197,18 @@ void TfrmPattern::SetViewStyle(int style) {
   ListView1->setMovement(QListView::Static);
   ListView1->setResizeMode(QListView::Adjust);
   ListView1->setWrapping(true);
-  // Names differ in length: each item is sized by its own name (in the icon view within its
-  // grid cell), never by the first item's.
-  ListView1->setUniformItemSizes(false);
+  // Names differ in length: in the icon view every item takes its whole grid cell (one size for
+  // all, so thousands of items are laid out quickly), elsewhere each is sized by its own name;
+  // never by the first item's.
+  ListView1->setUniformItemSizes(style == Icon);
   if (style == Icon) {
     ListView1->setViewMode(QListView::IconMode);
     ListView1->setFlow(QListView::LeftToRight);
     ListView1->setIconSize(QSize(LargeIconSize, LargeIconSize));
     ListView1->setGridSize(QSize(LargeIconSize + 48, LargeIconSize + 36));
+    model_->setItemCell(ListView1->gridSize());
   } else {
+    model_->setItemCell(QSize());
     ListView1->setViewMode(QListView::ListMode);
     ListView1->setFlow(style == SmallIcon ? QListView::LeftToRight : QListView::TopToBottom);
     ListView1->setIconSize(QSize(SmallIconSize, SmallIconSize));
