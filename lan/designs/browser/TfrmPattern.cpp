@@ -191,7 +191,7 @@ void TfrmPattern::SetViewStyle(int style) {
   if (style == Report) {
     model_->setItemCell(QSize());
     ReportView->setIconSize(QSize(SmallIconSize, SmallIconSize));
-    Views->setCurrentWidget(ReportView);
+    ShowView(ReportView);
     return;
   }
   ListView1->setMovement(QListView::Static);
@@ -216,7 +216,17 @@ void TfrmPattern::SetViewStyle(int style) {
   }
   ListView1->setMovement(QListView::Static);
   ListView1->scrollToTop();
-  Views->setCurrentWidget(ListView1);
+  ShowView(ListView1);
+}
+
+void TfrmPattern::ShowView(QAbstractItemView* view) {
+  // The list keeps the focus when only its style changes: the selected item stays the one the
+  // commands act on.
+  const bool focused = ListView1->hasFocus() || ReportView->hasFocus();
+  Views->setCurrentWidget(view);
+  if (!focused) return;
+  view->setFocus(Qt::OtherFocusReason);
+  ListSelectionChanged();
 }
 
 void TfrmPattern::StoreSettings() {

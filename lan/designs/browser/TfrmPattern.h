@@ -23,6 +23,7 @@
 #include "lan/designs/browser/DesignListing.h"
 #include "lan/designs/pictures/PictureLoader.h"
 
+class QAbstractItemView;
 class QAction;
 class QLabel;
 class QListView;
@@ -178,6 +179,7 @@ class TfrmPattern : public QDialog {
  private:
   void BuildMenus();
   void BuildViews();
+  void ShowView(QAbstractItemView* view);
   void ScanDesignFolder(const QString& folder);
   void ListingArrived(const browser::FolderListing& listing);
   void PictureArrived(const PictureResult& result);

@@ -470,3 +470,32 @@ TEST(PatternWindow, AFileThatHoldsNoDesignKeepsItsKindIcon) {
     EXPECT_EQ(browser.window->ItemShowsThumbnail(row), cases[row].thumbnail);
   }
 }
+
+// Changing the view style while the list has the focus keeps the selected design the one the
+// commands act on: Send and Pattern setting stay available in the new style.
+TEST(PatternWindow, AStyleChangeKeepsTheSelectionsCommands) {
+  TempFolder scratch;
+  TempFolder dir;
+  writeTap(dir / "a.tap");
+  Browser browser(scratch);
+  TfrmPattern& window = *browser.window;
+  window.SetViewStyle(TfrmPattern::Icon);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(browser.open(folderOf(dir)));
+  const char* styles[] = {"ReportR1", "ListL1", "SmallIconS1", "IconI1"};
+  for (const char* action : styles) {
+    SCOPED_TRACE(action);
+    auto* view = qobject_cast<QAbstractItemView*>(window.Views->currentWidget());
+    view->setFocus();
+    ASSERT_TRUE(formtest::waitFor([&] { return view->hasFocus(); }));
+    ASSERT_TRUE(window.SelectItem(QStringLiteral("a.tap")));
+    ASSERT_TRUE(window.SendS1->isEnabled());
+    window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    EXPECT_EQ(window.SelectedName(), "a.tap");
+    EXPECT_TRUE(window.SendS1->isEnabled());
+    EXPECT_TRUE(window.PatternP1->isEnabled());
+  }
+  window.reject();
+}
