@@ -1,0 +1,40 @@
+#include "serial/patterns/PatternWindows.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/formats/DesignOpen.h"
+#include "common/widgets/DesignView.h"
+#include "serial/patterns/TViewForm.h"
+
+namespace zorvolink {
+
+PatternWindows::PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext)
+    : area_(&area), host_(host), readContext_(std::move(readContext)) {}
+
+bool PatternWindows::OpenPatternFile(const QString& path) {
+  if (!area_ || path.isEmpty()) return false;
+  auto data = std::make_unique<DesignViewData>();
+  const std::filesystem::path file(path.toStdString());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const DesignOpenResult result = OpenDesign(file, readContext_ ? readContext_() : DesignReadContext{}, *data);
+  QApplication::restoreOverrideCursor();
+  if (!result) return false;
+  if (const auto colour = host_.StoredClothColour()) data->cells.backColor = *colour & 0x00FFFFFFu;
+
+  auto* window = new TViewForm(host_, std::move(data));
+  area_->addSubWindow(window);
+  window->FitWindowToPattern(area_->viewport()->size());
+  window->show();
+  window->FitZoomAndCenter();
+  area_->setActiveSubWindow(window);
+  // An area that was active already does not announce the window again.
+  window->FormActivate();
+  lastOpened_ = window;
+  return true;
+}
+
+}  // namespace zorvolink
