@@ -159,6 +159,8 @@ void DesignView::Redraw() { invalidatePicture(); }
 void DesignView::SetWheelGateScheduler(GateScheduler scheduler) { gateScheduler_ = std::move(scheduler); }
 
 void DesignView::invalidatePicture() {
+  // A drawing is due: a preview or a fill shown until then goes.
+  preview_ = QImage();
   pictureValid_ = false;
   update();
 }

@@ -48,9 +48,9 @@ void TMainForm::CloseSimpleEditPanel() {
   SetSimpleEdit(false);
 }
 
-void TMainForm::PatternWindowClosed(bool) {
+void TMainForm::PatternWindowClosed(bool othersRemain) {
   for (QLabel* indicator : indicators) indicator->setVisible(false);
-  UpdateMenusAfterViewClose(false);
+  UpdateMenusAfterViewClose(othersRemain);
 }
 
 std::optional<std::uint32_t> TMainForm::StoredClothColour() const {

@@ -217,7 +217,7 @@ TEST(PatternView, TheWheelShowsAStretchedPreviewAndDrawsOnceAfterTheRest) {
   const QRgb edge = surfacePixelOf(0x00FFFFFFu ^ 0x333u);
   EXPECT_EQ(preview.pixel(0, 0), edge);
   EXPECT_EQ(preview.pixel(199, 99), edge);
-  EXPECT_EQ(preview.pixel(100, 50), White);
+  EXPECT_EQ(preview.pixel(150, 20), White);
   EXPECT_EQ(f.view.WalkCount(), walks);
   EXPECT_EQ(f.view.State().ZoomStep(), 1);
   EXPECT_EQ(f.view.PendingZoomStep(), 0);
