@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "common/core/SerialSettings.h"
 #include "common/services/DataFolder.h"
 #include "common/services/MountTableVolumes.h"
 #include "common/services/QtSettingsStore.h"
 #include "serial/app/TMainForm.h"
+#include "serial/patterns/TViewForm.h"
 
 namespace S = SerialSettings;
 
@@ -41,6 +43,11 @@ void TMainForm::PatternWindowActivated(const PatternActivation& activation) {
     // The stitch edits are closed to a pattern of the DST family; Save As stays open.
     control(MainControl::tbtnSaveAs)->setEnabled(true);
   }
+}
+
+void TMainForm::ShowSimpleEditInPatternWindows(bool on) {
+  for (QMdiSubWindow* window : mdiArea->subWindowList())
+    if (auto* pattern = qobject_cast<zorvolink::TViewForm*>(window)) pattern->SetSimpleEditView(on);
 }
 
 void TMainForm::CloseSimpleEditPanel() {

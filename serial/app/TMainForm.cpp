@@ -308,6 +308,9 @@ void TMainForm::clearErrorDuringSend() { dispatcher_->clearErrorDuringSend(); }
 
 void TMainForm::SetSimpleEdit(bool on) {
   state_.simpleEdit = on;
+  // Leaving simple edit ends the Each display.
+  if (!on) state_.colourBlocksShown = false;
+  ShowSimpleEditInPatternWindows(on);
   refreshControls();
 }
 

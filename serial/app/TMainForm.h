@@ -233,6 +233,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   void CloseSimpleEditPanel() override;
   void PatternWindowClosed(bool othersRemain) override;
   std::optional<std::uint32_t> StoredClothColour() const override;
+  // Every pattern window shows its edit view while simple edit is on.
+  void ShowSimpleEditInPatternWindows(bool on);
   // What a pattern read needs: the settings, the volumes and the start folder.
   DesignReadContext PatternReadContext();
   PatternFiles& patternFiles() const { return *patterns_; }

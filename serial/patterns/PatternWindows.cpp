@@ -26,6 +26,7 @@ bool PatternWindows::OpenPatternFile(const QString& path) {
   if (const auto colour = host_.StoredClothColour()) data->cells.backColor = *colour & 0x00FFFFFFu;
 
   auto* window = new TViewForm(host_, std::move(data));
+  window->SetSimpleEditView(host_.SimpleEditShown());
   area_->addSubWindow(window);
   window->FitWindowToPattern(area_->viewport()->size());
   window->show();

@@ -199,6 +199,42 @@ TEST_F(PatternWindowFixture, ClosingTheLastWindowClearsThePatternControls) {
   EXPECT_TRUE(form->PatternInfoText().isEmpty());
 }
 
+TEST_F(PatternWindowFixture, SimpleEditShowsTheEditViewAndLeavingItEndsTheEachDisplay) {
+  auto form = makeForm();
+  // Block 1 goes right 40, block 2 up 40: records C M C M E.
+  StitchList list;
+  list.Append(R::ColourChange(1));
+  list.Append(R::Move(40, 0));
+  list.Append(R::ColourChange(2));
+  list.Append(R::Move(0, 40));
+  list.Append(R::End());
+  ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("two.tap", list)));
+  TViewForm* window = windows(*form).LastOpened();
+  const auto pixelAt = [window](int x, int y) {
+    const DesignViewState& s = window->View()->State();
+    const QImage image = window->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image.pixel(static_cast<int>((s.OriginX() + x) * s.Zoom()), static_cast<int>((s.OriginY() + y) * s.Zoom()));
+  };
+  const QRgb cloth = 0xFFFFFFFFu;
+  EXPECT_NE(pixelAt(20, 0), cloth);
+  EXPECT_NE(pixelAt(40, -20), cloth);
+
+  form->SetSimpleEdit(true);
+  EXPECT_TRUE(window->SimpleEditView());
+  window->SetColorBlockShown(true);
+  window->SetCurrentRecord(3);  // the move of block 2
+  EXPECT_EQ(pixelAt(20, 0), cloth);
+  EXPECT_NE(pixelAt(40, -20), cloth);
+
+  form->SetSimpleEdit(false);
+  EXPECT_FALSE(window->SimpleEditView());
+  EXPECT_FALSE(window->IsColorBlockShown());
+  EXPECT_EQ(window->CurrentRecord(), 0u);
+  EXPECT_EQ(window->Data().cells.stitchCursor, 1);
+  EXPECT_FALSE(form->control(C::tbtnEach)->isChecked());
+  EXPECT_NE(pixelAt(20, 0), cloth);
+}
+
 TEST_F(PatternWindowFixture, ScreenshotsAdjustedEachAndZoomedIn) {
   auto form = makeForm();
   // Adjusted by its sidecar: 80 % wide, turned 30 degrees, mirrored (conversion 4).
