@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -233,6 +234,20 @@ TEST_F(PatternWindowFixture, SimpleEditShowsTheEditViewAndLeavingItEndsTheEachDi
   EXPECT_EQ(window->Data().cells.stitchCursor, 1);
   EXPECT_FALSE(form->control(C::tbtnEach)->isChecked());
   EXPECT_NE(pixelAt(20, 0), cloth);
+}
+
+TEST_F(PatternWindowFixture, KeysInThePatternWindowReachThePatternSendsFlags) {
+  auto form = makeForm();
+  ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("one.tap", flower())));
+  TViewForm* window = windows(*form).LastOpened();
+  form->keyPressed = form->escPressed = false;
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(window->View(), &letter);
+  EXPECT_TRUE(form->keyPressed);
+  EXPECT_FALSE(form->escPressed);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window->View(), &escape);
+  EXPECT_TRUE(form->escPressed);
 }
 
 TEST_F(PatternWindowFixture, ScreenshotsAdjustedEachAndZoomedIn) {
