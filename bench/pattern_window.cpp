@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "bench/pictures_designs.h"
-#include "common/formats/ThumbnailGeometry.h"
 #include "common/widgets/DesignView.h"
 #include "serial/patterns/TViewForm.h"
 
@@ -30,21 +29,13 @@ class BenchHost final : public PatternHost {
   std::optional<std::uint32_t> StoredClothColour() const override { return 0x00FFFFFFu; }
 };
 
-std::unique_ptr<DesignViewData> millionStitchPattern() {
-  auto data = std::make_unique<DesignViewData>();
-  data->designPath = "million.tap";
-  data->stitches = benchmarkDesign(1'000'000, 7);
-  ThumbnailGeometry geometry;
-  MeasureDesign(data->stitches.Records(), geometry);
-  PatternInfo& info = data->patternInfo;
-  info.stitches = 1'000'000;
-  info.width = static_cast<std::int32_t>(geometry.width);
-  info.height = static_cast<std::int32_t>(geometry.height);
-  info.maxX = static_cast<std::int32_t>(geometry.maxX);
-  info.maxY = static_cast<std::int32_t>(geometry.maxY);
-  info.minX = static_cast<std::int32_t>(geometry.minX);
-  info.minY = static_cast<std::int32_t>(geometry.minY);
-  return data;
+std::unique_ptr<PatternDocument> millionStitchPattern() {
+  auto document = std::make_unique<PatternDocument>();
+  document->Data().designPath = "million.tap";
+  document->Data().stitches = benchmarkDesign(1'000'000, 7);
+  document->Data().designOpen = true;
+  document->SetUpAfterOpen();
+  return document;
 }
 
 struct Window {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/formats/DesignOpen.h"
+#include "common/formats/PatternDocument.h"
 #include "common/widgets/DesignView.h"
 #include "serial/patterns/TViewForm.h"
 
@@ -17,15 +17,15 @@ PatternWindows::PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSou
 
 bool PatternWindows::OpenPatternFile(const QString& path) {
   if (!area_ || path.isEmpty()) return false;
-  auto data = std::make_unique<DesignViewData>();
+  auto document = std::make_unique<PatternDocument>();
   const std::filesystem::path file(path.toStdString());
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const DesignOpenResult result = OpenDesign(file, readContext_ ? readContext_() : DesignReadContext{}, *data);
+  const DesignOpenResult result = document->Open(file, readContext_ ? readContext_() : DesignReadContext{});
   QApplication::restoreOverrideCursor();
   if (!result) return false;
-  if (const auto colour = host_.StoredClothColour()) data->cells.backColor = *colour & 0x00FFFFFFu;
+  if (const auto colour = host_.StoredClothColour()) document->Data().cells.backColor = *colour & 0x00FFFFFFu;
 
-  auto* window = new TViewForm(host_, std::move(data));
+  auto* window = new TViewForm(host_, std::move(document));
   window->SetSimpleEditView(host_.SimpleEditShown());
   area_->addSubWindow(window);
   window->FitWindowToPattern(area_->viewport()->size());

@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMessageBox>
 
 #include "common/widgets/DesignView.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+#include "serial/patterns/PatternEditTexts.h"
 
 namespace zorvolink {
 
@@ -18,8 +22,8 @@ ZoomPolicy PatternZoomPolicy() {
   return policy;
 }
 
-TViewForm::TViewForm(PatternHost& host, std::unique_ptr<DesignViewData> data, QWidget* parent)
-    : QMdiSubWindow(parent), host_(host), data_(std::move(data)) {
+TViewForm::TViewForm(PatternHost& host, std::unique_ptr<PatternDocument> document, QWidget* parent)
+    : QMdiSubWindow(parent), host_(host), document_(std::move(document)) {
   setObjectName(QStringLiteral("ViewForm"));
   setAttribute(Qt::WA_DeleteOnClose);
   QFont arial(QStringLiteral("Arial"));
@@ -31,10 +35,10 @@ TViewForm::TViewForm(PatternHost& host, std::unique_ptr<DesignViewData> data, QW
   setWidget(view_);
   // The wheel's rest ends as the zoom buttons' zoom does.
   view_->SetZoomApplier([this](double zoom, int step) { ApplyZoom(zoom, step); });
-  setWindowTitle(QFileInfo(QString::fromStdString(data_->designPath.string())).fileName());
-  setWindowFilePath(QString::fromStdString(data_->designPath.string()));
-  view_->SetClothColour(data_->cells.backColor);
-  view_->SetDesign(&data_->stitches, &data_->header);
+  setWindowTitle(QFileInfo(QString::fromStdString(Data().designPath.string())).fileName());
+  setWindowFilePath(QString::fromStdString(Data().designPath.string()));
+  view_->SetClothColour(Data().cells.backColor);
+  view_->SetDesign(&Data().stitches, &Data().header);
   applyDisplayOptions();
   // FormActivate: the main window follows the window that becomes the active one.
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -45,75 +49,63 @@ TViewForm::TViewForm(PatternHost& host, std::unique_ptr<DesignViewData> data, QW
 TViewForm::~TViewForm() = default;
 
 void TViewForm::applyDisplayOptions() {
-  view_->SetJumpLines(data_->cells.jumpLine);
-  view_->SetNeedlePoints(data_->cells.needleDown);
-  view_->SetDotSize(data_->cells.dotSize);
+  view_->SetJumpLines(Data().cells.jumpLine);
+  view_->SetNeedlePoints(Data().cells.needleDown);
+  view_->SetDotSize(Data().cells.dotSize);
   view_->SetEditMode(simpleEdit_);
-  view_->SetEditCursor(currentRecord_);
+  view_->SetEditCursor(CurrentRecord());
   view_->SetEachBlock(eachBlock());
 }
 
 std::optional<EachBlock> TViewForm::eachBlock() const {
-  if (!simpleEdit_ || !data_->cells.each || data_->colorBlocks.empty()) return std::nullopt;
-  // The block whose records hold the current record.
-  std::size_t end = 0;
-  const ColorBlock* found = &data_->colorBlocks.back();
-  for (const ColorBlock& block : data_->colorBlocks) {
-    end += static_cast<std::size_t>(std::max(0, block.recordCount));
-    if (currentRecord_ < end) {
-      found = &block;
-      break;
-    }
-  }
-  return EachBlock{static_cast<std::uint32_t>(std::max(0, found->firstStitch)),
-                   static_cast<std::uint8_t>(found->color & 0xFF)};
+  if (!simpleEdit_ || !Data().cells.each) return std::nullopt;
+  return document_->Session().CurrentEachBlock();
 }
 
+std::size_t TViewForm::CurrentRecord() const { return Data().stitches.CursorIndex(); }
+
 void TViewForm::SetJumpLineShown(bool on) {
-  data_->cells.jumpLine = on;
+  Data().cells.jumpLine = on;
   applyDisplayOptions();
 }
 
 void TViewForm::SetColorBlockShown(bool on) {
-  data_->cells.each = on;
+  Data().cells.each = on;
   applyDisplayOptions();
 }
 
 void TViewForm::SetNeedleDownShown(bool on) {
-  data_->cells.needleDown = on;
+  Data().cells.needleDown = on;
   applyDisplayOptions();
 }
 
 void TViewForm::SetDotSizeShown(bool on) {
-  data_->cells.dotSize = on;
+  Data().cells.dotSize = on;
   applyDisplayOptions();
 }
 
 void TViewForm::SetClothColor(ColorRef colour) {
-  data_->cells.backColor = colour & 0x00FFFFFFu;
-  view_->SetClothColour(data_->cells.backColor);
+  Data().cells.backColor = colour & 0x00FFFFFFu;
+  view_->SetClothColour(Data().cells.backColor);
 }
 
 void TViewForm::SetSimpleEditView(bool on) {
   if (simpleEdit_ == on) return;
   simpleEdit_ = on;
-  if (!on) {
+  if (on) {
+    document_->TakeUndoCopy();
+  } else {
     // Back to the pattern as it is stitched: the Each display ends and the stitch cursor
     // returns to the start (the drawing itself changes no state).
-    data_->cells.each = false;
-    data_->cells.stitchCursor = 1;
-    currentRecord_ = 0;
+    Data().cells.each = false;
+    Data().cells.searchMethod = 0;
   }
-  applyDisplayOptions();
-}
-
-void TViewForm::SetCurrentRecord(std::size_t index) {
-  currentRecord_ = index;
+  document_->ResetCursor();
   applyDisplayOptions();
 }
 
 void TViewForm::FitWindowToPattern(QSize client) {
-  const PatternInfo& info = data_->patternInfo;
+  const PatternInfo& info = Data().patternInfo;
   const WindowClientSize fitted = ::FitWindowToPattern(client.width(), client.height(), info.width, info.height);
   if (layout()) layout()->activate();
   const QSize frame = size() - view_->size();
@@ -124,7 +116,7 @@ void TViewForm::FitWindowToPattern(QSize client) {
 }
 
 void TViewForm::FitZoomAndCenter() {
-  const PatternInfo& info = data_->patternInfo;
+  const PatternInfo& info = Data().patternInfo;
   view_->FitToDesign({info.width, info.height, info.maxX, info.maxY, info.minX, info.minY});
 }
 
@@ -135,7 +127,7 @@ int TViewForm::GetZoomStep() const { return view_->State().ZoomStep(); }
 void TViewForm::ApplyZoom(double zoom, int step) {
   // The cloth colour as stored now (the cloth colour dialog writes it) fills the view until the
   // drawing at the new zoom replaces it.
-  view_->FillImage(host_.StoredClothColour().value_or(data_->cells.backColor));
+  view_->FillImage(host_.StoredClothColour().value_or(Data().cells.backColor));
   view_->ApplyZoom(zoom, step);
 }
 
@@ -145,35 +137,32 @@ void TViewForm::DataChanged() {
 }
 
 PatternActivation TViewForm::Activation() const {
-  const DesignViewCells& cells = data_->cells;
+  const DesignViewCells& cells = Data().cells;
   PatternActivation a;
   a.jumpLine = cells.jumpLine;
   a.each = cells.each;
   a.needleDown = cells.needleDown;
   a.dotSize = cells.dotSize;
-  a.indicators[static_cast<int>(PatternIndicator::Needle)] = cells.needleUseWord != 0;
-  a.indicators[static_cast<int>(PatternIndicator::Adjust)] = cells.adjustUseWord != 0;
-  a.indicators[static_cast<int>(PatternIndicator::Repeat)] = cells.repeatUseWord != 0;
-  a.indicators[static_cast<int>(PatternIndicator::FrameOut)] = cells.frameOutUse;
-  a.indicators[static_cast<int>(PatternIndicator::Offset)] = cells.offsetUse;
+  const DesignIndicators indicators = document_->Indicators();
+  a.indicators[static_cast<int>(PatternIndicator::Needle)] = indicators.needle;
+  a.indicators[static_cast<int>(PatternIndicator::Adjust)] = indicators.adjust;
+  a.indicators[static_cast<int>(PatternIndicator::Repeat)] = indicators.repeat;
+  a.indicators[static_cast<int>(PatternIndicator::FrameOut)] = indicators.frameOut;
+  a.indicators[static_cast<int>(PatternIndicator::Offset)] = indicators.offset;
   a.indicators[static_cast<int>(PatternIndicator::Edited)] = cells.edited;
   a.edited = cells.edited;
-  const PatternInfo& info = data_->patternInfo;
+  const PatternInfo& info = Data().patternInfo;
   a.figures = {info.stitches, info.colorChanges, info.width, info.height, info.maxX, info.minX, info.maxY, info.minY};
-  a.readOnly = cells.readOnly;
+  a.readOnly = !CanEdit();
   return a;
 }
 
 void TViewForm::FormActivate() { host_.PatternWindowActivated(Activation()); }
 
 void TViewForm::closeEvent(QCloseEvent* event) {
-  if (host_.SimpleEditShown()) {
-    // The panel closes first, with its own questions.
-    host_.CloseSimpleEditPanel();
-    if (host_.SimpleEditShown()) {
-      event->ignore();
-      return;
-    }
+  if (!PatternCloseQuery(*this, *saver_, windowTitle())) {
+    event->ignore();
+    return;
   }
   const bool othersRemain = host_.PatternWindowCount() > 1;
   QMdiSubWindow::closeEvent(event);
@@ -182,6 +171,33 @@ void TViewForm::closeEvent(QCloseEvent* event) {
   host_.PatternWindowClosed(othersRemain);
 }
 
-void TViewForm::keyPressEvent(QKeyEvent* event) { QMdiSubWindow::keyPressEvent(event); }
+void TViewForm::keyPressEvent(QKeyEvent* event) {
+  // Every key also reaches the main window (the pattern send's key flags).
+  if (host_.SimpleEditShown() && event->key() == Qt::Key_N) SearchStitchNext();
+  if (host_.SimpleEditShown() && event->key() == Qt::Key_B) SearchStitchBack();
+  QMdiSubWindow::keyPressEvent(event);
+}
+
+bool TViewForm::InSimpleEdit() const { return host_.SimpleEditShown(); }
+
+bool TViewForm::Edited() const { return Data().cells.edited; }
+
+void TViewForm::ShowEditingFinished() { ShowInformation(this, editingFinishedText()); }
+
+void TViewForm::CloseSimpleEdit() { host_.CloseSimpleEditPanel(); }
+
+CloseAnswer TViewForm::AskSave(const QString& question) {
+  QMessageBox box(QMessageBox::Information, message(MessageId::STitleInformation), question,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("SaveQuestion"));
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return CloseAnswer::Yes;
+    case QMessageBox::No:
+      return CloseAnswer::No;
+    default:
+      return CloseAnswer::Cancel;
+  }
+}
 
 }  // namespace zorvolink

@@ -10,13 +10,15 @@
 #include <QMdiSubWindow>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "common/formats/DesignDrawing.h"
-#include "common/formats/DesignViewData.h"
 #include "common/formats/DesignViewState.h"
+#include "common/formats/PatternDocument.h"
 #include "common/formats/ThreadPalette.h"
+#include "serial/patterns/PatternCloseQuery.h"
 #include "serial/patterns/PatternHost.h"
 
 class DesignView;
@@ -26,36 +28,50 @@ namespace zorvolink {
 // The serial pattern window's zoom: x 1.1 per step, steps -11..31.
 ZoomPolicy PatternZoomPolicy();
 
-class TViewForm : public QMdiSubWindow {
+class TViewForm : public QMdiSubWindow, private PatternCloseHost {
   Q_OBJECT
 
  public:
-  TViewForm(PatternHost& host, std::unique_ptr<DesignViewData> data, QWidget* parent = nullptr);
+  TViewForm(PatternHost& host, std::unique_ptr<PatternDocument> document, QWidget* parent = nullptr);
   ~TViewForm() override;
 
-  DesignViewData& Data() { return *data_; }
-  const DesignViewData& Data() const { return *data_; }
+  PatternDocument& Document() { return *document_; }
+  DesignViewData& Data() { return document_->Data(); }
+  const DesignViewData& Data() const { return document_->Data(); }
   DesignView* View() const { return view_; }
 
   // The display options (the main window's JumpLine, Each, NeedleDown and DotSize buttons).
-  bool IsJumpLineShown() const { return data_->cells.jumpLine; }
+  bool IsJumpLineShown() const { return Data().cells.jumpLine; }
   void SetJumpLineShown(bool on);
-  bool IsColorBlockShown() const { return data_->cells.each; }
+  bool IsColorBlockShown() const { return Data().cells.each; }
   void SetColorBlockShown(bool on);
-  bool IsNeedleDownShown() const { return data_->cells.needleDown; }
+  bool IsNeedleDownShown() const { return Data().cells.needleDown; }
   void SetNeedleDownShown(bool on);
-  bool IsDotSizeShown() const { return data_->cells.dotSize; }
+  bool IsDotSizeShown() const { return Data().cells.dotSize; }
   void SetDotSizeShown(bool on);
   void SetClothColor(ColorRef colour);
 
   // Simple edit mode of the main window: the edit view (the records as stored, the cross on
-  // the current record, the Each display). Leaving it returns the view to the pattern as the
-  // machine stitches it and the stitch cursor to its start.
+  // the cursor record, the Each display). Entering it takes the undo copy; leaving it returns
+  // the view to the pattern as the machine stitches it and the stitch cursor to its start.
   void SetSimpleEditView(bool on);
   bool SimpleEditView() const { return simpleEdit_; }
-  // The record the stitch cursor stands on (index into the stitch list).
-  void SetCurrentRecord(std::size_t index);
-  std::size_t CurrentRecord() const { return currentRecord_; }
+  // The stitch list's cursor record (index), or the list's no-cursor value.
+  std::size_t CurrentRecord() const;
+
+  // The simple edit panel's commands and the keys N and B (TViewFormEdits.cpp). The searches
+  // step by the search method the window keeps; the edits ask through the record editor and
+  // the confirmation boxes, and a refused edit is told.
+  void SetSearchMethod(std::uint8_t method);
+  bool SearchStitchNext();
+  bool SearchStitchBack();
+  bool CanEdit() const;
+  void ChangeStitch();
+  void InsertStitch();
+  void DeleteStitch();
+  void InsertNullStitch();
+  // Until Save As exists the close query's Yes keeps the window open.
+  void SetSaver(PatternSaver* saver) { saver_ = saver ? saver : &noSaver_; }
 
   // Sizes the window for the pattern inside a main window client area of `client`.
   void FitWindowToPattern(QSize client);
@@ -84,12 +100,22 @@ class TViewForm : public QMdiSubWindow {
  private:
   void applyDisplayOptions();
   std::optional<EachBlock> eachBlock() const;
+  void afterEdit(EditResult result);
+  void cursorMoved();
+
+  // The close query's questions.
+  bool InSimpleEdit() const override;
+  bool Edited() const override;
+  void ShowEditingFinished() override;
+  void CloseSimpleEdit() override;
+  CloseAnswer AskSave(const QString& question) override;
 
   PatternHost& host_;
-  std::unique_ptr<DesignViewData> data_;
+  std::unique_ptr<PatternDocument> document_;
   DesignView* view_ = nullptr;
   bool simpleEdit_ = false;
-  std::size_t currentRecord_ = 0;
+  NoPatternSaver noSaver_;
+  PatternSaver* saver_ = &noSaver_;
 };
 
 }  // namespace zorvolink

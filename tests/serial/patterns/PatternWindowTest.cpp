@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "serial/patterns/PatternWindows.h"
 #include "serial/patterns/TViewForm.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -155,15 +159,18 @@ TEST_F(PatternWindowFixture, ActivationBringsTheWindowsStatesIntoTheMainWindow) 
   TViewForm* second = windows(*form).LastOpened();
   ASSERT_NE(first, second);
 
-  // The first holds edits, a frame-out setting and jump lines off.
+  // The first holds edits, the frame-out bit on block 1's entry, and jump lines off.
   first->Data().cells.edited = true;
-  first->Data().cells.frameOutUse = true;
+  ColorChangeEntry frameOut;
+  frameOut.b1 = 0x01;
+  first->Data().header.SetEntry(1, frameOut);
   first->SetJumpLineShown(false);
   const auto shown = [&](PatternIndicator which) { return form->indicators[static_cast<int>(which)]->isVisible(); };
 
   form->mdiArea->setActiveSubWindow(first);
   EXPECT_TRUE(shown(PatternIndicator::Edited));
   EXPECT_TRUE(shown(PatternIndicator::FrameOut));
+  EXPECT_FALSE(shown(PatternIndicator::Needle));  // the entry names no needle
   EXPECT_FALSE(shown(PatternIndicator::Offset));
   EXPECT_TRUE(form->control(C::Revert1)->isEnabled());
   EXPECT_FALSE(form->control(C::tbtnJumpLine)->isChecked());
@@ -184,7 +191,7 @@ TEST_F(PatternWindowFixture, ClosingTheLastWindowClearsThePatternControls) {
   ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("one.tap", flower())));
   ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("two.tap", flower())));
   TViewForm* second = windows(*form).LastOpened();
-  second->Data().cells.offsetUse = true;
+  second->Data().header.SetOffsetX(25);
   form->mdiArea->activatePreviousSubWindow();
   form->mdiArea->setActiveSubWindow(second);
   EXPECT_TRUE(form->indicators[static_cast<int>(PatternIndicator::Offset)]->isVisible());
@@ -223,7 +230,10 @@ TEST_F(PatternWindowFixture, SimpleEditShowsTheEditViewAndLeavingItEndsTheEachDi
   form->SetSimpleEdit(true);
   EXPECT_TRUE(window->SimpleEditView());
   window->SetColorBlockShown(true);
-  window->SetCurrentRecord(3);  // the move of block 2
+  window->SetSearchMethod(0);  // one record per step
+  while (window->CurrentRecord() < 3 && window->SearchStitchNext()) {
+  }
+  ASSERT_EQ(window->CurrentRecord(), 3u);  // the move of block 2
   EXPECT_EQ(pixelAt(20, 0), cloth);
   EXPECT_NE(pixelAt(40, -20), cloth);
 
@@ -234,6 +244,88 @@ TEST_F(PatternWindowFixture, SimpleEditShowsTheEditViewAndLeavingItEndsTheEachDi
   EXPECT_EQ(window->Data().cells.stitchCursor, 1);
   EXPECT_FALSE(form->control(C::tbtnEach)->isChecked());
   EXPECT_NE(pixelAt(20, 0), cloth);
+}
+
+// Answers the next modal box with `button` once the event loop runs it.
+void answerNextBox(QMessageBox::StandardButton button, QString* text) {
+  QTimer::singleShot(0, [button, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    *text = box->text();
+    box->button(button)->click();
+  });
+}
+
+TEST_F(PatternWindowFixture, ClosingAnEditedWindowAsksWhetherToSave) {
+  const struct {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool closes;
+  } cases[] = {
+      {"Cancel keeps the window and its edits", QMessageBox::Cancel, false},
+      {"No closes without writing", QMessageBox::No, true},
+      // Until Save As exists the save never completes: the window stays with its edits.
+      {"Yes keeps the window while nothing is saved", QMessageBox::Yes, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = makeForm();
+    const QString path = pattern("rose.tap", flower());
+    const auto before = std::filesystem::last_write_time(path.toStdString());
+    ASSERT_TRUE(form->patternFiles().OpenPatternFile(path));
+    TViewForm* window = windows(*form).LastOpened();
+    form->SetSimpleEdit(true);
+    window->SetSearchMethod(0);
+    window->SearchStitchNext();
+    ASSERT_TRUE(window->Document().Change(StitchRecord::Move(7, 7), false));
+    form->SetSimpleEdit(false);
+    ASSERT_TRUE(window->Data().cells.edited);
+
+    QString question;
+    answerNextBox(c.answer, &question);
+    EXPECT_EQ(window->close(), c.closes);
+    EXPECT_EQ(question, QStringLiteral("Do you save 'rose'"));
+    QApplication::processEvents();
+    EXPECT_EQ(form->mdiArea->subWindowList().size(), c.closes ? 0 : 1);
+    if (!c.closes) {
+      EXPECT_TRUE(window->Data().cells.edited);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(path.toStdString()), before);
+  }
+}
+
+TEST_F(PatternWindowFixture, ClosingInSimpleEditFinishesTheEditFirst) {
+  formtest::RecordingBoxes boxes;
+  auto form = makeForm();
+  ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("one.tap", flower())));
+  TViewForm* window = windows(*form).LastOpened();
+  form->SetSimpleEdit(true);
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Editing is finished."));
+  EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("INFORMATION"));
+  EXPECT_FALSE(form->windowState().simpleEdit);
+}
+
+TEST_F(PatternWindowFixture, KeysNAndBStepTheStitchCursorInSimpleEdit) {
+  auto form = makeForm();
+  ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("one.tap", flower())));
+  TViewForm* window = windows(*form).LastOpened();
+  const auto key = [&](Qt::Key k, const char* text) {
+    QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(window->View(), &event);
+  };
+  key(Qt::Key_N, "n");  // outside simple edit nothing moves
+  EXPECT_EQ(window->Data().cells.stitchCursor, 1);
+  form->SetSimpleEdit(true);
+  window->SetSearchMethod(1);  // ten records a step
+  key(Qt::Key_N, "n");
+  const int afterOne = window->Data().cells.stitchCursor;
+  EXPECT_GT(afterOne, 1);
+  key(Qt::Key_N, "n");
+  EXPECT_GT(window->Data().cells.stitchCursor, afterOne);
+  key(Qt::Key_B, "b");
+  EXPECT_EQ(window->Data().cells.stitchCursor, afterOne);
 }
 
 TEST_F(PatternWindowFixture, KeysInThePatternWindowReachThePatternSendsFlags) {
@@ -273,7 +365,10 @@ TEST_F(PatternWindowFixture, ScreenshotsAdjustedEachAndZoomedIn) {
   window->SetSimpleEditView(true);
   window->SetColorBlockShown(true);
   window->SetNeedleDownShown(true);
-  window->SetCurrentRecord(40);
+  window->SetSearchMethod(0x81);  // to the next colour change, then one record on
+  window->SearchStitchNext();
+  window->SetSearchMethod(0);
+  window->SearchStitchNext();
   saveShot(*window, QStringLiteral("each.png"));
   window->SetSimpleEditView(false);
   EXPECT_FALSE(window->IsColorBlockShown());
