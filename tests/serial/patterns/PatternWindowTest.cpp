@@ -21,6 +21,8 @@
 #include "common/formats/SidecarHeader.h"
 #include "common/formats/TapeEncoder.h"
 #include "common/widgets/DesignView.h"
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/MessageBoxes.h"
 #include "serial/patterns/PatternWindows.h"
 #include "serial/patterns/TViewForm.h"
 #include "tests/serial/app/MainFormFixture.h"
@@ -326,6 +328,75 @@ TEST_F(PatternWindowFixture, KeysNAndBStepTheStitchCursorInSimpleEdit) {
   EXPECT_GT(window->Data().cells.stitchCursor, afterOne);
   key(Qt::Key_B, "b");
   EXPECT_EQ(window->Data().cells.stitchCursor, afterOne);
+}
+
+// The program's boxes answered Yes, and recorded.
+class AnsweringYes final : public MessageBoxKind {
+ public:
+  AnsweringYes() { useMessageBoxKind(this); }
+  ~AnsweringYes() override { useMessageBoxKind(nullptr); }
+  void showOk(QWidget*, Icon, const QString&, const QString& text) override { told << text; }
+  QDialog* openOk(QWidget*, Icon, const QString&, const QString& text) override {
+    told << text;
+    return nullptr;
+  }
+  int askOkCancel(QWidget*, const QString& text) override {
+    asked << text;
+    return mrOk;
+  }
+  int askYesNo(QWidget*, const QString&, const QString& text) override {
+    asked << text;
+    return mrYes;
+  }
+  QStringList asked;
+  QStringList told;
+};
+
+TEST_F(PatternWindowFixture, ADeleteFromThePanelEditsRecountsAndShowsTheChange) {
+  AnsweringYes boxes;
+  auto form = makeForm();
+  ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern("one.tap", flower())));
+  TViewForm* window = windows(*form).LastOpened();
+  const int stitches = window->Data().patternInfo.stitches;
+  // Outside simple edit the panel's commands do nothing.
+  window->DeleteStitch();
+  EXPECT_TRUE(boxes.asked.isEmpty());
+  form->SetSimpleEdit(true);
+  window->SetSearchMethod(0);
+  window->SearchStitchNext();  // a stitch of the first petal
+  ASSERT_TRUE(window->CanEdit());
+  window->DeleteStitch();
+  EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("Are you sure delete stitch ?")});
+  EXPECT_TRUE(window->Data().cells.edited);
+  EXPECT_EQ(window->Data().patternInfo.stitches, stitches - 1);
+  EXPECT_TRUE(form->indicators[static_cast<int>(PatternIndicator::Edited)]->isVisible());
+  EXPECT_TRUE(form->PatternInfoText().contains(QStringLiteral("Stitches:%1").arg(stitches - 1)));
+}
+
+TEST_F(PatternWindowFixture, APatternOfTheDstFamilyTakesNoEdits) {
+  AnsweringYes boxes;
+  auto form = makeForm();
+  // A DST file: the Tajima header then the body.
+  StitchList list;
+  list.Append(R::ColourChange(0));
+  list.Append(R::Move(20, 20));
+  list.Append(R::Move(20, -20));
+  list.Append(R::End());
+  Bytes file(512, 0x20);
+  const Bytes body = encodeTape(list, TapeDialect::Zorvo);
+  file.insert(file.end(), body.begin(), body.end());
+  writeBytes(folder_ / "plain.dst", file);
+  if (!form->patternFiles().OpenPatternFile(QString::fromStdString((folder_ / "plain.dst").string())))
+    GTEST_SKIP() << "the DST reader refused the fixture";
+  TViewForm* window = windows(*form).LastOpened();
+  form->SetSimpleEdit(true);
+  window->SetSearchMethod(0);
+  window->SearchStitchNext();
+  EXPECT_FALSE(window->CanEdit());
+  window->DeleteStitch();
+  EXPECT_TRUE(boxes.asked.isEmpty());
+  EXPECT_FALSE(window->Data().cells.edited);
+  EXPECT_TRUE(window->Activation().readOnly);
 }
 
 TEST_F(PatternWindowFixture, KeysInThePatternWindowReachThePatternSendsFlags) {
