@@ -6,8 +6,9 @@
 // the recount of the pattern information after each edit. No widgets: a window binds its
 // buttons to these calls and shows the results.
 //
-// The cursor number counts records from 0 at the first record; a jump code and the move after
-// it count as one. The needle table entry k (from 1) belongs to the k-th colour change record
+// The cursor number counts records from the policy's first number (0 in the LAN viewer, 1 in
+// the serial pattern window) at the first record; a jump code and the move after it count as
+// one. A jump's code or its move may be the cursor record; either stands for the whole jump. The needle table entry k (from 1) belongs to the k-th colour change record
 // of the list; only its needle byte moves with the edits.
 
 #include <array>

@@ -176,6 +176,35 @@ TEST(PatternOpeningCount, OpensARealTapeWithItsSidecar) {
   EXPECT_TRUE(cut.Data().stitches.IsEmpty());
 }
 
+TEST(PatternOpeningCount, ManyColourChangesOpenAndTheDstFamilyIsReadOnly) {
+  TempFolder dir;
+  // 300 blocks: the LAN viewer refuses such a tape, the serial pattern window opens it.
+  put(dir / "many.tap", encodeTape(listFrom(manyBlocks(300, "E")), TapeDialect::Zorvo));
+  DesignViewData lan;
+  EXPECT_EQ(OpenDesign(dir / "many.tap", {}, lan).status, DesignOpenStatus::TooManyColorChanges);
+  PatternDocument many;
+  many.Data().tapeDialect = TapeDialect::Zorvo;
+  ASSERT_TRUE(many.Open(dir / "many.tap", {}));
+  EXPECT_EQ(many.Data().colorBlocks.size(), 300u);
+  EXPECT_EQ(many.Data().patternInfo.colorChanges, 300);
+  EXPECT_EQ(many.Data().patternInfo.width, 300);
+  EXPECT_TRUE(many.CanEdit());
+
+  // A .dst is stepped through, never edited.
+  Bytes dst = tajimaHeader();
+  const Bytes body = encodeTape(listFrom("C1 (10,0) (0,10) E"), TapeDialect::Zorvo);
+  dst.insert(dst.end(), body.begin(), body.end());
+  put(dir / "leaf.dst", dst);
+  PatternDocument leaf;
+  ASSERT_TRUE(leaf.Open(dir / "leaf.dst", {}));
+  EXPECT_TRUE(leaf.Data().cells.readOnly);
+  EXPECT_EQ(leaf.Data().kind, DesignFileKind::Dst);
+  EXPECT_FALSE(leaf.CanEdit());
+  EXPECT_EQ(leaf.Delete().refusal, EditRefusal::NotAllowed);
+  leaf.Data().cells.searchMethod = SearchMethod::Step1;
+  EXPECT_TRUE(leaf.SearchNext());
+}
+
 TEST(SerialIndicators, Table) {
   struct Case {
     const char* what;
