@@ -66,7 +66,7 @@ void PatternDocument::ResetCursor() {
 }
 
 bool PatternDocument::SearchNext() {
-  session_.SettleCursor();
+  settle();
   const bool moved = session_.SearchNext(data_.cells.searchMethod);
   data_.cells.stitchCursor = session_.Number();
   return moved;
@@ -79,8 +79,7 @@ bool PatternDocument::SearchBack() {
 }
 
 StitchCursorText PatternDocument::CurrentStitch(const StitchWords& words) {
-  session_.SettleCursor();
-  data_.cells.stitchCursor = session_.Number();
+  settle();
   return ShowCurrentStitch(data_.stitches.Records(), data_.stitches.CursorIndex(), session_.Number(), words);
 }
 
@@ -92,7 +91,37 @@ EditResult PatternDocument::done(EditResult result) {
   return result;
 }
 
-EditResult PatternDocument::Change(StitchRecord value, bool jump) { return done(session_.Change(value, jump)); }
-EditResult PatternDocument::Insert(StitchRecord value, bool jump) { return done(session_.Insert(value, jump)); }
-EditResult PatternDocument::Delete() { return done(session_.Delete()); }
-EditResult PatternDocument::InsertNull() { return done(session_.InsertNull()); }
+void PatternDocument::settle() {
+  session_.SettleCursor();
+  data_.cells.stitchCursor = session_.Number();
+}
+
+std::optional<EditTarget> PatternDocument::ChangeTarget() {
+  settle();
+  return session_.ChangeTarget();
+}
+
+std::optional<EditTarget> PatternDocument::InsertOffer() {
+  settle();
+  return session_.InsertOffer();
+}
+
+EditResult PatternDocument::Change(StitchRecord value, bool jump) {
+  settle();
+  return done(session_.Change(value, jump));
+}
+
+EditResult PatternDocument::Insert(StitchRecord value, bool jump) {
+  settle();
+  return done(session_.Insert(value, jump));
+}
+
+EditResult PatternDocument::Delete() {
+  settle();
+  return done(session_.Delete());
+}
+
+EditResult PatternDocument::InsertNull() {
+  settle();
+  return done(session_.InsertNull());
+}

@@ -65,16 +65,18 @@ class PatternDocument {
 
   // The edits (refused on a read-only pattern, an empty list or one holding only its leading
   // colour change, and where the needle table would need an entry past 250). A done edit sets
-  // the edited mark.
+  // the edited mark. Each first takes the cursor off the leading colour change, as showing the
+  // cursor record does: a cursor just reset never edits that record.
   bool CanEdit() const;
-  std::optional<EditTarget> ChangeTarget() const { return session_.ChangeTarget(); }
-  std::optional<EditTarget> InsertOffer() const { return session_.InsertOffer(); }
+  std::optional<EditTarget> ChangeTarget();
+  std::optional<EditTarget> InsertOffer();
   EditResult Change(StitchRecord value, bool jump);
   EditResult Insert(StitchRecord value, bool jump);
   EditResult Delete();
   EditResult InsertNull();
 
  private:
+  void settle();
   EditResult done(EditResult result);
   void afterRestore();
 

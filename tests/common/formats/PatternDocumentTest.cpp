@@ -439,6 +439,42 @@ TEST(SerialEdits, WhatTheEditorIsOffered) {
   }
 }
 
+// A cursor just reset rests on the leading colour change (number 1) until shown; an edit then
+// takes the record after it (number 2), never the leading colour change itself.
+TEST(SerialEdits, AResetCursorNeverEditsTheLeadingColourChange) {
+  enum class Op { Target, Offer, Change, Insert, Delete, Null };
+  const struct {
+    Op op;
+    const char* expectedList;
+  } cases[] = {
+      {Op::Target, ThreeBlocks},
+      {Op::Offer, ThreeBlocks},
+      {Op::Change, "C1 (9,9) (2,0) (3,0) C2 (4,0) C3 (5,0) E"},
+      {Op::Insert, "C1 (9,9) (1,0) (2,0) (3,0) C2 (4,0) C3 (5,0) E"},
+      {Op::Delete, "C1 (2,0) (3,0) C2 (4,0) C3 (5,0) E"},
+      {Op::Null, "C1 (0,0) (1,0) (2,0) (3,0) C2 (4,0) C3 (5,0) E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expectedList);
+    Pattern p(ThreeBlocks, {3, 5, 7});
+    ASSERT_EQ(p.Index(), 0u);
+    ASSERT_EQ(p.Number(), 1);
+    switch (c.op) {
+      case Op::Target: EXPECT_EQ(p.doc.ChangeTarget()->record, StitchRecord::Move(1, 0)); break;
+      case Op::Offer: EXPECT_EQ(p.doc.InsertOffer()->record, StitchRecord::Move(1, 0)); break;
+      case Op::Change: EXPECT_TRUE(p.doc.Change(StitchRecord::Move(9, 9), false)); break;
+      case Op::Insert: EXPECT_TRUE(p.doc.Insert(StitchRecord::Move(9, 9), false)); break;
+      case Op::Delete: EXPECT_TRUE(p.doc.Delete()); break;
+      case Op::Null: EXPECT_TRUE(p.doc.InsertNull()); break;
+    }
+    EXPECT_EQ(p.List(), c.expectedList);
+    EXPECT_EQ(p.Index(), 1u);
+    EXPECT_EQ(p.Number(), 2);
+    EXPECT_EQ(p.doc.Data().cells.stitchCursor, 2);
+    EXPECT_EQ(p.Needles(4), (std::vector<int>{3, 5, 7, 0}));
+  }
+}
+
 TEST(SerialEdits, MoreThan250BlocksRefuseAddingOrRemovingAColourChange) {
   Pattern p(manyBlocks(251, "(2,0) E"));
   SidecarHeader& header = p.doc.Data().header;
