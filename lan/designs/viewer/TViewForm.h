@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -295,6 +296,9 @@ class TViewForm : public QDialog {
   bool rescanOnClose_ = false; // the editor saved the design
   NeedleDialogData needleData();
   FrameOutDialogData frameOutData();
+  // The path lent to the parameter dialogs (their sidecar lies beside it).
+  const std::filesystem::path& lentDesignPath();
+  std::filesystem::path lentDesignPath_;
   void CreateEditPanel();
   void EnableEditPanel(bool on);
   void ShowDirtyState();
