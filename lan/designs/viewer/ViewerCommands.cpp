@@ -80,8 +80,13 @@ void TViewForm::NeedleselectionN1Click() {
   if (!data_.designOpen || editing_ || !host_.dialogs.needle) return;
   data_.colorChangeCount = data_.patternInfo.colorChanges;
   ClearNeedleColors(data_.needleColors);
+  // The cells start as the indicator shows; the dialog's OK sets them from the record.
+  data_.cells.needleUseWord = ImageNeedleIndi->isHidden() ? 0 : 1;
+  data_.cells.needleUse = data_.cells.needleUseWord != 0;
   NeedleDialogData lent = needleData();
-  host_.dialogs.needle(this, lent);
+  const bool written = host_.dialogs.needle(this, lent);
+  ImageNeedleIndi->setVisible(data_.cells.needleUseWord == 1);
+  if (written && host_.needleDataChanged) host_.needleDataChanged();
   PaintBox1->Redraw();
 }
 
