@@ -17,6 +17,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/NeedleBlockModel.h"
 #include "common/widgets/PaletteGrid.h"
+#include "tests/common/widgets/PaletteGridClicks.h"
 #include "tests/lan/designs/params/NeedleDialogFixture.h"
 #include "tests/support/RecordingBoxes.h"
 
@@ -39,14 +40,6 @@ void pressPanel(TneedleForm& dialog, int needle) {
 // A check box or radio button is clicked on its indicator (the widget may be wider than its text).
 void clickIndicator(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-void clickPaletteCell(PaletteGrid* grid, int index) {
-  const PaletteGridGeometry g = paletteGridGeometry(grid->width(), grid->height());
-  ASSERT_TRUE(g.HasCells());
-  QTest::mouseClick(grid, Qt::LeftButton, {},
-                    QPoint(g.left + (index % 16) * g.cellWidth + g.cellWidth / 2,
-                           g.top + (index / 16) * g.cellHeight + g.cellHeight / 2));
 }
 
 }  // namespace
