@@ -1695,5 +1695,97 @@
         <source>The needle table holds 250 color changes. No color change can be added.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmFrmout.Caption">
+        <source>FRMOUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.edFrmoutX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.edFrmoutY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnSendFrmout">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.lbFrmout.Hint">
+        <source>Input Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.cbFrmoutSet">
+        <source>Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.cbFrmoutSet.Hint">
+        <source>Frame out set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnFrmoutOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnFrmoutCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.Caption">
+        <source>Needle selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.pnlNeedle.Hint">
+        <source>Needle number &amp; color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.lblNeedle">
+        <source>Needle number.  Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.spdbtnColorSetting.Hint">
+        <source>Open color pallet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnColorOk">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnColorOk.Hint">
+        <source>Close palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.lbColorChange.Hint">
+        <source>Input needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.rgpSpeedChange">
+        <source>SpeedChange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbStopSet">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbStopSet.Hint">
+        <source>Set Color change stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleReset.Hint">
+        <source>All needle Number zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
