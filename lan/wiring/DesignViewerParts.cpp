@@ -5,6 +5,9 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/TdlgChangeBackColor.h"
 #include "lan/designs/dialogs/TfrmOptions.h"
+#include "lan/designs/params/TRepeatForm.h"
+#include "lan/designs/params/TScaleForm.h"
+#include "lan/designs/params/TfrmOffset.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
 
@@ -28,6 +31,9 @@ ViewerHost designViewerHost(QWidget* owner) {
   };
   // The viewer stores the cloth colour itself on OK and puts the old one back otherwise.
   host.dialogs.clothColour = [](QWidget* viewer, std::uint32_t& colour) { return changeClothColour(viewer, colour); };
+  host.dialogs.repeat = showRepeatDialog;
+  host.dialogs.adjust = showAdjustDialog;
+  host.dialogs.offset = showOffsetDialog;
   host.dialogs.options = [](QWidget* viewer) {
     const auto settings = openLanSettings();
     showNeedleCountOptions(viewer, *settings);
