@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "common/widgets/FormSupport.h"
 #include "lan/designs/params/ParameterSave.h"
 #include "lan/designs/params/ParameterWidgets.h"
 #include "lan/designs/params/TRepeatForm.h"
@@ -91,7 +92,7 @@ TEST(RepeatDialog, SpacingEditsFollowTheMillimetreRule) {
     EXPECT_EQ(run.form.tbSpaceX->value(), run.form.Values().Space(Axis::X));
     run.form.btnRepeatOk->click();
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(run.form.result(), QDialog::Accepted);
+    EXPECT_EQ(run.form.result(), mrOk);
     EXPECT_EQ(files.fileBytes(166, 2), c.bytes);
     EXPECT_EQ(files.header.SpaceX(), run.form.Values().Space(Axis::X));
   }
@@ -140,7 +141,7 @@ TEST(RepeatDialog, DecimalPiecesKeepTheCount) {
   DesignFiles files;
   RepeatRun run(files);
   type(run.form.edPieceX, "4");
-  type(run.form.edPieceX, "1.5");
+  paramtest::paste(run.form.edPieceX, "1.5");
   EXPECT_EQ(run.form.edPieceX->text(), "4");
   EXPECT_EQ(run.form.tbPieceX->value(), 4);
   EXPECT_TRUE(boxes.boxes.empty());
@@ -337,7 +338,7 @@ TEST(ParameterDialogs, CancelTouchesNothing) {
     type(run.form.edPieceX, "5");
     run.form.rbPriorityY->click();
     run.form.btnRepeatCancel->click();
-    EXPECT_EQ(run.form.result(), QDialog::Rejected);
+    EXPECT_EQ(run.form.result(), mrCancel);
     EXPECT_FALSE(run.cells.use);
   }
   {

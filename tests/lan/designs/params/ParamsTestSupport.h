@@ -58,6 +58,12 @@ inline void type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// Replaces the edit's text at once, as pasting does.
+inline void paste(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  edit->insert(text);
+}
+
 // Leaves the edit as focus moving away does.
 inline void leave(QLineEdit* edit) { emit edit->editingFinished(); }
 
