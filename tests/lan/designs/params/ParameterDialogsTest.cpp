@@ -438,8 +438,8 @@ TEST(ParameterDialogs, FailedSaveIsNotReportedAsSuccess) {
     DesignFiles files;
     bool saved = true;
     paramtest::withUnwritableSidecar(files.sidecar, [&] {
-      saved = saveDialogParameters(nullptr, SidecarDialog::Repeat, files.design, files.header,
-                                   [](SidecarHeader& r) { r.SetPriority(1); }, FixedDisk);
+      saved = static_cast<bool>(saveDialogParameters(nullptr, SidecarDialog::Repeat, files.design, files.header,
+                                   [](SidecarHeader& r) { r.SetPriority(1); }, FixedDisk));
     });
     EXPECT_FALSE(saved);
     EXPECT_EQ(files.header.Priority(), 0);
