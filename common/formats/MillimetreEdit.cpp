@@ -1,12 +1,12 @@
 #include "common/formats/MillimetreEdit.h"
 
-#include "common/core/Tenths.h"
+#include <limits>
 
 namespace {
 
 // An optional "-", then digits and at most one "." (what the parser refuses beyond these is a
 // number too large for it).
-bool isDecimalNumberText(std::string_view text) {
+bool isDecimalNumberText(std::string_view text) noexcept {
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   bool point = false;
   for (const char c : text) {
@@ -22,15 +22,18 @@ bool isDecimalNumberText(std::string_view text) {
 
 }  // namespace
 
-MillimetreEditChange millimetreEditChange(std::string_view text) {
+TenthsResult parseTenthsSaturated(std::string_view text) noexcept {
   const TenthsResult parsed = parseTenths(text);
+  if (parsed.status != TenthsStatus::Invalid || !isDecimalNumberText(text)) return parsed;
+  // Only a number beyond what the parser holds is refused with these characters.
+  constexpr std::int32_t Limit = std::numeric_limits<std::int32_t>::max();
+  return {TenthsStatus::Ok, text.front() == '-' ? -Limit : Limit};
+}
+
+MillimetreEditChange millimetreEditChange(std::string_view text) {
+  const TenthsResult parsed = parseTenthsSaturated(text);
   if (parsed.status == TenthsStatus::Incomplete) return {};
-  if (parsed.status == TenthsStatus::Invalid) {
-    if (!isDecimalNumberText(text)) return {std::nullopt, std::string()};
-    // A number beyond what the parser holds is far beyond the limit.
-    const bool negative = text.front() == '-';
-    return {negative ? -MillimetreEditLimit : MillimetreEditLimit, negative ? "-999.9" : "999.9"};
-  }
+  if (parsed.status == TenthsStatus::Invalid) return {std::nullopt, std::string()};
   if (parsed.value > MillimetreEditLimit) return {MillimetreEditLimit, "999.9"};
   if (parsed.value < -MillimetreEditLimit) return {-MillimetreEditLimit, "-999.9"};
   return {parsed.value, std::nullopt};

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/core/Tenths.h"
+
 inline constexpr std::int32_t MillimetreEditLimit = 9999;  // tenths: ±999.9 mm
 
 struct MillimetreEditChange {
@@ -24,6 +26,10 @@ struct MillimetreEditChange {
 };
 
 MillimetreEditChange millimetreEditChange(std::string_view text);
+
+// parseTenths, except that a number too large for it comes back Ok at the 32-bit limit of its
+// sign (every edit clamps it further to its own range).
+TenthsResult parseTenthsSaturated(std::string_view text) noexcept;
 
 // Tenths of a millimetre as the edits show them, in the shortest decimal form with '.':
 // 15 "1.5", 0 "0", -120 "-12", -5 "-0.5".

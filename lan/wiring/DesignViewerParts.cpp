@@ -5,7 +5,10 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/TdlgChangeBackColor.h"
 #include "lan/designs/dialogs/TfrmOptions.h"
+#include "lan/designs/params/TRepeatForm.h"
+#include "lan/designs/params/TScaleForm.h"
 #include "lan/designs/params/TfrmFrmout.h"
+#include "lan/designs/params/TfrmOffset.h"
 #include "lan/designs/params/TneedleForm.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
@@ -37,6 +40,9 @@ ViewerHost designViewerHost(QWidget* owner) {
     return showNeedleSelection(viewer, data, *settings);
   };
   host.dialogs.frameOut = [](QWidget* viewer, FrameOutDialogData& data) { return showFrameOut(viewer, data); };
+  host.dialogs.repeat = showRepeatDialog;
+  host.dialogs.adjust = showAdjustDialog;
+  host.dialogs.offset = showOffsetDialog;
   host.dialogs.options = [](QWidget* viewer) {
     const auto settings = openLanSettings();
     showNeedleCountOptions(viewer, *settings);

@@ -26,9 +26,10 @@ void showSidecarSaveOutcome(QWidget* owner, SidecarSaveOutcome outcome, SidecarD
                           message(std::string_view(shown->textName)));
 }
 
-bool saveDialogParameters(QWidget* owner, SidecarDialog dialog, const std::filesystem::path& designPath,
-                          SidecarHeader& record, const SidecarValues& putDialogValues, const VolumeInfo& volumes) {
+SidecarSaveResult saveDialogParameters(QWidget* owner, SidecarDialog dialog, const std::filesystem::path& designPath,
+                                       SidecarHeader& record, const SidecarValues& putDialogValues,
+                                       const VolumeInfo& volumes) {
   const SidecarSaveResult saved = saveSidecar(designPath, record, putDialogValues, volumes);
   showSidecarSaveOutcome(owner, saved.outcome, dialog);
-  return static_cast<bool>(saved);
+  return saved;
 }

@@ -11,9 +11,11 @@
 
 class QWidget;
 
-// True only when the sidecar was written; every failure has shown its one box by then.
-bool saveDialogParameters(QWidget* owner, SidecarDialog dialog, const std::filesystem::path& designPath,
-                          SidecarHeader& record, const SidecarValues& putDialogValues, const VolumeInfo& volumes);
+// The save's result, true (explicit bool) only when the sidecar was written; every failure has
+// shown its one box by then.
+SidecarSaveResult saveDialogParameters(QWidget* owner, SidecarDialog dialog, const std::filesystem::path& designPath,
+                                       SidecarHeader& record, const SidecarValues& putDialogValues,
+                                       const VolumeInfo& volumes);
 
 // The box of a save's outcome as `dialog` shows it; nothing for a save that succeeded.
 void showSidecarSaveOutcome(QWidget* owner, SidecarSaveOutcome outcome, SidecarDialog dialog);

@@ -245,10 +245,9 @@ void TfrmFrmout::btnFrmoutOkClick() {
   data_.header.SetFrameOutY(static_cast<std::int16_t>(y_));
   const int count = data_.colorChangeCount;
   const FrameOutMarks& marks = *marks_;
-  const SidecarSaveResult saved = saveSidecar(
-      data_.designPath, data_.header, [&marks, count](SidecarHeader& record) { marks.PutEntries(record, count); },
-      data_.volumes);
-  showSidecarSaveOutcome(this, saved.outcome, SidecarDialog::FrameOut);
+  const SidecarSaveResult saved = saveDialogParameters(
+      this, SidecarDialog::FrameOut, data_.designPath, data_.header,
+      [&marks, count](SidecarHeader& record) { marks.PutEntries(record, count); }, data_.volumes);
   // Past the volume checks the marks reach the record on every volume but a removable one,
   // written or not.
   const bool reachedWrite = saved.outcome == SidecarSaveOutcome::WriteProtected ||

@@ -325,7 +325,7 @@ void TneedleForm::btnNeedleOkClick() {
   // A volume whose kind cannot be told gets nothing written and no box.
   if (kind != DriveKind::Unknown && kind != DriveKind::NoRootDirectory) {
     const NeedleAssignment& assignment = *assignment_;
-    const bool saved = saveDialogParameters(
+    const SidecarSaveResult saved = saveDialogParameters(
         this, SidecarDialog::Needle, data_.designPath, data_.header,
         [&assignment](SidecarHeader& record) { assignment.PutEntries(record); }, data_.volumes);
     if (saved) {

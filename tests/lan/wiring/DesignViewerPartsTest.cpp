@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,13 +26,17 @@
 #include "common/widgets/PaletteGrid.h"
 #include "common/widgets/TdlgChangeBackColor.h"
 #include "lan/designs/dialogs/TfrmOptions.h"
+#include "lan/designs/params/TRepeatForm.h"
+#include "lan/designs/params/TScaleForm.h"
 #include "lan/designs/params/TfrmFrmout.h"
+#include "lan/designs/params/TfrmOffset.h"
 #include "lan/designs/params/TneedleForm.h"
 #include "lan/designs/pictures/PictureLoader.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/common/widgets/PaletteGridClicks.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 
 // A design named on the command line opens in the viewer once the main window is up, with the
@@ -279,4 +284,73 @@ TEST(DesignViewerHost, FrameOutSavesTheSidecar) {
   EXPECT_EQ(d.FileByte(152), 0xE8);  // 1000 = 0x03E8
   EXPECT_EQ(d.FileByte(153), 0x03);
   EXPECT_FALSE(viewer.ImageFrmoutIndi->isHidden());
+}
+
+// The program's viewer opens its repeat, adjust and offset dialogs: OK writes the design's
+// sidecar beside it and the viewer's indicator shows what the record then holds.
+TEST(DesignViewerHost, ParameterDialogsSaveAndShowTheirIndicators) {
+  struct Case {
+    const char* name;
+    void (TViewForm::*command)();
+    std::function<bool(QWidget*)> confirm;  // false: not the dialog expected
+    QLabel* TViewForm::*indicator;
+    std::size_t offset;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"repeat", &TViewForm::RepeatR1Click,
+       [](QWidget* modal) {
+         auto* dialog = qobject_cast<TRepeatForm*>(modal);
+         if (!dialog) return false;
+         dialog->rbPriorityY->click();
+         dialog->btnRepeatOk->click();
+         return true;
+       },
+       &TViewForm::ImageRepeatIndi, 160, "01 00"},
+      {"adjust", &TViewForm::DesignadjustD1Click,
+       [](QWidget* modal) {
+         auto* dialog = qobject_cast<TScaleForm*>(modal);
+         if (!dialog) return false;
+         dialog->tbYScale->setValue(120);
+         dialog->btnAdjustOK->click();
+         return true;
+       },
+       &TViewForm::ImageScaleIndi, 130, "78 00"},
+      {"offset", &TViewForm::OffsetO1Click,
+       [](QWidget* modal) {
+         auto* dialog = qobject_cast<TfrmOffset*>(modal);
+         if (!dialog) return false;
+         dialog->edOfsY->setText(QStringLiteral("-2.5"));
+         dialog->btnOffsetOk->click();
+         return true;
+       },
+       &TViewForm::ImageOffsetIndi, 146, "E7 FF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    formtest::RecordingBoxes boxes;
+    TempFolder dir;
+    const auto design = dir / "rose.tap";
+    writeBytes(design, asString(encodeTape(listFrom("C1 (10,5) C2 (-3,2) E"), TapeDialect::Zorvo)));
+    const QString path = QString::fromStdString(design.string());
+    TViewForm viewer(nullptr, path, designViewerHost(nullptr));
+    ASSERT_TRUE(viewer.OpenDesignFile(path));
+    viewer.show();
+    ASSERT_TRUE((viewer.*c.indicator)->isHidden());
+    bool confirmed = false;
+    auto ran = formtest::whenModalShows(
+        [&](QWidget* modal) {
+          confirmed = c.confirm(modal);
+          if (!confirmed) modal->close();
+        },
+        10000, &viewer);
+    (viewer.*c.command)();
+    ASSERT_TRUE(*ran);
+    EXPECT_TRUE(confirmed);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE((viewer.*c.indicator)->isHidden());
+    const std::string sidecar = readBytes(dir / "rose.zv1");
+    ASSERT_EQ(sidecar.size(), SidecarOffset::Size);
+    EXPECT_EQ(hexText(asView(sidecar.substr(c.offset, 2))), c.bytes);
+  }
 }
