@@ -23,11 +23,6 @@ int fileS16(const DesignOnDisk& d, std::size_t at) {
   return static_cast<std::int16_t>(d.FileByte(at) | (d.FileByte(at + 1) << 8));
 }
 
-// A check box or radio button is clicked on its indicator (the widget may be wider than its text).
-void clickIndicator(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
 void selectRow(TfrmFrmout& dialog, int row) { dialog.lbFrmout->setCurrentIndex(dialog.blockModel->index(row)); }
 
 }  // namespace
@@ -186,14 +181,9 @@ TEST(FrameOut, FailedSaveKeepsWhatTheRecordWasGiven) {
     selectRow(dialog, 2);
     clickIndicator(dialog.cbFrmoutSet);
     QTest::mouseClick(dialog.rbFront, Qt::LeftButton);
-    formtest::RecordingBoxes boxes;
-    {
-      AsOrdinaryUser ordinary;
-      QTest::mouseClick(dialog.btnFrmoutOk, Qt::LeftButton);
-    }
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0], (formtest::RecordedBox{MessageBoxKind::Icon::Warning, QStringLiteral("ERROR"),
-                                                      QStringLiteral("Cancel write protection, and try again.")}));
+    const auto boxes = clickAsOrdinaryUser(dialog.btnFrmoutOk);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], WriteProtectedBox);
     EXPECT_EQ(dialog.result(), mrOk);
     EXPECT_EQ(d.SidecarBytes(), before);
     EXPECT_EQ(d.view.header.FrameOutX(), 0);

@@ -6,14 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QTest>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/core/Settings.h"
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/DesignViewData.h"
 #include "tests/common/formats/FakeVolumes.h"
 #include "tests/common/formats/NeedleDesignFixture.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 
 struct DesignOnDisk {
@@ -90,3 +95,20 @@ class AsOrdinaryUser {
  private:
   bool root_;
 };
+
+// The box OK shows when the sidecar cannot be opened for writing.
+inline const formtest::RecordedBox WriteProtectedBox{MessageBoxKind::Icon::Warning, QStringLiteral("ERROR"),
+                                                     QStringLiteral("Cancel write protection, and try again.")};
+
+// Clicks `button` where file permissions hold; the boxes it showed.
+inline std::vector<formtest::RecordedBox> clickAsOrdinaryUser(QAbstractButton* button) {
+  formtest::RecordingBoxes boxes;
+  AsOrdinaryUser ordinary;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return boxes.boxes;
+}
+
+// A check box or radio button is clicked on its indicator (the widget may be wider than its text).
+inline void clickIndicator(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}

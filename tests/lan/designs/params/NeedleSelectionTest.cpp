@@ -37,11 +37,6 @@ void pressPanel(TneedleForm& dialog, int needle) {
   EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
 }
 
-// A check box or radio button is clicked on its indicator (the widget may be wider than its text).
-void clickIndicator(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
 }  // namespace
 
 TEST(NeedleSelection, OpensWithCaptionAndTheRecordsEntries) {
@@ -239,14 +234,9 @@ TEST(NeedleSelection, FailedSaveChangesNothingAndSaysSo) {
   dialog.show();
   selectRow(dialog, 1);
   pressPanel(dialog, 5);
-  formtest::RecordingBoxes boxes;
-  {
-    AsOrdinaryUser ordinary;
-    QTest::mouseClick(dialog.btnNeedleOk, Qt::LeftButton);
-  }
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0], (formtest::RecordedBox{MessageBoxKind::Icon::Warning, QStringLiteral("ERROR"),
-                                                    QStringLiteral("Cancel write protection, and try again.")}));
+  const auto boxes = clickAsOrdinaryUser(dialog.btnNeedleOk);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], WriteProtectedBox);
   EXPECT_EQ(dialog.result(), mrOk);
   EXPECT_FALSE(dialog.SidecarWritten());
   EXPECT_EQ(d.SidecarBytes(), before);
