@@ -12,7 +12,7 @@ bool isWholeNumberText(std::string_view text) {
   return true;
 }
 
-// Applies the millimetre rule to one value of ±`limit`.
+// Applies the millimetre rule to one value.
 EditTextChange millimetreEdit(std::string_view text, std::int32_t& value) {
   const MillimetreEditChange change = millimetreEditChange(text);
   if (change.value) value = *change.value;
