@@ -54,6 +54,11 @@ void showEditText(QLineEdit* edit, const std::string& text) {
   edit->setText(shown);
 }
 
+void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied) {
+  if (keepEmptied && edit->text().isEmpty()) return;
+  showEditText(edit, text);
+}
+
 QPixmap conversionPicture(int code, int size) {
   QPixmap picture(size, size);
   picture.fill(Qt::white);

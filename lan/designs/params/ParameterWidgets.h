@@ -42,6 +42,10 @@ void setValueEditEnabled(QLineEdit* edit, bool enabled);
 
 // Sets an edit's text without running its change handlers.
 void showEditText(QLineEdit* edit, const std::string& text);
+// The same, except that with `keepEmptied` an edit the operator emptied stays empty (typing
+// into another edit or leaving one does not fill it again), so OK can answer that data is
+// missing instead of saving a value the operator no longer sees.
+void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied);
 
 // The letter P as conversion code `code` (0..7) turns and mirrors it, `size` pixels square.
 QPixmap conversionPicture(int code, int size);

@@ -70,9 +70,9 @@ void TRepeatForm::createPieces() {
     connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
       const EditTextChange change = values_.EditPieces(axis, text.toStdString());
       if (change.text) showEditText(edit, *change.text);
-      showValues(edit);
+      showValues(edit, true);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
     connect(arrows, &UpDownButtons::stepped, this, [this, axis](int, int position) {
       values_.SetPieces(axis, position);
       showValues();
@@ -120,9 +120,9 @@ void TRepeatForm::createSpacing() {
     connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
       const EditTextChange change = values_.EditSpace(axis, text.toStdString());
       if (change.text) showEditText(edit, *change.text);
-      showValues(edit);
+      showValues(edit, true);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
     // The arrows step the spacing by one tenth.
     connect(arrows, &UpDownButtons::stepped, this, [this, axis](int direction, int) {
       values_.StepSpace(axis, direction);
@@ -172,7 +172,7 @@ void TRepeatForm::createPriority() {
   row->addWidget(Button1);
 }
 
-void TRepeatForm::showValues(QLineEdit* typing) {
+void TRepeatForm::showValues(QLineEdit* typing, bool keepEmptied) {
   for (const Axis axis : {Axis::X, Axis::Y}) {
     const bool x = axis == Axis::X;
     QSlider* pieceBar = x ? tbPieceX : tbPieceY;
@@ -189,9 +189,10 @@ void TRepeatForm::showValues(QLineEdit* typing) {
     }
     pieceArrows->SetPosition(values_.Pieces(axis));
     spaceArrows->SetPosition(values_.Space(axis));
-    if (pieceEdit != typing) showEditText(pieceEdit, values_.PiecesText(axis));
-    if (spaceEdit != typing) showEditText(spaceEdit, values_.SpaceText(axis));
     const bool spacing = values_.SpaceEnabled(axis);
+    if (pieceEdit != typing) showEditValue(pieceEdit, values_.PiecesText(axis), keepEmptied);
+    // A spacing that one piece forces to 0 is shown, emptied or not.
+    if (spaceEdit != typing) showEditValue(spaceEdit, values_.SpaceText(axis), keepEmptied && spacing);
     setValueEditEnabled(spaceEdit, spacing);
     spaceBar->setEnabled(spacing);
     spaceArrows->setEnabled(spacing);

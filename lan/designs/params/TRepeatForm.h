@@ -66,7 +66,9 @@ class TRepeatForm : public QDialog {
   void createSpacing();
   void createPriority();
   // Puts the values into every control; the edit being typed in keeps its text.
-  void showValues(QLineEdit* typing = nullptr);
+  // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
+  // the operator types or leaves an edit) an emptied edit stays empty.
+  void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
 
   RepeatDialogData& data_;
   RepeatValues values_;

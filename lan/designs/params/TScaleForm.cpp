@@ -70,9 +70,9 @@ void TScaleForm::createScale() {
     connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
       const EditTextChange change = values_.EditScale(axis, text.toStdString());
       if (change.text) showEditText(edit, *change.text);
-      showValues(edit);
+      showValues(edit, true);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
     connect(arrows, &UpDownButtons::stepped, this, [this, axis](int, int position) {
       values_.SetScale(axis, position);
       showValues();
@@ -110,9 +110,9 @@ void TScaleForm::createAngle() {
   connect(edAngle, &QLineEdit::textChanged, this, [this](const QString& text) {
     const EditTextChange change = values_.EditAngle(text.toStdString());
     if (change.text) showEditText(edAngle, *change.text);
-    showValues(edAngle);
+    showValues(edAngle, true);
   });
-  connect(edAngle, &QLineEdit::editingFinished, this, [this] { showValues(); });
+  connect(edAngle, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
   connect(UpDown3, &UpDownButtons::stepped, this, [this](int, int position) {
     values_.SetAngle(position);
     showValues();
@@ -144,9 +144,9 @@ void TScaleForm::createWidth() {
   connect(edWidth, &QLineEdit::textChanged, this, [this](const QString& text) {
     const EditTextChange change = values_.EditWidth(text.toStdString());
     if (change.text) showEditText(edWidth, *change.text);
-    showValues(edWidth);
+    showValues(edWidth, true);
   });
-  connect(edWidth, &QLineEdit::editingFinished, this, [this] { showValues(); });
+  connect(edWidth, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
   connect(UpDown4, &UpDownButtons::stepped, this, [this](int, int position) {
     values_.SetWidth(position);
     showValues();
@@ -187,7 +187,7 @@ void TScaleForm::createConversion() {
   grid->addWidget(btnConvertReset, 2, AdjustValues::Conversions - 2, 1, 2);
 }
 
-void TScaleForm::showValues(QLineEdit* typing) {
+void TScaleForm::showValues(QLineEdit* typing, bool keepEmptied) {
   const auto place = [](QSlider* bar, int position) {
     const QSignalBlocker quiet(bar);
     bar->setValue(position);
@@ -200,10 +200,10 @@ void TScaleForm::showValues(QLineEdit* typing) {
   UpDown2->SetPosition(values_.Scale(Axis::Y));
   UpDown3->SetPosition(values_.Angle());
   UpDown4->SetPosition(values_.Width());
-  if (edXScale != typing) showEditText(edXScale, values_.ScaleText(Axis::X));
-  if (edYScale != typing) showEditText(edYScale, values_.ScaleText(Axis::Y));
-  if (edAngle != typing) showEditText(edAngle, values_.AngleText());
-  if (edWidth != typing) showEditText(edWidth, values_.WidthText());
+  if (edXScale != typing) showEditValue(edXScale, values_.ScaleText(Axis::X), keepEmptied);
+  if (edYScale != typing) showEditValue(edYScale, values_.ScaleText(Axis::Y), keepEmptied);
+  if (edAngle != typing) showEditValue(edAngle, values_.AngleText(), keepEmptied);
+  if (edWidth != typing) showEditValue(edWidth, values_.WidthText(), keepEmptied);
   // A code beyond 7 read from a record chooses no picture.
   for (int code = 0; code < AdjustValues::Conversions; ++code) {
     QRadioButton* button = rbConv[static_cast<std::size_t>(code)];

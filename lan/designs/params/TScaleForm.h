@@ -75,7 +75,9 @@ class TScaleForm : public QDialog {
   void createWidth();
   void createConversion();
   // Puts the values into every control; the edit being typed in keeps its text.
-  void showValues(QLineEdit* typing = nullptr);
+  // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
+  // the operator types or leaves an edit) an emptied edit stays empty.
+  void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
 
   AdjustDialogData& data_;
   AdjustValues values_;

@@ -25,7 +25,7 @@ TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data) : QDialog(owner),
       const EditTextChange change = values_.EditOffset(axis, text.toStdString());
       if (change.text) showEditText(edit, *change.text);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
   }
   //% "Reset"
   btnOffsetReset = makeButton(this, "btnOffsetReset", translatedText(QT_TRID_NOOP("TfrmOffset.btnOffsetReset"), "Reset"));
@@ -57,9 +57,9 @@ TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data) : QDialog(owner),
   showValues();
 }
 
-void TfrmOffset::showValues(QLineEdit* typing) {
-  if (edOfsX != typing) showEditText(edOfsX, values_.OffsetText(Axis::X));
-  if (edOfsY != typing) showEditText(edOfsY, values_.OffsetText(Axis::Y));
+void TfrmOffset::showValues(QLineEdit* typing, bool keepEmptied) {
+  if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied);
+  if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied);
 }
 
 void TfrmOffset::btnOffsetResetClick() {

@@ -37,7 +37,9 @@ class TfrmOffset : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void showValues(QLineEdit* typing = nullptr);
+  // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
+  // the operator types or leaves an edit) an emptied edit stays empty.
+  void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
 
   OffsetDialogData& data_;
   OffsetValues values_;

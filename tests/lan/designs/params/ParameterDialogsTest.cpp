@@ -225,6 +225,54 @@ TEST(ParameterDialogs, EmptyEditAtOkGivesNoData) {
   }
 }
 
+// An edit the operator emptied stays empty when the focus leaves it for OK (a mouse click on
+// the button), so OK still answers "No data" and writes nothing; an edit left with a number in
+// it is shown tidied.
+TEST(ParameterDialogs, EmptiedEditStaysEmptyWhenTheFocusGoesToOk) {
+  const auto clickOk = [](QWidget* form, QPushButton* ok) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(ok, Qt::LeftButton);
+  };
+  {
+    RecordingBoxes boxes;
+    DesignFiles files;
+    OffsetRun run(files);
+    type(run.form.edOfsX, "12a");
+    clickOk(&run.form, run.form.btnOffsetOk);
+    EXPECT_EQ(run.form.edOfsX->text(), "");
+    EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
+    EXPECT_TRUE(run.form.isVisible());
+    EXPECT_EQ(files.sidecarBytes(), files.fileImage());
+  }
+  {
+    RecordingBoxes boxes;
+    DesignFiles files;
+    RepeatRun run(files);
+    type(run.form.edPieceX, "2");
+    type(run.form.edSpaceX, "7b");
+    type(run.form.edPieceY, "3");  // typing elsewhere leaves the emptied edit empty
+    EXPECT_EQ(run.form.edSpaceX->text(), "");
+    clickOk(&run.form, run.form.btnRepeatOk);
+    EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
+    EXPECT_TRUE(run.form.isVisible());
+    EXPECT_EQ(files.sidecarBytes(), files.fileImage());
+  }
+  {
+    RecordingBoxes boxes;
+    DesignFiles files;
+    AdjustRun run(files);
+    type(run.form.edAngle, "");
+    type(run.form.edXScale, "150");
+    EXPECT_EQ(run.form.edAngle->text(), "");
+    clickOk(&run.form, run.form.btnAdjustOK);
+    EXPECT_EQ(run.form.edXScale->text(), "150");
+    EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
+    EXPECT_TRUE(run.form.isVisible());
+    EXPECT_EQ(files.sidecarBytes(), files.fileImage());
+  }
+}
+
 // The adjust dialog through its edits: scale and angle clamped by their track bars, the width
 // by ±1 mm; the bytes from offset 128 (scale X, scale Y, angle, width, conversion).
 TEST(AdjustDialog, EditsAreClampedAndStored) {
