@@ -44,6 +44,9 @@ void setValueEditEnabled(QLineEdit* edit, bool enabled) {
   palette.setColor(QPalette::Active, QPalette::Base, field);
   palette.setColor(QPalette::Inactive, QPalette::Base, field);
   palette.setColor(QPalette::Disabled, QPalette::Base, field);
+  // The value of a disabled edit stays readable on silver (the style's disabled text is a
+  // light grey that all but vanishes on it).
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
   edit->setPalette(palette);
 }
 

@@ -37,7 +37,8 @@ class UpDownButtons : public QWidget {
   int position_;
 };
 
-// An edit that takes a value: enabled with a white field, or disabled with a silver one.
+// An edit that takes a value: enabled with a white field, or disabled with a silver one whose
+// value can still be read.
 void setValueEditEnabled(QLineEdit* edit, bool enabled);
 
 // Sets an edit's text without running its change handlers.

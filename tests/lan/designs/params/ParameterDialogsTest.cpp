@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +118,13 @@ TEST(RepeatDialog, OnePieceForcesSpacingZero) {
   EXPECT_FALSE(run.form.tbSpaceX->isEnabled());
   EXPECT_FALSE(run.form.udSpaceX->isEnabled());
   EXPECT_EQ(run.form.edSpaceX->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+  // The forced "0" can be read on the silver field: drawn, the field holds dark text pixels.
+  const QImage drawn = run.form.edSpaceX->grab().toImage();
+  int dark = 0;
+  for (int y = 3; y < drawn.height() - 3; ++y)
+    for (int x = 3; x < drawn.width() - 3; ++x)
+      if (qGray(drawn.pixel(x, y)) < 0x80) ++dark;
+  EXPECT_GT(dark, 5);
 
   run.form.btnRepeatOk->click();
   EXPECT_EQ(files.fileBytes(162, 8), "01 01 01 00 00 00 00 00");
