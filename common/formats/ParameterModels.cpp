@@ -129,10 +129,9 @@ EditTextChange AdjustValues::EditWidth(std::string_view text) {
     width_ = -WidthLimit;
     return {std::string("-1")};
   }
-  if (parsed.value == width_) return {};
+  // The text stays as typed: rewriting it now would turn the "-0" of "-0.5" into "0".
   width_ = parsed.value;
-  const std::string shown = WidthText();
-  return shown == text ? EditTextChange{} : EditTextChange{shown};
+  return {};
 }
 
 void AdjustValues::ResetScale() { scale_[0] = scale_[1] = DefaultScale; }

@@ -7,7 +7,7 @@
 // are clamped when they are taken, so the dialog shows and saves clamped values. An edit's
 // change returns what the edit must show instead of its text, if anything; a number typed
 // beyond a range is clamped at once and the edit shows the clamped value once the operator
-// leaves it (ShownText), so typing "150" into a 50..200 edit does not stop at "50".
+// leaves it (the *Text getters), so typing "150" into a 50..200 edit does not stop at "50".
 
 #include <cstdint>
 #include <optional>
@@ -98,8 +98,9 @@ class AdjustValues {
   EditTextChange EditScale(Axis axis, std::string_view text);
   EditTextChange EditAngle(std::string_view text);
   // Millimetres with one decimal: "" "-" "." "-." change nothing; beyond ±1 the width is
-  // ±1 and the edit shows "1" or "-1"; another new width is shown in its shortest form
-  // ("-.5" as "-0.5"); any other text shows the width again.
+  // ±1 and the edit shows "1" or "-1"; another width is taken and the text left as typed
+  // (WidthText gives its shortest form, "-.5" as "-0.5", once the operator leaves the edit);
+  // any other text shows the width again.
   EditTextChange EditWidth(std::string_view text);
   void ResetScale();
   void ResetAngle() { angle_ = 0; }

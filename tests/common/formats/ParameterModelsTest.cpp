@@ -87,19 +87,22 @@ TEST(ParameterModels, WidthEditAndItsBytes) {
   struct Case {
     const char* text;
     std::int32_t tenths;
-    std::optional<std::string> shown;
+    std::optional<std::string> shown;  // at once
+    const char* left;                  // once the edit is left
     const char* bytes;
   };
   const Case cases[] = {
-      {"-0.5", -5, Stays, "FB 00"},  {"1.5", 10, "1", "0A 00"},   {"-0.3", -3, Stays, "FD 00"},
-      {"-1.2", -10, "-1", "F6 00"},  {"0.55", 5, "0.5", "05 00"}, {"-.5", -5, "-0.5", "FB 00"},
-      {"1", 10, Stays, "0A 00"},     {"0", 0, Stays, "00 00"},
+      {"-0.5", -5, Stays, "-0.5", "FB 00"}, {"1.5", 10, "1", "1", "0A 00"},     {"-0.3", -3, Stays, "-0.3", "FD 00"},
+      {"-1.2", -10, "-1", "-1", "F6 00"},   {"0.55", 5, Stays, "0.5", "05 00"}, {"-.5", -5, Stays, "-0.5", "FB 00"},
+      {"1", 10, Stays, "1", "0A 00"},       {"0", 0, Stays, "0", "00 00"},      {"-0", 0, Stays, "0", "00 00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     AdjustValues values(SidecarHeader::Default("d.tap"));
+    values.SetWidth(4);  // typed over another width
     EXPECT_EQ(values.EditWidth(c.text).text, c.shown);
     EXPECT_EQ(values.Width(), c.tenths);
+    EXPECT_EQ(values.WidthText(), c.left);
     SidecarHeader record = SidecarHeader::Default("d.tap");
     values.PutInto(record);
     EXPECT_EQ(bytesAt(record, 134, 2), c.bytes);

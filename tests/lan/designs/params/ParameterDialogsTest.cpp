@@ -323,6 +323,30 @@ TEST(AdjustDialog, NegativeWidthIsShownAgain) {
   EXPECT_EQ(run.form.tbWidth->value(), -5);
 }
 
+// A negative width typed key by key over another width keeps its sign: "-0" on the way to
+// "-0.5" is a width of 0 but must not become "0" under the operator's fingers.
+TEST(AdjustDialog, NegativeWidthTypedKeyByKeyKeepsItsSign) {
+  struct Case {
+    int stored;  // tenths in the record
+    const char* typed;
+    const char* bytes;  // offset 134
+  };
+  const Case cases[] = {{3, "-0.5", "FB 00"}, {-5, "-0.8", "F8 00"}, {0, "-0.5", "FB 00"}, {7, "-1", "F6 00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RecordingBoxes boxes;
+    DesignFiles files([&c](SidecarHeader& r) { r.SetWidth(c.stored); });
+    AdjustRun run(files);
+    type(run.form.edWidth, c.typed);
+    EXPECT_EQ(run.form.edWidth->text(), c.typed);
+    leave(run.form.edWidth);
+    EXPECT_EQ(run.form.edWidth->text(), c.typed);
+    run.form.btnAdjustOK->click();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(files.fileBytes(134, 2), c.bytes);
+  }
+}
+
 // Back to the defaults hides the adjust indicator; the conversion buttons choose the code.
 TEST(AdjustDialog, DefaultsHideTheIndicator) {
   RecordingBoxes boxes;
