@@ -1,6 +1,7 @@
 // The simple editor on a design of 1,000,000 stitches in 100 colour blocks, with a jump every
 // 50 stitches: an insertion or a deletion in the middle with the recount that follows it
-// (targets: 15 ms each), and a revert to the copy taken at the start (target: 20 ms).
+// (targets: 15 ms each), and a revert to the copy taken at the start (target: 20 ms). Each runs
+// with the LAN viewer's policy (argument 0) and the serial pattern window's (argument 1).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -30,14 +31,15 @@ struct Design {
   PatternInfo info;
   std::vector<ColorBlock> blocks;
   EditSession session{list, header, info, blocks};
-  Design() {
+  explicit Design(const benchmark::State& state) {
+    session.SetPolicy(state.range(0) == 0 ? EditPolicy{} : EditPolicy::Serial());
     session.Start();
     list.SetCursorIndex(list.Count() / 2);
   }
 };
 
 void BM_InsertAndRecount(benchmark::State& state) {
-  Design d;
+  Design d(state);
   for (auto _ : state) {
     const EditResult done = d.session.Insert(StitchRecord::Move(5, 5), false);
     benchmark::DoNotOptimize(done);
@@ -47,10 +49,10 @@ void BM_InsertAndRecount(benchmark::State& state) {
   }
   state.counters["blocks"] = static_cast<double>(d.blocks.size());
 }
-BENCHMARK(BM_InsertAndRecount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAndRecount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteAndRecount(benchmark::State& state) {
-  Design d;
+  Design d(state);
   for (auto _ : state) {
     const EditResult done = d.session.Delete();
     benchmark::DoNotOptimize(done);
@@ -59,10 +61,10 @@ void BM_DeleteAndRecount(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DeleteAndRecount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAndRecount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ColourChangeAndRecount(benchmark::State& state) {
-  Design d;
+  Design d(state);
   for (auto _ : state) {
     const EditResult done = d.session.Insert(StitchRecord::ColourChange(0), false);
     benchmark::DoNotOptimize(done);
@@ -71,10 +73,10 @@ void BM_ColourChangeAndRecount(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ColourChangeAndRecount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourChangeAndRecount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Revert(benchmark::State& state) {
-  Design d;
+  Design d(state);
   for (auto _ : state) {
     state.PauseTiming();
     d.list.SetCursorIndex(d.list.Count() / 3);
@@ -83,6 +85,6 @@ void BM_Revert(benchmark::State& state) {
     benchmark::DoNotOptimize(d.session.Revert());
   }
 }
-BENCHMARK(BM_Revert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Revert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

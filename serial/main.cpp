@@ -18,6 +18,7 @@
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
 #include "serial/link/SerialLink.h"
+#include "serial/patterns/PatternWindows.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     // 3. The main window with the first argument kept for its first hand-over tick.
     TMainForm::Options options;
     options.makeConnection = makeMachineConnection;
+    options.makePatterns = [](TMainForm& form) -> std::unique_ptr<PatternFiles> {
+      return std::make_unique<zorvolink::PatternWindows>(*form.mdiArea, form,
+                                                         [&form] { return form.PatternReadContext(); });
+    };
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {

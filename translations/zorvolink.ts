@@ -1103,5 +1103,33 @@
         <source>COM port has already been used with others.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="PatternWindow.SSaveQuestion">
+        <source>Do you save </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PatternWindow.ChangeCaption">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PatternWindow.InsertCaption">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PatternWindow.SEditNotAllowed">
+        <source>This pattern cannot be edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PatternWindow.SEditNoRecord">
+        <source>There is no stitch to edit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PatternWindow.SEditNeedleTableFull">
+        <source>The needle table holds 250 color changes. No color change can be added or removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="PatternWindow.SEditingFinished">
+        <source>Editing is finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2,11 +2,16 @@
 // What a design window lends each parameter dialog: references into the window's
 // DesignViewData (and the needle count the window was opened for), exactly the values the
 // dialog works on and no more. The dialog changes the design through them in place.
+//
+// Every dialog that saves the sidecar also gets the design's path (the sidecar lies beside it)
+// and the volume table the save asks what kind of drive that is.
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "common/formats/DesignViewData.h"
+#include "common/formats/DriveKind.h"
 
 // Zeroes the needles' palette indices (values 17..33 of the record) before the record is lent
 // to the needle, frame-out or thread dialog.
@@ -14,7 +19,7 @@ inline void ClearNeedleColors(NeedleColorRecord& record) {
   for (int i = 17; i < NeedleColorRecord::Size; ++i) record.values[static_cast<std::size_t>(i)] = 0;
 }
 
-// The needle selection dialog and the thread entry dialog: the same sixteen values.
+// The needle selection dialog and the thread entry dialog: the same values.
 struct NeedleDialogData {
   StitchList& stitches;
   std::vector<ColorBlock>& colorBlocks;
@@ -32,6 +37,8 @@ struct NeedleDialogData {
   std::int32_t& needleUseWord;
   int needleCount;
   bool needleCountFromMachine;
+  const std::filesystem::path& designPath;
+  const VolumeInfo& volumes;
 };
 
 struct AdjustDialogData {
@@ -40,6 +47,8 @@ struct AdjustDialogData {
   bool& edited;
   bool& settingsChanged;
   std::int32_t& adjustUseWord;
+  const std::filesystem::path& designPath;
+  const VolumeInfo& volumes;
 };
 
 struct RepeatDialogData {
@@ -48,6 +57,8 @@ struct RepeatDialogData {
   bool& edited;
   bool& settingsChanged;
   std::int32_t& repeatUseWord;
+  const std::filesystem::path& designPath;
+  const VolumeInfo& volumes;
 };
 
 struct FrameOutDialogData {
@@ -64,6 +75,8 @@ struct FrameOutDialogData {
   bool& frameOutUse;
   bool& edited;
   bool& settingsChanged;
+  const std::filesystem::path& designPath;
+  const VolumeInfo& volumes;
 };
 
 struct OffsetDialogData {
@@ -71,4 +84,6 @@ struct OffsetDialogData {
   bool& offsetUse;
   bool& edited;
   bool& settingsChanged;
+  const std::filesystem::path& designPath;
+  const VolumeInfo& volumes;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-DesignIndicators UpdateIndicators(const SidecarHeader& header, int colorChanges) {
+DesignIndicators UpdateIndicators(const SidecarHeader& header, int colorChanges, const IndicatorPolicy& policy) {
   DesignIndicators shown;
   const int blocks = std::min(colorChanges, static_cast<int>(SidecarOffset::EntryCount));
   for (int block = 1; block <= blocks; ++block) {
@@ -16,7 +16,7 @@ DesignIndicators UpdateIndicators(const SidecarHeader& header, int colorChanges)
                  u16(SidecarOffset::Angle) != 0 || u16(SidecarOffset::Width) != 0 ||
                  u16(SidecarOffset::Conversion) != 0;
   shown.repeat = u16(SidecarOffset::PiecesTotal) != 1 || u16(SidecarOffset::SpaceX) != 0 ||
-                 u16(SidecarOffset::SpaceY) != 0;
+                 u16(SidecarOffset::SpaceY) != 0 || (policy.priorityShowsRepeat && u16(SidecarOffset::Priority) != 0);
   shown.offset = header.OffsetX() != 0 || header.OffsetY() != 0;
   return shown;
 }

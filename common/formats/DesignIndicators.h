@@ -15,6 +15,18 @@ struct DesignIndicators {
   friend bool operator==(const DesignIndicators&, const DesignIndicators&) = default;
 };
 
+// Where the programs' rules part: the serial program also shows the repeat indicator for a
+// priority (u16 at 160) other than 0.
+struct IndicatorPolicy {
+  bool priorityShowsRepeat = false;
+};
+inline constexpr IndicatorPolicy SerialIndicatorPolicy{.priorityShowsRepeat = true};
+
 // `colorChanges` is the design's colour-change count n: entries 1..n are looked at, and no
 // entry past the 250 the record has, whatever n says.
-DesignIndicators UpdateIndicators(const SidecarHeader& header, int colorChanges);
+DesignIndicators UpdateIndicators(const SidecarHeader& header, int colorChanges, const IndicatorPolicy& policy = {});
+
+// The serial program's indicators (its pattern window and its parameter commands).
+inline DesignIndicators SerialIndicators(const SidecarHeader& header, int colorChanges) {
+  return UpdateIndicators(header, colorChanges, SerialIndicatorPolicy);
+}

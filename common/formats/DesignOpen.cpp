@@ -105,6 +105,12 @@ AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNe
   if (blockOpen) {
     block.recordCount = held(counter);
     blocks.push_back(block);
+  } else if (policy.blockWithoutColourChange) {
+    block = ColorBlock{};
+    block.recordCount = held(counter);
+    block.number = 1;
+    block.needle = needleOf(1);
+    blocks.push_back(block);
   }
   keepExtents();
   info.width = held(maxX - minX);
@@ -112,8 +118,24 @@ AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNe
   return AnalyseResult::Complete;
 }
 
+AnalysePolicy SerialCountPolicy() {
+  return {.maxColorChanges = 0, .countChangeBeforeEnd = false, .blockWithoutColourChange = true};
+}
+
+AnalysePolicy SerialRecountPolicy() {
+  return {.maxColorChanges = 0, .countChangeBeforeEnd = true, .blockWithoutColourChange = true};
+}
+
+BlockNeedles NeedlesOfHeader(const SidecarHeader& header) {
+  BlockNeedles needles{};
+  for (std::size_t block = 1; block <= needles.size(); ++block) needles[block - 1] = header.Entry(static_cast<int>(block)).b0;
+  return needles;
+}
+
+DesignOpenPolicy SerialOpenPolicy() { return {.analyse = SerialCountPolicy(), .needlesFromHeader = true}; }
+
 DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadContext& context,
-                            DesignViewData& data) {
+                            DesignViewData& data, const DesignOpenPolicy& policy) {
   DesignOpenResult result;
   data.designOpen = false;
   data.designPath = path;
@@ -140,8 +162,11 @@ DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadC
     return result;
   }
 
+  const BlockNeedles needles = !policy.needlesFromHeader ? ReadBlockNeedles(path)
+                                : read.sidecar                ? NeedlesOfHeader(data.header)
+                                                              : BlockNeedles{};
   const AnalyseResult analysed =
-      AnalyseDesign(data.stitches.Records(), ReadBlockNeedles(path), data.patternInfo, data.colorBlocks);
+      AnalyseDesign(data.stitches.Records(), needles, data.patternInfo, data.colorBlocks, policy.analyse);
   const bool dstFamilyOpensAnyway = data.kind == DesignFileKind::Dsb || data.kind == DesignFileKind::Dsz;
   if (analysed == AnalyseResult::TooManyColorChanges && !dstFamilyOpensAnyway) {
     result.status = DesignOpenStatus::TooManyColorChanges;

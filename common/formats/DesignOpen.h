@@ -38,13 +38,34 @@ enum class AnalyseResult { Complete = 0, TooManyColorChanges = 2 };
 //
 // The policy changes that pass for a window that recounts a design it edits: there a colour
 // change directly before the end record counts one stitch (it still opens no block), and the
-// count of colour changes may have no limit (0).
+// count of colour changes may have no limit (0). The serial program's pattern window also
+// makes a list without any colour change one block over the whole list (block 1, colour 0,
+// needle of entry 1), so that a block is always there; its colour-change count stays 0.
 struct AnalysePolicy {
   int maxColorChanges = MaxDesignColorChanges;  // 0: no limit
   bool countChangeBeforeEnd = false;
+  bool blockWithoutColourChange = false;
 };
 AnalyseResult AnalyseDesign(std::span<const StitchRecord> records, const BlockNeedles& needles, PatternInfo& info,
                             std::vector<ColorBlock>& blocks, const AnalysePolicy& policy = {});
+
+// The serial program's pattern window. Its count at opening and after an undo: no limit, a
+// colour change before the end counts nothing. Its recount after an edit or a revert: the same,
+// but a colour change before the end counts one stitch.
+AnalysePolicy SerialCountPolicy();
+AnalysePolicy SerialRecountPolicy();
+
+// Byte 0 of the entries of blocks 1..250 of a sidecar record already read.
+BlockNeedles NeedlesOfHeader(const SidecarHeader& header);
+
+// How a window opens a design. The LAN viewer takes each block's needle from the sidecar file
+// beside the design; the serial pattern window from the record it has just read (0 for every
+// block when no sidecar was read), and opens any number of colour changes.
+struct DesignOpenPolicy {
+  AnalysePolicy analyse;
+  bool needlesFromHeader = false;
+};
+DesignOpenPolicy SerialOpenPolicy();
 
 enum class DesignOpenStatus {
   Opened,
@@ -67,7 +88,7 @@ struct DesignOpenResult {
 // lines on, Each and dot size off; needle-down points as they were) and `readOnly` tells the
 // DST family. On failure `designOpen` is false and the stitch list and blocks are empty.
 DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadContext& context,
-                            DesignViewData& data);
+                            DesignViewData& data, const DesignOpenPolicy& policy = {});
 
 // The temporary sidecar copy kept for a design on read-only media (<startFolder>/zvoctemp, the
 // folder the readers look in for such designs): removed when the design's window closes.

@@ -52,6 +52,11 @@ struct DesignViewCells {
   std::int32_t stitchCursor = 0;  // number of the record at the edit cursor
   std::uint8_t searchMethod = 0;  // 0x81, 0x82, 0x80, or 0..3 for steps of 1, 10, 100, 1000
   std::uint32_t backColor = 0xFFFFFF;  // cloth colour setting, 0x00BBGGRR
+  // The serial pattern window's own: the adjust dialog's scale in percent and its adjust value
+  // (100, 100 and 0 after set-up, save, undo and revert).
+  std::int32_t scalePercentX = 100;
+  std::int32_t scalePercentY = 100;
+  std::int32_t adjust = 0;
 };
 
 struct DesignViewData {

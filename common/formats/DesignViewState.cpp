@@ -1,5 +1,6 @@
 #include "common/formats/DesignViewState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/formats/DesignDrawing.h"
@@ -21,6 +22,66 @@ double FitZoom(int viewWidth, int viewHeight, std::int64_t width, std::int64_t h
     zoom = H / (h + 10.0);
   }
   return usableZoom(zoom) ? zoom : 1.0;
+}
+
+namespace {
+
+int clampToInt(double value) {
+  if (!(value > -2.0e9)) return value != value ? 0 : -2000000000;
+  if (value > 2.0e9) return 2000000000;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+WindowClientSize FitWindowToPattern(int clientWidth, int clientHeight, std::int64_t width, std::int64_t height) {
+  constexpr int Margin = 120;
+  constexpr int Smallest = 240;
+  const double w = static_cast<double>(width), h = static_cast<double>(height);
+  WindowClientSize size;
+  const auto fitWidth = [&] {
+    size.width = clientWidth - Margin;
+    const double zoom = width == 0 ? 1.0 : size.width / w;
+    size.height = clampToInt(h * zoom);
+  };
+  const auto fitHeight = [&] {
+    size.height = clientHeight - Margin;
+    const double zoom = height == 0 ? 1.0 : size.height / h;
+    size.width = clampToInt(w * zoom);
+  };
+  const bool wider = clientWidth < width, higher = clientHeight < height;
+  if (wider || higher) {
+    if (wider && higher) {
+      if (clientHeight <= clientWidth)
+        fitHeight();
+      else
+        fitWidth();
+    } else if (wider) {
+      fitWidth();
+    } else {
+      fitHeight();
+    }
+    size.width -= 1;
+    size.height -= 1;
+  } else if (clientWidth < clientHeight) {
+    fitWidth();
+  } else if (clientHeight < clientWidth) {
+    fitHeight();
+  } else {
+    size.width = clampToInt(w);
+    size.height = clampToInt(h);
+  }
+  if (size.height < Smallest)
+    size.height = Smallest;
+  else if (size.width < Smallest)
+    size.width = Smallest;
+  if (size.width < 1) size.width = Smallest;
+  if (size.height < 1) size.height = Smallest;
+  return size;
+}
+
+DragEnd ClampDragEnd(int releaseX, int releaseY, int viewWidth, int viewHeight) {
+  return {std::clamp(releaseX, 0, std::max(0, viewWidth)), std::clamp(releaseY, 0, std::max(0, viewHeight))};
 }
 
 bool DesignViewState::ZoomIn(int viewWidth, int viewHeight) {

@@ -33,6 +33,28 @@ struct DesignExtent {
 // W / (w + 10), else W / (w + 10) for w of 300 or more and W / (w + 300) below.
 double FitZoom(int viewWidth, int viewHeight, std::int64_t width, std::int64_t height);
 
+// The client size of a pattern window opened in a main window whose client area is
+// clientWidth x clientHeight, for a pattern of width x height units. A pattern larger than the
+// client area (both ways: along the smaller client side) is fitted to the client area less a
+// 120-pixel margin, then one pixel less each way; a smaller one is fitted along the smaller
+// client side (zoom 1 for a pattern without extent that way), a square client area takes the
+// pattern's own size. Then a height below 240 becomes 240, else a width below 240 becomes 240;
+// a side still below 1 (a client area smaller than the margin) becomes 240 as well.
+struct WindowClientSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowClientSize&) const = default;
+};
+WindowClientSize FitWindowToPattern(int clientWidth, int clientHeight, std::int64_t width, std::int64_t height);
+
+// Where a left drag that started at (startX, startY) ends: the release point held to the view
+// (0..W, 0..H).
+struct DragEnd {
+  int x = 0;
+  int y = 0;
+};
+DragEnd ClampDragEnd(int releaseX, int releaseY, int viewWidth, int viewHeight);
+
 class DesignViewState {
  public:
   explicit DesignViewState(ZoomPolicy policy = {}) : policy_(policy) {}

@@ -33,6 +33,21 @@ int SearchMethod::StepOf(std::uint8_t method) {
   }
 }
 
+EditPolicy EditPolicy::Serial() {
+  EditPolicy serial;
+  serial.numberAfterRevert = 1;
+  serial.firstNumber = 1;
+  serial.restOnJumpMove = true;
+  serial.skipLeadingColourChange = true;
+  serial.keepColourOfChangedChange = true;
+  serial.insertOffersCopy = true;
+  serial.refuseRemovalPastTable = true;
+  serial.keepTableAfterLastChange = true;
+  serial.refuseEditsOnBareList = true;
+  serial.recount = SerialRecountPolicy();
+  return serial;
+}
+
 EditSession::EditSession(StitchList& list, SidecarHeader& header, PatternInfo& info, std::vector<ColorBlock>& blocks)
     : list_(list), header_(header), info_(info), blocks_(blocks) {}
 
@@ -52,11 +67,13 @@ void EditSession::TakeRevertCopy() {
   hasCopy_ = true;
 }
 
-bool EditSession::Revert() {
+bool EditSession::Revert() { return RevertWith(policy_.recount); }
+
+bool EditSession::RevertWith(const AnalysePolicy& policy) {
   if (!hasCopy_) return false;
   list_ = copy_;
   for (std::size_t k = 0; k < tableCopy_.size(); ++k) header_.SetEntry(static_cast<int>(k + 1), tableCopy_[k]);
-  RecountPattern();
+  RecountWith(policy);
   ResetCursor();
   number_ = policy_.numberAfterRevert;
   return true;
@@ -64,8 +81,17 @@ bool EditSession::Revert() {
 
 void EditSession::ResetCursor() {
   list_.Rewind();
-  number_ = 0;
+  number_ = policy_.firstNumber;
   block_ = 0;
+}
+
+bool EditSession::SettleCursor() {
+  if (!policy_.skipLeadingColourChange) return false;
+  const StitchRecord* r = list_.Current();
+  if (!r || !r->IsColourChange() || list_.CursorIndex() != 0 || list_.Count() < 2) return false;
+  list_.SetCursorIndex(1);
+  number_ = policy_.firstNumber + 1;
+  return true;
 }
 
 std::optional<std::size_t> EditSession::BlockIndex() const {
@@ -124,8 +150,9 @@ bool EditSession::SearchNext(std::uint8_t method) {
       ++number_;
       const StitchRecord r = records[i];
       if (jumpCodeAt(records, i)) {
-        if (method == SearchMethod::Jump) break;  // stops on the code
-        ++i;                                      // the move counts with its code
+        if (method == SearchMethod::Jump && !policy_.restOnJumpMove) break;  // stops on the code
+        ++i;                                                                 // the move counts with its code
+        if (method == SearchMethod::Jump) break;
         continue;
       }
       if (r.IsEnd()) break;
@@ -136,7 +163,7 @@ bool EditSession::SearchNext(std::uint8_t method) {
       ++i;
       ++number_;
       if (jumpCodeAt(records, i)) {
-        if (s + 1 < step) ++i;  // the last step stays on the code
+        if (s + 1 < step || policy_.restOnJumpMove) ++i;  // the last step stays on the code
         continue;
       }
       if (records[i].IsEnd()) break;
@@ -156,6 +183,8 @@ bool EditSession::SearchBack(std::uint8_t method) {
   const auto records = list_.Records();
   const std::int32_t before = number_;
   std::size_t i = list_.CursorIndex();
+  // From a jump's move onto its code first: the jump counts once.
+  if (jumpMoveAt(records, i)) --i;
   const int step = SearchMethod::StepOf(method);
   if (step == 0) {
     while (i > 0) {
@@ -173,10 +202,11 @@ bool EditSession::SearchBack(std::uint8_t method) {
     for (int s = 0; s < step && i > 0; ++s) {
       --i;
       --number_;
-      if (jumpMoveAt(records, i)) --i;
+      if (jumpMoveAt(records, i) && (!policy_.restOnJumpMove || s + 1 < step)) --i;
     }
   }
   list_.SetCursorIndex(i);
+  SettleCursor();
   if (number_ == before) return false;
   blockBack();
   return true;
@@ -219,13 +249,34 @@ EditResult EditSession::checkValue(StitchRecord value) const {
   return {};
 }
 
+bool EditSession::bareList() const {
+  const auto records = list_.Records();
+  return records.empty() || (records.size() == 1 && records[0].IsColourChange());
+}
+
 std::optional<EditTarget> EditSession::ChangeTarget() const {
   const StitchRecord* r = list_.Current();
   if (!r) return std::nullopt;
+  if (policy_.refuseEditsOnBareList && bareList()) return std::nullopt;
   const auto records = list_.Records();
   const std::size_t i = list_.CursorIndex();
   if (jumpCodeAt(records, i)) return EditTarget{records[i + 1], true};
+  if (jumpMoveAt(records, i)) return EditTarget{*r, true};
   return EditTarget{*r, false};
+}
+
+std::optional<EditTarget> EditSession::InsertOffer() const {
+  if (policy_.insertOffersCopy) return ChangeTarget();
+  if (policy_.refuseEditsOnBareList && bareList()) return std::nullopt;
+  return EditTarget{StitchRecord::Move(0, 0), false};
+}
+
+// Where a new record goes: before the cursor record, or before the code of the jump whose move
+// the cursor is on.
+std::size_t EditSession::insertionPoint() const {
+  if (!list_.Current()) return 0;
+  const std::size_t at = list_.CursorIndex();
+  return jumpMoveAt(list_.Records(), at) ? at - 1 : at;
 }
 
 // A new colour change is the block `entry` of `count` + 1: the needles of that block and the
@@ -262,21 +313,32 @@ void EditSession::closeNeedleEntry(int entry, int count) {
 EditResult EditSession::Change(StitchRecord value, bool jump) {
   if (const EditResult checked = checkValue(value); !checked) return checked;
   if (!list_.Current()) return {EditRefusal::NoRecord};
+  if (policy_.refuseEditsOnBareList && bareList()) return {EditRefusal::NoRecord};
   jump = jump && value.IsMove();
+  const auto records = list_.Records();
   const std::size_t at = list_.CursorIndex();
-  const bool onJumpCode = jumpCodeAt(list_.Records(), at);
-  const bool wasChange = !onJumpCode && list_.Current()->IsColourChange();
+  // The record edited: the cursor record, or the move of the jump the cursor is on.
+  const bool onJumpCode = jumpCodeAt(records, at);
+  const bool onJumpMove = jumpMoveAt(records, at);
+  const std::size_t target = onJumpCode ? at + 1 : at;
+  const std::size_t code = onJumpCode ? at : at - 1;  // the jump's code, when on a jump
+  const StitchRecord old = records[target];
+  const bool wasChange = old.IsColourChange();
   const bool becomesChange = value.IsColourChange();
-  const int entry = colourChangesBefore(at) + 1;
+  if (wasChange && becomesChange && policy_.keepColourOfChangedChange) value = old;
+  const int entry = colourChangesBefore(target) + 1;
   const int count = ColourChangeCount();
   if (!wasChange && becomesChange && count >= policy_.needleTableSize) return {EditRefusal::NeedleTableFull};
+  if (wasChange && !becomesChange && policy_.refuseRemovalPastTable && count > policy_.needleTableSize)
+    return {EditRefusal::NeedleTableFull};
 
-  if (onJumpCode) {
+  if (onJumpCode || onJumpMove) {
     if (jump) {
-      list_.SetCursorIndex(at + 1);
+      list_.SetCursorIndex(target);
       list_.ReplaceCurrent(value);
-      list_.SetCursorIndex(at);  // the cursor stays on the jump
+      list_.SetCursorIndex(code);  // the cursor is on the jump's code
     } else {
+      list_.SetCursorIndex(code);
       list_.RemoveCurrent();  // no jump any more: the move at the cursor takes the value
       list_.ReplaceCurrent(value);
     }
@@ -292,12 +354,14 @@ EditResult EditSession::Change(StitchRecord value, bool jump) {
 
 EditResult EditSession::Insert(StitchRecord value, bool jump) {
   if (const EditResult checked = checkValue(value); !checked) return checked;
+  if (policy_.refuseEditsOnBareList && bareList()) return {EditRefusal::NoRecord};
   jump = jump && value.IsMove();
-  const std::size_t at = list_.Current() ? list_.CursorIndex() : 0;
+  const std::size_t at = insertionPoint();
   const int entry = colourChangesBefore(at) + 1;
   const int count = ColourChangeCount();
   if (value.IsColourChange() && count >= policy_.needleTableSize) return {EditRefusal::NeedleTableFull};
-  if (!list_.Current()) list_.Rewind();
+  if (list_.Current()) list_.SetCursorIndex(at);
+  else list_.Rewind();
   list_.InsertBeforeCurrent(value);
   if (jump) list_.InsertBeforeCurrent(StitchRecord::JumpMarker());
   if (value.IsColourChange()) openNeedleEntry(entry, count);
@@ -310,31 +374,37 @@ EditResult EditSession::InsertNull() { return Insert(StitchRecord::Move(0, 0), f
 EditResult EditSession::Delete() {
   if (!policy_.editsAllowed) return {EditRefusal::NotAllowed};
   if (!list_.Current()) return {EditRefusal::NoRecord};
-  const std::size_t at = list_.CursorIndex();
+  if (policy_.refuseEditsOnBareList && bareList()) return {EditRefusal::NoRecord};
+  std::size_t at = list_.CursorIndex();
+  // A jump goes as a whole, from its code or from its move.
+  if (jumpMoveAt(list_.Records(), at)) --at;
+  list_.SetCursorIndex(at);
   const bool wasChange = list_.Current()->IsColourChange();
   const int entry = colourChangesBefore(at) + 1;
   const int count = ColourChangeCount();
+  if (wasChange && policy_.refuseRemovalPastTable && count > policy_.needleTableSize)
+    return {EditRefusal::NeedleTableFull};
   if (jumpCodeAt(list_.Records(), at)) list_.RemoveCurrent();  // the jump's move goes with it
   list_.RemoveCurrent();
-  if (wasChange) closeNeedleEntry(entry, count);
+  if (wasChange && !(policy_.keepTableAfterLastChange && entry >= count)) closeNeedleEntry(entry, count);
   if (list_.IsEmpty()) {
-    number_ = 0;
+    number_ = policy_.firstNumber;
   } else if (list_.CursorIndex() < at) {
     // The last record went: the cursor is on the one before it, and its number is one less.
     --number_;
-    if (jumpMoveAt(list_.Records(), list_.CursorIndex())) list_.SetCursorIndex(list_.CursorIndex() - 1);
+    if (!policy_.restOnJumpMove && jumpMoveAt(list_.Records(), list_.CursorIndex()))
+      list_.SetCursorIndex(list_.CursorIndex() - 1);
   }
   afterEdit();
   return {};
 }
 
-void EditSession::RecountPattern() {
+void EditSession::RecountPattern() { RecountWith(policy_.recount); }
+
+void EditSession::RecountWith(const AnalysePolicy& policy) {
   // Blocks get no needle here: the needle table is what the edits keep.
   static const BlockNeedles noNeedles{};
-  AnalysePolicy recount;
-  recount.maxColorChanges = 0;
-  recount.countChangeBeforeEnd = true;
-  AnalyseDesign(list_.Records(), noNeedles, info_, blocks_, recount);
+  AnalyseDesign(list_.Records(), noNeedles, info_, blocks_, policy);
 }
 
 void EditSession::afterEdit() {

@@ -12,12 +12,16 @@
 //
 // Mouse: the wheel zooms one step per notch, at most one notch per gate period (a high-resolution
 // wheel's partial deltas add up to a notch); a left drag pans; a right or middle click re-centres
-// on the cross.
+// on the cross. The serial program's pattern window asks for its own forms (DesignViewBehaviour):
+// each notch shows a stretched copy of the picture at once and the real drawing follows once the
+// wheel has rested for a while; no re-centring click; needle-down points only inside the view;
+// a pointer mark over the cross.
 
 #include <QImage>
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -28,6 +32,32 @@
 class SidecarHeader;
 class StitchList;
 
+// Where the two programs' views differ.
+struct DesignViewBehaviour {
+  enum class Wheel {
+    Gate,      // a notch zooms and draws at once; one notch per gate period
+    Debounce,  // a notch shows a stretched preview; one drawing after the wheel has rested
+  };
+  Wheel wheel = Wheel::Gate;
+  int wheelMilliseconds = 10;  // the gate period, or the rest before the drawing
+  double previewInFactor = 1.1;
+  double previewOutFactor = 0.91;
+  bool recentreClick = true;               // a right or middle click re-centres on the cross
+  bool needlePointsInsideViewOnly = false;  // needle-down points only where the view shows them
+  bool pointerMark = false;                 // the 33 x 33 mark with its tip above the cross
+
+  // The serial program's pattern window.
+  static DesignViewBehaviour Pattern() {
+    DesignViewBehaviour b;
+    b.wheel = Wheel::Debounce;
+    b.wheelMilliseconds = 1000;
+    b.recentreClick = false;
+    b.needlePointsInsideViewOnly = true;
+    b.pointerMark = true;
+    return b;
+  }
+};
+
 class DesignView : public QWidget {
   Q_OBJECT
 
@@ -36,7 +66,10 @@ class DesignView : public QWidget {
   static constexpr int WheelGateMilliseconds = 10;
   static constexpr ColorRef DefaultClothColour = 0x00FFFFFF;
 
-  explicit DesignView(QWidget* parent = nullptr, ZoomPolicy policy = {});
+  static constexpr int PointerMarkSize = 33;
+  static constexpr int PointerMarkTipX = 16;
+
+  explicit DesignView(QWidget* parent = nullptr, ZoomPolicy policy = {}, DesignViewBehaviour behaviour = {});
   ~DesignView() override;
 
   // The design to draw; nullptr for none (only the cloth and the cross are drawn). The header's
@@ -80,8 +113,27 @@ class DesignView : public QWidget {
   QSize BackBufferSize() const { return back_.size(); }
   std::size_t BackBufferBytes() const { return static_cast<std::size_t>(back_.sizeInBytes()); }
 
-  // Test hooks: how many drawing passes ran; the gate timer (by default a 10 ms single shot)
-  // replaced by a function that receives the callback reopening the gate.
+  // Takes zoom and step and brings the point under the cross to the centre (what the wheel's
+  // rest ends with, unless a zoom applier is set).
+  void ApplyZoom(double zoom, int step);
+  // The window that owns the view applies the zoom at the end of the wheel's rest itself.
+  using ZoomApplier = std::function<void(double zoom, int step)>;
+  void SetZoomApplier(ZoomApplier applier) { zoomApplier_ = std::move(applier); }
+  // Shows the view filled with one colour until the next drawing.
+  void FillImage(ColorRef colour);
+  // The zoom and step the wheel is heading for (the state's own when it rests).
+  double PendingZoom() const { return wheelPending_ ? pendingZoom_ : state_.Zoom(); }
+  int PendingZoomStep() const { return wheelPending_ ? pendingStep_ : state_.ZoomStep(); }
+  bool PreviewShown() const { return !preview_.isNull(); }
+  bool PointerMarkShown() const { return behaviour_.pointerMark && !pointerMarkHidden_; }
+  const DesignViewBehaviour& Behaviour() const { return behaviour_; }
+
+  // The pointer mark: transparent but for a dark arrow whose tip is pixel (16, 32).
+  static QImage PointerMarkImage();
+
+  // Test hooks: how many drawing passes ran; the wheel's timer (by default a single shot of the
+  // behaviour's milliseconds) replaced by a function that receives the callback to run when it
+  // expires. A later notch makes the callbacks of the earlier ones do nothing.
   int WalkCount() const { return walkCount_; }
   using GateScheduler = std::function<void(std::function<void()> reopen)>;
   void SetWheelGateScheduler(GateScheduler scheduler);
@@ -105,8 +157,13 @@ class DesignView : public QWidget {
   void ensurePicture();
   void drawPicture();
   void wheelNotch(bool up);
+  void restingNotch(bool up);
+  void wheelRested();
+  QImage currentPicture() const;
+  void paintCross(QPainter& painter, QPoint shift) const;
   void changed();
 
+  DesignViewBehaviour behaviour_;
   DesignViewState state_;
   const StitchList* records_ = nullptr;
   const SidecarHeader* header_ = nullptr;
@@ -132,4 +189,14 @@ class DesignView : public QWidget {
   bool wheelGateOpen_ = true;
   int wheelRemainder_ = 0;
   GateScheduler gateScheduler_;
+
+  // The resting wheel: the zoom it heads for, the preview shown meanwhile, and which notch's
+  // timer ends the rest.
+  bool wheelPending_ = false;
+  double pendingZoom_ = 1.0;
+  int pendingStep_ = 1;
+  std::uint64_t wheelGeneration_ = 0;
+  QImage preview_;
+  bool pointerMarkHidden_ = false;
+  ZoomApplier zoomApplier_;
 };

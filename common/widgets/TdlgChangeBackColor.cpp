@@ -93,7 +93,11 @@ void TdlgChangeBackColor::pbxColorPaletteMouseDown(int index) {
 }
 
 bool changeClothColour(QWidget* owner, std::uint32_t& colour) {
-  TdlgChangeBackColor dialog(owner);
+  return changeClothColour(owner, colour, ClothColourTexts::lan());
+}
+
+bool changeClothColour(QWidget* owner, std::uint32_t& colour, const ClothColourTexts& texts) {
+  TdlgChangeBackColor dialog(owner, texts);
   dialog.SetColorCell(colour);
   dialog.adjustSize();
   if (owner) {

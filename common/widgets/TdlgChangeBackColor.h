@@ -52,3 +52,5 @@ class TdlgChangeBackColor : public QDialog {
 // `owner`.
 // True on OK. The cell holds the last colour clicked whatever the answer.
 bool changeClothColour(QWidget* owner, std::uint32_t& colour);
+// The same with a program's own texts.
+bool changeClothColour(QWidget* owner, std::uint32_t& colour, const ClothColourTexts& texts);

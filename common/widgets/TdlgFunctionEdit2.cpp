@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/core/Tenths.h"
+#include "common/formats/StitchCursorText.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
@@ -179,17 +180,25 @@ void TdlgFunctionEdit2::Choose(Function function) {
 
 void TdlgFunctionEdit2::rgpFunctionClick() { ShowFunctionFields(); }
 
+QString TdlgFunctionEdit2::shownText(int tenths) const {
+  return texts_.shortestForm ? QString::fromStdString(SerialTenthsText(tenths)) : fixedTenthsText(tenths);
+}
+
+QString TdlgFunctionEdit2::restoredText(int tenths) const {
+  return texts_.shortestForm ? QString::fromStdString(SerialTenthsText(tenths)) : millimetresText(tenths);
+}
+
 void TdlgFunctionEdit2::ShowFunctionFields() {
   const Function function = ChosenFunction();
   if (function == ColourChange || function == End) {
     for (QLineEdit* field : {edXData, edYData}) {
-      field->setText(fixedTenthsText(0));
+      field->setText(shownText(0));
       field->setEnabled(false);
     }
     return;
   }
-  edXData->setText(fixedTenthsText(xValue_));
-  edYData->setText(fixedTenthsText(yValue_));
+  edXData->setText(shownText(xValue_));
+  edYData->setText(shownText(yValue_));
   edXData->setEnabled(true);
   edYData->setEnabled(true);
   keptX_ = xValue_;
@@ -205,7 +214,7 @@ void TdlgFunctionEdit2::edDataChange(QLineEdit* field, std::int8_t& value, std::
   if (read.status == TenthsStatus::Incomplete) return;
   if (read.status == TenthsStatus::Invalid) {
     value = kept;
-    field->setText(millimetresText(kept));
+    field->setText(restoredText(kept));
     return;
   }
   QString shown = text;
@@ -215,7 +224,7 @@ void TdlgFunctionEdit2::edDataChange(QLineEdit* field, std::int8_t& value, std::
     shown = millimetresText(read.value);  // "007" is 7
   if (read.value < -MaxTenths || read.value > MaxTenths) {
     value = kept;
-    field->setText(millimetresText(kept));
+    field->setText(restoredText(kept));
     ShowInformation(this, texts_.rangeMessage);
     return;
   }
@@ -258,7 +267,12 @@ void TdlgFunctionEdit2::btnFuncEditOkClick() {
 void TdlgFunctionEdit2::btnFuncEditCancelClick() { done(mrCancel); }
 
 bool editStitchRecord(QWidget* parent, const QString& caption, StitchRecord& record, int& jumpFlag) {
-  TdlgFunctionEdit2 dialog(parent);
+  return editStitchRecord(parent, caption, record, jumpFlag, FunctionEditTexts::lan());
+}
+
+bool editStitchRecord(QWidget* parent, const QString& caption, StitchRecord& record, int& jumpFlag,
+                      const FunctionEditTexts& texts) {
+  TdlgFunctionEdit2 dialog(parent, texts);
   dialog.SetStitchRecord(record, jumpFlag);
   dialog.setWindowTitle(caption);
   dialog.adjustSize();

@@ -41,6 +41,9 @@ struct FunctionEditTexts {
   QString ok;
   QString cancel;
   QString rangeMessage;  // "Data are to input from -12.1 to 12.1.", shown in an "INFORMATION" box
+  // How the fields show a move: one fixed decimal ("1.0", the LAN program's), or the shortest
+  // form ("1", "1.2") with "0.0" for 0 (the serial program's).
+  bool shortestForm = false;
 
   // The LAN program's texts, through its translation.
   static FunctionEditTexts lan();
@@ -79,6 +82,8 @@ class TdlgFunctionEdit2 : public QDialog {
   void ShowFunctionFields();
   void edDataChange(QLineEdit* field, std::int8_t& value, std::int8_t kept);
   void Choose(Function function);
+  QString shownText(int tenths) const;
+  QString restoredText(int tenths) const;
 
   FunctionEditTexts texts_;
   StitchRecord* record_ = nullptr;
@@ -93,6 +98,9 @@ class TdlgFunctionEdit2 : public QDialog {
 // modally over `parent` with `caption` ("Change", "Insert"). True on OK, with both written;
 // false on Cancel, with neither touched.
 bool editStitchRecord(QWidget* parent, const QString& caption, StitchRecord& record, int& jumpFlag);
+// The same with a program's own texts.
+bool editStitchRecord(QWidget* parent, const QString& caption, StitchRecord& record, int& jumpFlag,
+                      const FunctionEditTexts& texts);
 
 // The text a field shows for a move of `tenths`: one decimal, "." whatever the locale
 // ("12.1", "-3.5", "0.0").

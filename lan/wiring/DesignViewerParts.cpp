@@ -5,6 +5,11 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/TdlgChangeBackColor.h"
 #include "lan/designs/dialogs/TfrmOptions.h"
+#include "lan/designs/params/TRepeatForm.h"
+#include "lan/designs/params/TScaleForm.h"
+#include "lan/designs/params/TfrmFrmout.h"
+#include "lan/designs/params/TfrmOffset.h"
+#include "lan/designs/params/TneedleForm.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
 #include "lan/wiring/DesignBrowserParts.h"
@@ -19,6 +24,16 @@ ViewerHost designViewerHost(QWidget* owner) {
   };
   // The viewer stores the cloth colour itself on OK and puts the old one back otherwise.
   host.dialogs.clothColour = [](QWidget* viewer, std::uint32_t& colour) { return changeClothColour(viewer, colour); };
+  // The needle colours are read and stored through the program's settings, where every
+  // picture read afterwards takes them from.
+  host.dialogs.needle = [](QWidget* viewer, NeedleDialogData& data) {
+    const auto settings = openLanSettings();
+    return showNeedleSelection(viewer, data, *settings);
+  };
+  host.dialogs.frameOut = [](QWidget* viewer, FrameOutDialogData& data) { return showFrameOut(viewer, data); };
+  host.dialogs.repeat = showRepeatDialog;
+  host.dialogs.adjust = showAdjustDialog;
+  host.dialogs.offset = showOffsetDialog;
   host.dialogs.options = [](QWidget* viewer) {
     const auto settings = openLanSettings();
     showNeedleCountOptions(viewer, *settings);

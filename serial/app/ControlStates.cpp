@@ -62,10 +62,11 @@ ControlStates controlStatesFor(const MainWindowState& state) {
     enable(states, {C::FrameCheckSend, C::tbtnFrameCheck}, !state.oneWayMachine);
     states[C::tbtnJumpLine].checked = state.jumpLinesShown;
     states[C::tbtnNdlDown].checked = state.needleDownShown;
-    const bool eachAndDot = state.eachAndDotSizeAllowed;
-    states[C::tbtnEach].enabled = eachAndDot;
-    states[C::tbtnEach].checked = eachAndDot && state.colourBlocksShown;
-    states[C::tbtnDotSize].enabled = eachAndDot && state.needleDownShown;
+    const bool each = state.eachAndDotSizeAllowed;
+    states[C::tbtnEach].enabled = each;
+    states[C::tbtnEach].checked = each && state.colourBlocksShown;
+    // The dot size goes with the needle-down points, in and outside the simple edit panel.
+    states[C::tbtnDotSize].enabled = state.needleDownShown;
     states[C::tbtnDotSize].checked = states[C::tbtnDotSize].enabled && state.dotSizeShown;
     states[C::Revert1].enabled = state.activeEdited;
   }

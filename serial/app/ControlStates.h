@@ -47,7 +47,7 @@ struct MainWindowState {
   bool needleDownShown = false;
   bool dotSizeShown = false;
   bool colourBlocksShown = false;
-  bool eachAndDotSizeAllowed = false;  // given by the active pattern window
+  bool eachAndDotSizeAllowed = false;  // Each: given by the simple edit panel (dot size: needleDownShown)
   bool activeEdited = false;           // the active pattern was changed in simple edit
 };
 

@@ -64,14 +64,15 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     if (!ownConnection_) ownConnection_ = std::make_unique<NullConnection>();
     connection_ = ownConnection_.get();
   }
+  buildControls();
+
   if (options_.patterns) {
     patterns_ = options_.patterns;
   } else {
-    ownPatterns_ = std::make_unique<NoPatternFiles>();
+    if (options_.makePatterns) ownPatterns_ = options_.makePatterns(*this);
+    if (!ownPatterns_) ownPatterns_ = std::make_unique<NoPatternFiles>();
     patterns_ = ownPatterns_.get();
   }
-
-  buildControls();
 
   // Every frame from the machine goes through the dispatcher; its boxes belong to this window.
   dispatcher_ = new SerialFrameDispatcher(this);
@@ -307,6 +308,9 @@ void TMainForm::clearErrorDuringSend() { dispatcher_->clearErrorDuringSend(); }
 
 void TMainForm::SetSimpleEdit(bool on) {
   state_.simpleEdit = on;
+  // Leaving simple edit ends the Each display.
+  if (!on) state_.colourBlocksShown = false;
+  ShowSimpleEditInPatternWindows(on);
   refreshControls();
 }
 

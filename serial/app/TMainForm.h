@@ -8,10 +8,13 @@
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "common/formats/DesignReader.h"
 #include "serial/app/ControlStates.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
@@ -19,6 +22,7 @@
 #include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
+#include "serial/patterns/PatternHost.h"
 
 class PatternFiles;
 class QEventLoop;
@@ -40,7 +44,7 @@ class SettingsStore;
 class QWidget;
 class VolumeInfo;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public PatternHost {
   Q_OBJECT
 
  public:
@@ -52,8 +56,10 @@ class TMainForm : public QMainWindow {
     // no link at all.
     MachineConnection* connection = nullptr;
     std::function<std::unique_ptr<MachineConnection>(SettingsStore&)> makeConnection;
-    // The pattern files; none: nothing opens.
+    // The pattern files; none: the ones makePatterns builds for this window, else nothing
+    // opens.
     PatternFiles* patterns = nullptr;
+    std::function<std::unique_ptr<PatternFiles>(TMainForm&)> makePatterns;
     // The first argument of the command line and its check.
     QString commandLinePattern;
     CommandLinePattern commandLineCheck = CommandLinePattern::None;
@@ -219,6 +225,19 @@ class TMainForm : public QMainWindow {
   // Dropped files: the local ones go to the pattern files; nothing in simple edit. True when
   // the drop was taken.
   bool DropFiles(const QMimeData* data);
+
+  // The pattern windows' side of the main window (PatternWindowHost.cpp).
+  bool SimpleEditShown() const override { return state_.simpleEdit; }
+  int PatternWindowCount() const override;
+  void PatternWindowActivated(const PatternActivation& activation) override;
+  void CloseSimpleEditPanel() override;
+  void PatternWindowClosed(bool othersRemain) override;
+  std::optional<std::uint32_t> StoredClothColour() const override;
+  // Every pattern window shows its edit view while simple edit is on.
+  void ShowSimpleEditInPatternWindows(bool on);
+  // What a pattern read needs: the settings, the volumes and the start folder.
+  DesignReadContext PatternReadContext();
+  PatternFiles& patternFiles() const { return *patterns_; }
 
   // The closing steps have run (once per window).
   bool closeStepsRun() const { return closeStepsRun_; }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ class VolumeInfo;
 // The dialogs the viewer's commands open. Each is shown modally over the viewer and returns
 // true when the operator confirmed; a command whose dialog is not installed does nothing.
 struct ViewerDialogs {
+  // True when it wrote the design's sidecar. It sets the needle cells when confirmed.
   std::function<bool(QWidget* viewer, NeedleDialogData& data)> needle;
   std::function<bool(QWidget* viewer, AdjustDialogData& data)> adjust;
   std::function<bool(QWidget* viewer, RepeatDialogData& data)> repeat;
@@ -75,6 +77,9 @@ struct ViewerHost {
   bool productionControl = false;
   // Called when a viewer closes whose editor saved the design: the opener's folder changed.
   std::function<void()> rescanAfterView;
+  // Called when the needle dialog wrote the design's sidecar: the opener redraws the design's
+  // picture once the viewer has closed.
+  std::function<void()> needleDataChanged;
   ViewerDialogs dialogs;
   // Printing: the program's printer and the standard print and printer setup dialogs when empty.
   QPrinter* printer = nullptr;
@@ -295,6 +300,9 @@ class TViewForm : public QDialog {
   bool rescanOnClose_ = false; // the editor saved the design
   NeedleDialogData needleData();
   FrameOutDialogData frameOutData();
+  // The path lent to the parameter dialogs (their sidecar lies beside it).
+  const std::filesystem::path& lentDesignPath();
+  std::filesystem::path lentDesignPath_;
   void CreateEditPanel();
   void EnableEditPanel(bool on);
   void ShowDirtyState();

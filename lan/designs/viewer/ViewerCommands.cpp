@@ -39,6 +39,12 @@ void TViewForm::SetEditing(bool editing) {
   rgpDataFormat->setEnabled(!editing);
 }
 
+const std::filesystem::path& TViewForm::lentDesignPath() {
+  // The design the viewer shows now: after a Save As, the file it wrote.
+  lentDesignPath_ = toPath(currentDesignPath_);
+  return lentDesignPath_;
+}
+
 NeedleDialogData TViewForm::needleData() {
   DesignViewData& d = data_;
   return NeedleDialogData{d.stitches,
@@ -56,7 +62,9 @@ NeedleDialogData TViewForm::needleData() {
                           d.cells.settingsChanged,
                           d.cells.needleUseWord,
                           needleCount_,
-                          needleCountFromMachine_};
+                          needleCountFromMachine_,
+                          lentDesignPath(),
+                          volumes()};
 }
 
 FrameOutDialogData TViewForm::frameOutData() {
@@ -64,31 +72,41 @@ FrameOutDialogData TViewForm::frameOutData() {
   return FrameOutDialogData{d.stitches,       d.colorBlocks,         d.needleColors, d.header,
                             d.needleEntry,    d.colorChangeCount,    d.colorChangeList,
                             d.colorChangeWorkList, d.designInfo,     d.patternInfo,  d.cells.frameOutUse,
-                            d.cells.edited,   d.cells.settingsChanged};
+                            d.cells.edited,   d.cells.settingsChanged, lentDesignPath(),
+                            volumes()};
 }
 
 void TViewForm::NeedleselectionN1Click() {
   if (!data_.designOpen || editing_ || !host_.dialogs.needle) return;
   data_.colorChangeCount = data_.patternInfo.colorChanges;
   ClearNeedleColors(data_.needleColors);
+  // The cells start as the indicator shows; the dialog's OK sets them from the record.
+  data_.cells.needleUseWord = ImageNeedleIndi->isHidden() ? 0 : 1;
+  data_.cells.needleUse = data_.cells.needleUseWord != 0;
   NeedleDialogData lent = needleData();
-  host_.dialogs.needle(this, lent);
+  const bool written = host_.dialogs.needle(this, lent);
+  ImageNeedleIndi->setVisible(data_.cells.needleUseWord == 1);
+  if (written && host_.needleDataChanged) host_.needleDataChanged();
   PaintBox1->Redraw();
 }
 
 void TViewForm::DesignadjustD1Click() {
   if (!data_.designOpen || editing_ || !host_.dialogs.adjust) return;
-  AdjustDialogData lent{data_.header, data_.cells.adjustUse, data_.cells.edited, data_.cells.settingsChanged,
-                        data_.cells.adjustUseWord};
+  AdjustDialogData lent{data_.header,      data_.cells.adjustUse,    data_.cells.edited, data_.cells.settingsChanged,
+                        data_.cells.adjustUseWord, lentDesignPath(), volumes()};
   // The drawing follows the adjusted header: a confirmed dialog redraws it.
-  if (host_.dialogs.adjust(this, lent)) PaintBox1->Redraw();
+  const bool confirmed = host_.dialogs.adjust(this, lent);
+  // The dialog leaves its indicator's cell as the record says, saved or not.
+  ImageScaleIndi->setVisible(data_.cells.adjustUseWord != 0);
+  if (confirmed) PaintBox1->Redraw();
 }
 
 void TViewForm::RepeatR1Click() {
   if (!data_.designOpen || editing_ || !host_.dialogs.repeat) return;
-  RepeatDialogData lent{data_.header, data_.cells.repeatUse, data_.cells.edited, data_.cells.settingsChanged,
-                        data_.cells.repeatUseWord};
+  RepeatDialogData lent{data_.header,      data_.cells.repeatUse,    data_.cells.edited, data_.cells.settingsChanged,
+                        data_.cells.repeatUseWord, lentDesignPath(), volumes()};
   host_.dialogs.repeat(this, lent);
+  ImageRepeatIndi->setVisible(data_.cells.repeatUse);
   PaintBox1->Redraw();
 }
 
@@ -97,13 +115,17 @@ void TViewForm::FrameoutF1Click() {
   data_.colorChangeCount = data_.patternInfo.colorChanges;
   ClearNeedleColors(data_.needleColors);
   FrameOutDialogData lent = frameOutData();
-  if (host_.dialogs.frameOut(this, lent)) PaintBox1->Redraw();
+  const bool confirmed = host_.dialogs.frameOut(this, lent);
+  ImageFrmoutIndi->setVisible(data_.cells.frameOutUse);
+  if (confirmed) PaintBox1->Redraw();
 }
 
 void TViewForm::OffsetO1Click() {
   if (!data_.designOpen || editing_ || !host_.dialogs.offset) return;
-  OffsetDialogData lent{data_.header, data_.cells.offsetUse, data_.cells.edited, data_.cells.settingsChanged};
+  OffsetDialogData lent{data_.header,      data_.cells.offsetUse, data_.cells.edited, data_.cells.settingsChanged,
+                        lentDesignPath(), volumes()};
   host_.dialogs.offset(this, lent);
+  ImageOffsetIndi->setVisible(data_.cells.offsetUse);
   PaintBox1->Redraw();
 }
 

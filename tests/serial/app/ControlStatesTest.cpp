@@ -125,6 +125,16 @@ TEST(ControlStates, ModesAndViewOptionsAreChecked) {
   EXPECT_FALSE(states[C::tbtnDotSize].enabled);
   EXPECT_FALSE(states[C::tbtnDotSize].checked);
 
+  // Outside the simple edit panel Each stays disabled, while the dot size still follows the
+  // needle-down points.
+  MainWindowState outside = patternMode(1, false);
+  outside.needleDownShown = true;
+  outside.dotSizeShown = true;
+  states = controlStatesFor(outside);
+  EXPECT_FALSE(states[C::tbtnEach].enabled);
+  EXPECT_TRUE(states[C::tbtnDotSize].enabled);
+  EXPECT_TRUE(states[C::tbtnDotSize].checked);
+
   // Without a window nothing is pressed.
   states = controlStatesFor(patternMode(0, false));
   EXPECT_FALSE(states[C::tbtnJumpLine].checked);

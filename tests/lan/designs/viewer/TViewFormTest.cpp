@@ -147,6 +147,48 @@ TEST(TViewForm, StatusIndicatorsAndSaveAfterARead) {
   EXPECT_EQ(viewer.StatusText(), "  Stitches:1  Changes:1  Widh:1  Height:0.5  +X:1  -X:0  +Y:0.5  -Y:0");
 }
 
+// The needle dialog decides the needle indicator when it is confirmed (a cancelled one leaves
+// it as shown), and the opener hears when the dialog wrote the sidecar.
+TEST(TViewForm, NeedleDialogSetsItsIndicatorAndTellsTheOpener) {
+  struct Case {
+    const char* name;
+    bool confirm;
+    int inUse;  // what a confirmed dialog found in the record
+    bool written;
+    bool shown;
+    int told;
+  };
+  const std::vector<Case> cases = {
+      {"cancelled", false, 0, false, true, 0},
+      {"saved without a needle table", true, 0, true, false, 1},
+      {"save failed, the table stays", true, 1, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viewer v;
+    putDesign(v.dir / "rose.tap", "C1 (10,5) C2 (1,1) E");
+    SidecarHeader sidecar = SidecarHeader::Default("rose.tap");
+    sidecar.SetEntry(2, {0x03, 0x00});
+    putSidecar(v.dir / "rose.zv1", sidecar);
+    ViewerHost host = v.host();
+    int told = 0;
+    host.needleDataChanged = [&told] { ++told; };
+    host.dialogs.needle = [&c](QWidget*, NeedleDialogData& d) {
+      if (c.confirm) {
+        d.needleUse = c.inUse != 0;
+        d.needleUseWord = c.inUse;
+      }
+      return c.written;
+    };
+    TViewForm viewer(nullptr, QString(), host);
+    ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
+    ASSERT_FALSE(viewer.ImageNeedleIndi->isHidden());
+    viewer.NeedleselectionN1Click();
+    EXPECT_EQ(!viewer.ImageNeedleIndi->isHidden(), c.shown);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
 TEST(TViewForm, DamagedFilesLeaveTheViewEmptyWithSaveDisabled) {
   Viewer v;
   putDesign(v.dir / "good.tap", "C1 (10,5) E");

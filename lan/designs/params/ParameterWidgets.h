@@ -1,0 +1,59 @@
+#pragma once
+// Small pieces the parameter dialogs share: the up-down arrow pair that steps a value, the
+// edit look of a value that cannot be changed, the eight pictures of the conversion codes.
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+// A pair of arrow buttons over a range: each click moves the position one step and tells it.
+class UpDownButtons : public QWidget {
+  Q_OBJECT
+
+ public:
+  UpDownButtons(int minimum, int maximum, QWidget* parent = nullptr);
+
+  int Position() const { return position_; }
+  // Sets the position (kept within the range) without telling it.
+  void SetPosition(int position);
+
+  QToolButton* up = nullptr;
+  QToolButton* down = nullptr;
+
+ signals:
+  // After an arrow click: +1 up, -1 down, and the new position.
+  void stepped(int direction, int position);
+
+ private:
+  void step(int direction);
+  int minimum_;
+  int maximum_;
+  int position_;
+};
+
+// An edit that takes a value: enabled with a white field, or disabled with a silver one whose
+// value can still be read.
+void setValueEditEnabled(QLineEdit* edit, bool enabled);
+
+// Sets an edit's text without running its change handlers.
+void showEditText(QLineEdit* edit, const std::string& text);
+// The same, except that with `keepEmptied` an edit the operator emptied stays empty (typing
+// into another edit or leaving one does not fill it again), so OK can answer that data is
+// missing instead of saving a value the operator no longer sees.
+void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied);
+
+// The letter P as conversion code `code` (0..7) turns and mirrors it, `size` pixels square.
+QPixmap conversionPicture(int code, int size);
+
+// The dialogs' controls, named as the dialogs name them.
+QSlider* makeTrackBar(QWidget* parent, const char* name, int minimum, int maximum, int pageStep);
+QLineEdit* makeEdit(QWidget* parent, const char* name, int maxLength, int width);
+UpDownButtons* makeArrows(QWidget* parent, const char* name, int minimum, int maximum);
+// A push button that Return does not press.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text);

@@ -1,0 +1,87 @@
+#pragma once
+// TScaleForm, "Adjust": the design's scale in X and Y (50..200 %), its angle (-359..359
+// degrees), the width change of its satin stitches (-1.0..1.0 mm, kept in tenths) and its
+// conversion (one of eight turned or mirrored forms, shown as the letter P). OK saves the
+// values into the design's sidecar at once, marks the design's settings changed when the file
+// was written, and shows the viewer's adjust indicator as the record then says; Cancel leaves
+// the record and the file alone.
+
+#include <QDialog>
+
+#include <array>
+
+#include "common/formats/DesignDialogData.h"
+#include "common/formats/ParameterModels.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class UpDownButtons;
+
+class TScaleForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int ConversionPictureSize = 32;
+
+  // `data` must outlive the dialog; the dialog opens with the values of data.header.
+  TScaleForm(QWidget* owner, AdjustDialogData& data);
+
+  const AdjustValues& Values() const { return values_; }
+
+  void btnScaleResetClick();
+  void btnAngleResetClick();
+  void btnWidthResetClick();
+  void btnConvertResetClick();
+  void btnAdjustOKClick();
+  void btnAdjustCancelClick();
+  // Shows the viewer's adjust cell as the record says.
+  void UpdateScaleIndicator();
+
+  QGroupBox* gbScale = nullptr;
+  QSlider* tbXScale = nullptr;
+  QSlider* tbYScale = nullptr;
+  QLineEdit* edXScale = nullptr;
+  QLineEdit* edYScale = nullptr;
+  UpDownButtons* UpDown1 = nullptr;
+  UpDownButtons* UpDown2 = nullptr;
+  QPushButton* btnScaleReset = nullptr;
+  QGroupBox* gbAngle = nullptr;
+  QSlider* tbAngle = nullptr;
+  QLineEdit* edAngle = nullptr;
+  UpDownButtons* UpDown3 = nullptr;
+  QPushButton* btnAngleReset = nullptr;
+  QGroupBox* gbWidth = nullptr;
+  QSlider* tbWidth = nullptr;
+  QLineEdit* edWidth = nullptr;
+  UpDownButtons* UpDown4 = nullptr;
+  QPushButton* btnWidthReset = nullptr;
+  QGroupBox* gbConvert = nullptr;
+  std::array<QRadioButton*, AdjustValues::Conversions> rbConv{};
+  std::array<QLabel*, AdjustValues::Conversions> imgConv{};
+  QPushButton* btnConvertReset = nullptr;
+  QPushButton* btnAdjustOK = nullptr;
+  QPushButton* btnAdjustCancel = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void createScale();
+  void createAngle();
+  void createWidth();
+  void createConversion();
+  // Puts the values into every control; the edit being typed in keeps its text.
+  // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
+  // the operator types or leaves an edit) an emptied edit stays empty.
+  void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
+
+  AdjustDialogData& data_;
+  AdjustValues values_;
+};
+
+// Shows the dialog modally over the viewer; true when OK closed it.
+bool showAdjustDialog(QWidget* viewer, AdjustDialogData& data);

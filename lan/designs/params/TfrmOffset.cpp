@@ -1,0 +1,97 @@
+#include "lan/designs/params/TfrmOffset.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+#include "lan/designs/params/ParameterSave.h"
+#include "lan/designs/params/ParameterWidgets.h"
+
+TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data) : QDialog(owner), data_(data), values_(data.header) {
+  setObjectName(QStringLiteral("frmOffset"));
+  //% "Offset"
+  setWindowTitle(translatedText(QT_TRID_NOOP("TfrmOffset.Caption"), "Offset"));
+  edOfsX = makeEdit(this, "edOfsX", 6, 64);
+  edOfsY = makeEdit(this, "edOfsY", 6, 64);
+  for (const Axis axis : {Axis::X, Axis::Y}) {
+    QLineEdit* edit = axis == Axis::X ? edOfsX : edOfsY;
+    connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
+      const EditTextChange change = values_.EditOffset(axis, text.toStdString());
+      if (change.text) showEditText(edit, *change.text);
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
+  }
+  //% "Reset"
+  btnOffsetReset = makeButton(this, "btnOffsetReset", translatedText(QT_TRID_NOOP("TfrmOffset.btnOffsetReset"), "Reset"));
+  //% "Ok"
+  btnOffsetOk = makeButton(this, "btnOffsetOk", translatedText(QT_TRID_NOOP("TfrmOffset.btnOffsetOk"), "Ok"));
+  btnOffsetOk->setDefault(true);
+  //% "Cancel"
+  btnOffsetCancel =
+      makeButton(this, "btnOffsetCancel", translatedText(QT_TRID_NOOP("TfrmOffset.btnOffsetCancel"), "Cancel"));
+  connect(btnOffsetReset, &QPushButton::clicked, this, &TfrmOffset::btnOffsetResetClick);
+  connect(btnOffsetOk, &QPushButton::clicked, this, &TfrmOffset::btnOffsetOkClick);
+  connect(btnOffsetCancel, &QPushButton::clicked, this, &TfrmOffset::btnOffsetCancelClick);
+
+  auto* grid = new QGridLayout;
+  //% "-999.9 - +999.9mm"
+  grid->addWidget(new QLabel(translatedText(QT_TRID_NOOP("TfrmOffset.lbOffsetRange"), "-999.9 - +999.9mm"), this), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("X"), this), 1, 0);
+  grid->addWidget(edOfsX, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Y"), this), 2, 0);
+  grid->addWidget(edOfsY, 2, 1);
+  grid->addWidget(btnOffsetReset, 3, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnOffsetOk);
+  buttons->addWidget(btnOffsetCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  showValues();
+}
+
+void TfrmOffset::showValues(QLineEdit* typing, bool keepEmptied) {
+  if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied);
+  if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied);
+}
+
+void TfrmOffset::btnOffsetResetClick() {
+  values_.Reset();
+  showValues();
+}
+
+void TfrmOffset::btnOffsetOkClick() {
+  if (edOfsX->text().isEmpty() || edOfsY->text().isEmpty()) {
+    ShowInformation(this, message(MessageId::SNoData));
+    return;
+  }
+  showValues();
+  const OffsetValues values = values_;
+  if (saveDialogParameters(this, SidecarDialog::Offset, data_.designPath, data_.header,
+                           [&values](SidecarHeader& record) { values.PutInto(record); }, data_.volumes))
+    data_.settingsChanged = true;
+  // Saved or not, the indicator tells what the record holds.
+  UpdateOffsetIndicator();
+  done(mrOk);
+}
+
+void TfrmOffset::btnOffsetCancelClick() { done(mrCancel); }
+
+void TfrmOffset::UpdateOffsetIndicator() { data_.offsetUse = OffsetValues::InUse(data_.header); }
+
+void TfrmOffset::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnMainWindow(this, parentWidget());
+}
+
+bool showOffsetDialog(QWidget* viewer, OffsetDialogData& data) {
+  TfrmOffset dialog(viewer, data);
+  return dialog.exec() == mrOk;
+}

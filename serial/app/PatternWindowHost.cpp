@@ -1,0 +1,76 @@
+// The main window's side of its pattern windows: what an activated window brings into the
+// buttons, indicators and status bar, and the controls after a window has closed.
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "common/core/SerialSettings.h"
+#include "common/services/DataFolder.h"
+#include "common/services/MountTableVolumes.h"
+#include "common/services/QtSettingsStore.h"
+#include "serial/app/TMainForm.h"
+#include "serial/patterns/TViewForm.h"
+
+namespace S = SerialSettings;
+
+int TMainForm::PatternWindowCount() const { return static_cast<int>(mdiArea->subWindowList().size()); }
+
+void TMainForm::PatternWindowActivated(const PatternActivation& activation) {
+  // With one window the buttons are that window's own; with several they follow the window.
+  if (PatternWindowCount() > 1) {
+    state_.jumpLinesShown = activation.jumpLine;
+    state_.colourBlocksShown = activation.each;
+    state_.needleDownShown = activation.needleDown;
+    state_.dotSizeShown = activation.dotSize;
+  }
+  // Each is for the simple edit panel only.
+  if (!state_.simpleEdit) state_.eachAndDotSizeAllowed = false;
+  for (std::size_t i = 0; i < indicators.size(); ++i) indicators[i]->setVisible(activation.indicators[i]);
+  state_.activeEdited = activation.edited;
+  refreshControls();
+  PatternFigures figures;
+  figures.stitches = activation.figures.stitches;
+  figures.changes = activation.figures.changes;
+  figures.width = activation.figures.width;
+  figures.height = activation.figures.height;
+  figures.maxX = activation.figures.maxX;
+  figures.minX = activation.figures.minX;
+  figures.maxY = activation.figures.maxY;
+  figures.minY = activation.figures.minY;
+  ShowPatternInfo(&figures);
+  if (state_.simpleEdit) {
+    // The stitch edits are closed to a pattern of the DST family; Save As stays open.
+    control(MainControl::tbtnSaveAs)->setEnabled(true);
+  }
+}
+
+void TMainForm::ShowSimpleEditInPatternWindows(bool on) {
+  for (QMdiSubWindow* window : mdiArea->subWindowList())
+    if (auto* pattern = qobject_cast<zorvolink::TViewForm*>(window)) pattern->SetSimpleEditView(on);
+}
+
+void TMainForm::CloseSimpleEditPanel() {
+  // The simple edit panel comes with its own window; until then leaving the mode is all.
+  SetSimpleEdit(false);
+}
+
+void TMainForm::PatternWindowClosed(bool othersRemain) {
+  for (QLabel* indicator : indicators) indicator->setVisible(false);
+  UpdateMenusAfterViewClose(othersRemain);
+}
+
+std::optional<std::uint32_t> TMainForm::StoredClothColour() const {
+  auto fresh = openSettings();
+  if (!fresh) return std::nullopt;
+  return static_cast<std::uint32_t>(readInt(*fresh, S::BackColor, S::DefaultBackColor)) & 0x00FFFFFFu;
+}
+
+DesignReadContext TMainForm::PatternReadContext() {
+  static const MountTableVolumes mountTable;
+  DesignReadContext context;
+  context.settings = &settings();
+  context.volumes = options_.volumes ? options_.volumes : &mountTable;
+  context.temporaryRoot = QFile::encodeName(DataFolder::path()).toStdString();
+  return context;
+}

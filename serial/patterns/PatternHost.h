@@ -1,0 +1,56 @@
+#pragma once
+// What a pattern window asks of the main window that frames it: the main window's display
+// buttons, indicators, Revert and status text brought up to date when the window becomes the
+// active one, the simple edit panel, and the controls after a window has closed.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The figures of the status text: stitches, changes, width, height, +X, -X, +Y, -Y (lengths in
+// tenths of a millimetre).
+struct PatternStatusFigures {
+  std::int64_t stitches = 0;
+  std::int64_t changes = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::int64_t maxX = 0;
+  std::int64_t minX = 0;
+  std::int64_t maxY = 0;
+  std::int64_t minY = 0;
+};
+
+// The indicator panels of the main window, in its order.
+enum class PatternIndicator : int { Needle = 0, Adjust, Repeat, FrameOut, Offset, Edited };
+inline constexpr int PatternIndicatorCount = 6;
+
+// What an activated pattern window hands the main window.
+struct PatternActivation {
+  // The display options the window keeps; the main window's buttons take them over when more
+  // than one pattern window is open (with one window its buttons are the window's own).
+  bool jumpLine = true;
+  bool each = false;
+  bool needleDown = false;
+  bool dotSize = false;
+  std::array<bool, PatternIndicatorCount> indicators{};
+  bool edited = false;  // Revert
+  PatternStatusFigures figures;
+  // In simple edit mode: the stitch edits are closed to a pattern of the DST family.
+  bool readOnly = false;
+};
+
+class PatternHost {
+ public:
+  virtual ~PatternHost() = default;
+  // The simple edit panel is shown.
+  virtual bool SimpleEditShown() const = 0;
+  // How many pattern windows are open.
+  virtual int PatternWindowCount() const = 0;
+  virtual void PatternWindowActivated(const PatternActivation& activation) = 0;
+  // The simple edit panel is closed before a pattern window closes (with its own questions).
+  virtual void CloseSimpleEditPanel() = 0;
+  // A pattern window has closed; `othersRemain`: another one is still open.
+  virtual void PatternWindowClosed(bool othersRemain) = 0;
+  // The cloth colour setting (0x00BBGGRR) as it is stored now; nullopt when it cannot be read.
+  virtual std::optional<std::uint32_t> StoredClothColour() const = 0;
+};
