@@ -15,6 +15,7 @@
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/ui/LanMessageBoxes.h"
+#include "lan/wiring/DesignBrowserParts.h"
 #include "lan/wiring/DesignFolderParts.h"
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     installDesignTransferParts();
     installDesignPictures();
     installDesignViewerParts();
+    installDesignBrowserParts();
     installRemotePanel();
     TMainForm::Options options;
     options.arguments = arguments;

@@ -1907,5 +1907,169 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmPattern.CopyOntoItself">
+        <source>The design is already in this folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.NoDestination">
+        <source>Please select a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.NotADesignFile">
+        <source>This is not a design file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.SourceMissing">
+        <source>The file does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.NothingToPaste">
+        <source>There is nothing to paste.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.InvalidName">
+        <source>The name is not valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.FileOperationFailed">
+        <source>The file operation failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Drives">
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.FileF1">
+        <source>File(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ExitX1">
+        <source>Exit(&amp;X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.EditE1">
+        <source>Edit(&amp;E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.CopyC1">
+        <source>Copy(&amp;C)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.CutT1">
+        <source>Cut(&amp;T)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.PasteP1">
+        <source>Paste(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.DeleteD1">
+        <source>Delete(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ViewV1">
+        <source>View(&amp;V)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.IconI1">
+        <source>Icon(&amp;I)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.SmallIconS1">
+        <source>Small icon(&amp;S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ListL1">
+        <source>List(&amp;L)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ReportR1">
+        <source>Report(&amp;R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.DataFormatF1">
+        <source>Data format(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Auto1">
+        <source>Auto(&amp;A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Zorvo1">
+        <source>Zorvo(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Brd1">
+        <source>Brd(&amp;B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Zsk1">
+        <source>Zsk(&amp;Z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ThumbCheck">
+        <source>Thumbnail display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.SendS1">
+        <source>Send(&amp;S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.PatternP1">
+        <source>Pattern setting(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Copy0">
+        <source>Copy(&amp;C)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Paste1">
+        <source>Paste(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Delete1">
+        <source>Delete(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.RenameN1">
+        <source>Rename(&amp;N)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.PatternT1">
+        <source>Pattern setting(&amp;T)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Send1">
+        <source>Send(&amp;S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Property1">
+        <source>Property(R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.TreePaste1">
+        <source>Paste(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.Caption">
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ColumnName">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ColumnSize">
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ColumnDate">
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ColumnAttribute">
+        <source>Attribute</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -103,6 +103,18 @@ bool deviceFlag(const std::filesystem::path& sysRoot, const std::string& device,
   return flagSet(real.parent_path() / flag);
 }
 
+DriveKind kindOfMount(const std::filesystem::path& sysRoot, const Mount& mount) {
+  const std::string& type = mount.fileSystem;
+  if (oneOf(type, {"iso9660", "udf"})) return DriveKind::CdRom;
+  if (isRemote(type)) return DriveKind::Remote;
+  if (oneOf(type, {"tmpfs", "ramfs"})) return DriveKind::RamDisk;
+  bool readOnly = false;
+  for (const auto& option : mount.options) readOnly = readOnly || option == "ro";
+  if (readOnly || deviceFlag(sysRoot, mount.device, "ro")) return DriveKind::CdRom;
+  if (deviceFlag(sysRoot, mount.device, "removable")) return DriveKind::Removable;
+  return DriveKind::Fixed;
+}
+
 }  // namespace
 
 MountTableVolumes::MountTableVolumes(std::filesystem::path mountInfo, std::filesystem::path sysRoot)
@@ -136,14 +148,17 @@ DriveKind MountTableVolumes::DriveKindOf(const std::filesystem::path& path) cons
     }
   }
   if (!best) return DriveKind::Fixed;
+  return kindOfMount(sysRoot_, *best);
+}
 
-  const std::string& type = best->fileSystem;
-  if (oneOf(type, {"iso9660", "udf"})) return DriveKind::CdRom;
-  if (isRemote(type)) return DriveKind::Remote;
-  if (oneOf(type, {"tmpfs", "ramfs"})) return DriveKind::RamDisk;
-  bool readOnly = false;
-  for (const auto& option : best->options) readOnly = readOnly || option == "ro";
-  if (readOnly || deviceFlag(sysRoot_, best->device, "ro")) return DriveKind::CdRom;
-  if (deviceFlag(sysRoot_, best->device, "removable")) return DriveKind::Removable;
-  return DriveKind::Fixed;
+std::vector<MountedVolume> MountTableVolumes::MountedVolumes() const {
+  std::vector<MountedVolume> volumes;
+  std::ifstream table(mountInfo_);
+  std::string line;
+  while (std::getline(table, line)) {
+    const auto mount = parseLine(line);
+    if (!mount) continue;
+    volumes.push_back({mount->mountPoint, mount->fileSystem, mount->device, kindOfMount(sysRoot_, *mount)});
+  }
+  return volumes;
 }

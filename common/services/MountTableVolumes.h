@@ -16,8 +16,17 @@
 // The two roots can be pointed at a prepared folder, which is how tests give it a mount table.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/formats/DriveKind.h"
+
+struct MountedVolume {
+  std::filesystem::path mountPoint;
+  std::string fileSystem;  // "ext4", "nfs4", "tmpfs", ...
+  std::string device;      // "major:minor"
+  DriveKind kind = DriveKind::Fixed;
+};
 
 class MountTableVolumes final : public VolumeInfo {
  public:
@@ -25,6 +34,9 @@ class MountTableVolumes final : public VolumeInfo {
                              std::filesystem::path sysRoot = "/sys");
 
   DriveKind DriveKindOf(const std::filesystem::path& path) const override;
+  // Every mount of the table in its order, each with the kind a path on it has. Empty when
+  // the table cannot be read.
+  std::vector<MountedVolume> MountedVolumes() const;
 
  private:
   std::filesystem::path mountInfo_;

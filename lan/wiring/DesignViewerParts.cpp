@@ -12,16 +12,7 @@
 #include "lan/designs/params/TneedleForm.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
-
-namespace {
-
-constexpr int StartupNeedleCount = 15;
-
-void viewStartupDesign(QWidget* owner, const QString& path) {
-  ShowDesignViewer(owner, path, StartupNeedleCount, true, designViewerHost(owner));
-}
-
-}  // namespace
+#include "lan/wiring/DesignBrowserParts.h"
 
 ViewerHost designViewerHost(QWidget* owner) {
   QPointer<TMainForm> mainForm = qobject_cast<TMainForm*>(owner);
@@ -50,4 +41,10 @@ ViewerHost designViewerHost(QWidget* owner) {
   return host;
 }
 
-void installDesignViewerParts() { TMainForm::windows().startupDesignViewer = viewStartupDesign; }
+void installDesignViewerParts() {
+  // The design handed over at start is held by a hidden browser, as every design the viewer
+  // sends comes from a browser's selection.
+  TMainForm::windows().startupDesignViewer = [](QWidget* owner, const QString& path) {
+    viewHandedOverDesign(owner, path, designViewerHost(owner));
+  };
+}

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "common/services/MountTableVolumes.h"
 #include "tests/support/TempFolder.h"
 
@@ -75,6 +78,22 @@ TEST(MountTableVolumes, KindsFromTheMountTable) {
       {r / "plain" / "file.txt" / "a.tap", DriveKind::Fixed},    // below a file: the file's volume
   };
   for (const Case& c : cases) EXPECT_EQ(volumes.DriveKindOf(c.path), c.kind) << c.path;
+}
+
+TEST(MountTableVolumes, EveryMountInTableOrderWithItsKind) {
+  FakeMounts mounts;
+  const auto& r = mounts.root().string();
+  std::vector<std::string> listed;
+  for (const MountedVolume& volume : mounts.volumes().MountedVolumes())
+    listed.push_back(volume.mountPoint.string() + " " + volume.fileSystem + " " + volume.device + " " +
+                     std::to_string(static_cast<int>(volume.kind)));
+  // Kinds: 2 removable, 3 fixed, 4 remote, 5 CD-ROM, 6 RAM disk; the garbage line is no mount.
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "/ ext4 8:1 3", r + "/cd iso9660 11:0 5", r + "/net nfs4 0:50 4", r + "/ram tmpfs 0:51 6",
+                        r + "/usb vfat 8:17 2", r + "/usb/inner ext4 8:4 3", r + "/ro ext4 8:2 5",
+                        r + "/with space ext4 8:3 3", r + "/sd ext4 179:1 5", r + "/disk ext4 8:5 3",
+                        r + "/cd ext4 0:52 5"}));
+  EXPECT_TRUE(MountTableVolumes(mounts.root() / "missing", mounts.root() / "sys").MountedVolumes().empty());
 }
 
 TEST(MountTableVolumes, CdRomFileSystemAndUnreadableTable) {

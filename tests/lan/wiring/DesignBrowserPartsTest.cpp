@@ -1,0 +1,81 @@
+#include "lan/wiring/DesignBrowserParts.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "common/formats/TapeEncoder.h"
+#include "lan/designs/browser/TfrmPattern.h"
+#include "lan/designs/viewer/TViewForm.h"
+#include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/FormTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+TfrmPattern* hiddenBrowser() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* browser = qobject_cast<TfrmPattern*>(widget); browser && !browser->isVisible()) return browser;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A design handed over at start: a browser that is never shown holds it (its folder, the design
+// selected) while the viewer shows it, and the viewer's Send offers that design.
+TEST(DesignBrowserParts, TheHandedOverDesignIsHeldAndSent) {
+  TempFolder dir;
+  const auto design = dir / "rose.tap";
+  writeBytes(design, asString(encodeTape(listFrom("C1 (10,5) E"), TapeDialect::Zorvo)));
+  const QString path = QString::fromStdString(design.string());
+
+  QStringList sent;
+  QString caption;
+  QString heldFolder;
+  QString heldSelection;
+  ViewerHost host;
+  host.sendDesign = [&sent](QWidget*, const QString& designPath) { sent.push_back(designPath); };
+  auto ran = formtest::whenModalShows([&](QWidget* modal) {
+    if (auto* viewer = qobject_cast<TViewForm*>(modal)) {
+      caption = viewer->windowTitle();
+      if (TfrmPattern* holder = hiddenBrowser()) {
+        heldFolder = holder->CurrentFolder();
+        heldSelection = holder->SelectedFilePath();
+      }
+      viewer->tbtnSend->trigger();
+    }
+    modal->close();
+  });
+  viewHandedOverDesign(nullptr, path, host);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(caption, path);
+  EXPECT_EQ(heldFolder, QString::fromStdString(dir.path().string()) + "/");
+  EXPECT_EQ(heldSelection, path);
+  EXPECT_EQ(sent, QStringList{path});
+  EXPECT_EQ(hiddenBrowser(), nullptr);
+}
+
+// "Pattern(&P)" and the "Pattern select" button of the running main window open the browser.
+TEST_F(MainFormFixture, PatternOpensTheBrowser) {
+  installDesignBrowserParts();
+  auto form = makeForm();
+  for (QAction* action : {form->Pattern1, form->tbPatternSelect}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    QString title;
+    QSize size;
+    auto ran = formtest::whenModalShows([&](QWidget* modal) {
+      if (qobject_cast<TfrmPattern*>(modal)) {
+        title = modal->windowTitle();
+        size = modal->size();
+      }
+      modal->close();
+    }, 10000, form.get());
+    action->trigger();
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(title, "Pattern");
+    EXPECT_EQ(size, QSize(TfrmPattern::ClientWidth, TfrmPattern::ClientHeight));
+  }
+}
