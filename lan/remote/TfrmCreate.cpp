@@ -1,5 +1,6 @@
 #include "lan/remote/TfrmCreate.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>

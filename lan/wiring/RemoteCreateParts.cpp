@@ -13,10 +13,15 @@ RemoteCreateDialogs::RemoteCreateDialogs(TfrmRemoteMain* panel, MachineSession* 
   connect(panel_, &TfrmRemoteMain::dialogApproved, this, &RemoteCreateDialogs::opened);
 }
 
+RemoteCreateDialogs::~RemoteCreateDialogs() = default;
+
 void RemoteCreateDialogs::opened(QAction* opener) {
   if (create_ || letter_) return;  // one dialog at a time
-  if (opener == panel_->tbRemoteCreate) openCreate();
-  else if (opener == panel_->Letter1) openLetter();
+  if (opener == panel_->tbRemoteCreate) {
+    openCreate();
+  } else if (opener == panel_->Letter1) {
+    openLetter();
+  }
 }
 
 void RemoteCreateDialogs::openCreate() {

@@ -20,6 +20,7 @@ class RemoteCreateDialogs : public QObject {
  public:
   // Lives with the panel, whose cells it keeps.
   RemoteCreateDialogs(TfrmRemoteMain* panel, MachineSession* session, TMDIChild* window);
+  ~RemoteCreateDialogs() override;
 
   bool IsCreateOpen() const { return !create_.isNull(); }
   bool IsLetterOpen() const { return !letter_.isNull(); }

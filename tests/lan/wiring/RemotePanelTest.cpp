@@ -20,9 +20,9 @@
 #include "lan/remote/TfrmRemoteMain.h"
 #include "lan/ui/ProgramValues.h"
 #include "lan/wiring/RemotePanelParts.h"
-#include "tests/lan/wiring/RemotePanelFixture.h"
 #include "tests/common/services/SessionFakes.h"
 #include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/wiring/RemotePanelFixture.h"
 #include "tests/support/FormTestSupport.h"
 
 namespace {
