@@ -40,7 +40,7 @@ void TfrmCreate::sendOption(CreateField field) {
 
 void TfrmCreate::finishSend(CreateField field, int state) {
   const remote::CreateOptionInfo& info = remote::createOptionInfo(field);
-  const bool numeric = info.kind == CreateKind::Number || info.kind == CreateKind::Tenths;
+  const bool isNumber = info.kind == CreateKind::Number || info.kind == CreateKind::Tenths;
   bool sent = false;
   if (state == MachineState::Busy) {
     PostInformation(this, message(MessageId::SMachineBusy));
@@ -50,7 +50,7 @@ void TfrmCreate::finishSend(CreateField field, int state) {
     if (menuRefuses(field)) markBusy();
     const bool skipped = (field == CreateField::DataFormat && dataFormatSkip_) ||
                          (field == CreateField::TraceType && traceTypeSkip_);
-    if (numeric && numeric(field).edit->text().isEmpty()) {
+    if (isNumber && numeric(field).edit->text().isEmpty()) {
       PostInformation(this, message(MessageId::SNoData));
     } else if (storing_ || skipped) {
       // Options are being stored, or the defaults have just been sent: nothing goes out.

@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include <memory>
 
 #include "common/protocol/remote/CreateOptions.h"
+#include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
+#include "lan/designs/params/ParameterWidgets.h"
 #include "lan/remote/TfrmCreate.h"
 #include "tests/lan/remote/RemoteDialogFixture.h"
 
@@ -221,10 +224,12 @@ TEST_F(CreateDialog, ARefusedSendPutsTheCheckBoxBack) {
   EXPECT_FALSE(cut->isChecked());
   EXPECT_TRUE(boxesShown(1));
   EXPECT_EQ(lastBoxText(), QStringLiteral("Machine is busy"));
-  // A machine that has gone takes nothing: the box goes back too.
-  link.connected = false;
+  // The machine goes between its answer and the send: nothing is taken, the box goes back.
   cut->click();
-  busyCheckAnswers(MachineState::Ready);
+  link.report(MachineState::Ready);
+  link.connected = false;
+  runPosted();
+  EXPECT_TRUE(settingsSent(before).empty());
   EXPECT_FALSE(cut->isChecked());
 }
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include "common/protocol/remote/RemoteFrames.h"
 #include "lan/designs/params/ParameterWidgets.h"
