@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/protocol/remote/RemoteFrames.h"
+#include "common/widgets/FormSupport.h"
 #include "lan/remote/TfrmCreate.h"
 #include "lan/remote/TfrmMojinui.h"
 #include "tests/lan/wiring/RemotePanelFixture.h"

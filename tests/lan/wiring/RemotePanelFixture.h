@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QToolButton>
 
 #include <deque>
 #include <functional>
