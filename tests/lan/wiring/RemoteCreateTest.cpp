@@ -116,3 +116,22 @@ TEST_F(RemotePanel, TheLetterDialogSendsItsOrderAndAsksForThePatternOnClose) {
   ASSERT_TRUE(drained(a));
   EXPECT_EQ(a.simulated->patternInfoRequests(), 1);
 }
+
+TEST_F(RemotePanel, TheMachineDroppingClosesTheOpenDialog) {
+  formtest::RecordingBoxes boxes;
+  Machine& a = addMachine("127.0.0.2", 3);
+  bool closed = false;
+  ASSERT_TRUE(withPanel(a, [&](TfrmRemoteMain& shown) {
+    ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
+    check.fire();
+    QPointer<TfrmRemoteMain> panel(&shown);
+    ASSERT_TRUE(withDialog<TfrmCreate>(shown, shown.tbRemoteCreate, [&](TfrmCreate& dialog) {
+      ASSERT_TRUE(waitFor([&] { return dialog.hasData(); }));
+      QPointer<TfrmCreate> guard(&dialog);
+      a.simulated->disconnectFromServer();
+      closed = waitFor([&] { return !guard || !guard->isVisible(); });
+    }));
+    EXPECT_TRUE(waitFor([&] { return !panel || !panel->isVisible(); }));
+  }));
+  EXPECT_TRUE(closed);
+}
