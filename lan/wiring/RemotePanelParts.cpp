@@ -7,6 +7,7 @@
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/remote/TfrmRemoteMain.h"
+#include "lan/wiring/RemoteNeedleParts.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
     auto timer = testParts().checkTimer ? testParts().checkTimer() : nullptr;
     panel_ = new TfrmRemoteMain(session_, owner, std::move(timer));
     setParent(panel_);
+    QObject::connect(panel_, &TfrmRemoteMain::dialogApproved, panel_, [this](QAction* opener) {
+      openNeedleDialogs(*panel_, *session_, opener);
+    });
     if (testParts().opened) testParts().opened(*panel_);
   }
 
