@@ -16,6 +16,8 @@
 
 #include "common/core/Settings.h"
 #include "common/protocol/Frames.h"
+#include "common/protocol/remote/RemoteFrames.h"
+#include "common/services/MachineSession.h"
 #include "common/widgets/FrameOutDistances.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/NeedleBlockModel.h"
@@ -181,4 +183,45 @@ TEST(RemoteFrameOutDialog, TheReplyTheEditsAndTheMark) {
   dialog.lbFrmout->setCurrentIndex(dialog.blockModel->index(2));
   EXPECT_TRUE(dialog.cbFrmout->isChecked()) << "the box shows the row's own mark";
   EXPECT_EQ(dialog.List().Entries()[2], (ColorChangeEntry{0x03, 0x01}));
+}
+
+TEST(RemoteNeedleDialog, SetAsksForTheStateAndSendsOnlyToAFreeMachine) {
+  FakeSessionLink link;
+  MachineSession session(&link);
+  FakeClock clock;
+  FakeTimers waits;
+  session.setStateWaitParts(clock.clock(), waits.factory());
+  FakeTimers timer;
+  TfrmNdl dialog(&session, nullptr, std::make_shared<MemorySettingsStore>(),
+                 std::make_unique<FakeTimers::Timer>(timer.state));
+  dialog.SetData(15);
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent.back(), remote::buildRequest(remote::Request::NeedleSettings));
+  link.reply(needleReply({0x01, 0x00, 0x02, 0x00}));
+  ASSERT_TRUE(dialog.ReplyReceived());
+
+  // Busy: the state wait ends at its limit with 68; the message line says so, nothing is sent.
+  dialog.btnRemoteNeedleOk->click();
+  ASSERT_EQ(link.sent.size(), 2u) << "the state request";
+  clock.advance(3000);
+  waits.fire();
+  runPosted();
+  EXPECT_EQ(dialog.edRemoteNeedleMessage->text(), message(MessageId::SMachineBusy));
+  EXPECT_EQ(link.sent.size(), 2u);
+
+  // Free: the frame goes out with the two entries, and the timer runs for 1300 ms.
+  dialog.lbColorChange->setCurrentIndex(dialog.blockModel->index(0));
+  dialog.rgpSpeedChangeItems->button(4)->click();
+  dialog.btnRemoteNeedleOk->click();
+  link.report(MachineState::Ready);
+  runPosted();
+  ASSERT_EQ(link.sent.size(), 4u);
+  Bytes expected(6, 0x00);
+  expected.insert(expected.end(), {0x55, 0x3C, 0x55, 0x4D, 0xFA, 0x01, 0x50, 0x4E, 0xFF, 2, 0x01, 0x02, 0x02, 0x00});
+  expected.resize(6 + 10 + 500, 0x00);
+  expected.insert(expected.end(), {0x0D, 0x00});
+  EXPECT_EQ(link.sent.back(), expected);
+  EXPECT_EQ(timer.state->starts.back(), TfrmNdl::AfterSetMilliseconds);
+  EXPECT_EQ(dialog.Lists().Received(), dialog.Lists().Work());
+  deleteEndedWaits();
 }
