@@ -8,6 +8,7 @@
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/remote/TfrmRemoteMain.h"
 #include "lan/wiring/RemoteCreateParts.h"
+#include "lan/wiring/RemoteNeedleParts.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
     panel_ = new TfrmRemoteMain(session_, owner, std::move(timer));
     setParent(panel_);
     createDialogs_ = new RemoteCreateDialogs(panel_, session_, owner);
+    QObject::connect(panel_, &TfrmRemoteMain::dialogApproved, panel_, [this](QAction* opener) {
+      openNeedleDialogs(*panel_, *session_, opener);
+    });
     if (testParts().opened) testParts().opened(*panel_);
   }
 

@@ -151,6 +151,7 @@ void SimulatedMachine::answer(const QByteArray& frame) {
     if (answerRemote_) sendFrame(MachineFrames::designTopReply(profile_.designTop));
     return;
   }
+  if (MachineFrames::keepSetting(frame, profile_)) return;
   if (view.type() == 'M') {
     if (RemoteSettings::applyCreateOptions(frame, profile_)) {
       emit createOptionsChanged(toByteArray(ByteView(profile_.createOptions.data(), profile_.createOptions.size())));

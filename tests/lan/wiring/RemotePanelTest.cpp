@@ -223,6 +223,7 @@ TEST_F(RemotePanel, OpenersGoThroughTheBusyCheck) {
     EXPECT_EQ(approved.front(), shown.Needle1);
     EXPECT_TRUE(a.simulated->received().mid(asked).contains(asBytes(toBytes(CommandTemplate::StateRequest)).mid(6)));
     EXPECT_EQ(a.link->machineState(), 68) << "marked busy for the dialog";
+    shown.CloseAll();  // the dialog the opener opened
     // In its menu the machine refuses.
     a.simulated->setStateReply("DSM", 0);
     QString text;
