@@ -1131,5 +1131,17 @@
         <source>Editing is finished.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmFrmout.edFrmoutX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.edFrmoutY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnSendFrmout">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

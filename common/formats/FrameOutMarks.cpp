@@ -21,7 +21,7 @@ bool FrameOutMarks::Marked(int row) const {
 void FrameOutMarks::SetMark(int row, bool marked) {
   if (!Editable(row)) return;
   ColorChangeEntry& entry = rows_[static_cast<std::size_t>(row)].entry;
-  entry.b1 = static_cast<std::uint8_t>(marked ? (entry.b1 | 0x01) : (entry.b1 & 0xFE));
+  entry = withFrameOut(entry, marked);
   table_[static_cast<std::size_t>(row)].b1 = entry.b1;
 }
 

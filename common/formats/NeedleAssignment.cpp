@@ -6,15 +6,6 @@
 #include "common/core/Settings.h"
 #include "common/formats/DesignIndicators.h"
 
-namespace {
-
-bool namedSpeed(std::uint8_t speed) {
-  return speed == SpeedChange::Normal || speed == SpeedChange::Sph || speed == SpeedChange::Sp1 ||
-         speed == SpeedChange::Sp2 || speed == SpeedChange::Spm;
-}
-
-}  // namespace
-
 NeedleAssignment::NeedleAssignment(const std::vector<ColorBlock>& blocks, const StitchList& stitches,
                                    const SidecarHeader& header, const NeedleColours& colours) {
   for (int m = 1; m < Needles; ++m) colours_[static_cast<std::size_t>(m - 1)] = colours.DialogColour(m);
@@ -42,7 +33,7 @@ void NeedleAssignment::SelectRow(int row) {
   if (row < 0 || row >= BlockCount()) return;
   current_ = row;
   const std::uint8_t speed = rows_[static_cast<std::size_t>(row)].entry.b1 & SpeedChange::Mask;
-  if (namedSpeed(speed)) shownSpeed_ = speed;
+  if (namedSpeedChange(speed)) shownSpeed_ = speed;
 }
 
 ColorChangeEntry NeedleAssignment::CurrentEntry() const {
@@ -93,7 +84,7 @@ void NeedleAssignment::PressNeedle(int needle) {
 void NeedleAssignment::SetStop(bool stop) {
   if (!CurrentEditable()) return;
   NeedleBlockRow& row = rows_[static_cast<std::size_t>(current_)];
-  row.entry.b0 = static_cast<std::uint8_t>(stop ? (row.entry.b0 | 0x80) : (row.entry.b0 & 0x7F));
+  row.entry = withStop(row.entry, stop);
   table_[static_cast<std::size_t>(current_)].b0 = row.entry.b0;
 }
 
@@ -102,7 +93,7 @@ void NeedleAssignment::ChooseSpeed(std::uint8_t speed) {
   shownSpeed_ = speed;
   if (!CurrentEditable()) return;
   NeedleBlockRow& row = rows_[static_cast<std::size_t>(current_)];
-  row.entry.b1 = static_cast<std::uint8_t>(speed | (row.entry.b1 & 0x01));
+  row.entry = withSpeedChange(row.entry, speed);
   table_[static_cast<std::size_t>(current_)].b1 = row.entry.b1;
 }
 

@@ -17,6 +17,32 @@ std::string speedChangeLabel(std::uint8_t entryByte1) {
   }
 }
 
+bool namedSpeedChange(std::uint8_t speed) {
+  for (std::uint8_t choice : SpeedChoices)
+    if (speed == choice) return true;
+  return false;
+}
+
+ColorChangeEntry withSpeedChange(ColorChangeEntry entry, std::uint8_t speed) {
+  entry.b1 = static_cast<std::uint8_t>((speed & SpeedChange::Mask) | (entry.b1 & 0x01));
+  return entry;
+}
+
+ColorChangeEntry withStop(ColorChangeEntry entry, bool stop) {
+  entry.b0 = static_cast<std::uint8_t>(stop ? (entry.b0 | 0x80) : (entry.b0 & 0x7F));
+  return entry;
+}
+
+ColorChangeEntry withBorer(ColorChangeEntry entry, bool borer) {
+  entry.b0 = static_cast<std::uint8_t>(borer ? (entry.b0 | 0x40) : (entry.b0 & 0xBF));
+  return entry;
+}
+
+ColorChangeEntry withFrameOut(ColorChangeEntry entry, bool frameOut) {
+  entry.b1 = static_cast<std::uint8_t>(frameOut ? (entry.b1 | 0x01) : (entry.b1 & 0xFE));
+  return entry;
+}
+
 std::vector<NeedleBlockRow> needleBlockRows(const std::vector<ColorBlock>& blocks, const SidecarHeader& header) {
   std::vector<NeedleBlockRow> rows;
   rows.reserve(blocks.size());

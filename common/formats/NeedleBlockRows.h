@@ -7,6 +7,7 @@
 // The sidecar holds entries for blocks 1..250 only. Rows of later blocks are listed with an
 // empty entry and are read-only: nothing is read from or written to the record for them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,21 @@ inline constexpr std::uint8_t Spm = 0x02;
 // The label of a speed change ("sph", "sp1", "sp2", "spm"); empty for normal and for the values
 // that have no label (0x04, 0x0C, 0x0E).
 std::string speedChangeLabel(std::uint8_t entryByte1);
+
+// The entry rules every needle window follows.
+// The five speed changes a window offers (normal, sph, sp1, sp2, spm), in that order.
+inline constexpr std::array<std::uint8_t, 5> SpeedChoices{SpeedChange::Normal, SpeedChange::Sph, SpeedChange::Sp1,
+                                                         SpeedChange::Sp2, SpeedChange::Spm};
+// True for the speed changes a window offers (entry byte 1 with its frame-out bit clear).
+bool namedSpeedChange(std::uint8_t speed);
+// Byte 1 becomes `speed` (bits 1-3) with its frame-out bit kept.
+ColorChangeEntry withSpeedChange(ColorChangeEntry entry, std::uint8_t speed);
+// Byte 0 with its stop bit (7) set or cleared.
+ColorChangeEntry withStop(ColorChangeEntry entry, bool stop);
+// Byte 0 with its borer bit (6) set or cleared.
+ColorChangeEntry withBorer(ColorChangeEntry entry, bool borer);
+// Byte 1 with its frame-out bit (0) set or cleared.
+ColorChangeEntry withFrameOut(ColorChangeEntry entry, bool frameOut);
 
 struct NeedleBlockRow {
   int number = 0;       // block number, from 1

@@ -14,6 +14,10 @@ NeedleColours NeedleColours::load(const SettingsStore& store) {
   return colours;
 }
 
+void NeedleColours::save(SettingsStore& store) const {
+  for (int n = 1; n <= Count; ++n) writeInt(store, LanSettings::NdlColKey(n), Stored(n));
+}
+
 int NeedleColours::Stored(int needle) const {
   if (needle < 1 || needle > Count) return 0;
   return stored_[static_cast<std::size_t>(needle - 1)];

@@ -27,6 +27,8 @@ class NeedleColours {
   std::uint8_t DialogColour(int needle) const;
 
   void Set(int needle, int colour);
+  // NDLCOL NdlCol1..NdlCol15 from the stored values.
+  void save(SettingsStore& store) const;
 
  private:
   std::array<int, Count> stored_{};

@@ -1,5 +1,6 @@
 #include "common/widgets/NeedleBlockModel.h"
 
+#include <QListView>
 #include <QPainter>
 
 #include "common/widgets/PaletteGrid.h"
@@ -60,7 +61,7 @@ void NeedleBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                       QString::fromStdString(s));
   };
   text(layout_.number, 2, blockNumberText(row->number));
-  text(layout_.stitch, 2, stitchPositionText(row->firstStitch));
+  if (layout_.stitch >= 0) text(layout_.stitch, 2, stitchPositionText(row->firstStitch));
   if (layout_.speed >= 0) text(layout_.speed, 1, speedChangeLabel(row->entry.b1));
 
   const ColorRef swatch = row->Swatch();
@@ -69,13 +70,28 @@ void NeedleBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   font.setBold(true);
   painter->setFont(font);
   painter->setPen(toQColor(swatchTextColour(swatch, layout_.keepContrast)));
-  const NeedleRowMarks marks = needleRowMarks(row->entry);
+  const NeedleRowMarks marks = needleRowMarks(layout_.stopMark ? row->entry : withStop(row->entry, false));
   if (marks.showNeedle) text(layout_.needle, 1, marks.needle);
   if (!marks.mark.empty()) text(layout_.mark, 1, marks.mark);
   if (marks.borer) text(layout_.borer, 1, BorerText);
 
-  painter->setPen(QColor(0xC0, 0xC0, 0xC0));
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRect(r.adjusted(0, 0, -1, -1));
+  if (layout_.frame) {
+    painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+  }
   painter->restore();
+}
+
+QListView* makeNeedleBlockList(QWidget* parent, const char* name, NeedleBlockModel* model, NeedleRowLayout layout) {
+  auto* list = new QListView(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setModel(model);
+  list->setItemDelegate(new NeedleBlockDelegate(layout, list));
+  list->setUniformItemSizes(true);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(16);
+  list->setFont(font);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  return list;
 }

@@ -34,16 +34,27 @@ struct NeedleRowLayout {
   int number = 4;
   int swatchLeft = 38;
   int swatchRight = 94;
-  int stitch = 106;
+  int stitch = 106;      // below 0: no first stitch
   int speed = 168;       // below 0: no speed label
   int needle = 46;       // the needle number on the swatch
   int mark = 76;         // "@" or "*"
   int borer = 54;        // "B "
   bool keepContrast = true;  // swatchTextColour's contrast rule
+  bool stopMark = true;      // "*" for a stop; without it a stop shows as no mark
+  bool frame = true;         // the silver frame around the row
 
   static NeedleRowLayout NeedleSelection() { return {}; }
   static NeedleRowLayout FrameOut() { return {14, 48, 104, 116, -1, 56, 86, 65, false}; }
+  // The lists of a machine's colour changes on the remote panel: no first stitch.
+  static NeedleRowLayout MachineNeedles() { return {16, 48, 104, -1, 128, 56, 86, 64, true}; }
+  static NeedleRowLayout MachineFrameOut() { return {20, 48, 104, -1, -1, 56, 86, 65, false, false, false}; }
 };
+
+class QListView;
+
+// A list of block rows as the needle and frame-out windows show it: the model's rows drawn
+// with `layout`, 16-pixel Arial, one row selected at a time.
+QListView* makeNeedleBlockList(QWidget* parent, const char* name, NeedleBlockModel* model, NeedleRowLayout layout);
 
 class NeedleBlockDelegate : public QStyledItemDelegate {
   Q_OBJECT

@@ -7,6 +7,8 @@
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/remote/TfrmRemoteMain.h"
+#include "lan/wiring/RemoteCreateParts.h"
+#include "lan/wiring/RemoteNeedleParts.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
     auto timer = testParts().checkTimer ? testParts().checkTimer() : nullptr;
     panel_ = new TfrmRemoteMain(session_, owner, std::move(timer));
     setParent(panel_);
+    createDialogs_ = new RemoteCreateDialogs(panel_, session_, owner);
+    QObject::connect(panel_, &TfrmRemoteMain::dialogApproved, panel_, [this](QAction* opener) {
+      openNeedleDialogs(*panel_, *session_, opener);
+    });
     if (testParts().opened) testParts().opened(*panel_);
   }
 
@@ -34,7 +40,7 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
 
   bool IsPatternListOpen() const override { return false; }  // the names go on from the panel's call
   bool IsNeedleOpen() const override { return session_->isRegistered(RemoteReply::Needle); }
-  bool IsCreateOpen() const override { return false; }  // "RCR" goes on from either call
+  bool IsCreateOpen() const override { return createDialogs_->IsCreateOpen(); }
   bool IsAdjustOpen() const override { return session_->isRegistered(RemoteReply::Adjust); }
   bool IsRepeatOpen() const override { return session_->isRegistered(RemoteReply::Repeat); }
   bool IsOffsetOpen() const override { return session_->isRegistered(RemoteReply::Offset); }
@@ -70,6 +76,7 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
   MachineSessionLink* link_ = nullptr;
   MachineSession* session_ = nullptr;
   TfrmRemoteMain* panel_ = nullptr;
+  RemoteCreateDialogs* createDialogs_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The program's message boxes recorded instead of shown, for a test's lifetime: every box is
-// recorded and answered at once (questions with mrNone).
+// recorded and answered at once (Yes/No questions with `yesNoAnswer`, mrNone unless set;
+// OK/Cancel with mrNone).
 
 #include <QDialog>
 #include <QString>
@@ -35,9 +36,14 @@ class RecordingBoxes final : public MessageBoxKind {
     return box;
   }
   int askOkCancel(QWidget*, const QString&) override { return 0; }
-  int askYesNo(QWidget*, const QString&, const QString&) override { return 0; }
+  int askYesNo(QWidget*, const QString& caption, const QString& text) override {
+    questions.push_back({Icon::Information, caption, text});
+    return yesNoAnswer;
+  }
 
   std::vector<RecordedBox> boxes;
+  std::vector<RecordedBox> questions;
+  int yesNoAnswer = 0;
 };
 
 }  // namespace formtest

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
 
@@ -182,6 +184,37 @@ Bytes designTopReply(bool on) { return buildMachineFrame('O', on ? "DTY" : "DTN"
 bool isSettingFrame(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   return !view.isFromMachine() && (view.type() == 'M' || view.type() == 'O');
+}
+
+bool keepSetting(const QByteArray& frame, MachineProfile& profile) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.isFromMachine() || view.type() != 'M') return false;
+  const auto entryBytes = [&view](std::size_t offset, std::size_t count) {
+    Bytes entries;
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+      const auto value = view.u8(offset + i);
+      if (!value) break;
+      entries.push_back(*value);
+    }
+    return entries;
+  };
+  if (view.hasLetters("PN\xFF")) {
+    const auto count = view.u8(9);
+    if (!count) return false;
+    profile.colourChanges = entryBytes(10, *count);
+    return true;
+  }
+  if (view.hasLetters("PF\xFF")) {
+    const auto x = view.s16(10);
+    const auto y = view.s16(13);
+    if (!x || !y) return false;
+    profile.frameOutX = *x;
+    profile.frameOutY = *y;
+    const Bytes entries = entryBytes(17, profile.colourChanges.size() / 2);
+    std::copy(entries.begin(), entries.end(), profile.colourChanges.begin());
+    return true;
+  }
+  return false;
 }
 
 std::optional<Bytes> named(const QString& kind, const MachineProfile& profile) {

@@ -77,6 +77,10 @@ Bytes patternListPage(const MachineProfile& profile);
 Bytes designTopReply(bool on);
 // A frame the PC sent that sets something on the machine (types 'M' and 'O').
 bool isSettingFrame(const QByteArray& frame);
+// The machine keeps what a needle (M "PN") or frame-out (M "PF") setting carries, so the next
+// request answers with it: the colour changes of "PN" (its count of entries), the distances and
+// the entries of "PF" (over the colour changes it has). False for any other frame.
+bool keepSetting(const QByteArray& frame, MachineProfile& profile);
 
 // A frame named by a script: "status", "state:DSM", "state:DSE:60" (an error stop with its
 // code), "ack:Y", "progress:1500", "progress:1500:5:2" (with 5 repeats, the third running),

@@ -151,7 +151,23 @@ void SimulatedMachine::answer(const QByteArray& frame) {
     if (answerRemote_) sendFrame(MachineFrames::designTopReply(profile_.designTop));
     return;
   }
+  if (MachineFrames::keepSetting(frame, profile_)) return;
+  if (view.type() == 'M') {
+    if (RemoteSettings::applyCreateOptions(frame, profile_)) {
+      emit createOptionsChanged(toByteArray(ByteView(profile_.createOptions.data(), profile_.createOptions.size())));
+    } else if (const auto order = RemoteSettings::letterOrder(frame)) {
+      letterOrders_.append(*order);
+      emit letterOrderReceived(*order);
+    }
+    return;
+  }
   if (view.type() != 'R') return;
+  if (view.hasLetters("RI\xFF")) {
+    ++patternInfoRequests_;
+    emit patternInfoRequested();
+    if (answerStatus_) sendFrame(MachineFrames::status(profile_));
+    return;
+  }
   if (answerRemote_) {
     if (view.hasLetters("RD\xFF")) {
       sendFrame(MachineFrames::patternNames(profile_));

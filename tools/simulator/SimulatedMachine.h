@@ -16,6 +16,7 @@
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameAssembler.h"
 #include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/RemoteSettings.h"
 
 class QTcpSocket;
 
@@ -69,6 +70,10 @@ class SimulatedMachine : public QObject {
   // Answer the remote operation requests ("RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
   // "RRP", "RD"; on by default).
   void setAnswerRemoteRequests(bool answer) { answerRemote_ = answer; }
+  // The lettering orders (M "LS") received, in order, and how often the PC asked for the
+  // pattern information after lettering (R "RI" 0xFF, answered with the status).
+  const QList<LetterOrder>& letterOrders() const { return letterOrders_; }
+  int patternInfoRequests() const { return patternInfoRequests_; }
 
  signals:
   void connected();
@@ -79,6 +84,10 @@ class SimulatedMachine : public QObject {
   // A setting frame from the PC (also reported by frameReceived).
   void settingReceived(const QByteArray& frame);
   void frameSent(const QByteArray& frame);
+  // The data-creation options changed by an M "FC" or M "RCR" frame: the 25 bytes now held.
+  void createOptionsChanged(const QByteArray& options);
+  void letterOrderReceived(const LetterOrder& order);
+  void patternInfoRequested();
 
  private:
   void readAvailable();
@@ -107,4 +116,6 @@ class SimulatedMachine : public QObject {
   QList<QByteArray> received_;
   QList<QByteArray> settings_;
   bool answerRemote_ = true;
+  QList<LetterOrder> letterOrders_;
+  int patternInfoRequests_ = 0;
 };

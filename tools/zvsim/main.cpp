@@ -317,6 +317,15 @@ int main(int argc, char** argv) {
   QObject::connect(&machine, &SimulatedMachine::frameSent, [](const QByteArray& frame) {
     out() << "out " << describe(frame) << Qt::endl;
   });
+  // What the remote dialogs changed on this machine.
+  QObject::connect(&machine, &SimulatedMachine::createOptionsChanged, [](const QByteArray& options) {
+    out() << "options " << QString::fromLatin1(options.toHex(' ')) << Qt::endl;
+  });
+  QObject::connect(&machine, &SimulatedMachine::letterOrderReceived, [](const LetterOrder& order) {
+    out() << "letters \"" << QString::fromLatin1(order.letters) << "\" style " << order.style << " size " << order.size
+          << " area " << order.area << Qt::endl;
+  });
+  QObject::connect(&machine, &SimulatedMachine::patternInfoRequested, [] { out() << "pattern information asked" << Qt::endl; });
   QObject::connect(&machine, &SimulatedMachine::disconnected, &app, [] {
     out() << "disconnected" << Qt::endl;
     QCoreApplication::quit();

@@ -17,6 +17,7 @@
 
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/FrameOutMarks.h"
+#include "common/widgets/FrameOutDistances.h"
 
 class NeedleBlockModel;
 class QCheckBox;
@@ -31,23 +32,24 @@ class TfrmFrmout : public QDialog {
 
  public:
   // Distances of the presets, in millimetres as the edits show them.
-  static constexpr const char* LeftX = "100";
-  static constexpr const char* LeftY = "100";
-  static constexpr const char* FrontX = "0";
-  static constexpr const char* FrontY = "100";
-  static constexpr const char* RightX = "-100";
-  static constexpr const char* RightY = "100";
+  static constexpr const char* LeftX = FrameOutDistances::LeftX;
+  static constexpr const char* LeftY = FrameOutDistances::LeftY;
+  static constexpr const char* FrontX = FrameOutDistances::FrontX;
+  static constexpr const char* FrontY = FrameOutDistances::FrontY;
+  static constexpr const char* RightX = FrameOutDistances::RightX;
+  static constexpr const char* RightY = FrameOutDistances::RightY;
 
   // `data` outlives the dialog.
   TfrmFrmout(QWidget* owner, FrameOutDialogData& data);
   ~TfrmFrmout() override;
 
-  std::int32_t FrameOutX() const { return x_; }
-  std::int32_t FrameOutY() const { return y_; }
+  std::int32_t FrameOutX() const;
+  std::int32_t FrameOutY() const;
   const FrameOutMarks& Marks() const { return *marks_; }
   // The preset picture shown opaque; the others are transparent.
   bool PictureOpaque(const QLabel* picture) const;
 
+  FrameOutDistances* distances = nullptr;
   QLineEdit* edFrmoutX = nullptr;
   QLineEdit* edFrmoutY = nullptr;
   QPushButton* btnSendFrmout = nullptr;  // "Reset"
@@ -76,16 +78,9 @@ class TfrmFrmout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void edFrmoutChange(QLineEdit* edit, std::int32_t& value);
-  void choosePreset(QRadioButton* chosen, const char* x, const char* y);
-  void clearPresets();
-
   FrameOutDialogData& data_;
   std::unique_ptr<FrameOutMarks> marks_;
-  std::int32_t x_ = 0;
-  std::int32_t y_ = 0;
   int row_ = -1;
-  bool settingText_ = false;
 };
 
 // Shows the dialog modally over `owner`; true when it closed with OK.

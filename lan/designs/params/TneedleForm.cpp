@@ -2,16 +2,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFont>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -22,20 +19,14 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/NeedleBlockModel.h"
+#include "common/widgets/NeedlePanels.h"
 #include "common/widgets/PaletteGrid.h"
 #include "lan/designs/params/ParameterSave.h"
 
 namespace {
 
-constexpr std::array<std::uint8_t, 5> SpeedItems{SpeedChange::Normal, SpeedChange::Sph, SpeedChange::Sp1,
-                                                 SpeedChange::Sp2, SpeedChange::Spm};
+constexpr const auto& SpeedItems = SpeedChoices;
 constexpr ColorRef Needle16Colour = 0x0000FF00;  // lime, fixed
-
-QFont listFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(16);
-  return font;
-}
 
 }  // namespace
 
@@ -63,22 +54,9 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& 
   //% "Close palette"
   btnColorOk->setToolTip(translatedText(QT_TRID_NOOP("TneedleForm.btnColorOk.Hint"), "Close palette"));
   btnColorOk->hide();
-  auto* needles = new QGridLayout;
-  for (int m = 1; m <= Needles; ++m) {
-    const auto i = static_cast<std::size_t>(m - 1);
-    lblNumber[i] = new QLabel(QString::number(m), band);
-    lblNumber[i]->setAlignment(Qt::AlignCenter);
-    pnlThread[i] = new QFrame(band);
-    pnlThread[i]->setObjectName(QStringLiteral("pnlThread%1").arg(m, 2, 10, QLatin1Char('0')));
-    pnlThread[i]->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pnlThread[i]->setLineWidth(2);
-    pnlThread[i]->setFixedSize(24, 24);
-    pnlThread[i]->setAutoFillBackground(true);
-    pnlThread[i]->installEventFilter(this);
-    // Needle 1 on the right, needle 16 on the left.
-    needles->addWidget(lblNumber[i], 0, Needles - m);
-    needles->addWidget(pnlThread[i], 1, Needles - m);
-  }
+  needlePanels = new NeedlePanels(band);
+  pnlThread = needlePanels->panels;
+  lblNumber = needlePanels->labels;
   auto* heading = new QHBoxLayout;
   heading->addWidget(lblNeedleHeading);
   heading->addStretch();
@@ -86,16 +64,10 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& 
   heading->addWidget(btnColorOk);
   auto* bandLayout = new QVBoxLayout(band);
   bandLayout->addLayout(heading);
-  bandLayout->addLayout(needles);
+  bandLayout->addWidget(needlePanels);
 
   blockModel = new NeedleBlockModel(this);
-  lbColorChange = new QListView(this);
-  lbColorChange->setObjectName(QStringLiteral("lbColorChange"));
-  lbColorChange->setModel(blockModel);
-  lbColorChange->setItemDelegate(new NeedleBlockDelegate(NeedleRowLayout::NeedleSelection(), lbColorChange));
-  lbColorChange->setUniformItemSizes(true);
-  lbColorChange->setFont(listFont());
-  lbColorChange->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbColorChange = makeNeedleBlockList(this, "lbColorChange", blockModel, NeedleRowLayout::NeedleSelection());
   QPalette cream = lbColorChange->palette();
   cream.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
   lbColorChange->setPalette(cream);
@@ -162,6 +134,7 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& 
   connect(btnNeedleOk, &QPushButton::clicked, this, &TneedleForm::btnNeedleOkClick);
   connect(btnNeedleCancel, &QPushButton::clicked, this, &TneedleForm::btnNeedleCancelClick);
   connect(pbxColorPalette, &PaletteGrid::picked, this, &TneedleForm::pbxColorPaletteClick);
+  connect(needlePanels, &NeedlePanels::pressed, this, &TneedleForm::NeedlePanelPressed);
 
   // The design: the panels for the machine's needle count (else the stored setting), the
   // needle colours as stored now, and the work copies.
@@ -182,47 +155,16 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& 
 
 TneedleForm::~TneedleForm() = default;
 
-int TneedleForm::ShownNeedles() const {
-  int shown = 0;
-  for (const QFrame* panel : pnlThread)
-    if (!panel->isHidden()) ++shown;
-  return shown;
-}
+int TneedleForm::ShownNeedles() const { return needlePanels->ShownCount(); }
 
 void TneedleForm::ShowNeedlePanels(int count) {
-  const int shown = count >= 6 && count <= Needles ? count : 15;
-  for (int m = 1; m <= Needles; ++m) {
-    const auto i = static_cast<std::size_t>(m - 1);
-    pnlThread[i]->setVisible(m <= shown);
-    lblNumber[i]->setVisible(m <= shown);
-  }
+  needlePanels->ShowCount(count >= 6 && count <= Needles ? count : 15);
 }
 
 void TneedleForm::paintNeedlePanel(int needle) {
-  QFrame* panel = pnlThread[static_cast<std::size_t>(needle - 1)];
-  const ColorRef colour =
-      needle == Needles ? Needle16Colour : ThreadPalette[static_cast<std::size_t>(assignment_->NeedleColour(needle)) & 0xFF];
-  QPalette palette = panel->palette();
-  palette.setColor(QPalette::Window, toQColor(colour));
-  panel->setPalette(palette);
-}
-
-bool TneedleForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-    for (int m = 1; m <= Needles; ++m) {
-      QFrame* panel = pnlThread[static_cast<std::size_t>(m - 1)];
-      if (watched != panel) continue;
-      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
-      if (event->type() == QEvent::MouseButtonPress) {
-        panel->setFrameShadow(QFrame::Sunken);
-        NeedlePanelPressed(m);
-      } else {
-        panel->setFrameShadow(QFrame::Raised);
-      }
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  needlePanels->SetColour(needle, needle == Needles ? Needle16Colour
+                                                    : ThreadPalette[static_cast<std::size_t>(
+                                                                        assignment_->NeedleColour(needle)) & 0xFF]);
 }
 
 void TneedleForm::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@
 #include "common/formats/NeedleAssignment.h"
 
 class NeedleBlockModel;
+class NeedlePanels;
 class PaletteGrid;
 class QButtonGroup;
 class QCheckBox;
@@ -50,6 +51,7 @@ class TneedleForm : public QDialog {
   QLabel* lblNeedleHeading = nullptr;
   QToolButton* spdbtnColorSetting = nullptr;
   QPushButton* btnColorOk = nullptr;  // "Return"
+  NeedlePanels* needlePanels = nullptr;
   std::array<QFrame*, Needles> pnlThread{};
   std::array<QLabel*, Needles> lblNumber{};
   QListView* lbColorChange = nullptr;
@@ -78,7 +80,6 @@ class TneedleForm : public QDialog {
   void reject() override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
