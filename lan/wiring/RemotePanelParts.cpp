@@ -6,6 +6,7 @@
 #include "lan/link/MachineSessionLink.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
+#include "lan/remote/RemoteSettingOpeners.h"
 #include "lan/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -26,6 +27,7 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
     auto timer = testParts().checkTimer ? testParts().checkTimer() : nullptr;
     panel_ = new TfrmRemoteMain(session_, owner, std::move(timer));
     setParent(panel_);
+    plugRemoteSettingDialogs(panel_, session_);
     if (testParts().opened) testParts().opened(*panel_);
   }
 

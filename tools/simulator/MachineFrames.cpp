@@ -146,6 +146,47 @@ std::optional<Bytes> remoteReply(const QByteArray& request, const MachineProfile
   return std::nullopt;
 }
 
+bool takeRemoteSetting(const QByteArray& frame, MachineProfile& profile) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.type() != 'M' || view.isFromMachine()) return false;
+  const auto values = [&view](std::size_t from, std::size_t count) -> std::optional<Bytes> {
+    const auto slice = view.slice(from, count);
+    if (!slice) return std::nullopt;
+    return Bytes(slice->begin(), slice->end());
+  };
+  if (view.hasLetters("POF") && view.u8(9) == '/') {
+    const auto x = view.s16(10);
+    const auto y = view.s16(13);
+    if (!x || !y) return false;
+    profile.offsetX = *x;
+    profile.offsetY = *y;
+    return true;
+  }
+  if (view.hasLetters("PAA")) {
+    const auto adjust = values(9, 8);
+    if (!adjust) return false;
+    profile.adjust = *adjust;
+    return true;
+  }
+  if (view.hasLetters("PO\xFF")) {
+    const auto value = view.u8(10);
+    if (!value) return false;
+    profile.autoOrigin = *value == 's';
+    return true;
+  }
+  if (view.hasLetters("PKA")) {
+    auto repeat = values(9, 7);
+    if (!repeat) return false;
+    // The machine answers the priority as a number: 'x' 0, 'y' 1, anything else as it came.
+    std::uint8_t& priority = (*repeat)[6];
+    if (priority == 'x') priority = 0;
+    else if (priority == 'y') priority = 1;
+    profile.repeat = *repeat;
+    return true;
+  }
+  return false;
+}
+
 Bytes patternNames(const MachineProfile& profile) {
   Bytes values{static_cast<std::uint8_t>(profile.hasDesign ? profile.designNumber : 0)};
   for (const MachineProfile::Pattern& pattern : profile.patterns) {

@@ -69,6 +69,10 @@ Bytes progress(std::uint32_t value, std::uint16_t repeats = 0, std::uint16_t cur
 // The answer to a remote operation request (R "RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
 // "RRP"; "RD" is answered by patternNames() and patternListPage()); empty for any other frame.
 std::optional<Bytes> remoteReply(const QByteArray& request, const MachineProfile& profile);
+// Takes a remote setting the PC sent (M "POF/" offset, "PAA" adjust, "PO" 0xFF auto origin,
+// "PKA" repeat) into the profile, so the next request answers the new values; false for any
+// other frame or one too short for its fields.
+bool takeRemoteSetting(const QByteArray& frame, MachineProfile& profile);
 // M "PPN": the current pattern number and the pattern memory, 16 bytes a pattern.
 Bytes patternNames(const MachineProfile& profile);
 // M "PPM": the pattern memory as one page (the last).

@@ -151,6 +151,7 @@ void SimulatedMachine::answer(const QByteArray& frame) {
     if (answerRemote_) sendFrame(MachineFrames::designTopReply(profile_.designTop));
     return;
   }
+  if (MachineFrames::takeRemoteSetting(frame, profile_)) return;
   if (view.type() != 'R') return;
   if (answerRemote_) {
     if (view.hasLetters("RD\xFF")) {
