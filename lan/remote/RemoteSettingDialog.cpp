@@ -16,6 +16,8 @@ RemoteSettingDialog::RemoteSettingDialog(MachineSession* session, QWidget* owner
   if (session_)
     session_->registerReplies(this, {exchange_.reply},
                               [this](const FrameView& frame, const std::vector<PatternListEntry>&) { receive(frame); });
+  // The panel that opened the dialog takes it along when it closes.
+  if (auto* panel = qobject_cast<QDialog*>(owner)) connect(panel, &QDialog::finished, this, [this] { done(Rejected); });
 }
 
 RemoteSettingDialog::~RemoteSettingDialog() {

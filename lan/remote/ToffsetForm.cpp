@@ -71,6 +71,11 @@ ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, std::unique_pt
   FormCreate();
 }
 
+ToffsetForm::~ToffsetForm() {
+  // An edit leaving the screen with the dialog must not reach the values gone before it.
+  for (QLineEdit* edit : {edOfsX, edOfsY}) disconnect(edit, nullptr, this, nullptr);
+}
+
 void ToffsetForm::showValues(QLineEdit* typing, bool keepEmptied) {
   if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied);
   if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied);

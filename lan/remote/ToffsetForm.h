@@ -13,6 +13,7 @@ class ToffsetForm : public RemoteSettingDialog {
   static constexpr int NoReplyMilliseconds = 900;
 
   ToffsetForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer = nullptr);
+  ~ToffsetForm() override;
 
   const OffsetValues& Values() const { return values_; }
 

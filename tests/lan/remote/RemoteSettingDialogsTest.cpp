@@ -1,6 +1,7 @@
 // The offset, adjust, auto-origin and repeat dialogs offscreen, on a session whose machine the
 // test plays by hand: what the edits take, what Set sends, and what happens without a reply.
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
