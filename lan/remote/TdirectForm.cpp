@@ -55,7 +55,6 @@ TdirectForm::TdirectForm(MachineSession* session, QWidget* owner, std::unique_pt
   lblDirectSth->setObjectName(QStringLiteral("lblDirectSth"));
   //% "Input stitch"
   lblDirectSth->setToolTip(translatedText(QT_TRID_NOOP("TdirectForm.lblDirectSth.Hint"), "Input stitch"));
-  lblDirectSth->setEnabled(false);
   edDirectSth = numberEdit(pnlDirectSth, "edDirectSth", StitchDigits, lblDirectSth->toolTip());
   lblDirectSth->setBuddy(edDirectSth);
 
@@ -132,6 +131,7 @@ TdirectForm::~TdirectForm() {
 
 void TdirectForm::FormCreate() {
   chooseMethod(1);
+  lblDirectSth->setEnabled(false);  // until the machine has answered
   if (session_) session_->send(remote::buildRequest(remote::Request::DirectPosition));
   tmDirect_->start(std::chrono::milliseconds(NoReplyMilliseconds), [this] { tmDirectTimer(); });
   // Until the machine answers, a move goes to stitch 0 or colour change 1.
@@ -143,12 +143,12 @@ void TdirectForm::FormCreate() {
 
 void TdirectForm::chooseMethod(int method) {
   method_ = method;
-  for (QWidget* widget : {static_cast<QWidget*>(pnlDirectSth), static_cast<QWidget*>(edDirectSth)})
+  for (QWidget* widget : {static_cast<QWidget*>(pnlDirectSth), static_cast<QWidget*>(lblDirectSth),
+                          static_cast<QWidget*>(edDirectSth)})
     widget->setEnabled(method == 1);
   for (QWidget* widget : {static_cast<QWidget*>(pnlDirectChg), static_cast<QWidget*>(lblDirectChg),
                           static_cast<QWidget*>(edDirectChg)})
     widget->setEnabled(method == 2);
-  if (method == 1 && replyReceived_) lblDirectSth->setEnabled(true);
 }
 
 void TdirectForm::numberEdited(QLineEdit* edit, int& number) {

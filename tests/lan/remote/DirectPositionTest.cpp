@@ -31,6 +31,11 @@ class FrameMoves : public Loopback {
     ASSERT_TRUE(link);
     sessionLink = std::make_unique<MachineSessionLink>(link);
     session = std::make_unique<MachineSession>(sessionLink.get());
+    // The serial program's way: whatever takes the machine's frames hands them to the session.
+    QObject::connect(link, &MachineLink::frameReceived, sessionLink.get(), [this](const QByteArray& frame) {
+      sessionLink->deliver(FrameView(reinterpret_cast<const std::uint8_t*>(frame.constData()),
+                                     static_cast<std::size_t>(frame.size())));
+    });
   }
 
   void TearDown() override {
@@ -185,7 +190,9 @@ TEST_F(FrameMoves, FramePositionCommands) {
     if (*c.expected) ++sent;
     const auto frames = framesOf(simulated->received(), "FF");
     ASSERT_EQ(frames.size(), sent) << c.expected;
-    if (*c.expected) EXPECT_EQ(frames.back(), hexFrame(c.expected));
+    if (*c.expected) {
+      EXPECT_EQ(frames.back(), hexFrame(c.expected));
+    }
   }
   EXPECT_EQ(simulated->framePositions(), (QList<char>{'E', 'P', 'R'}));
   // A machine in its menu is not refused; no state is changed by a command.

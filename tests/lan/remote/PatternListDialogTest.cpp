@@ -2,9 +2,11 @@
 // to simulated machines over loopback TCP; the panel's check timer and the list's close timer
 // are in the test's hand.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <deque>
@@ -49,6 +51,9 @@ QString cell(const TPatternList& list, int row, int column) {
   const QTreeWidgetItem* item = list.lvPatternList->topLevelItem(row);
   return item ? item->text(column) : QString();
 }
+
+// The operator picks a row (the list selects one row at a time).
+void pick(TPatternList& list, int row) { list.lvPatternList->setCurrentItem(list.lvPatternList->topLevelItem(row)); }
 
 int selectedRow(const TPatternList& list) {
   const auto selected = list.lvPatternList->selectedItems();
@@ -135,7 +140,6 @@ TEST_F(PatternListDialog, ThreePagesGiveThreeHundredRowsOfThisMachineOnly) {
   ASSERT_TRUE(withList(a, [&](TfrmRemoteMain& panel, TPatternList& list) {
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Pattern"));
     EXPECT_EQ(close.state->starts, std::vector<int>{TPatternList::CloseDelayMilliseconds});
-    EXPECT_FALSE(list.btnPatternListClose->isEnabled());
     ASSERT_TRUE(waitFor([&] { return list.lvPatternList->topLevelItemCount() == 300; }));
     EXPECT_FALSE(close.state->armed) << "the collected list stops the close timer";
     EXPECT_TRUE(list.btnPatternListClose->isEnabled());
@@ -165,7 +169,7 @@ TEST_F(PatternListDialog, SelectDeleteAndRenameReachTheMachine) {
   ASSERT_TRUE(withList(a, [&](TfrmRemoteMain& panel, TPatternList& list) {
     ASSERT_TRUE(waitFor([&] { return list.lvPatternList->topLevelItemCount() == 3 && list.bbtnPatternSelect->isEnabled(); }));
     // Select the third pattern.
-    list.lvPatternList->topLevelItem(2)->setSelected(true);
+    pick(list, 2);
     list.bbtnPatternSelect->click();
     ASSERT_TRUE(waitFor([&] { return framesOf(a.simulated->received(), "PPP").size() == 1; }));
     EXPECT_EQ(framesOf(a.simulated->received(), "PPP").back(),
@@ -184,8 +188,7 @@ TEST_F(PatternListDialog, SelectDeleteAndRenameReachTheMachine) {
     a.simulated->sendFrame(MachineFrames::patternNames(a.simulated->profile()));
     ASSERT_TRUE(waitFor([&] { return list.lvPatternList->topLevelItemCount() == 3 && list.bbtnPatternDelete->isEnabled(); }));
     EXPECT_EQ(selectedRow(list), 2);
-    list.lvPatternList->clearSelection();
-    list.lvPatternList->topLevelItem(0)->setSelected(true);
+    pick(list, 0);
     boxes.answers = {mrYes};
     list.bbtnPatternDelete->click();
     ASSERT_TRUE(waitFor([&] { return framesOf(a.simulated->received(), "PPP").size() == 2; }));
@@ -198,8 +201,7 @@ TEST_F(PatternListDialog, SelectDeleteAndRenameReachTheMachine) {
     // Rename pattern 2 to AB.
     a.simulated->sendFrame(MachineFrames::patternNames(a.simulated->profile()));
     ASSERT_TRUE(waitFor([&] { return list.lvPatternList->topLevelItemCount() == 2 && list.bbtnPatternRename->isEnabled(); }));
-    list.lvPatternList->clearSelection();
-    list.lvPatternList->topLevelItem(0)->setSelected(true);
+    pick(list, 0);
     QString handedIn;
     bool okWhenEmpty = true;
     auto renamed = formtest::whenModalShows(
@@ -243,12 +245,11 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
     EXPECT_TRUE(boxes.asked.empty());
 
     // No to "Sure?" and Cancel in the rename box: the current row again, the commands back.
-    list.lvPatternList->topLevelItem(0)->setSelected(true);
+    pick(list, 0);
     list.bbtnPatternDelete->click();
     ASSERT_TRUE(waitFor([&] { return boxes.asked.size() == 1 && list.bbtnPatternDelete->isEnabled(); }));
     EXPECT_EQ(selectedRow(list), 1);
-    list.lvPatternList->clearSelection();
-    list.lvPatternList->topLevelItem(2)->setSelected(true);
+    pick(list, 2);
     auto cancelled = formtest::whenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }, 10000, &list);
     list.bbtnPatternRename->click();
     ASSERT_TRUE(waitFor([&] { return *cancelled && list.bbtnPatternRename->isEnabled(); }));

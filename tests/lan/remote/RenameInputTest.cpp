@@ -12,7 +12,7 @@
 TEST(RenameInput, OnlyLettersAndDigitsAndOkWhileNotEmpty) {
   struct Case {
     const char* handedIn;  // set as the list hands its name in
-    const char* typed;     // then typed at the end
+    const char* typed;     // then typed (or pasted) at the end
     const char* kept;
     bool ok;
   };
@@ -21,7 +21,7 @@ TEST(RenameInput, OnlyLettersAndDigitsAndOkWhileNotEmpty) {
       {"", "", "", false},
       {"", "AB", "AB", true},
       {"", "-", "", false},           // a lone "-" is refused like any other sign
-      {"A", "-B", "AB", true},
+      {"A", "-B", "A", true},  // cut back from the end: the B after the sign goes too
       {"", "ab12CD34XY", "ab12CD34", true},  // at most 8
       {"", "\xc3\xa9", "", false},           // a letter outside ASCII
   };
@@ -29,7 +29,7 @@ TEST(RenameInput, OnlyLettersAndDigitsAndOkWhileNotEmpty) {
     TfrmRenameInput input;
     input.edRename->setText(QString::fromUtf8(c.handedIn));
     input.edRename->end(false);
-    QTest::keyClicks(input.edRename, QString::fromUtf8(c.typed));
+    input.edRename->insert(QString::fromUtf8(c.typed));
     EXPECT_EQ(input.edRename->text(), QString::fromUtf8(c.kept)) << c.handedIn << "|" << c.typed;
     EXPECT_EQ(input.btnOk->isEnabled(), c.ok) << c.handedIn << "|" << c.typed;
     EXPECT_EQ(input.edRename->cursorPosition(), input.edRename->text().size());
