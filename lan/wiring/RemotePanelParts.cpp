@@ -59,7 +59,8 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
   RemoteDialogsReceiver* dialogs() override { return this; }
   void CloseAll() override { panel_->CloseAll(); }
 
-  // The dialogs' replies: the session hands each to the dialog registered for it.
+  // The dialogs' replies: the session hands each to the dialog registered for it; the
+  // pattern list (the panel's own names and list go on through the session) takes its two here.
   void ReceivePatternNames(const FrameView& frame) override {
     if (TPatternList* list = openPatternList(panel_)) list->ReceivePatternNames(frame);
   }
