@@ -77,6 +77,12 @@ bool takeRemoteSetting(const QByteArray& frame, MachineProfile& profile);
 Bytes patternNames(const MachineProfile& profile);
 // M "PPM": the pattern memory as one page (the last).
 Bytes patternListPage(const MachineProfile& profile);
+// M "PPM": page `page` (from 0) of `pages`, the patterns shared out evenly over the pages.
+Bytes patternListPage(const MachineProfile& profile, int page, int pages);
+// What a setting from the PC does to the machine: M "PPP" selects (1), deletes (2) or
+// renames (3) a pattern of its memory, M "FD" 0xFF moves to a stitch or colour change. False
+// for any other frame, or one too short for its fields.
+bool applySetting(MachineProfile& profile, const QByteArray& frame);
 // O "DT" with the design-top state.
 Bytes designTopReply(bool on);
 // A frame the PC sent that sets something on the machine (types 'M' and 'O').

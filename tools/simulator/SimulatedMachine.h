@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -69,6 +70,12 @@ class SimulatedMachine : public QObject {
   // Answer the remote operation requests ("RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
   // "RRP", "RD"; on by default).
   void setAnswerRemoteRequests(bool answer) { answerRemote_ = answer; }
+  // How "RD" is answered: 0 (the default) with the names frame M "PPN" and the whole memory
+  // as one M "PPM" page; 1 or more with the next of that many M "PPM" pages only (after the
+  // last, the first again).
+  void setPatternPages(int pages) { patternPages_ = std::clamp(pages, 0, 256); }
+  // The frame-position commands taken ('E' entry, 'P' return, 'R' repair), in order.
+  const QList<char>& framePositions() const { return framePositions_; }
 
  signals:
   void connected();
@@ -83,6 +90,7 @@ class SimulatedMachine : public QObject {
  private:
   void readAvailable();
   void answer(const QByteArray& frame);
+  void takeSetting(const QByteArray& frame);
   void queueWrite(const QByteArray& bytes);
   void writeNextPiece();
   void writeNow(const QByteArray& bytes);
@@ -107,4 +115,7 @@ class SimulatedMachine : public QObject {
   QList<QByteArray> received_;
   QList<QByteArray> settings_;
   bool answerRemote_ = true;
+  int patternPages_ = 0;
+  int nextPage_ = 0;
+  QList<char> framePositions_;
 };

@@ -215,8 +215,11 @@ TEST_F(RemotePanel, OpenersGoThroughTheBusyCheck) {
     ASSERT_TRUE(waitFor([&] { return a.link->machineState() == 68; }));
     EXPECT_EQ(shown.edPatternName->text(), line);
     a.simulated->setStateReply("DSN", 0);
+    // Its dialog opens over the panel; closed at once.
+    auto listShown = formtest::whenModalShows([](QWidget* list) { list->close(); }, 10000, &shown);
     shown.Pattern1->trigger();
     ASSERT_TRUE(waitFor([&] { return approved.size() == 2; }));
+    EXPECT_TRUE(*listShown);
     EXPECT_EQ(approved.back(), shown.Pattern1);
   }));
 }
