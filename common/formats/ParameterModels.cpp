@@ -48,6 +48,15 @@ void RepeatValues::SetSpace(Axis axis, std::int32_t tenths) {
   space_[index(axis)] = SpaceEnabled(axis) ? clampTo(tenths, -SpaceLimit, SpaceLimit) : 0;
 }
 
+void RepeatValues::TakeMachineValues(std::int32_t piecesX, std::int32_t piecesY, std::int32_t spaceX,
+                                     std::int32_t spaceY, std::uint16_t priority) {
+  pieces_[0] = clampTo(piecesX, MinPieces, MaxPieces);
+  pieces_[1] = clampTo(piecesY, MinPieces, MaxPieces);
+  space_[0] = clampTo(spaceX, -SpaceLimit, SpaceLimit);
+  space_[1] = clampTo(spaceY, -SpaceLimit, SpaceLimit);
+  priority_ = priority;
+}
+
 EditTextChange RepeatValues::EditPieces(Axis axis, std::string_view text) {
   std::int32_t pieces = Pieces(axis);
   const EditTextChange change = wholeNumberEdit(text, pieces, MinPieces, MaxPieces);
@@ -105,6 +114,15 @@ void AdjustValues::SetWidth(std::int32_t tenths) { width_ = clampTo(tenths, -Wid
 
 void AdjustValues::SetConversion(std::uint16_t code) {
   if (code < Conversions) conversion_ = code;
+}
+
+void AdjustValues::TakeMachineValues(std::int32_t xScale, std::int32_t yScale, std::int32_t angle,
+                                     std::int32_t width, std::uint16_t conversion) {
+  SetScale(Axis::X, xScale);
+  SetScale(Axis::Y, yScale);
+  SetAngle(angle);
+  SetWidth(width);
+  conversion_ = conversion;
 }
 
 EditTextChange AdjustValues::EditScale(Axis axis, std::string_view text) {

@@ -52,6 +52,11 @@ class RepeatValues {
   void SetSpace(Axis axis, std::int32_t tenths);
   void StepSpace(Axis axis, std::int32_t tenths) { SetSpace(axis, Space(axis) + tenths); }
   void SetPriority(std::uint16_t priority) { priority_ = priority; }
+  // Values a machine reports: pieces and spacing are clamped to their ranges, but an axis with
+  // one piece keeps the spacing the machine holds (its controls stay off); the priority is
+  // kept as it came, so a Set sends back what the machine sent.
+  void TakeMachineValues(std::int32_t piecesX, std::int32_t piecesY, std::int32_t spaceX, std::int32_t spaceY,
+                         std::uint16_t priority);
   EditTextChange EditPieces(Axis axis, std::string_view text);
   EditTextChange EditSpace(Axis axis, std::string_view text);
   void ResetPieces();
@@ -95,6 +100,10 @@ class AdjustValues {
   void SetAngle(std::int32_t degrees);
   void SetWidth(std::int32_t tenths);
   void SetConversion(std::uint16_t code);
+  // Values a machine reports: scale, angle and width are clamped to their ranges; a
+  // conversion code beyond 7 is kept (no picture is chosen) as one read from a record is.
+  void TakeMachineValues(std::int32_t xScale, std::int32_t yScale, std::int32_t angle, std::int32_t width,
+                         std::uint16_t conversion);
   EditTextChange EditScale(Axis axis, std::string_view text);
   EditTextChange EditAngle(std::string_view text);
   // Millimetres with one decimal: "" "-" "." "-." change nothing; beyond ±1 the width is

@@ -65,6 +65,13 @@ std::optional<int> currentPatternOfPage(const FrameView& frame) {
 }
 
 PatternListCollector::PageResult PatternListCollector::ParsePatternListPage(const FrameView& frame) {
+  PageResult result = parsePage(frame);
+  if (result == PageResult::More && ++chainPages_ >= MaxChainPages) result = PageResult::Bad;
+  if (result == PageResult::Complete || result == PageResult::Bad) chainPages_ = 0;
+  return result;
+}
+
+PatternListCollector::PageResult PatternListCollector::parsePage(const FrameView& frame) {
   constexpr std::size_t FirstEntry = 13;
   const auto lastPage = frame.u8(11);
   const auto page = frame.u8(12);

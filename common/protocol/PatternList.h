@@ -42,6 +42,10 @@ std::optional<int> currentPatternOfPage(const FrameView& frame);
 class PatternListCollector {
  public:
   static constexpr std::size_t MaxEntries = 65535;
+  // Every page that is not the last makes the window ask for the next one. A list ends within
+  // this many pages (twice what the page index can name, for a start again at page 0), so a
+  // machine answering "more" forever ends as a bad list.
+  static constexpr int MaxChainPages = 512;
 
   // Where a page ends. The LAN program reads whole entries within the received bytes and
   // takes a cut-off entry as the page's end. The serial program ends a page at its payload
@@ -62,6 +66,9 @@ class PatternListCollector {
   void clear() { entries_.clear(); }
 
  private:
+  PageResult parsePage(const FrameView& frame);
+
   PageBound bound_;
   std::vector<PatternListEntry> entries_;
+  int chainPages_ = 0;  // pages since the last list ended
 };

@@ -6,6 +6,9 @@
 #include "lan/link/MachineSessionLink.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
+#include "lan/remote/RemoteListDialogs.h"
+#include "lan/remote/RemoteSettingOpeners.h"
+#include "lan/remote/TPatternList.h"
 #include "lan/remote/TfrmRemoteMain.h"
 #include "lan/wiring/RemoteCreateParts.h"
 #include "lan/wiring/RemoteNeedleParts.h"
@@ -29,8 +32,10 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
     panel_ = new TfrmRemoteMain(session_, owner, std::move(timer));
     setParent(panel_);
     createDialogs_ = new RemoteCreateDialogs(panel_, session_, owner);
+    plugRemoteSettingDialogs(panel_, session_);
     QObject::connect(panel_, &TfrmRemoteMain::dialogApproved, panel_, [this](QAction* opener) {
       openNeedleDialogs(*panel_, *session_, opener);
+      openPatternListDialog(panel_, session_, opener);
     });
     if (testParts().opened) testParts().opened(*panel_);
   }
@@ -38,7 +43,7 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
   QDialog* dialog() override { return panel_; }
   void SetMachineType(int typeCode, int needleCount) override { panel_->SetMachineType(typeCode, needleCount); }
 
-  bool IsPatternListOpen() const override { return false; }  // the names go on from the panel's call
+  bool IsPatternListOpen() const override { return openPatternList(panel_) != nullptr; }
   bool IsNeedleOpen() const override { return session_->isRegistered(RemoteReply::Needle); }
   bool IsCreateOpen() const override { return createDialogs_->IsCreateOpen(); }
   bool IsAdjustOpen() const override { return session_->isRegistered(RemoteReply::Adjust); }
@@ -60,9 +65,14 @@ class RemotePanelPart : public QObject, public RemotePanelReceiver, public Remot
   RemoteDialogsReceiver* dialogs() override { return this; }
   void CloseAll() override { panel_->CloseAll(); }
 
-  // The dialogs' replies: the session hands each to the dialog registered for it.
-  void ReceivePatternNames(const FrameView&) override {}
-  void ReceivePatternList(const FrameView&, const std::vector<PatternListEntry>&) override {}
+  // The dialogs' replies: the session hands each to the dialog registered for it; the
+  // pattern list (the panel's own names and list go on through the session) takes its two here.
+  void ReceivePatternNames(const FrameView& frame) override {
+    if (TPatternList* list = openPatternList(panel_)) list->ReceivePatternNames(frame);
+  }
+  void ReceivePatternList(const FrameView& frame, const std::vector<PatternListEntry>& list) override {
+    if (TPatternList* dialog = openPatternList(panel_)) dialog->ReceivePatternList(frame, list);
+  }
   void ShowNeedleReply(const FrameView& frame) override { link_->deliver(frame); }
   void ReceiveAdjustReply(const FrameView& frame) override { link_->deliver(frame); }
   void ReceiveRepeatReply(const FrameView& frame) override { link_->deliver(frame); }

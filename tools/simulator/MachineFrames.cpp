@@ -148,9 +148,53 @@ std::optional<Bytes> remoteReply(const QByteArray& request, const MachineProfile
   return std::nullopt;
 }
 
+bool takeRemoteSetting(const QByteArray& frame, MachineProfile& profile) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.type() != 'M' || view.isFromMachine()) return false;
+  const auto values = [&view](std::size_t from, std::size_t count) -> std::optional<Bytes> {
+    const auto slice = view.slice(from, count);
+    if (!slice) return std::nullopt;
+    return Bytes(slice->begin(), slice->end());
+  };
+  if (view.hasLetters("POF") && view.u8(9) == '/') {
+    const auto x = view.s16(10);
+    const auto y = view.s16(13);
+    if (!x || !y) return false;
+    profile.offsetX = *x;
+    profile.offsetY = *y;
+    return true;
+  }
+  if (view.hasLetters("PAA")) {
+    const auto adjust = values(9, 8);
+    if (!adjust) return false;
+    profile.adjust = *adjust;
+    return true;
+  }
+  if (view.hasLetters("PO\xFF")) {
+    const auto value = view.u8(10);
+    if (!value) return false;
+    profile.autoOrigin = *value == 's';
+    return true;
+  }
+  if (view.hasLetters("PKA")) {
+    auto repeat = values(9, 7);
+    if (!repeat) return false;
+    // The machine answers the priority as a number: 'x' 0, 'y' 1, anything else as it came.
+    std::uint8_t& priority = (*repeat)[6];
+    if (priority == 'x') priority = 0;
+    else if (priority == 'y') priority = 1;
+    profile.repeat = *repeat;
+    return true;
+  }
+  return false;
+}
+
 Bytes patternNames(const MachineProfile& profile) {
   Bytes values{static_cast<std::uint8_t>(profile.hasDesign ? profile.designNumber : 0)};
-  for (const MachineProfile::Pattern& pattern : profile.patterns) {
+  // The names frame holds at most 250 patterns.
+  const std::size_t count = std::min<std::size_t>(profile.patterns.size(), 250);
+  for (std::size_t i = 0; i < count; ++i) {
+    const MachineProfile::Pattern& pattern = profile.patterns[i];
     values.push_back(static_cast<std::uint8_t>(pattern.number));
     values.push_back(0);
     appendName(values, pattern.name);
@@ -163,12 +207,20 @@ Bytes patternNames(const MachineProfile& profile) {
   return buildMachineFrame('M', "PPN", values);
 }
 
-Bytes patternListPage(const MachineProfile& profile) {
+Bytes patternListPage(const MachineProfile& profile) { return patternListPage(profile, 0, 1); }
+
+Bytes patternListPage(const MachineProfile& profile, int page, int pages) {
+  const std::size_t count = profile.patterns.size();
+  const std::size_t parts = static_cast<std::size_t>(std::max(pages, 1));
+  const std::size_t perPage = (count + parts - 1) / parts;
+  const std::size_t first = std::min(count, static_cast<std::size_t>(std::max(page, 0)) * perPage);
+  const std::size_t last = std::min(count, first + perPage);
   Bytes values;
   le::append16(values, profile.hasDesign ? profile.designNumber : 0);
-  values.push_back(0);  // the last page
-  values.push_back(0);  // this page
-  for (const MachineProfile::Pattern& pattern : profile.patterns) {
+  values.push_back(static_cast<std::uint8_t>(parts - 1));  // the last page
+  values.push_back(static_cast<std::uint8_t>(page));       // this page
+  for (std::size_t i = first; i < last; ++i) {
+    const MachineProfile::Pattern& pattern = profile.patterns[i];
     le::append16(values, pattern.number);
     appendName(values, pattern.name);
     values.insert(values.end(), {static_cast<std::uint8_t>(pattern.stitches & 0xFF),
@@ -177,6 +229,52 @@ Bytes patternListPage(const MachineProfile& profile) {
   }
   values.insert(values.end(), 16, 0);
   return buildMachineFrame('M', "PPM", values);
+}
+
+bool applySetting(MachineProfile& profile, const QByteArray& frame) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.isFromMachine() || view.type() != 'M') return false;
+  if (view.hasLetters("PPP")) {
+    const auto operation = view.u8(9);
+    const auto number = view.u16(10);
+    const auto name = view.slice(12, 8);
+    if (!operation || !number || !name) return false;
+    auto& patterns = profile.patterns;
+    const auto found = std::find_if(patterns.begin(), patterns.end(),
+                                    [&](const MachineProfile::Pattern& p) { return p.number == *number; });
+    if (found == patterns.end()) return false;
+    switch (*operation) {
+      case 1:
+        profile.hasDesign = true;
+        profile.designNumber = found->number;
+        profile.designName = found->name;
+        profile.stitches = found->stitches;
+        return true;
+      case 2:
+        if (profile.designNumber == found->number) profile.hasDesign = false;
+        patterns.erase(found);
+        return true;
+      case 3:
+        found->name = QByteArray(reinterpret_cast<const char*>(name->data()), 8);
+        while (found->name.endsWith(' ')) found->name.chop(1);
+        if (profile.designNumber == found->number) profile.designName = found->name;
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (view.hasLetters("FD\xFF")) {
+    const auto stitch = view.s32(10);
+    const auto change = view.u16(15);
+    if (!stitch || !change) return false;
+    if (*stitch == 1 && *change != 1) {
+      profile.directChange = *change;
+    } else {
+      profile.directStitch = *stitch;
+    }
+    return true;
+  }
+  return false;
 }
 
 Bytes designTopReply(bool on) { return buildMachineFrame('O', on ? "DTY" : "DTN", {}); }

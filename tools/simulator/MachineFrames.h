@@ -69,10 +69,20 @@ Bytes progress(std::uint32_t value, std::uint16_t repeats = 0, std::uint16_t cur
 // The answer to a remote operation request (R "RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
 // "RRP"; "RD" is answered by patternNames() and patternListPage()); empty for any other frame.
 std::optional<Bytes> remoteReply(const QByteArray& request, const MachineProfile& profile);
+// Takes a remote setting the PC sent (M "POF/" offset, "PAA" adjust, "PO" 0xFF auto origin,
+// "PKA" repeat) into the profile, so the next request answers the new values; false for any
+// other frame or one too short for its fields.
+bool takeRemoteSetting(const QByteArray& frame, MachineProfile& profile);
 // M "PPN": the current pattern number and the pattern memory, 16 bytes a pattern.
 Bytes patternNames(const MachineProfile& profile);
 // M "PPM": the pattern memory as one page (the last).
 Bytes patternListPage(const MachineProfile& profile);
+// M "PPM": page `page` (from 0) of `pages`, the patterns shared out evenly over the pages.
+Bytes patternListPage(const MachineProfile& profile, int page, int pages);
+// What a setting from the PC does to the machine: M "PPP" selects (1), deletes (2) or
+// renames (3) a pattern of its memory, M "FD" 0xFF moves to a stitch or colour change. False
+// for any other frame, or one too short for its fields.
+bool applySetting(MachineProfile& profile, const QByteArray& frame);
 // O "DT" with the design-top state.
 Bytes designTopReply(bool on);
 // A frame the PC sent that sets something on the machine (types 'M' and 'O').

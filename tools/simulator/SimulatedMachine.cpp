@@ -133,11 +133,18 @@ void SimulatedMachine::readAvailable() {
     if (!self) return;
     if (MachineFrames::isSettingFrame(frame)) {
       settings_.append(frame);
+      takeSetting(frame);
       emit settingReceived(frame);
       if (!self) return;
     }
     answer(frame);
   }
+}
+
+void SimulatedMachine::takeSetting(const QByteArray& frame) {
+  if (MachineFrames::applySetting(profile_, frame)) return;
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.type() == 'M' && view.letter(0) == 'F' && view.letter(1) == 'F') framePositions_.append(static_cast<char>(view.letter(2)));
 }
 
 void SimulatedMachine::answer(const QByteArray& frame) {
@@ -151,6 +158,7 @@ void SimulatedMachine::answer(const QByteArray& frame) {
     if (answerRemote_) sendFrame(MachineFrames::designTopReply(profile_.designTop));
     return;
   }
+  if (MachineFrames::takeRemoteSetting(frame, profile_)) return;
   if (MachineFrames::keepSetting(frame, profile_)) return;
   if (view.type() == 'M') {
     if (RemoteSettings::applyCreateOptions(frame, profile_)) {
@@ -170,6 +178,11 @@ void SimulatedMachine::answer(const QByteArray& frame) {
   }
   if (answerRemote_) {
     if (view.hasLetters("RD\xFF")) {
+      if (patternPages_ > 0) {
+        sendFrame(MachineFrames::patternListPage(profile_, nextPage_, patternPages_));
+        nextPage_ = nextPage_ + 1 >= patternPages_ ? 0 : nextPage_ + 1;
+        return;
+      }
       sendFrame(MachineFrames::patternNames(profile_));
       sendFrame(MachineFrames::patternListPage(profile_));
       return;

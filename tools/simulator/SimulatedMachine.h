@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -74,6 +75,12 @@ class SimulatedMachine : public QObject {
   // pattern information after lettering (R "RI" 0xFF, answered with the status).
   const QList<LetterOrder>& letterOrders() const { return letterOrders_; }
   int patternInfoRequests() const { return patternInfoRequests_; }
+  // How "RD" is answered: 0 (the default) with the names frame M "PPN" and the whole memory
+  // as one M "PPM" page; 1 or more with the next of that many M "PPM" pages only (after the
+  // last, the first again).
+  void setPatternPages(int pages) { patternPages_ = std::clamp(pages, 0, 256); }
+  // The frame-position commands taken ('E' entry, 'P' return, 'R' repair), in order.
+  const QList<char>& framePositions() const { return framePositions_; }
 
  signals:
   void connected();
@@ -92,6 +99,7 @@ class SimulatedMachine : public QObject {
  private:
   void readAvailable();
   void answer(const QByteArray& frame);
+  void takeSetting(const QByteArray& frame);
   void queueWrite(const QByteArray& bytes);
   void writeNextPiece();
   void writeNow(const QByteArray& bytes);
@@ -118,4 +126,7 @@ class SimulatedMachine : public QObject {
   bool answerRemote_ = true;
   QList<LetterOrder> letterOrders_;
   int patternInfoRequests_ = 0;
+  int patternPages_ = 0;
+  int nextPage_ = 0;
+  QList<char> framePositions_;
 };

@@ -5,6 +5,7 @@
 //   zvsim --send hex:55 --send "frame:M:PPN:00" --coalesce --quit-after 2000
 //   zvsim --state DSN --save-design received.bin --refuse-block 3
 //   zvsim --state DSE:60 --send state:DSE:300 --send progress:3072:5:2
+//   zvsim --patterns 300 --pages 3 --state DSN   (select, delete, rename change the memory)
 //   zvsim --serial /tmp/machine-end --state DSN --state-delay 100 --pages 3 --patterns 9 --error-after 40:20
 //   zvsim --usb-device /tmp/usb/machine1 --state DSN   (kill -USR1: unplug, kill -USR2: plug in again)
 #include <QCommandLineParser>
@@ -72,14 +73,6 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
     profile.patterns.front().name = profile.designName;
     profile.patterns.front().stitches = profile.stitches;
   }
-}
-
-// What a machine on a serial line or on its USB pipes answers, from the options; false on a
-// bad option (the message is out).
-bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& parser) {
-  bool ok = true;
-  MachineProfile& profile = machine.profile();
-  fillProfile(profile, parser, ok);
   const int patternCount = intOption(parser, "patterns", 0, ok);
   if (patternCount > 0) {
     profile.patterns.resize(static_cast<std::size_t>(patternCount));
@@ -89,6 +82,14 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
                                                        static_cast<std::uint32_t>(1000 * (i + 1))};
     }
   }
+}
+
+// What a machine on a serial line or on its USB pipes answers, from the options; false on a
+// bad option (the message is out).
+bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& parser) {
+  bool ok = true;
+  MachineProfile& profile = machine.profile();
+  fillProfile(profile, parser, ok);
   machine.setPages(intOption(parser, "pages", 1, ok));
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
@@ -252,8 +253,9 @@ int main(int argc, char** argv) {
        "plugs in again); the serial options below apply but for the baud rate and stop-reading-after.",
        "folder"},
       {"baud", "Serial: the line's baud rate.", "rate", "240000"},
-      {"pages", "Serial: the pattern list goes out in this many pages, one per \"RD\".", "count", "1"},
-      {"patterns", "Serial: this many patterns in the machine's memory.", "count", "0"},
+      {"pages", "The pattern list goes out in this many M \"PPM\" pages, one per \"RD\" (LAN: without it, \"RD\" "
+                "gets M \"PPN\" and one page).", "count", "1"},
+      {"patterns", "This many patterns in the machine's memory.", "count", "0"},
       {"error-after", "Serial: send an 'E' frame with CODE once BYTES have been received.", "BYTES:CODE"},
       {"stop-reading-after", "Serial: stop reading once this many bytes have arrived (0: never read).", "bytes", "-1"},
   });
@@ -287,6 +289,15 @@ int main(int argc, char** argv) {
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   machine.setAnswerRemoteRequests(!parser.isSet("no-remote"));
+  // "RD" answered with pages only when asked for; else with the names frame and one page.
+  if (parser.isSet("pages")) {
+    const int pages = intOption(parser, "pages", 1, ok);
+    if (pages < 1 || pages > 256 || (profile.patterns.size() + pages - 1) / static_cast<std::size_t>(pages) > 250) {
+      QTextStream(stderr) << "zvsim: --pages needs 1 to 256 pages of at most 250 patterns each\n";
+      return 2;
+    }
+    machine.setPatternPages(pages);
+  }
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
   if (!stateReply) {

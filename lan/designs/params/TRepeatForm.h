@@ -12,6 +12,7 @@
 #include "common/formats/ParameterModels.h"
 
 class QGroupBox;
+class RepeatControls;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,7 +26,7 @@ class TRepeatForm : public QDialog {
   // `data` must outlive the dialog; the dialog opens with the values of data.header.
   TRepeatForm(QWidget* owner, RepeatDialogData& data);
 
-  const RepeatValues& Values() const { return values_; }
+  const RepeatValues& Values() const;
 
   void btnPieceResetClick();
   void Button3Click();  // spacing "Default"
@@ -62,16 +63,8 @@ class TRepeatForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void createPieces();
-  void createSpacing();
-  void createPriority();
-  // Puts the values into every control; the edit being typed in keeps its text.
-  // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
-  // the operator types or leaves an edit) an emptied edit stays empty.
-  void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
-
   RepeatDialogData& data_;
-  RepeatValues values_;
+  RepeatControls* controls_;
 };
 
 // Shows the dialog modally over the viewer; true when OK closed it.

@@ -13,6 +13,7 @@
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/ParameterModels.h"
 
+class AdjustControls;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,12 +26,10 @@ class TScaleForm : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int ConversionPictureSize = 32;
-
   // `data` must outlive the dialog; the dialog opens with the values of data.header.
   TScaleForm(QWidget* owner, AdjustDialogData& data);
 
-  const AdjustValues& Values() const { return values_; }
+  const AdjustValues& Values() const;
 
   void btnScaleResetClick();
   void btnAngleResetClick();
@@ -70,17 +69,8 @@ class TScaleForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void createScale();
-  void createAngle();
-  void createWidth();
-  void createConversion();
-  // Puts the values into every control; the edit being typed in keeps its text.
-  // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
-  // the operator types or leaves an edit) an emptied edit stays empty.
-  void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
-
   AdjustDialogData& data_;
-  AdjustValues values_;
+  AdjustControls* controls_;
 };
 
 // Shows the dialog modally over the viewer; true when OK closed it.

@@ -13,6 +13,9 @@
 #include "tests/lan/wiring/RemotePanelFixture.h"
 #include "tests/support/RecordingBoxes.h"
 
+using namespace remotepaneltest;
+using formtest::waitFor;
+
 namespace {
 
 using F = remote::CreateField;

@@ -1,16 +1,25 @@
 #pragma once
-// The remote operation panel opened from a real machine window, on links to simulated
-// machines over loopback TCP, with the panel's start-up check timer in the test's hand.
+// A real machine window per simulated machine over loopback TCP, and its remote panel opened
+// from the window, with the panel's start-up check timer in the test's hand.
+
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <memory>
 #include <QToolButton>
 
 #include <deque>
 #include <functional>
-#include <memory>
 
+#include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/DataFolder.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/remote/TfrmRemoteMain.h"
 #include "lan/ui/ProgramValues.h"
@@ -19,7 +28,7 @@
 #include "tests/lan/link/LoopbackFixture.h"
 #include "tests/support/FormTestSupport.h"
 
-using formtest::waitFor;
+namespace remotepaneltest {
 
 struct Machine {
   SimulatedMachine* simulated = nullptr;
@@ -32,6 +41,13 @@ inline QString boxText(QWidget* box) {
   for (QLabel* label : box->findChildren<QLabel*>())
     if (!label->text().isEmpty()) text = label->text();
   return text;
+}
+
+inline int designTopSettings(const SimulatedMachine& machine) {
+  int count = 0;
+  for (const QByteArray& frame : machine.settingsReceived())
+    if (frame.size() > 3 && frame[3] == 'O' && frame.mid(6, 2) == "DT") ++count;
+  return count;
 }
 
 class RemotePanel : public Loopback {
@@ -63,7 +79,7 @@ class RemotePanel : public Loopback {
     m.window->show();
     m.simulated->sendNamed(QStringLiteral("status"));
     TMDIChild* window = m.window.get();
-    EXPECT_TRUE(waitFor([window, typeCode] { return window->machineTypeCode() == typeCode; }));
+    EXPECT_TRUE(formtest::waitFor([window, typeCode] { return window->machineTypeCode() == typeCode; }));
     machines_.push_back(std::move(m));
     return machines_.back();
   }
@@ -91,3 +107,4 @@ class RemotePanel : public Loopback {
   std::deque<Machine> machines_;
 };
 
+}  // namespace remotepaneltest

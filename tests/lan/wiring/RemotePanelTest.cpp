@@ -1,40 +1,9 @@
 // The remote operation panel opened from a real machine window, on links to simulated
 // machines over loopback TCP, with the panel's start-up check timer in the test's hand.
-#include <QAction>
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
-
-#include <deque>
-#include <functional>
-
-#include "common/protocol/remote/RemoteFrames.h"
-#include "common/services/DataFolder.h"
-#include "common/widgets/MessageBoxes.h"
-#include "common/widgets/Messages.h"
-#include "lan/link/forms/TMDIChild.h"
-#include "lan/remote/TfrmRemoteMain.h"
-#include "lan/ui/ProgramValues.h"
-#include "lan/wiring/RemotePanelParts.h"
-#include "tests/common/services/SessionFakes.h"
-#include "tests/lan/link/LoopbackFixture.h"
 #include "tests/lan/wiring/RemotePanelFixture.h"
-#include "tests/support/FormTestSupport.h"
 
-namespace {
-
-int designTopSettings(const SimulatedMachine& machine) {
-  int count = 0;
-  for (const QByteArray& frame : machine.settingsReceived())
-    if (frame.size() > 3 && frame[3] == 'O' && frame.mid(6, 2) == "DT") ++count;
-  return count;
-}
-
-}  // namespace
+using namespace remotepaneltest;
+using formtest::waitFor;
 
 TEST_F(RemotePanel, WithoutAStatusTheCheckSaysSoAndCloses) {
   Machine& a = addMachine("127.0.0.2", 1);
@@ -247,8 +216,11 @@ TEST_F(RemotePanel, OpenersGoThroughTheBusyCheck) {
     ASSERT_TRUE(waitFor([&] { return a.link->machineState() == 68; }));
     EXPECT_EQ(shown.edPatternName->text(), line);
     a.simulated->setStateReply("DSN", 0);
+    // Its dialog opens over the panel; closed at once.
+    auto listShown = formtest::whenModalShows([](QWidget* list) { list->close(); }, 10000, &shown);
     shown.Pattern1->trigger();
     ASSERT_TRUE(waitFor([&] { return approved.size() == 2; }));
+    EXPECT_TRUE(*listShown);
     EXPECT_EQ(approved.back(), shown.Pattern1);
   }));
 }

@@ -7,9 +7,10 @@
 
 #include "common/protocol/remote/CreateOptions.h"
 #include "common/protocol/remote/LetterOrder.h"
-#include "tests/common/protocol/remote/HexBytes.h"
+#include "tests/common/protocol/remote/FrameBytes.h"
 
 using namespace remote;
+using namespace framebytes;
 using F = CreateField;
 
 namespace {

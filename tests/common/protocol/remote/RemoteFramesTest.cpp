@@ -7,22 +7,10 @@
 
 #include "common/protocol/Frames.h"
 #include "common/protocol/remote/RemoteFrames.h"
-#include "tests/common/protocol/remote/HexBytes.h"
+#include "tests/common/protocol/remote/FrameBytes.h"
 
 using namespace remote;
-
-namespace {
-
-// A machine frame from the first 'U': header, letters as given (no padding), values.
-Bytes machineFrame(char type, std::string_view letters, const Bytes& values) {
-  Bytes frame{0x55, 0x3E, 0x55, static_cast<std::uint8_t>(type)};
-  le::append16(frame, static_cast<std::uint16_t>(letters.size() + values.size()));
-  for (char c : letters) frame.push_back(static_cast<std::uint8_t>(c));
-  frame.insert(frame.end(), values.begin(), values.end());
-  return frame;
-}
-
-}  // namespace
+using namespace framebytes;
 
 // ---- frames the PC sends -----------------------------------------------------------------------
 

@@ -114,6 +114,27 @@ TEST(PatternListPages, ListSizeIsCapped) {
   EXPECT_EQ(list.entries().size(), PatternListCollector::MaxEntries);
 }
 
+TEST(PatternListPages, AMachineAnsweringMoreForeverEnds) {
+  PatternListCollector list;
+  // Page 0 of 2 again and again: each restarts the list and asks for the next page.
+  const Bytes again = page(0, 1, 0, {{1, "A", 1}});
+  int pages = 0;
+  Result result = Result::More;
+  while (result == Result::More && pages < 100000) {
+    result = list.ParsePatternListPage(view(again));
+    ++pages;
+  }
+  EXPECT_EQ(result, Result::Bad);
+  EXPECT_EQ(pages, PatternListCollector::MaxChainPages);
+  // The longest list the page index can name still completes, also right after.
+  for (int index = 0; index < 255; ++index)
+    ASSERT_EQ(list.ParsePatternListPage(view(page(0, 255, index, {{static_cast<std::uint16_t>(index + 1), "P", 1}}))),
+              Result::More)
+        << index;
+  EXPECT_EQ(list.ParsePatternListPage(view(page(0, 255, 255, {{256, "P", 1}}))), Result::Complete);
+  EXPECT_EQ(list.entries().size(), 256u);
+}
+
 TEST(PatternNamesFrame, EntriesUpToTheTerminator) {
   Bytes frame = machineFrame('M', "PPN", 1599);
   frame[9] = 2;

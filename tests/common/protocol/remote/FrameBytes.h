@@ -1,14 +1,15 @@
 #pragma once
-// Frames written the way the frame tables write them: "55 3C 55 ...", with "00x6" for the six
-// zero bytes that go before every frame the PC sends.
+// Frames written out in the tests as the hex bytes they are.
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "common/core/Bytes.h"
 
+namespace framebytes {
+
+// "55 3C 55 ..." to bytes; "00x6" stands for six zero bytes.
 inline Bytes hex(std::string_view text) {
   Bytes out;
   std::string token;
@@ -38,3 +39,14 @@ inline std::string dump(const Bytes& bytes) {
   }
   return text;
 }
+
+// A machine frame from the first 'U': header, letters as given (no padding), values.
+inline Bytes machineFrame(char type, std::string_view letters, const Bytes& values) {
+  Bytes frame{0x55, 0x3E, 0x55, static_cast<std::uint8_t>(type)};
+  le::append16(frame, static_cast<std::uint16_t>(letters.size() + values.size()));
+  for (char c : letters) frame.push_back(static_cast<std::uint8_t>(c));
+  frame.insert(frame.end(), values.begin(), values.end());
+  return frame;
+}
+
+}  // namespace framebytes

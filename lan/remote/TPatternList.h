@@ -1,0 +1,70 @@
+#pragma once
+// TPatternList (caption "Pattern"): the patterns in the memory of the panel's machine. It
+// lists them as the machine reports them (one M "PPN" frame, or the list its machine window
+// collected from the M "PPM" pages), marks the current one, and makes one the machine's
+// current pattern, deletes one or renames one (M "PPP"). A command acts on the selected row
+// only: with no row selected it does nothing. The replies reach it from its own machine's
+// window only, while it is open.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+#include "common/protocol/FrameView.h"
+#include "common/protocol/PatternList.h"
+#include "common/protocol/remote/MachinePatternList.h"
+#include "common/services/StateWait.h"
+
+class MachineSession;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class TfrmRemoteMain;
+
+class TPatternList : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int CloseDelayMilliseconds = 5000;
+
+  // closeTimer: the one-shot timer that gives Close back (a real one when null).
+  TPatternList(MachineSession* session, TfrmRemoteMain* panel, std::unique_ptr<WaitTimer> closeTimer = nullptr);
+  ~TPatternList() override;
+
+  void ReceivePatternNames(const FrameView& frame);                                        // M "PPN"
+  void ReceivePatternList(const FrameView& frame, const std::vector<PatternListEntry>& list);  // last M "PPM"
+
+  const std::vector<PatternListEntry>& patterns() const { return patterns_; }
+  bool received() const { return received_; }
+
+  QTreeWidget* lvPatternList;
+  QListWidget* lbSelPattern;
+  QPushButton* bbtnPatternSelect;
+  QPushButton* bbtnPatternDelete;
+  QPushButton* bbtnPatternRename;
+  QPushButton* btnPatternListClose;
+
+ private:
+  void FormCreate();
+  void fill(const remote::MachinePatternRows& rows);
+  void bbtnPatternSelectClick();
+  void bbtnPatternDeleteClick();
+  void bbtnPatternRenameClick();
+  void tmPatternListTimer();
+  void setCommandsEnabled(bool enabled);
+  void selectRow(int row);
+  int selectedRow() const;
+  void clearList();
+  void setPanelLine(const QString& text, bool red);
+  void sendOperation(int operation, const PatternListEntry& entry, const std::string& name);
+
+  QPointer<MachineSession> session_;
+  QPointer<TfrmRemoteMain> panel_;
+  std::unique_ptr<WaitTimer> tmPatternList_;
+  std::vector<PatternListEntry> patterns_;
+  int current_ = 0;
+  int selectedAfterReply_ = 0;  // the current pattern's row, or the first
+  bool received_ = false;       // a reply with at least one entry came
+  bool commandRunning_ = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Boxes answered by the test, and frames written as the Parts' hex tables write them.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/core/Bytes.h"
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/MessageBoxes.h"
+
+namespace remotetest {
+
+// Every OK box recorded; questions recorded and answered from `answers` (No or Cancel when
+// none is left).
+class AnsweringBoxes final : public MessageBoxKind {
+ public:
+  AnsweringBoxes() { useMessageBoxKind(this); }
+  ~AnsweringBoxes() override { useMessageBoxKind(nullptr); }
+  AnsweringBoxes(const AnsweringBoxes&) = delete;
+  AnsweringBoxes& operator=(const AnsweringBoxes&) = delete;
+
+  void showOk(QWidget*, Icon, const QString&, const QString& text) override { shown.push_back(text); }
+  QDialog* openOk(QWidget*, Icon, const QString&, const QString& text) override {
+    shown.push_back(text);
+    auto* box = new QDialog;
+    box->deleteLater();
+    return box;
+  }
+  int askOkCancel(QWidget*, const QString& text) override { return ask(text, mrCancel); }
+  int askYesNo(QWidget*, const QString&, const QString& text) override { return ask(text, mrNo); }
+
+  std::deque<int> answers;
+  std::vector<QString> shown;
+  std::vector<QString> asked;
+
+ private:
+  int ask(const QString& text, int otherwise) {
+    asked.push_back(text);
+    if (answers.empty()) return otherwise;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// "55 3C 55 ..." as bytes.
+inline QByteArray hexFrame(std::string_view text) {
+  return QByteArray::fromHex(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// The frames of one kind ("PPP", "FD", "FF") among those a machine took, from the first 'U'.
+inline std::vector<QByteArray> framesOf(const QList<QByteArray>& received, const QByteArray& letters) {
+  std::vector<QByteArray> found;
+  for (const QByteArray& frame : received)
+    if (frame.size() > 6 && frame[3] == 'M' && frame.mid(6, letters.size()) == letters) found.push_back(frame);
+  return found;
+}
+
+}  // namespace remotetest
