@@ -74,14 +74,3 @@ void RemoteSettingDialog::sendSetting(std::function<Bytes()> frame) {
     if (session_) session_->send(frame());
   });
 }
-
-QLineEdit* makeMessageLine(QWidget* parent, const char* name) {
-  auto* line = new QLineEdit(parent);
-  line->setObjectName(QString::fromLatin1(name));
-  line->setReadOnly(true);
-  line->setFocusPolicy(Qt::NoFocus);
-  QPalette palette = line->palette();
-  palette.setColor(QPalette::Text, Qt::red);
-  line->setPalette(palette);
-  return line;
-}

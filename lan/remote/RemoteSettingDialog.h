@@ -17,6 +17,7 @@
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/MachineSession.h"
 #include "common/services/StateWait.h"
+#include "lan/remote/RemoteDialogSupport.h"
 
 class QLineEdit;
 class QPushButton;
@@ -69,5 +70,3 @@ class RemoteSettingDialog : public QDialog {
   bool checking_ = false;
 };
 
-// A read-only line for the dialog's messages, in red.
-QLineEdit* makeMessageLine(QWidget* parent, const char* name);
