@@ -5,6 +5,13 @@
 
 #include "common/widgets/PaletteGrid.h"
 
+namespace {
+
+// "  7", "12", "125".
+std::string shortBlockNumberText(int number) { return (number >= 0 && number < 10 ? "  " : "") + std::to_string(number); }
+
+}  // namespace
+
 NeedleBlockModel::NeedleBlockModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void NeedleBlockModel::SetRows(std::vector<NeedleBlockRow> rows) {
@@ -60,7 +67,7 @@ void NeedleBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(QRect(x + at, top + dy, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop,
                       QString::fromStdString(s));
   };
-  text(layout_.number, 2, blockNumberText(row->number));
+  text(layout_.number, 2, layout_.shortNumber ? shortBlockNumberText(row->number) : blockNumberText(row->number));
   if (layout_.stitch >= 0) text(layout_.stitch, 2, stitchPositionText(row->firstStitch));
   if (layout_.speed >= 0) text(layout_.speed, 1, speedChangeLabel(row->entry.b1));
 
@@ -73,7 +80,7 @@ void NeedleBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const NeedleRowMarks marks = needleRowMarks(layout_.stopMark ? row->entry : withStop(row->entry, false));
   if (marks.showNeedle) text(layout_.needle, 1, marks.needle);
   if (!marks.mark.empty()) text(layout_.mark, 1, marks.mark);
-  if (marks.borer) text(layout_.borer, 1, BorerText);
+  if (marks.borer) text(layout_.borer, layout_.borerTop, BorerText);
 
   if (layout_.frame) {
     painter->setPen(QColor(0xC0, 0xC0, 0xC0));

@@ -42,12 +42,14 @@ struct NeedleRowLayout {
   bool keepContrast = true;  // swatchTextColour's contrast rule
   bool stopMark = true;      // "*" for a stop; without it a stop shows as no mark
   bool frame = true;         // the silver frame around the row
+  bool shortNumber = false;  // the block number with two blanks before one digit and none before more
+  int borerTop = 1;          // the row of "B " below the row's top
 
   static NeedleRowLayout NeedleSelection() { return {}; }
   static NeedleRowLayout FrameOut() { return {14, 48, 104, 116, -1, 56, 86, 65, false}; }
   // The lists of a machine's colour changes on the remote panel: no first stitch.
   static NeedleRowLayout MachineNeedles() { return {16, 48, 104, -1, 128, 56, 86, 64, true}; }
-  static NeedleRowLayout MachineFrameOut() { return {20, 48, 104, -1, -1, 56, 86, 65, false, false, false}; }
+  static NeedleRowLayout MachineFrameOut() { return {20, 48, 104, -1, -1, 56, 86, 65, false, false, false, true, 0}; }
 };
 
 class QListView;

@@ -75,3 +75,42 @@ TEST(NeedleBlockModel, SameCountKeepsRowsOtherCountResets) {
   EXPECT_EQ(model.Row(1), nullptr);
   EXPECT_EQ(model.Row(-1), nullptr);
 }
+
+// The frame-out list of a machine's colour changes draws its row numbers at 20 pixels with two
+// blanks before a single digit and none before more, and "B " at the row's top; compared
+// with the same texts drawn where that list puts them.
+TEST(NeedleBlockModel, MachineFrameOutRowsDrawTheirNumbersAndBorerWhereThatListPutsThem) {
+  struct Case {
+    int number;
+    ColorChangeEntry entry;
+    const char* numberText;
+  };
+  const Case cases[] = {{7, {0x43, 0x00}, "  7"}, {12, {0x43, 0x00}, "12"}, {125, {0x43, 0x00}, "125"}};
+  for (const Case& c : cases) {
+    NeedleBlockModel model;
+    NeedleBlockRow r = row(c.number, 21, c.entry);
+    model.SetRows({r});
+    const QImage drawn = paintRow(model, NeedleRowLayout::MachineFrameOut(), 0);
+
+    QImage expected(300, NeedleBlockDelegate::RowHeight, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+      QStyleOptionViewItem option;
+      option.palette.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
+      QPainter painter(&expected);
+      painter.fillRect(QRect(0, 0, 300, NeedleBlockDelegate::RowHeight), option.palette.base());
+      QFont font = option.font;
+      font.setBold(false);
+      painter.setFont(font);
+      painter.setPen(option.palette.text().color());
+      painter.drawText(QRect(20, 2, 300, 25), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(c.numberText));
+      const ColorRef swatch = r.Swatch();
+      painter.fillRect(QRect(QPoint(48, 0), QPoint(103, 24)), toQColor(swatch));
+      font.setBold(true);
+      painter.setFont(font);
+      painter.setPen(toQColor(swatchTextColour(swatch, false)));
+      painter.drawText(QRect(65, 0, 300, 25), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("B "));
+    }
+    EXPECT_EQ(drawn, expected) << "row " << c.number;
+  }
+}
