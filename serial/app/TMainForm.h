@@ -19,6 +19,7 @@
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
+#include "serial/app/SendPortChoice.h"
 #include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
@@ -85,6 +86,12 @@ class TMainForm : public QMainWindow, public PatternHost {
     // A new USB pattern send's wait for a cancelled job that is still finishing its piece,
     // the event loop running; none: until that job has ended, at most the given time.
     std::function<void(int milliseconds)> usbJobEndWait;
+    // The clock, timers and dialog of the Multi mode's port choice and of the port freeing
+    // before the settings dialogs; none: the real ones.
+    PortChoiceSetup portChoice;
+    // The Options, "Port Setting" and "Select send port" dialogs and the USB link they may
+    // start find the port names file (ComPortName.bin) here; empty: the data folder.
+    QString portNamesFolder;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -171,6 +178,17 @@ class TMainForm : public QMainWindow, public PatternHost {
   void SetMachineState(int state);
   int GetMachineState() const;
   MachineConnection& connection() const { return *connection_; }
+  // The port choice's setup (Options::portChoice).
+  const PortChoiceSetup& portChoiceSetup() const { return options_.portChoice; }
+  // The Multi connection mode: the port is chosen before each pattern send and remote mode.
+  bool IsMultiConnection() const { return multiConnection_; }
+  void SetMultiConnection(bool multi) { multiConnection_ = multi; }
+  // The connection method in use (0 RS-232C, 1 USB, 2 USB-COM).
+  int CommMethod() const { return commMethod_; }
+  bool IsPortOpen() const;
+  // The port watch and the receive poll run again (for the serial methods) after a dialog
+  // that freed the port.
+  void RestartPortWatch();
   // The line-ready test before a pattern send and remote mode. The DSR check is never
   // switched on, and the modem lines are not read (pseudo-terminals and many adapters refuse
   // it): always true.
@@ -297,7 +315,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   bool closeStepsRun_ = false;
   bool endingSession_ = false;
   bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it
-  int commMethod_ = 0;     // the connection method read at start
+  int commMethod_ = 0;     // the connection method in use
+  bool multiConnection_ = false;
 
   // The USB pattern send in progress.
   struct UsbSendState {
