@@ -145,6 +145,7 @@ void TMainForm::FormCreate() {
   const bool remoteStart = S::readRemoteStart(store);
   const bool oneWay = S::readOneWayMachine(store);
   S::readUsbComNumber(store);
+  multiConnection_ = readBool(store, S::ComType, S::DefaultComType);
   // 2. Language; the texts come from the chosen module.
   ChooseLanguage();
   applyTexts();
