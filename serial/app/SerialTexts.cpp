@@ -206,6 +206,12 @@ const Text kTexts[] = {
     {QT_TRID_NOOP("SBreakOff"), "Break off"},
     //% "COM port has already been used with others."
     {QT_TRID_NOOP("SUsedCommPort"), "COM port has already been used with others."},
+    //% "Now is editing pattern! Please save pattern."
+    {QT_TRID_NOOP("SNowEditing"), "Now is editing pattern! Please save pattern."},
+    //% "Progress"
+    {QT_TRID_NOOP("TprogForm.Caption"), "Progress"},
+    //% "Cancel"
+    {QT_TRID_NOOP("TprogForm.btnCansel"), "Cancel"},
     //% "Information"
     {QT_TRID_NOOP("TexportMessageForm.Caption"), "Information"},
     //% "Open pattern of monogram"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/formats/DesignReader.h"
+#include "common/formats/SidecarPath.h"
 #include "serial/app/ControlStates.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
@@ -41,9 +42,11 @@ class QTimer;
 class QToolBar;
 class QTranslator;
 class QtSettingsStore;
+class SerialPatternSend;
 class SettingsStore;
 class QWidget;
 class VolumeInfo;
+class WaitTimer;
 
 class TMainForm : public QMainWindow, public PatternHost {
   Q_OBJECT
@@ -89,6 +92,9 @@ class TMainForm : public QMainWindow, public PatternHost {
     // The clock, timers and dialog of the Multi mode's port choice and of the port freeing
     // before the settings dialogs; none: the real ones.
     PortChoiceSetup portChoice;
+    // The serial pattern send's waits (1 s for the machine's state, 1 s at the end); none:
+    // real timers.
+    std::function<std::unique_ptr<WaitTimer>()> serialSendTimers;
     // The Options, "Port Setting" and "Select send port" dialogs and the USB link they may
     // start find the port names file (ComPortName.bin) here; empty: the data folder.
     QString portNamesFolder;
@@ -207,6 +213,19 @@ class TMainForm : public QMainWindow, public PatternHost {
   void btnCancelClick();
   bool usbPatternSendRunning() const { return usbSend_.jobRunning; }
 
+  // The Send command (PatternSendCommand.cpp): the active pattern to the machine by the
+  // connection method, after the port choice of the Multi mode. The serial send runs on; its
+  // result box follows its end, then patternSendFinished.
+  void PatternSendClick();
+  // The serial send of the pattern at `path`; `done` gets the result from the event loop.
+  void SendPatternCom(const QString& path, std::function<void(TPatternSendResult)> done);
+  // The serial send in progress, or null.
+  SerialPatternSend* serialPatternSend() const { return serialSend_; }
+  // The path of the active pattern window's pattern; empty: none.
+  QString ActivePatternPath() const;
+  // Where the sends find a pattern's sidecar.
+  SidecarSearch PatternSidecarSearch() const;
+
   // One tick of the hand-over timer.
   void StartingOpenPatternTimer();
   // The serial link's timers.
@@ -259,6 +278,10 @@ class TMainForm : public QMainWindow, public PatternHost {
 
   // The closing steps have run (once per window).
   bool closeStepsRun() const { return closeStepsRun_; }
+
+ signals:
+  // A serial pattern send has ended and its result has been shown.
+  void patternSendFinished(int result);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -328,6 +351,7 @@ class TMainForm : public QMainWindow, public PatternHost {
     qint64 step = 3;
     qint64 shown = 0;  // bytes the bar shows
   };
+  SerialPatternSend* serialSend_ = nullptr;
   UsbPatternJobs usbJobs_;
   UsbSendState usbSend_;
   QEventLoop* usbJobEndLoop_ = nullptr;  // the wait for a cancelled job's end, while it runs

@@ -150,6 +150,7 @@ void TMainForm::buildToolBar() {
   modeGroup_->addAction(control(C::tbtnSendMode));
   connect(control(C::tbtnRemoteMode), &QAction::triggered, this, &TMainForm::tbtnRemoteModeClick);
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
+  connect(control(C::tbtnPatternSend), &QAction::triggered, this, &TMainForm::PatternSendClick);
 }
 
 void TMainForm::buildMenus() {
@@ -208,7 +209,7 @@ void TMainForm::buildMenus() {
   for (MainControl name : {C::sNeedle, C::sScale, C::sRepeat, C::sFrameout, C::sOffset}) item(parameter, name);
 
   QMenu* send = menu(C::PatternSend);
-  item(send, C::Send);
+  connect(item(send, C::Send), &QAction::triggered, this, &TMainForm::PatternSendClick);
   item(send, C::FrameCheckSend);
 
   bar->addAction(makeAction(C::EasyEdit1));
