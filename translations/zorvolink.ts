@@ -1131,5 +1131,17 @@
         <source>Editing is finished.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SNowEditing">
+        <source>Now is editing pattern! Please save pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TprogForm.Caption">
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TprogForm.btnCansel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

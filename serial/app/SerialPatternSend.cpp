@@ -25,6 +25,8 @@ SerialPatternSend::~SerialPatternSend() {
   closeProgress();
 }
 
+TprogForm* SerialPatternSend::progress() const { return progress_; }
+
 void SerialPatternSend::start(const QString& path) {
   if (stage_ != Stage::Idle) return;
   path_ = path;

@@ -67,7 +67,7 @@ class SerialPatternSend : public QObject {
   // Starts the send of the pattern at `path`; finished() follows once.
   void start(const QString& path);
   // The progress window while the pattern goes out; null before and after.
-  TprogForm* progress() const { return progress_; }
+  TprogForm* progress() const;
   // A machine error frame arrived: the send stops after the piece being written.
   void machineErrorArrived();
 

@@ -238,7 +238,7 @@ TEST_F(SerialPatternSendTest, SidecarThenTheTapInPieces) {
   EXPECT_TRUE(seen.onTop);
   EXPECT_EQ(seen.maximum, 1000);
   EXPECT_EQ(seen.step, 1);
-  EXPECT_EQ(seen.opacity, 0.5);
+  EXPECT_NEAR(seen.opacity, 0.5, 1.0 / 255) << "half transparent (the window keeps 8-bit alpha)";
   EXPECT_EQ(form->windowOpacity(), 1.0);
   EXPECT_EQ(form->serialPatternSend(), nullptr);
   EXPECT_FALSE(controlsHeld());
