@@ -3,15 +3,19 @@
 // waits (the state check's and the closing one):
 //   - 1 MiB, the machine reading as fast as the bytes come: beyond_waits_s is the time beyond
 //     the 2 s of fixed waits (target: under 2 s);
-//   - 256 KiB, the machine reading at 115200 and at 240000 baud: deviation_pct compares the
-//     send's time with the line time of every byte on the line plus the 2 s of waits (target:
-//     within 2 %); machine_done_s is when the machine had the last byte;
+//   - 256 KiB, the machine reading at 115200 and at 240000 baud: machine_done_s is when the
+//     machine had the last byte, deviation_pct compares it with the state check's 1 s plus the
+//     line time of every byte on the line (target: within 2 %); result_s is when the send gave
+//     its result: the closing 1 s counts from the closing zero block handed to the port, so
+//     what the line still holds then (the pty pair and socat keep some 20 KB) shortens it;
 //   - max_gap_ms: the longest time the event loop was held, from a 5 ms timer (target: at
 //     most 50 ms).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -27,7 +31,6 @@
 #include <optional>
 #include <string>
 
-#include "bench/EventLoopWait.h"
 #include "common/formats/DriveKind.h"
 #include "common/services/DataFolder.h"
 #include "common/widgets/MessageBoxes.h"
@@ -39,6 +42,21 @@ namespace {
 
 constexpr double FixedWaits = 2.0;  // s: 1 s for the machine's state, 1 s at the end
 constexpr qint64 OverheadBytes = 17 + 12 + 12;  // "RJ", the zero blocks around the pattern
+
+// Runs the event loop, sleeping while there is nothing to do (the gap meter's timer wakes it),
+// until `done` holds or the bound passes.
+template <typename Predicate>
+bool waitUntil(Predicate done, int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;
+  wake.start(5);
+  while (!done()) {
+    if (clock.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
 
 // Boxes counted, never shown.
 class CountedBoxes final : public MessageBoxKind {
@@ -70,9 +88,13 @@ class GapMeter {
     clock_.start();
     timer_.start();
   }
+  // The longest gap of the run; the time since the last tick counts as one.
   qint64 stop() {
-    timer_.stop();
-    return std::max(longest_, clock_.elapsed());
+    if (timer_.isActive()) {
+      timer_.stop();
+      longest_ = std::max(longest_, clock_.elapsed());
+    }
+    return longest_;
   }
 
  private:
@@ -103,7 +125,7 @@ struct Bench {
     socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + file("pc"),
                                           QStringLiteral("pty,raw,echo=0,link=") + file("machine")});
     if (!socat.waitForStarted(10000)) return false;
-    if (!runUntil([this] { return QFileInfo::exists(file("pc")) && QFileInfo::exists(file("machine")); }, 10000))
+    if (!waitUntil([this] { return QFileInfo::exists(file("pc")) && QFileInfo::exists(file("machine")); }, 10000))
       return false;
     if (machine.open(file("machine"), 115200)) return false;
     pattern = file("large.tap");
@@ -146,10 +168,10 @@ struct Bench {
     clock.start();
     form->SetMachineState(255);
     form->SendPatternCom(pattern, [&result](TPatternSendResult r) { result = r; });
-    const bool ended = runUntil([&] { return result.has_value(); }, 120000, 5);
+    const bool ended = waitUntil([&] { return result.has_value(); }, 120000);
     const double seconds = clock.nsecsElapsed() / 1e9;
     gaps.stop();
-    runUntil([&] { return doneAt > 0; }, 60000, 5);
+    waitUntil([&] { return doneAt > 0; }, 60000);
     QObject::disconnect(arrived);
     if (machineDone) *machineDone = doneAt;
     // No sidecar is sent (Zv1Wr 1): the send ends with psSidecarNotSent.
@@ -185,17 +207,22 @@ void SerialPatternSendPaced(benchmark::State& state) {
   const double lineTime = static_cast<double>(256 * 1024 + OverheadBytes) * 10.0 / baud;
   double deviation = 0;
   double machineDone = 0;
+  double result = 0;
   qint64 longestGap = 0;
   for (auto _ : state) {
     const auto seconds = bench.sendOnce(gaps, &machineDone);
     if (!seconds) return state.SkipWithError("the send did not complete");
-    deviation = std::max(deviation, std::abs(*seconds - (lineTime + FixedWaits)) / (lineTime + FixedWaits) * 100.0);
+    // The machine has the last byte after the state check's 1 s and the line time.
+    const double expected = lineTime + FixedWaits / 2;
+    deviation = std::max(deviation, std::abs(machineDone - expected) / expected * 100.0);
+    result = *seconds;
     longestGap = std::max(longestGap, gaps.stop());
   }
   state.counters["line_s"] = lineTime;
   state.counters["deviation_pct"] = deviation;
   state.counters["machine_done_s"] = machineDone;
   state.counters["max_gap_ms"] = static_cast<double>(longestGap);
+  state.counters["result_s"] = result;
 }
 BENCHMARK(SerialPatternSendPaced)->Arg(115200)->Arg(240000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

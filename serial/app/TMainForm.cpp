@@ -36,6 +36,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/app/SerialFrameDispatcher.h"
+#include "serial/app/SerialPatternSend.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TexportMessageForm.h"
 #include "serial/link/MachineConnection.h"
@@ -118,6 +119,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
 }
 
 TMainForm::~TMainForm() {
+  // A send still running ends first, while the window it fades and covers is whole.
+  delete serialSend_;
+  serialSend_ = nullptr;
   // The windows go with the frame; their going changes no controls any more.
   mdiArea->disconnect(this);
   for (QMdiSubWindow* window : mdiArea->subWindowList()) window->disconnect(this);
@@ -415,6 +419,11 @@ void TMainForm::EndSessionCleanup() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A pattern send holds the window until it ends, unless the session is ending.
+  if (serialSend_ && !endingSession_) {
+    event->ignore();
+    return;
+  }
   // Pattern windows may refuse (unsaved changes the operator keeps); then the program runs on,
   // unless the session is ending.
   mdiArea->closeAllSubWindows();

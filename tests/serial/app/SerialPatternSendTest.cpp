@@ -6,6 +6,7 @@
 // the test fires once what they wait for is there.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QProgressBar>
@@ -140,10 +141,11 @@ class SerialPatternSendTest : public SerialMainFormFixture {
   }
   // The Send command, run to its end: the state wait ends once the machine has answered (or,
   // for a silent machine, once "RJ" has reached it); the end wait at once.
-  std::optional<int> send() {
+  std::optional<int> send(const std::function<void()>& whileRunning = {}) {
     finished.reset();
     const qsizetype start = machine.bytesReceived().size();
     form->PatternSendClick();
+    if (whileRunning) whileRunning();
     EXPECT_TRUE(formtest::waitFor(
         [this, start] {
           waits.fireWhen([this, start] {
@@ -240,6 +242,7 @@ TEST_F(SerialPatternSendTest, SidecarThenTheTapInPieces) {
   EXPECT_EQ(seen.step, 1);
   EXPECT_NEAR(seen.opacity, 0.5, 1.0 / 255) << "half transparent (the window keeps 8-bit alpha)";
   EXPECT_EQ(form->windowOpacity(), 1.0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is restored";
   EXPECT_EQ(form->serialPatternSend(), nullptr);
   EXPECT_FALSE(controlsHeld());
 }
@@ -251,7 +254,7 @@ TEST_F(SerialPatternSendTest, SilentMachineIsBusy) {
   silent = true;
   openForm();
   openPattern("quiet.tap", patternBody(1000, 3));
-  ASSERT_EQ(send(), psMachineBusy);
+  ASSERT_EQ(send([this] { EXPECT_FALSE(form->close()) << "the window stays while its send runs"; }), psMachineBusy);
   EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{Busy}));
   EXPECT_EQ(wireThenMarker(), StateRequest);
   EXPECT_FALSE(controlsHeld());
