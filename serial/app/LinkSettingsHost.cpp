@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/core/SerialSettings.h"
+#include "common/formats/ComPortNames.h"
 #include "common/services/DataFolder.h"
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/MessageBoxes.h"

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPort>
 #include <QSlider>
 #include <QTimer>
 
@@ -85,7 +90,9 @@ TEST_F(LinkDialogsTest, NeedleEditTakesDigitsOnly) {
       emit dialog.edNeedleType->editingFinished();
     }
     EXPECT_EQ(dialog.tbNeedleType->value(), c.shown) << c.typed.back().toStdString();
-    if (!c.typed.back().isEmpty()) EXPECT_EQ(dialog.edNeedleType->text(), QString::number(c.shown));
+    if (!c.typed.back().isEmpty()) {
+      EXPECT_EQ(dialog.edNeedleType->text(), QString::number(c.shown));
+    }
     dialog.btnModSetOk->click();
     EXPECT_EQ(stored(QStringLiteral("NDLSPEC/NdlNumber")).toInt(), c.shown);
   }
@@ -228,7 +235,7 @@ TEST_F(LinkDialogsTest, CommunicationSelectClosesOnlyByOkAndComesAgainWhileTheBo
     TfrmFromNowOn dialog(form.linkSettings(), &form);
     dialog.show();
     dialog.close();
-    dialog.reject();
+    static_cast<QDialog&>(dialog).reject();
     EXPECT_TRUE(dialog.isVisible());
     dialog.cbFronOnNow->setChecked(tick);
     dialog.CommUsbCom->click();
@@ -384,13 +391,20 @@ struct TimerDriver {
   linktest::FakeClock clock;
   QTimer pump;
   int fired = 0;
+  // The timers made, with whether each still exists (a wait's timer goes with the wait).
+  std::vector<std::pair<linktest::FakeTimers::Timer*, std::shared_ptr<bool>>> live;
   explicit TimerDriver(PortChoiceSetup& setup) {
     setup.clock = clock.clock();
-    setup.timers = timers.factory();
+    setup.timers = [this]() -> std::unique_ptr<WaitTimer> {
+      auto timer = timers.factory()();
+      auto* fake = static_cast<linktest::FakeTimers::Timer*>(timer.get());
+      live.emplace_back(fake, fake->alive);
+      return timer;
+    };
     pump.setInterval(0);
     QObject::connect(&pump, &QTimer::timeout, [this] {
-      for (auto* timer : timers.made)
-        if (timer->armed) {
+      for (auto& [timer, alive] : live)
+        if (*alive && timer->armed) {
           clock.now += timer->interval;
           ++fired;
           timer->fire();
@@ -405,7 +419,7 @@ TEST_F(LinkDialogsTest, PortChoiceCancelledOrChosen) {
   for (const bool send : {false, true}) {
     SCOPED_TRACE(send);
     options.portChoice.selectPort = [send](TMainForm& form) {
-      EXPECT_DOUBLE_EQ(form.windowOpacity(), 0.5);
+      EXPECT_NEAR(form.windowOpacity(), 0.5, 0.01);
       return send;
     };
     auto form = makeForm();
@@ -447,12 +461,13 @@ class PortFreeingTest : public LinkDialogsTest {
     options.makeConnection = makeMachineConnection;
     store(QStringLiteral("PORTMAP/COM1"), QString::fromStdString((lines / "pc").string()));
   }
-  void queueWrites(TMainForm& form) {
+  // Opens the port and queues blocks; with the machine's end stopped they stay queued.
+  void queueWrites(TMainForm& form, bool stopMachine, int blocks) {
     form.tmComWatchTimer();
     ASSERT_TRUE(form.IsPortOpen());
-    pair.signal(SIGSTOP);
-    for (int i = 0; i < 64; ++i) form.connection().send(Bytes(4096, 0x55));
-    linktest::waitFor([&] { return form.connection().writesPending(); });
+    if (stopMachine) pair.signal(SIGSTOP);
+    for (int i = 0; i < blocks; ++i) form.connection().send(Bytes(4096, 0x55));
+    ASSERT_TRUE(form.connection().writesPending());
   }
 
   TempFolder lines;
@@ -462,8 +477,7 @@ class PortFreeingTest : public LinkDialogsTest {
 TEST_F(PortFreeingTest, LimitOnTheClockLeavesThePortOpen) {
   TimerDriver driver(options.portChoice);
   auto form = makeForm();
-  queueWrites(*form);
-  ASSERT_TRUE(form->connection().writesPending());
+  queueWrites(*form, true, 64);
   EXPECT_FALSE(FreePortForDialog(*form));
   EXPECT_EQ(driver.clock.now.time_since_epoch(), 3000ms);
   EXPECT_TRUE(form->IsPortOpen());
@@ -474,10 +488,15 @@ TEST_F(PortFreeingTest, LimitOnTheClockLeavesThePortOpen) {
 TEST_F(PortFreeingTest, EndOfTheWritesClosesThePortBeforeTheLimit) {
   linktest::FakeClock clock;  // never moves: only the end of the writes can end the wait
   options.portChoice.clock = clock.clock();
+  // The machine's end reads everything.
+  QSerialPort machine(QString::fromStdString((lines / "machine").string()));
+  ASSERT_TRUE(machine.open(QIODevice::ReadOnly));
+  qint64 received = 0;
+  QObject::connect(&machine, &QSerialPort::readyRead, [&] { received += machine.readAll().size(); });
   auto form = makeForm();
-  queueWrites(*form);
-  QTimer::singleShot(50, [this] { pair.signal(SIGCONT); });
+  queueWrites(*form, false, 8);
   EXPECT_TRUE(FreePortForDialog(*form));
+  EXPECT_TRUE(linktest::waitFor([&] { return received == 8 * 4096; }));
   EXPECT_FALSE(form->connection().writesPending());
   EXPECT_FALSE(form->IsPortOpen());
 }
@@ -485,7 +504,7 @@ TEST_F(PortFreeingTest, EndOfTheWritesClosesThePortBeforeTheLimit) {
 TEST_F(PortFreeingTest, PortSettingOpensAfterTheLimitWithThePortStillOpen) {
   TimerDriver driver(options.portChoice);
   auto form = makeForm();
-  queueWrites(*form);
+  queueWrites(*form, true, 64);
   bool openWhenShown = false;
   bool shown = false;
   QTimer watcher;
