@@ -10,10 +10,18 @@
 #include "common/formats/ComPortNames.h"
 
 class QComboBox;
+class SettingsStore;
 class QLineEdit;
 class QPushButton;
 class PortNamesGrid;
 class TMainForm;
+
+// The COM numbers of the ports present, in ascending order: the ports the system lists, each
+// known by the COM number whose device it is ([PORTMAP], else the default device of the
+// method), and the [PORTMAP] entries whose device exists (pseudo-terminals are not listed).
+std::vector<int> PresentComNumbers(const SettingsStore& store, int method);
+// The item of a port: "COMn : name"; ports above COM30 have no name.
+QString PortItemText(int comNumber, const ComPortNames::Table& names);
 
 class TCom_Setting : public QDialog {
   Q_OBJECT
@@ -33,6 +41,7 @@ class TCom_Setting : public QDialog {
   PortNamesGrid* StringGrid_ComList = nullptr;
   QPushButton* ListEdit = nullptr;  // "Entry": hidden, nothing shows it
   QLineEdit* machine_name = nullptr;
+  int baudRate() const { return baud_; }
 
   void OKClick();
   void CancelClick();

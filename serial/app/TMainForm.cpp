@@ -81,13 +81,7 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   connect(dispatcher_, &SerialFrameDispatcher::sendEnableRequested, this, &TMainForm::EnableSendAfterMachineError);
   connect(dispatcher_, &SerialFrameDispatcher::usbSendStopRequested, this, &TMainForm::StopUsbPatternSend);
   connect(btnCancel, &QPushButton::clicked, this, &TMainForm::btnCancelClick);
-  connectUsbPatternJobs();
-  // The link hands it every complete frame, in order; the machine's state goes back to the
-  // link, which keeps it for the ready check; replies go out without holding off input.
-  connection_->setFrameHandler([this](ByteView frame) {
-    framesArrived_ = true;
-    dispatcher_->dispatch(frame);
-  });
+  wireConnection();
   connect(dispatcher_, &SerialFrameDispatcher::machineStateReported, this,
           [this](int state) { connection_->setMachineState(state); });
   commMethod_ = S::readCommMethod(settings());
@@ -160,8 +154,8 @@ void TMainForm::FormCreate() {
   // 4. The communication select dialog until the operator ticks "from now on".
   if (!readBool(store, S::FromNowOn, S::DefaultFromNowOn) && options_.firstStartDialog) {
     options_.firstStartDialog(*this);
-    state_.rs232c = S::readCommMethod(store) == S::cmRs232c;
     S::readUsbComNumber(store);
+    FollowFirstStartChoice();
   }
   // 5. Start mode: "REMOTE" exactly, else pattern mode with the machine type written back.
   if (remoteStart) {

@@ -195,6 +195,21 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The port watch and the receive poll run again (for the serial methods) after a dialog
   // that freed the port.
   void RestartPortWatch();
+  // The settings file the link dialogs read and write (the window's own).
+  QtSettingsStore& linkSettings() { return settings(); }
+  // Where the port names of the Multi mode are kept (ComPortName.bin in the data folder).
+  QString portNamesFile() const;
+  // Makes the running link follow the stored link settings: a serial link takes the new port
+  // and rate (its port closes, the watch opens the new one); another method replaces the
+  // link. True when a USB link that was up has been taken down (its pipes closed): the
+  // operator is then told to remove the cable.
+  bool ApplyLinkSettings();
+  // Starts the link over the machine's USB pipes when the running link is not that one.
+  // False when the device is not there; the running link is then left as it was.
+  bool StartUsbLink();
+  // The Options and "Port Setting" commands (File menu).
+  void Setting3Click();
+  void N232setting1Click();
   // The line-ready test before a pattern send and remote mode. The DSR check is never
   // switched on, and the modem lines are not read (pseudo-terminals and many adapters refuse
   // it): always true.
@@ -317,6 +332,11 @@ class TMainForm : public QMainWindow, public PatternHost {
   bool awaitCancelledUsbJob();
   // The link of the USB method gives the pattern send its jobs (UsbPatternSend.cpp).
   void connectUsbPatternJobs();
+  // Puts another link in place of the running one (LinkSettingsHost.cpp).
+  void adoptConnection(std::unique_ptr<MachineConnection> next, int method);
+  void wireConnection();
+  // The link the first start's choice names, before the link starts.
+  void FollowFirstStartChoice();
   // "USB is not ready..." is said once for a link lost during a pattern send, by whichever
   // notices first: the send's result or the link's failed command.
   bool tellUsbLossOnce();

@@ -180,8 +180,8 @@ void TMainForm::buildMenus() {
   item(file, C::Revert1);
   item(file, C::Saveas1);
   file->addSeparator();
-  item(file, C::N232setting1);
-  item(file, C::Setting3);
+  connect(item(file, C::N232setting1), &QAction::triggered, this, &TMainForm::N232setting1Click);
+  connect(item(file, C::Setting3), &QAction::triggered, this, &TMainForm::Setting3Click);
   file->addSeparator();
   item(file, C::Print2);
   item(file, C::Printersetup2);

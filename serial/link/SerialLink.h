@@ -54,6 +54,9 @@ class SerialLink final : public SessionLink, public MachineConnection {
 
   const SerialSettings::SerialLine& line() const { return line_; }
   TComm& port() { return port_; }
+  // Another port or rate: the port closes when either changed, and the watch opens the new
+  // one at its next tick.
+  void setLine(const SerialSettings::SerialLine& line);
 
   // MachineConnection.
   bool usesSerialPort() const override { return true; }
