@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QProgressBar>
@@ -228,6 +229,9 @@ TEST_F(SerialPatternSendTest, SidecarThenTheTapInPieces) {
             progress->windowFlags().testFlag(Qt::WindowStaysOnTopHint), progress->ProgBar->maximum(), progress->step(),
             form->windowOpacity()};
     EXPECT_EQ(progress->btnCansel->text(), QStringLiteral("Cancel"));
+    // For review: the window as the operator sees it.
+    QDir().mkpath(QStringLiteral("/tmp/pattern-shots"));
+    progress->grab().save(QStringLiteral("/tmp/pattern-shots/serial-send-progress.png"));
   });
   ASSERT_EQ(send(), psComplete);
   EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{Complete}));
@@ -394,6 +398,27 @@ TEST_F(SerialPatternSendTest, TheSendControlsRunTheCommand) {
     }));
     EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{NoSetting, Complete}));
   }
+}
+
+// Multi mode: the port is given up for the choice and taken again after Send; then the
+// pattern goes out as in Single mode.
+TEST_F(SerialPatternSendTest, MultiModeSendsOnThePortChosen) {
+  serialtest::RecordingBoxes boxes;
+  int choices = 0;
+  options.portChoice.selectPort = [&choices](TMainForm& form) {
+    ++choices;
+    EXPECT_FALSE(form.connection().isPortOpen()) << "the port is free while the operator chooses";
+    return true;
+  };
+  openForm();
+  form->SetMultiConnection(true);
+  const QByteArray tap = patternBody(900, 10);
+  openPattern("multi.tap", tap);
+  const qsizetype start = machine.bytesReceived().size();
+  ASSERT_EQ(send(), psSidecarNotSent);
+  EXPECT_EQ(choices, 1);
+  EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{NoSetting, Complete}));
+  EXPECT_EQ(wireThenMarker().mid(start), StateRequest + Zeros + tap + Zeros);
 }
 
 }  // namespace
