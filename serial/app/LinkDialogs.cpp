@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,10 +181,17 @@ void TfrmFromNowOn::btnOkClick() {
   accept();
 }
 
-void TfrmFromNowOn::closeEvent(QCloseEvent* event) { event->ignore(); }
+void TfrmFromNowOn::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous())
+    event->ignore();
+  else
+    QDialog::closeEvent(event);
+}
 
-// Esc does not close it either.
-void TfrmFromNowOn::reject() {}
+void TfrmFromNowOn::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return event->accept();
+  QDialog::keyPressEvent(event);
+}
 
 void ShowCommunicationSelect(TMainForm& form) {
   TfrmFromNowOn dialog(form.linkSettings(), &form);

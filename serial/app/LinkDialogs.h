@@ -76,8 +76,10 @@ class TfrmFromNowOn : public QDialog {
   int method() const { return method_; }
 
  protected:
+  // The operator closes it only with OK: the window system's close and Esc are ignored (the
+  // program may still end it, when the session ends).
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void chooseMethod(int method);

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include <signal.h>
@@ -284,8 +285,8 @@ TEST_F(LinkDialogsTest, CommunicationSelectClosesOnlyByOkAndComesAgainWhileTheBo
     ++shown;
     TfrmFromNowOn dialog(form.linkSettings(), &form);
     dialog.show();
-    dialog.close();
-    static_cast<QDialog&>(dialog).reject();
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     dialog.cbFronOnNow->setChecked(tick);
     dialog.CommUsbCom->click();
