@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,37 @@
 #include "serial/app/TMainForm.h"
 
 namespace S = SerialSettings;
+
+MethodChoice addMethodChoice(QGroupBox* group, const char* comListName) {
+  MethodChoice choice;
+  auto* grid = new QGridLayout(group);
+  choice.rs232c = new QRadioButton(QStringLiteral("RS232C"), group);
+  choice.usb = new QRadioButton(QStringLiteral("USB"), group);
+  choice.usbCom = new QRadioButton(QStringLiteral("USB-COM"), group);
+  choice.rs232c->setObjectName(QStringLiteral("CommRs232c"));
+  choice.usb->setObjectName(QStringLiteral("CommUsb"));
+  choice.usbCom->setObjectName(QStringLiteral("CommUsbCom"));
+  choice.comList = new QComboBox(group);
+  choice.comList->setObjectName(QLatin1String(comListName));
+  choice.comList->setAccessibleName(QStringLiteral("USB-COM"));
+  for (int n = 1; n <= S::HighestUsbComNumber + 1; ++n) choice.comList->addItem(QStringLiteral("COM%1").arg(n));
+  grid->addWidget(choice.rs232c, 0, 0);
+  grid->addWidget(choice.usb, 0, 1);
+  grid->addWidget(choice.usbCom, 1, 0);
+  grid->addWidget(choice.comList, 1, 1);
+  auto* buttons = new QButtonGroup(group);
+  buttons->addButton(choice.rs232c, S::cmRs232c);
+  buttons->addButton(choice.usb, S::cmUsb);
+  buttons->addButton(choice.usbCom, S::cmUsbCom);
+  return choice;
+}
+
+void MethodChoice::show(int method) const {
+  rs232c->setChecked(method == S::cmRs232c);
+  usb->setChecked(method == S::cmUsb);
+  usbCom->setChecked(method == S::cmUsbCom);
+  comList->setEnabled(method == S::cmUsbCom);
+}
 
 TcommSettingForm::TcommSettingForm(TMainForm& form) : QDialog(&form), form_(form) {
   setObjectName(QStringLiteral("commSettingForm"));
@@ -93,18 +125,11 @@ TfrmFromNowOn::TfrmFromNowOn(QtSettingsStore& settings, QWidget* owner) : QDialo
   auto* layout = new QVBoxLayout(this);
   rgCommuniSel = new QGroupBox(serialText("TfrmFromNowOn.rgCommuniSel"), this);
   rgCommuniSel->setObjectName(QStringLiteral("rgCommuniSel"));
-  auto* grid = new QGridLayout(rgCommuniSel);
-  CommRs232c = new QRadioButton(QStringLiteral("RS232C"), rgCommuniSel);
-  CommUsb = new QRadioButton(QStringLiteral("USB"), rgCommuniSel);
-  CommUsbCom = new QRadioButton(QStringLiteral("USB-COM"), rgCommuniSel);
-  UsbComBox2 = new QComboBox(rgCommuniSel);
-  UsbComBox2->setObjectName(QStringLiteral("UsbComBox2"));
-  UsbComBox2->setAccessibleName(QStringLiteral("USB-COM"));
-  for (int n = 1; n <= S::HighestUsbComNumber + 1; ++n) UsbComBox2->addItem(QStringLiteral("COM%1").arg(n));
-  grid->addWidget(CommRs232c, 0, 0);
-  grid->addWidget(CommUsb, 0, 1);
-  grid->addWidget(CommUsbCom, 1, 0);
-  grid->addWidget(UsbComBox2, 1, 1);
+  const MethodChoice choice = addMethodChoice(rgCommuniSel, "UsbComBox2");
+  CommRs232c = choice.rs232c;
+  CommUsb = choice.usb;
+  CommUsbCom = choice.usbCom;
+  UsbComBox2 = choice.comList;
   layout->addWidget(rgCommuniSel);
   auto* row = new QHBoxLayout();
   cbFronOnNow = new QCheckBox(serialText("TfrmFromNowOn.cbFronOnNow"), this);
@@ -118,10 +143,6 @@ TfrmFromNowOn::TfrmFromNowOn(QtSettingsStore& settings, QWidget* owner) : QDialo
   layout->addLayout(row);
   Label1 = new QLabel(serialText("TfrmFromNowOn.Label1"), this);
   layout->addWidget(Label1);
-  auto* methods = new QButtonGroup(this);
-  methods->addButton(CommRs232c, S::cmRs232c);
-  methods->addButton(CommUsb, S::cmUsb);
-  methods->addButton(CommUsbCom, S::cmUsbCom);
 
   const int usbCom = readInt(settings_, S::UsbComNumber, S::DefaultUsbComNumber);
   if (usbCom >= 0 && usbCom <= S::HighestUsbComNumber) {
@@ -138,7 +159,10 @@ TfrmFromNowOn::TfrmFromNowOn(QtSettingsStore& settings, QWidget* owner) : QDialo
     writeInt(settings_, S::CommMethod, S::cmRs232c);
   }
   settings_.sync();
-  connect(methods, &QButtonGroup::idClicked, this, [this](int id) { chooseMethod(id); });
+  for (QRadioButton* button : {CommRs232c, CommUsb, CommUsbCom})
+    connect(button, &QRadioButton::clicked, this, [this, choice] {
+      chooseMethod(choice.rs232c->isChecked() ? S::cmRs232c : choice.usb->isChecked() ? S::cmUsb : S::cmUsbCom);
+    });
   connect(btnOk, &QPushButton::clicked, this, &TfrmFromNowOn::btnOkClick);
   adjustSize();
   if (owner) centreOnMainWindow(this, owner);
@@ -146,10 +170,7 @@ TfrmFromNowOn::TfrmFromNowOn(QtSettingsStore& settings, QWidget* owner) : QDialo
 
 void TfrmFromNowOn::chooseMethod(int method) {
   method_ = method;
-  CommRs232c->setChecked(method == S::cmRs232c);
-  CommUsb->setChecked(method == S::cmUsb);
-  CommUsbCom->setChecked(method == S::cmUsbCom);
-  UsbComBox2->setEnabled(method == S::cmUsbCom);
+  MethodChoice{CommRs232c, CommUsb, CommUsbCom, UsbComBox2}.show(method);
 }
 
 void TfrmFromNowOn::btnOkClick() {
@@ -160,10 +181,17 @@ void TfrmFromNowOn::btnOkClick() {
   accept();
 }
 
-void TfrmFromNowOn::closeEvent(QCloseEvent* event) { event->ignore(); }
+void TfrmFromNowOn::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous())
+    event->ignore();
+  else
+    QDialog::closeEvent(event);
+}
 
-// Esc does not close it either.
-void TfrmFromNowOn::reject() {}
+void TfrmFromNowOn::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return event->accept();
+  QDialog::keyPressEvent(event);
+}
 
 void ShowCommunicationSelect(TMainForm& form) {
   TfrmFromNowOn dialog(form.linkSettings(), &form);

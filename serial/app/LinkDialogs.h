@@ -21,6 +21,18 @@ class QRadioButton;
 class QtSettingsStore;
 class TMainForm;
 
+// The connection method choice both the Options and "Communication select" dialogs show:
+// "RS232C", "USB", "USB-COM" in two columns and the COM1..COM30 list of the USB-COM adapter.
+struct MethodChoice {
+  QRadioButton* rs232c = nullptr;
+  QRadioButton* usb = nullptr;
+  QRadioButton* usbCom = nullptr;
+  QComboBox* comList = nullptr;
+  // Checks the button of a method (0..2) and enables the COM list for USB-COM only.
+  void show(int method) const;
+};
+MethodChoice addMethodChoice(QGroupBox* group, const char* comListName);
+
 class TcommSettingForm : public QDialog {
   Q_OBJECT
  public:
@@ -64,8 +76,10 @@ class TfrmFromNowOn : public QDialog {
   int method() const { return method_; }
 
  protected:
+  // The operator closes it only with OK: the window system's close and Esc are ignored (the
+  // program may still end it, when the session ends).
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void chooseMethod(int method);

@@ -16,6 +16,7 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
+#include "serial/app/LinkDialogs.h"
 #include "serial/app/PortNamesGrid.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
@@ -87,21 +88,11 @@ TfrmModeSetting::TfrmModeSetting(TMainForm& form) : QDialog(&form), form_(form) 
   column->addWidget(gbNeedleType);
 
   rgCommunication = group(this, "rgCommunication", "TfrmModeSetting.rgCommunication");
-  auto* commLayout = new QGridLayout(rgCommunication);
-  CommRs232c = new QRadioButton(QStringLiteral("RS232C"), rgCommunication);
-  CommUsb = new QRadioButton(QStringLiteral("USB"), rgCommunication);
-  CommUsbCom = new QRadioButton(QStringLiteral("USB-COM"), rgCommunication);
-  CommRs232c->setObjectName(QStringLiteral("CommRs232c"));
-  CommUsb->setObjectName(QStringLiteral("CommUsb"));
-  CommUsbCom->setObjectName(QStringLiteral("CommUsbCom"));
-  UsbComBox = new QComboBox(rgCommunication);
-  UsbComBox->setObjectName(QStringLiteral("UsbComBox"));
-  UsbComBox->setAccessibleName(QStringLiteral("USB-COM"));
-  for (int n = 1; n <= S::HighestUsbComNumber + 1; ++n) UsbComBox->addItem(QStringLiteral("COM%1").arg(n));
-  commLayout->addWidget(CommRs232c, 0, 0);
-  commLayout->addWidget(CommUsb, 0, 1);
-  commLayout->addWidget(CommUsbCom, 1, 0);
-  commLayout->addWidget(UsbComBox, 1, 1);
+  const MethodChoice methods = addMethodChoice(rgCommunication, "UsbComBox");
+  CommRs232c = methods.rs232c;
+  CommUsb = methods.usb;
+  CommUsbCom = methods.usbCom;
+  UsbComBox = methods.comList;
   column->addWidget(rgCommunication);
 
   rgBorer = group(this, "rgBorer", "TfrmModeSetting.rgBorer");
@@ -136,7 +127,7 @@ TfrmModeSetting::TfrmModeSetting(TMainForm& form) : QDialog(&form), form_(form) 
   outer->addWidget(StringGrid_ComList);
 
   // Exclusive groups of their own: each radio group keeps one choice.
-  for (QGroupBox* box : {rgType, rgCommunication, rgBorer, rgConnectMode}) {
+  for (QGroupBox* box : {rgType, rgBorer, rgConnectMode}) {
     auto* buttonsOfBox = new QButtonGroup(box);
     for (QRadioButton* button : box->findChildren<QRadioButton*>()) buttonsOfBox->addButton(button);
   }
@@ -195,11 +186,8 @@ void TfrmModeSetting::edNeedleTypeChange() {
 
 void TfrmModeSetting::chooseMethod(int method) {
   method_ = method;
-  CommRs232c->setChecked(method == S::cmRs232c);
-  CommUsb->setChecked(method == S::cmUsb);
-  CommUsbCom->setChecked(method == S::cmUsbCom);
+  MethodChoice{CommRs232c, CommUsb, CommUsbCom, UsbComBox}.show(method);
   const bool usbCom = method == S::cmUsbCom;
-  UsbComBox->setEnabled(usbCom);
   rgConnectMode->setEnabled(usbCom);
   // Several machines are reached only through USB serial adapters.
   chooseMulti(usbCom && multi_);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include <signal.h>
@@ -21,6 +23,7 @@
 #include "common/core/SerialSettings.h"
 #include "common/services/QtSettingsStore.h"
 #include "serial/app/LinkDialogs.h"
+#include "serial/app/PortNamesGrid.h"
 #include "serial/app/SendPortChoice.h"
 #include "serial/app/TCom_Setting.h"
 #include "serial/app/TMainForm.h"
@@ -150,6 +153,54 @@ TEST_F(LinkDialogsTest, OkStoresEveryChoiceAndTheWindowFollows) {
   EXPECT_FALSE(form->control(MainControl::N232setting1)->isEnabled());
 }
 
+TEST_F(LinkDialogsTest, EntryGridCommitsTheNamesWhenItIsLeft) {
+  store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("2"));
+  store(QStringLiteral("COMTYPE/ComType"), QStringLiteral("1"));
+  auto form = makeForm();
+  TfrmModeSetting dialog(*form);
+  dialog.show();
+  ASSERT_TRUE(dialog.EntryMachineList->isEnabled());
+  dialog.EntryMachineList->click();
+  ASSERT_TRUE(dialog.StringGrid_ComList->isVisible());
+  EXPECT_FALSE(dialog.btnModSetOk->isEnabled());
+  EXPECT_FALSE(dialog.btnModeSetCancel->isEnabled());
+  EXPECT_EQ(dialog.StringGrid_ComList->item(4, 0)->text(), QStringLiteral("COM5"));
+  dialog.StringGrid_ComList->item(0, 1)->setText(QStringLiteral("A B"));
+  dialog.StringGrid_ComList->item(1, 1)->setText(QStringLiteral("AB"));
+  dialog.StringGrid_ComList->item(2, 1)->setText(QStringLiteral("\u30DF\u30B7\u30F3"));
+  dialog.StringGrid_ComList->item(3, 1)->setText(QStringLiteral("\u30DF\u30B7\u30F3"));
+  // Until the grid is left the names stay as typed.
+  EXPECT_FALSE(QFileInfo::exists(portNamesFile()) && ComPortNames::read(portNamesFile().toStdString()).table[1] == u"A B");
+  dialog.EntryMachineList->click();
+  EXPECT_FALSE(dialog.StringGrid_ComList->isVisible());
+  EXPECT_TRUE(dialog.btnModSetOk->isEnabled());
+  const auto table = ComPortNames::read(portNamesFile().toStdString()).table;
+  EXPECT_EQ(table[1], u"AB");
+  EXPECT_EQ(table[2], u"AB(2)");
+  EXPECT_EQ(table[3], u"\u30DF\u30B7\u30F3");
+  EXPECT_EQ(table[4], u"\u30DF\u30B7\u30F3(2)");
+  EXPECT_EQ(dialog.StringGrid_ComList->item(1, 1)->text(), QStringLiteral("AB(2)"));
+}
+
+TEST_F(LinkDialogsTest, OptionsCommandFreesThePortAndStartsTheWatchAgain) {
+  auto form = makeForm();
+  connection.portOpen = true;
+  const int closes = connection.portCloses;
+  bool closedWhenShown = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<TfrmModeSetting*>(QApplication::activeModalWidget())) {
+      closedWhenShown = !connection.portOpen && !form->tmComWatch->isActive();
+      dialog->reject();
+    }
+  });
+  watcher.start(0);
+  form->control(MainControl::Setting3)->trigger();
+  EXPECT_TRUE(closedWhenShown);
+  EXPECT_EQ(connection.portCloses, closes + 1);
+  EXPECT_TRUE(form->tmComWatch->isActive());
+}
+
 TEST_F(LinkDialogsTest, UsbWithoutItsDeviceKeepsTheDialogOpenAndWritesNothing) {
   TempFolder root;  // no device in it
   store(QStringLiteral("USBDEVICE/DeviceRoot"), QString::fromStdString(root.path().string()));
@@ -234,8 +285,8 @@ TEST_F(LinkDialogsTest, CommunicationSelectClosesOnlyByOkAndComesAgainWhileTheBo
     ++shown;
     TfrmFromNowOn dialog(form.linkSettings(), &form);
     dialog.show();
-    dialog.close();
-    static_cast<QDialog&>(dialog).reject();
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     dialog.cbFronOnNow->setChecked(tick);
     dialog.CommUsbCom->click();
