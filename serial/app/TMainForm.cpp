@@ -256,10 +256,9 @@ void TMainForm::tbtnSendModeClick() {
   if (state_.simpleEdit) return;
   state_.remoteMode = false;
   refreshControls();
-  if (QMdiSubWindow* active = mdiArea->activeSubWindow()) {
-    const QString path = active->widget() ? active->widget()->windowFilePath() : QString();
-    if (!path.isEmpty()) setWindowTitle(path);
-  }
+  // The pattern windows are the sub-windows themselves: the path is the sub-window's.
+  const QString path = ActivePatternPath();
+  if (!path.isEmpty()) setWindowTitle(path);
 }
 
 void TMainForm::tbtnRemoteModeClick() {

@@ -400,6 +400,17 @@ TEST_F(SerialPatternSendTest, TheSendControlsRunTheCommand) {
   }
 }
 
+// Back in pattern mode the window's caption is the pattern's path (remote mode had set it to
+// the program's name).
+TEST_F(SerialPatternSendTest, PatternModeCaptionIsThePatternPath) {
+  openForm();
+  const QString path = openPattern("caption.tap", patternBody(600, 11));
+  form->EnterRemoteModeControls();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("ZORVO Link"));
+  form->ReturnToPatternMode();
+  EXPECT_EQ(form->windowTitle(), path);
+}
+
 // Multi mode: the port is given up for the choice and taken again after Send; then the
 // pattern goes out as in Single mode.
 TEST_F(SerialPatternSendTest, MultiModeSendsOnThePortChosen) {
