@@ -14,6 +14,7 @@
 #include "common/services/SingleInstance.h"
 #include "common/widgets/ProgramStart.h"
 #include "common/widgets/TerminationSignal.h"
+#include "serial/app/LinkDialogs.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
       return std::make_unique<zorvolink::PatternWindows>(*form.mdiArea, form,
                                                          [&form] { return form.PatternReadContext(); });
     };
+    options.firstStartDialog = ShowCommunicationSelect;
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {

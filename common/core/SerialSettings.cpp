@@ -1,5 +1,6 @@
 #include "common/core/SerialSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,6 +19,12 @@ int defaultNeedleColour(int needle) { return needle == 16 ? 26 : 16 * needle + 5
 int readNeedleColour(const SettingsStore& store, int needle) {
   const int colour = readInt(store, NdlColKey(needle), defaultNeedleColour(needle));
   return (colour < 0 || colour > 255) ? defaultNeedleColour(needle) : colour;
+}
+
+int readNeedleCount(const SettingsStore& store) { return readInt(store, NdlNumber, DefaultNeedleCount); }
+
+int readNeedleCountForControls(const SettingsStore& store) {
+  return std::clamp(readNeedleCount(store), LowestNeedleCount, HighestNeedleCount);
 }
 
 std::string readUsbDeviceRoot(const SettingsStore& store) {

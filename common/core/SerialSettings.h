@@ -60,6 +60,8 @@ inline constexpr int DefaultBackColor = 0xFFFFFF;  // white; a palette colour, 0
 inline constexpr int DefaultMainHeight = 600;
 inline constexpr int DefaultMainWidth = 800;
 inline constexpr int DefaultNeedleCount = 15;
+inline constexpr int LowestNeedleCount = 6;
+inline constexpr int HighestNeedleCount = 15;
 inline constexpr std::string_view NoFolder = "0";
 inline constexpr int NeedleColourCount = 16;
 
@@ -90,6 +92,12 @@ SerialLine readSerialLine(SettingsStore& store);
 SettingKey NdlColKey(int needle);
 int defaultNeedleColour(int needle);
 int readNeedleColour(const SettingsStore& store, int needle);
+
+// NdlNumber as it is stored (20 stays 20): what windows that only need the count read;
+// missing or not a number, 15.
+int readNeedleCount(const SettingsStore& store);
+// The same held to 6..15, for controls that can show only those.
+int readNeedleCountForControls(const SettingsStore& store);
 
 // A USB-COM number outside 0..29 reads as 0 and 0 is written back.
 int readUsbComNumber(SettingsStore& store);

@@ -206,10 +206,92 @@ const Text kTexts[] = {
     {QT_TRID_NOOP("SBreakOff"), "Break off"},
     //% "COM port has already been used with others."
     {QT_TRID_NOOP("SUsedCommPort"), "COM port has already been used with others."},
+    //% "Now is editing pattern! Please save pattern."
+    {QT_TRID_NOOP("SNowEditing"), "Now is editing pattern! Please save pattern."},
+    //% "Progress"
+    {QT_TRID_NOOP("TprogForm.Caption"), "Progress"},
+    //% "Cancel"
+    {QT_TRID_NOOP("TprogForm.btnCansel"), "Cancel"},
     //% "Information"
     {QT_TRID_NOOP("TexportMessageForm.Caption"), "Information"},
     //% "Open pattern of monogram"
     {QT_TRID_NOOP("TexportMessageForm.Label1"), "Open pattern of monogram"},
+    //% "Options"
+    {QT_TRID_NOOP("TfrmModeSetting.Caption"), "Options"},
+    //% "Machine type"
+    {QT_TRID_NOOP("TfrmModeSetting.rgType"), "Machine type"},
+    //% "Compatible with ZORVO Link"
+    {QT_TRID_NOOP("TfrmModeSetting.TwoWay"), "Compatible with ZORVO Link"},
+    //% "Incompatible with ZORVO Link"
+    {QT_TRID_NOOP("TfrmModeSetting.Past"), "Incompatible with ZORVO Link"},
+    //% "Number of Needle"
+    {QT_TRID_NOOP("TfrmModeSetting.gbNeedleType"), "Number of Needle"},
+    //% "Communication"
+    {QT_TRID_NOOP("TfrmModeSetting.rgCommunication"), "Communication"},
+    //% "Borer"
+    {QT_TRID_NOOP("TfrmModeSetting.rgBorer"), "Borer"},
+    //% "Borer"
+    {QT_TRID_NOOP("TfrmModeSetting.Borer"), "Borer"},
+    //% "No Borer"
+    {QT_TRID_NOOP("TfrmModeSetting.NoBorer"), "No Borer"},
+    //% "Connection mode"
+    {QT_TRID_NOOP("TfrmModeSetting.rgConnectMode"), "Connection mode"},
+    //% "Single"
+    {QT_TRID_NOOP("TfrmModeSetting.Single"), "Single"},
+    //% "Multi"
+    {QT_TRID_NOOP("TfrmModeSetting.Multi"), "Multi"},
+    //% "Entry"
+    {QT_TRID_NOOP("TfrmModeSetting.EntryMachineList"), "Entry"},
+    //% "Ok"
+    {QT_TRID_NOOP("TfrmModeSetting.btnModSetOk"), "Ok"},
+    //% "Cancel"
+    {QT_TRID_NOOP("TfrmModeSetting.btnModeSetCancel"), "Cancel"},
+    //% "Remove a cable after you finished this software."
+    {QT_TRID_NOOP("SUSBcablePull"), "Remove a cable after you finished this software."},
+    //% "The machine names could not be saved in %1: %2"
+    {QT_TRID_NOOP("ComPortName.WriteFailed"), "The machine names could not be saved in %1: %2"},
+    //% "Select send port"
+    {QT_TRID_NOOP("TCom_Setting.Caption"), "Select send port"},
+    //% "Port(COM)"
+    {QT_TRID_NOOP("TCom_Setting.PortLabel"), "Port(COM)"},
+    //% "Baudrate"
+    {QT_TRID_NOOP("TCom_Setting.BaudLabel"), "Baudrate"},
+    //% "Send"
+    {QT_TRID_NOOP("TCom_Setting.OK"), "Send"},
+    //% "Cancel"
+    {QT_TRID_NOOP("TCom_Setting.Cancel"), "Cancel"},
+    //% "Entry"
+    {QT_TRID_NOOP("TCom_Setting.ListEdit"), "Entry"},
+    //% "Machine Name"
+    {QT_TRID_NOOP("TCom_Setting.machine_name"), "Machine Name"},
+    //% "Port Setting"
+    {QT_TRID_NOOP("TcommSettingForm.Caption"), "Port Setting"},
+    //% "Port No."
+    {QT_TRID_NOOP("TcommSettingForm.portRadioGroup"), "Port No."},
+    //% "Port 1"
+    {QT_TRID_NOOP("TcommSettingForm.Port1"), "Port 1"},
+    //% "Port 2"
+    {QT_TRID_NOOP("TcommSettingForm.Port2"), "Port 2"},
+    //% "Baud rate"
+    {QT_TRID_NOOP("TcommSettingForm.baudRadioGroup"), "Baud rate"},
+    //% "Serial port"
+    {QT_TRID_NOOP("TcommSettingForm.SerialPort"), "Serial port"},
+    //% "Communicate Speed"
+    {QT_TRID_NOOP("TcommSettingForm.Speed"), "Communicate Speed"},
+    //% "Ok"
+    {QT_TRID_NOOP("TcommSettingForm.btnCommSetOk"), "Ok"},
+    //% "Cancel"
+    {QT_TRID_NOOP("TcommSettingForm.btnCommSetCancel"), "Cancel"},
+    //% "Communication select"
+    {QT_TRID_NOOP("TfrmFromNowOn.Caption"), "Communication select"},
+    //% "Communication select"
+    {QT_TRID_NOOP("TfrmFromNowOn.rgCommuniSel"), "Communication select"},
+    //% "OK"
+    {QT_TRID_NOOP("TfrmFromNowOn.btnOk"), "OK"},
+    //% "From now on, this Tip won't be done"
+    {QT_TRID_NOOP("TfrmFromNowOn.cbFronOnNow"), "From now on, this Tip won't be done"},
+    //% "It can be set up with Options Menu later."
+    {QT_TRID_NOOP("TfrmFromNowOn.Label1"), "It can be set up with Options Menu later."},
 };
 
 const char* englishOf(const char* id) {

@@ -36,6 +36,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/app/SerialFrameDispatcher.h"
+#include "serial/app/SerialPatternSend.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TexportMessageForm.h"
 #include "serial/link/MachineConnection.h"
@@ -80,13 +81,7 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   connect(dispatcher_, &SerialFrameDispatcher::sendEnableRequested, this, &TMainForm::EnableSendAfterMachineError);
   connect(dispatcher_, &SerialFrameDispatcher::usbSendStopRequested, this, &TMainForm::StopUsbPatternSend);
   connect(btnCancel, &QPushButton::clicked, this, &TMainForm::btnCancelClick);
-  connectUsbPatternJobs();
-  // The link hands it every complete frame, in order; the machine's state goes back to the
-  // link, which keeps it for the ready check; replies go out without holding off input.
-  connection_->setFrameHandler([this](ByteView frame) {
-    framesArrived_ = true;
-    dispatcher_->dispatch(frame);
-  });
+  wireConnection();
   connect(dispatcher_, &SerialFrameDispatcher::machineStateReported, this,
           [this](int state) { connection_->setMachineState(state); });
   commMethod_ = S::readCommMethod(settings());
@@ -118,6 +113,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
 }
 
 TMainForm::~TMainForm() {
+  // A send still running ends first, while the window it fades and covers is whole.
+  delete serialSend_;
+  serialSend_ = nullptr;
   // The windows go with the frame; their going changes no controls any more.
   mdiArea->disconnect(this);
   for (QMdiSubWindow* window : mdiArea->subWindowList()) window->disconnect(this);
@@ -145,6 +143,7 @@ void TMainForm::FormCreate() {
   const bool remoteStart = S::readRemoteStart(store);
   const bool oneWay = S::readOneWayMachine(store);
   S::readUsbComNumber(store);
+  multiConnection_ = readBool(store, S::ComType, S::DefaultComType);
   // 2. Language; the texts come from the chosen module.
   ChooseLanguage();
   applyTexts();
@@ -155,8 +154,8 @@ void TMainForm::FormCreate() {
   // 4. The communication select dialog until the operator ticks "from now on".
   if (!readBool(store, S::FromNowOn, S::DefaultFromNowOn) && options_.firstStartDialog) {
     options_.firstStartDialog(*this);
-    state_.rs232c = S::readCommMethod(store) == S::cmRs232c;
     S::readUsbComNumber(store);
+    FollowFirstStartChoice();
   }
   // 5. Start mode: "REMOTE" exactly, else pattern mode with the machine type written back.
   if (remoteStart) {
@@ -257,10 +256,9 @@ void TMainForm::tbtnSendModeClick() {
   if (state_.simpleEdit) return;
   state_.remoteMode = false;
   refreshControls();
-  if (QMdiSubWindow* active = mdiArea->activeSubWindow()) {
-    const QString path = active->widget() ? active->widget()->windowFilePath() : QString();
-    if (!path.isEmpty()) setWindowTitle(path);
-  }
+  // The pattern windows are the sub-windows themselves: the path is the sub-window's.
+  const QString path = ActivePatternPath();
+  if (!path.isEmpty()) setWindowTitle(path);
 }
 
 void TMainForm::tbtnRemoteModeClick() {
@@ -414,6 +412,11 @@ void TMainForm::EndSessionCleanup() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A pattern send holds the window until it ends, unless the session is ending.
+  if (serialSend_ && !endingSession_) {
+    event->ignore();
+    return;
+  }
   // Pattern windows may refuse (unsaved changes the operator keeps); then the program runs on,
   // unless the session is ending.
   mdiArea->closeAllSubWindows();

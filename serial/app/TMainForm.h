@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "common/formats/DesignReader.h"
+#include "common/formats/SidecarPath.h"
 #include "serial/app/ControlStates.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
+#include "serial/app/SendPortChoice.h"
 #include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
@@ -40,9 +42,11 @@ class QTimer;
 class QToolBar;
 class QTranslator;
 class QtSettingsStore;
+class SerialPatternSend;
 class SettingsStore;
 class QWidget;
 class VolumeInfo;
+class WaitTimer;
 
 class TMainForm : public QMainWindow, public PatternHost {
   Q_OBJECT
@@ -85,6 +89,15 @@ class TMainForm : public QMainWindow, public PatternHost {
     // A new USB pattern send's wait for a cancelled job that is still finishing its piece,
     // the event loop running; none: until that job has ended, at most the given time.
     std::function<void(int milliseconds)> usbJobEndWait;
+    // The clock, timers and dialog of the Multi mode's port choice and of the port freeing
+    // before the settings dialogs; none: the real ones.
+    PortChoiceSetup portChoice;
+    // The serial pattern send's waits (1 s for the machine's state, 1 s at the end); none:
+    // real timers.
+    std::function<std::unique_ptr<WaitTimer>()> serialSendTimers;
+    // The Options, "Port Setting" and "Select send port" dialogs and the USB link they may
+    // start find the port names file (ComPortName.bin) here; empty: the data folder.
+    QString portNamesFolder;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -171,6 +184,32 @@ class TMainForm : public QMainWindow, public PatternHost {
   void SetMachineState(int state);
   int GetMachineState() const;
   MachineConnection& connection() const { return *connection_; }
+  // The port choice's setup (Options::portChoice).
+  const PortChoiceSetup& portChoiceSetup() const { return options_.portChoice; }
+  // The Multi connection mode: the port is chosen before each pattern send and remote mode.
+  bool IsMultiConnection() const { return multiConnection_; }
+  void SetMultiConnection(bool multi) { multiConnection_ = multi; }
+  // The connection method in use (0 RS-232C, 1 USB, 2 USB-COM).
+  int CommMethod() const { return commMethod_; }
+  bool IsPortOpen() const;
+  // The port watch and the receive poll run again (for the serial methods) after a dialog
+  // that freed the port.
+  void RestartPortWatch();
+  // The settings file the link dialogs read and write (the window's own).
+  QtSettingsStore& linkSettings() { return settings(); }
+  // Where the port names of the Multi mode are kept (ComPortName.bin in the data folder).
+  QString portNamesFile() const;
+  // Makes the running link follow the stored link settings: a serial link takes the new port
+  // and rate (its port closes, the watch opens the new one); another method replaces the
+  // link. True when a USB link that was up has been taken down (its pipes closed): the
+  // operator is then told to remove the cable.
+  bool ApplyLinkSettings();
+  // Starts the link over the machine's USB pipes when the running link is not that one.
+  // False when the device is not there; the running link is then left as it was.
+  bool StartUsbLink();
+  // The Options and "Port Setting" commands (File menu).
+  void Setting3Click();
+  void N232setting1Click();
   // The line-ready test before a pattern send and remote mode. The DSR check is never
   // switched on, and the modem lines are not read (pseudo-terminals and many adapters refuse
   // it): always true.
@@ -188,6 +227,19 @@ class TMainForm : public QMainWindow, public PatternHost {
   void ReportUsbSendResult(UsbJobResult result);
   void btnCancelClick();
   bool usbPatternSendRunning() const { return usbSend_.jobRunning; }
+
+  // The Send command (PatternSendCommand.cpp): the active pattern to the machine by the
+  // connection method, after the port choice of the Multi mode. The serial send runs on; its
+  // result box follows its end, then patternSendFinished.
+  void PatternSendClick();
+  // The serial send of the pattern at `path`; `done` gets the result from the event loop.
+  void SendPatternCom(const QString& path, std::function<void(TPatternSendResult)> done);
+  // The serial send in progress, or null.
+  SerialPatternSend* serialPatternSend() const { return serialSend_; }
+  // The path of the active pattern window's pattern; empty: none.
+  QString ActivePatternPath() const;
+  // Where the sends find a pattern's sidecar.
+  SidecarSearch PatternSidecarSearch() const;
 
   // One tick of the hand-over timer.
   void StartingOpenPatternTimer();
@@ -242,6 +294,10 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The closing steps have run (once per window).
   bool closeStepsRun() const { return closeStepsRun_; }
 
+ signals:
+  // A serial pattern send has ended and its result has been shown.
+  void patternSendFinished(int result);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -276,6 +332,11 @@ class TMainForm : public QMainWindow, public PatternHost {
   bool awaitCancelledUsbJob();
   // The link of the USB method gives the pattern send its jobs (UsbPatternSend.cpp).
   void connectUsbPatternJobs();
+  // Puts another link in place of the running one (LinkSettingsHost.cpp).
+  void adoptConnection(std::unique_ptr<MachineConnection> next, int method);
+  void wireConnection();
+  // The link the first start's choice names, before the link starts.
+  void FollowFirstStartChoice();
   // "USB is not ready..." is said once for a link lost during a pattern send, by whichever
   // notices first: the send's result or the link's failed command.
   bool tellUsbLossOnce();
@@ -297,7 +358,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   bool closeStepsRun_ = false;
   bool endingSession_ = false;
   bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it
-  int commMethod_ = 0;     // the connection method read at start
+  int commMethod_ = 0;     // the connection method in use
+  bool multiConnection_ = false;
 
   // The USB pattern send in progress.
   struct UsbSendState {
@@ -309,6 +371,7 @@ class TMainForm : public QMainWindow, public PatternHost {
     qint64 step = 3;
     qint64 shown = 0;  // bytes the bar shows
   };
+  SerialPatternSend* serialSend_ = nullptr;
   UsbPatternJobs usbJobs_;
   UsbSendState usbSend_;
   QEventLoop* usbJobEndLoop_ = nullptr;  // the wait for a cancelled job's end, while it runs

@@ -150,6 +150,7 @@ void TMainForm::buildToolBar() {
   modeGroup_->addAction(control(C::tbtnSendMode));
   connect(control(C::tbtnRemoteMode), &QAction::triggered, this, &TMainForm::tbtnRemoteModeClick);
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
+  connect(control(C::tbtnPatternSend), &QAction::triggered, this, &TMainForm::PatternSendClick);
 }
 
 void TMainForm::buildMenus() {
@@ -179,8 +180,8 @@ void TMainForm::buildMenus() {
   item(file, C::Revert1);
   item(file, C::Saveas1);
   file->addSeparator();
-  item(file, C::N232setting1);
-  item(file, C::Setting3);
+  connect(item(file, C::N232setting1), &QAction::triggered, this, &TMainForm::N232setting1Click);
+  connect(item(file, C::Setting3), &QAction::triggered, this, &TMainForm::Setting3Click);
   file->addSeparator();
   item(file, C::Print2);
   item(file, C::Printersetup2);
@@ -208,7 +209,7 @@ void TMainForm::buildMenus() {
   for (MainControl name : {C::sNeedle, C::sScale, C::sRepeat, C::sFrameout, C::sOffset}) item(parameter, name);
 
   QMenu* send = menu(C::PatternSend);
-  item(send, C::Send);
+  connect(item(send, C::Send), &QAction::triggered, this, &TMainForm::PatternSendClick);
   item(send, C::FrameCheckSend);
 
   bar->addAction(makeAction(C::EasyEdit1));

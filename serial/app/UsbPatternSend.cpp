@@ -11,8 +11,6 @@
 #include <utility>
 
 #include "common/formats/PatternSendPlan.h"
-#include "common/services/DataFolder.h"
-#include "common/services/MountTableVolumes.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/app/SerialFrameDispatcher.h"
@@ -96,12 +94,10 @@ TPatternSendResult TMainForm::SendPatternUsb(const QString& path) {
 
   // The plan reads the pattern and its sidecar first: a pattern that cannot be read sends
   // nothing at all.
-  static const MountTableVolumes mountTable;
   PatternSendSettings settings;
   settings.transport = PatternTransport::Usb;
   settings.twoWayMachine = !state_.oneWayMachine;
-  settings.sidecarSearch = SidecarSearch::serialProgram(options_.volumes ? options_.volumes : &mountTable,
-                                                        QFile::encodeName(DataFolder::path()).toStdString());
+  settings.sidecarSearch = PatternSidecarSearch();
   const PatternPlanOutcome outcome = planPatternSend(QFile::encodeName(path).toStdString(), settings);
   if (!outcome) {
     ShowMessage(this, QString::fromLatin1(SerialProgramTitle), message(MessageId::SPatternNotFound));

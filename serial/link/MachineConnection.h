@@ -31,6 +31,8 @@ class MachineConnection {
   virtual void pollReceive() = 0;
   virtual bool isPortOpen() const = 0;
   virtual void closePort() = 0;
+  // Blocks handed over are still going out (the serial port's queue); the USB link: never.
+  virtual bool writesPending() const { return false; }
 
   // Hands one block to the machine and answers at once: srOk queued, anything else refused
   // (nothing sent).

@@ -39,6 +39,15 @@ SerialLink::SerialLink(const SerialSettings::SerialLine& line, Clock clock, Time
 
 SerialLink::~SerialLink() { shutDown(); }
 
+void SerialLink::setLine(const SerialSettings::SerialLine& line) {
+  const bool changed = line.device != line_.device || line.baud != line_.baud;
+  line_ = line;
+  if (!changed) return;
+  closePort();
+  port_.CommName = QString::fromStdString(line_.device);
+  port_.SetBaudRate(static_cast<std::uint32_t>(line_.baud));
+}
+
 bool SerialLink::open() {
   if (port_.isOpen()) return true;
   if (auto error = port_.Open()) {

@@ -54,6 +54,9 @@ class SerialLink final : public SessionLink, public MachineConnection {
 
   const SerialSettings::SerialLine& line() const { return line_; }
   TComm& port() { return port_; }
+  // Another port or rate: the port closes when either changed, and the watch opens the new
+  // one at its next tick.
+  void setLine(const SerialSettings::SerialLine& line);
 
   // MachineConnection.
   bool usesSerialPort() const override { return true; }
@@ -63,6 +66,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   void pollReceive() override {}
   bool isPortOpen() const override { return portOpen_; }
   void closePort() override;
+  bool writesPending() const override { return blocksWaiting() > 0 || port_.bytesToWrite() > 0; }
   TSendResult send(ByteView block) override;
   TSendResult CheckMachineReady() override;
   int machineState() const override { return state_; }

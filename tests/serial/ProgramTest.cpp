@@ -100,6 +100,11 @@ TEST_F(SerialProgramFixture, ASecondStartHandsOverAnExistingPatternAndEndsWithOn
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   }
 
+  // The connection has been chosen before: no first start's choice waits for the operator.
+  {
+    QSettings stored(settingsFile(), QSettings::IniFormat);
+    stored.setValue(QStringLiteral("FROMNOWON/cbFromNowOn"), QStringLiteral("1"));
+  }
   auto first = start({QStringLiteral("--data-dir"), folder.filePath(QStringLiteral("data"))});
   ASSERT_TRUE(waitUntilRunning(*first));
 
@@ -146,6 +151,8 @@ TEST_F(SerialProgramFixture, TheLockOfAKilledInstanceDoesNotBlock) {
   ASSERT_TRUE(QFile::exists(lockPath()));  // left behind
   QFile::remove(settingsFile());
 
+  // A fresh start asks for the connection ("Communication select"); a hang-up while that
+  // choice waits ends the program cleanly all the same.
   auto next = start({QStringLiteral("--data-dir"), folder.filePath(QStringLiteral("data"))});
   ASSERT_TRUE(waitUntilRunning(*next));
   EXPECT_EQ(next->state(), QProcess::Running);

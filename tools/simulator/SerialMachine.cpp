@@ -8,7 +8,17 @@
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
 
+namespace {
+
+constexpr int PaceTick = 2;                // ms between paced reads
+constexpr double PaceCreditLimit = 8.0;    // ticks of credit an idle line keeps
+
+}  // namespace
+
 SerialMachine::SerialMachine(QObject* parent) : QObject(parent) {
+  paceTimer_.setTimerType(Qt::PreciseTimer);
+  paceTimer_.setInterval(PaceTick);
+  connect(&paceTimer_, &QTimer::timeout, this, &SerialMachine::readPaced);
   connect(&port_, &QSerialPort::readyRead, this, &SerialMachine::readAvailable);
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
@@ -53,9 +63,36 @@ void SerialMachine::resumeReading() {
   readAvailable();
 }
 
+void SerialMachine::paceReading(qint32 baud) {
+  pacedBaud_ = std::max<qint32>(0, baud);
+  paceCredit_ = 0;
+  paceClock_.start();
+  // The port takes no more from the line than a read or two: what the machine has not read
+  // stays in the line and holds the writer back, as a real line does.
+  port_.setReadBufferSize(pacedBaud_ > 0 ? 256 : 0);
+  if (pacedBaud_ > 0)
+    paceTimer_.start();
+  else
+    paceTimer_.stop();
+}
+
 void SerialMachine::readAvailable() {
-  if (!reading_ || !port_.isOpen()) return;
+  if (!reading_ || !port_.isOpen() || pacedBaud_ > 0) return;
   receive(port_.readAll());
+}
+
+void SerialMachine::readPaced() {
+  const double bytesPerMillisecond = pacedBaud_ / 10000.0;
+  paceCredit_ += static_cast<double>(paceClock_.nsecsElapsed()) / 1e6 * bytesPerMillisecond;
+  paceClock_.start();
+  // An idle line does not save up time for a burst later.
+  paceCredit_ = std::min(paceCredit_, PaceCreditLimit * PaceTick * bytesPerMillisecond);
+  if (!reading_ || !port_.isOpen()) return;
+  const qint64 allowed = std::min<qint64>(static_cast<qint64>(paceCredit_), port_.bytesAvailable());
+  if (allowed <= 0) return;
+  const QByteArray bytes = port_.read(allowed);
+  paceCredit_ -= static_cast<double>(bytes.size());
+  receive(bytes);
 }
 
 void SerialMachine::receive(QByteArray bytes) {

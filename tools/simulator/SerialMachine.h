@@ -7,10 +7,12 @@
 // Every byte it receives is kept in order, and apart from that the frames it recognised.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -40,6 +42,9 @@ class SerialMachine : public QObject {
   // The machine stops reading: what the PC writes stays in the line until it is full.
   void stopReading();
   void resumeReading();
+  // Reads no faster than a line at `baud` carries bytes (10 bits each): a pseudo-terminal has
+  // no rate of its own. 0: every byte as soon as it is there.
+  void paceReading(qint32 baud);
 
   // Another carrier than the serial port (the machine's USB pipes): what the machine sends
   // goes to write, a dropped line calls drop, and the carrier hands what it reads to
@@ -75,6 +80,7 @@ class SerialMachine : public QObject {
 
  private:
   void readAvailable();
+  void readPaced();
   void write(const QByteArray& bytes);
   void answer(const QByteArray& frame);
   Bytes page(int number) const;
@@ -91,6 +97,10 @@ class SerialMachine : public QObject {
   std::uint8_t errorCode_ = 0;
   qint64 dropAfter_ = -1;
   bool reading_ = true;
+  qint32 pacedBaud_ = 0;
+  QTimer paceTimer_;
+  QElapsedTimer paceClock_;
+  double paceCredit_ = 0;  // bytes the line could have carried since the last read
   QByteArray bytes_;
   QList<QByteArray> received_;
 };

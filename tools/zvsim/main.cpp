@@ -147,6 +147,7 @@ int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
   }
   out() << "opened " << parser.value("serial") << " at " << baud << " baud" << Qt::endl;
   if (stopAfter == 0) machine.stopReading();
+  if (parser.isSet("paced")) machine.paceReading(baud);
   logLineMachine(machine);
   QObject::connect(&machine, &SerialMachine::bytesArrived, [&machine, stopAfter](const QByteArray&) {
     if (stopAfter > 0 && machine.bytesReceived().size() >= stopAfter) {
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
                 "gets M \"PPN\" and one page).", "count", "1"},
       {"patterns", "This many patterns in the machine's memory.", "count", "0"},
       {"error-after", "Serial: send an 'E' frame with CODE once BYTES have been received.", "BYTES:CODE"},
+      {"paced", "Serial: read no faster than the baud rate lets bytes arrive (a pseudo-terminal has no rate)."},
       {"stop-reading-after", "Serial: stop reading once this many bytes have arrived (0: never read).", "bytes", "-1"},
   });
   addDesignReceiverOptions(parser);

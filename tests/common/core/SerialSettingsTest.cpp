@@ -140,3 +140,18 @@ TEST(SerialSettings, HandOverValues) {
   EXPECT_EQ(store.readText("TOOLSETTING", "ExportPtn"), std::nullopt);
   EXPECT_EQ(store.readText("TOOLSETTING", "IsExportPtn"), std::nullopt);
 }
+
+TEST(SerialSettings, NeedleCountRawForReadersHeldForControls) {
+  struct Case {
+    const char* stored;  // null: missing
+    int raw;
+    int forControls;
+  };
+  const Case cases[] = {{"20", 20, 15}, {"3", 3, 6}, {"9", 9, 9}, {nullptr, 15, 15}, {"x", 15, 15}};
+  for (const Case& c : cases) {
+    MemorySettingsStore store;
+    if (c.stored) store.writeText(S::NdlNumber.section, S::NdlNumber.name, c.stored);
+    EXPECT_EQ(S::readNeedleCount(store), c.raw) << (c.stored ? c.stored : "missing");
+    EXPECT_EQ(S::readNeedleCountForControls(store), c.forControls) << (c.stored ? c.stored : "missing");
+  }
+}
