@@ -3,6 +3,7 @@
 // machine link's timers and the keeper of the program's settings. It works in pattern mode
 // or remote mode; which command may be used follows from ControlStates.
 
+#include <QList>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
+#include "serial/app/TfrmFileOpen.h"
 #include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
@@ -85,6 +87,11 @@ class TMainForm : public QMainWindow, public PatternHost {
     // A new USB pattern send's wait for a cancelled job that is still finishing its piece,
     // the event loop running; none: until that job has ended, at most the given time.
     std::function<void(int milliseconds)> usbJobEndWait;
+    // The Open command's dialog: how it is run (none: modally) and the volumes it lists (none:
+    // the mounted ones); the standard beep (none: the system's).
+    std::function<int(TfrmFileOpen&)> runOpenDialog;
+    std::function<QList<OpenVolume>()> openVolumes;
+    std::function<void()> beep;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -208,6 +215,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
   void HandlePowerBroadcast(int event);
 
+  // "Pattern open": the Open dialog, then the chosen pattern (PatternOpenCommand.cpp).
+  void PatternOpen1Click();
   // "Pattern close": closes the active pattern window.
   void Close1Click();
 

@@ -150,6 +150,7 @@ void TMainForm::buildToolBar() {
   modeGroup_->addAction(control(C::tbtnSendMode));
   connect(control(C::tbtnRemoteMode), &QAction::triggered, this, &TMainForm::tbtnRemoteModeClick);
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
+  connect(control(C::tbtnOpen), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
 }
 
 void TMainForm::buildMenus() {
@@ -174,7 +175,7 @@ void TMainForm::buildMenus() {
   };
 
   QMenu* file = menu(C::File1);
-  item(file, C::PatternOpen1);
+  connect(item(file, C::PatternOpen1), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
   connect(item(file, C::Close1), &QAction::triggered, this, &TMainForm::Close1Click);
   item(file, C::Revert1);
   item(file, C::Saveas1);
