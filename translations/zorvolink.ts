@@ -1131,5 +1131,97 @@
         <source>Editing is finished.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmFileOpen.Caption">
+        <source>Open design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.ckbxPreview">
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.pbxPreview.Hint">
+        <source>Preview area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.dcbxDrive.Hint">
+        <source>Change disk drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.dlbxFolder.Hint">
+        <source>Cange folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.flbxFileList.Hint">
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Splitter1.Hint">
+        <source>Splitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.edOpenFileName.Hint">
+        <source>Pattern name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Colors">
+        <source>Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.gbEtcFunc">
+        <source>etc.func</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.cbEtcFunc">
+        <source>read / write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.btnOpenOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.btnOpenCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.btnOpenCancel.Hint">
+        <source>Without load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.rgDataFormat">
+        <source>Data format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.rgDataFormat.Hint">
+        <source>Data format select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Auto">
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Zorvo">
+        <source>Zorvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Brd">
+        <source>Brd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Zsk">
+        <source>Zsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.fcbxFileFilter.Hint">
+        <source>Disk format select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFileOpen.Label4">
+        <source>Disk format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SNotAccessible">
+        <source>is not accessible.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
