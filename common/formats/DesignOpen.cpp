@@ -146,7 +146,7 @@ DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadC
   data.colorChangeWorkList.clear();
   data.colorBlocks.clear();
   data.patternInfo = PatternInfo{};
-  data.header = SidecarHeader::Default(path.filename().string());
+  data.header = SidecarHeader::Default(path.filename().string(), context.defaultNameRule);
 
   const DesignReadResult read =
       readDesign(path, data.header, data.stitches, data.tapeDialect, SidecarPlacement::ByDriveKind, context);
