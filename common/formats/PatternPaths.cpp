@@ -26,19 +26,24 @@ std::filesystem::path TempCopyPath(const std::filesystem::path& folder, const st
   return folder / patternPath.filename();
 }
 
-TempSidecarRemoval DeleteTempSidecar(const std::filesystem::path& patternPath, const std::filesystem::path& dataFolder,
-                                     const VolumeInfo& volumes) {
+TempSidecarRemoval RemoveSidecarCopyIn(const std::filesystem::path& folder, const std::filesystem::path& patternPath) {
   TempSidecarRemoval removal;
-  const std::string_view folderName = TempSidecarFolderFor(volumes.DriveKindOf(patternPath));
-  if (folderName.empty() || dataFolder.empty() || patternPath.filename().empty()) return removal;
+  if (folder.empty() || patternPath.filename().empty()) return removal;
   // Looked up as a reader finds it, so the copy a reader or a save used is the one that goes.
-  const SidecarLookup lookup = findSidecar(dataFolder / std::string(folderName) / patternPath.filename());
+  const SidecarLookup lookup = findSidecar(folder / patternPath.filename());
   if (!lookup.found) return removal;
   std::error_code error;
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(*lookup.found, error))) return removal;
   if (std::filesystem::remove(*lookup.found, error)) removal.removed = *lookup.found;
   removal.error = error;
   return removal;
+}
+
+TempSidecarRemoval DeleteTempSidecar(const std::filesystem::path& patternPath, const std::filesystem::path& dataFolder,
+                                     const VolumeInfo& volumes) {
+  const std::string_view folderName = TempSidecarFolderFor(volumes.DriveKindOf(patternPath));
+  if (folderName.empty() || dataFolder.empty()) return {};
+  return RemoveSidecarCopyIn(dataFolder / std::string(folderName), patternPath);
 }
 
 std::filesystem::path OpenPatternList::KeyOf(const std::filesystem::path& patternPath) {

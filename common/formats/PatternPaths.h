@@ -38,6 +38,10 @@ struct TempSidecarRemoval {
   explicit operator bool() const { return !error; }
 };
 
+// Removes the sidecar of the pattern's file name (any letter case) from `folder`, if it is a
+// regular file there.
+TempSidecarRemoval RemoveSidecarCopyIn(const std::filesystem::path& folder, const std::filesystem::path& patternPath);
+
 // Removes the temporary sidecar of a pattern, if it has one: by the pattern's volume, the
 // sidecar of its file name (any letter case) in that volume's temporary folder below
 // `dataFolder`. Only a regular file goes; a link or folder of that name stays.
