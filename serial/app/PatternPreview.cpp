@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/formats/DefaultSidecar.h"
 #include "common/formats/DesignDrawing.h"
 #include "common/formats/DesignFileKind.h"
 #include "common/formats/SidecarHeader.h"
@@ -15,11 +16,9 @@
 PatternPreview loadPatternPreview(const PatternPreviewRequest& request) {
   PatternPreview preview;
   if (designFileKindOf(request.path) == DesignFileKind::None) return preview;
-  DesignReadContext context;
-  context.settings = request.settings.get();
-  context.volumes = request.volumes;
-  context.temporaryRoot = request.temporaryRoot;
-  SidecarHeader header = SidecarHeader::Default(request.path.filename().string());
+  const DesignReadContext context =
+      DesignReadContext::serialProgram(request.settings.get(), request.volumes, request.temporaryRoot);
+  SidecarHeader header = FillDefaultSidecarHeader(request.path.filename().string());
   StitchList list;
   if (!readDesign(request.path, header, list, request.tapeDialect, SidecarPlacement::ByDriveKind, context))
     return preview;

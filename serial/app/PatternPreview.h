@@ -22,7 +22,7 @@ struct PatternPreviewRequest {
   std::filesystem::path path;
   TapeDialect tapeDialect = TapeDialect::Auto;
   QSize box;
-  // What the read needs; `settings` is a copy the worker owns.
+  // What the serial program's read needs; `settings` is a copy the worker owns.
   std::shared_ptr<const MemorySettingsStore> settings;
   const VolumeInfo* volumes = nullptr;
   std::filesystem::path temporaryRoot;

@@ -35,16 +35,13 @@ class WaitCursor {
 PatternWindows::PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext, Hooks hooks)
     : area_(&area), host_(host), readContext_(std::move(readContext)), hooks_(std::move(hooks)) {}
 
-QString PatternWindows::PatternKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
-
 bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDialect) {
   if (!area_ || path.isEmpty()) return false;
-  const QString key = PatternKey(path);
-  if (openList_.contains(key)) {
+  const std::filesystem::path file = ::OpenPatternList::KeyOf(QFile::encodeName(path).toStdString());
+  if (openList_.Contains(file)) {
     ShowInformation(area_->window(), message(MessageId::SPatternAlreadyOpen));
     return false;
   }
-  const std::filesystem::path file(QFile::encodeName(key).toStdString());
   if (designFileKindOf(file) == DesignFileKind::None) return false;
 
   WaitCursor waiting;
@@ -58,9 +55,12 @@ bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDial
   // A maximised pattern window makes room for the new one.
   if (QMdiSubWindow* active = area_->activeSubWindow(); active && active->isMaximized()) active->showNormal();
   auto* window = new TViewForm(host_, std::move(document));
-  openList_ << key;
-  // The path leaves the list when the window closes (or goes without closing).
-  const auto release = [this, key] { openList_.removeOne(key); };
+  openList_.IsPatternOpen(file);
+  // The path leaves the list when the window closes (or goes without closing), and the
+  // pattern's temporary sidecar goes with it.
+  const auto release = [this, file] {
+    if (openList_.Contains(file)) ReleaseTempCopy(openList_, file, readContext_ ? readContext_() : DesignReadContext{});
+  };
   QObject::connect(window, &TViewForm::closed, &guard_, release);
   QObject::connect(window, &QObject::destroyed, &guard_, release);
   window->SetSimpleEditView(host_.SimpleEditShown());
@@ -73,7 +73,8 @@ bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDial
   window->FormActivate();
   lastOpened_ = window;
 
-  if (way == OpenWay::Command && hooks_.createMissingSidecar) hooks_.createMissingSidecar(file, context);
+  if (way == OpenWay::Command && hooks_.createMissingSidecar)
+    hooks_.createMissingSidecar(file, context, &window->Data().header);
   if (!context.temporaryRoot.empty()) {
     std::error_code ignored;
     std::filesystem::remove(context.temporaryRoot / PatternSendCopy, ignored);
@@ -85,6 +86,10 @@ bool PatternWindows::OpenPatternFile(const QString& path) { return Open(path, Op
 
 bool PatternWindows::OpenChosenPattern(const QString& path, TapeDialect tapeDialect) {
   return Open(path, OpenWay::Command, tapeDialect);
+}
+
+void PatternWindows::DeleteTempSidecars() {
+  zorvolink::DeleteTempSidecars(openList_, readContext_ ? readContext_() : DesignReadContext{});
 }
 
 void PatternWindows::OpenDroppedFiles(const QStringList& paths) {

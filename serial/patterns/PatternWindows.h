@@ -14,9 +14,10 @@
 #include <functional>
 
 #include "common/formats/DesignReader.h"
+#include "common/formats/PatternPaths.h"
 #include "common/formats/TapeDialect.h"
-#include "serial/patterns/MissingSidecar.h"
 #include "serial/patterns/PatternFiles.h"
+#include "serial/patterns/PatternSidecars.h"
 #include "serial/patterns/TViewForm.h"
 
 class PatternHost;
@@ -28,9 +29,13 @@ enum class OpenWay { Command, Drop, HandOver };
 
 // What opening asks of the rest of the program.
 struct PatternOpenHooks {
-  // The Open command's default sidecar for a pattern without one (empty: nothing is written).
-  std::function<void(const std::filesystem::path& design, const DesignReadContext&)> createMissingSidecar =
-      CreateMissingSidecar;
+  // The Open command's default sidecar for a pattern without one, which also becomes the
+  // window's record (empty: nothing is written).
+  std::function<void(const std::filesystem::path& design, const DesignReadContext&, SidecarHeader* windowHeader)>
+      createMissingSidecar = [](const std::filesystem::path& design, const DesignReadContext& context,
+                                SidecarHeader* windowHeader) {
+        CreateMissingSidecar(design, context, windowHeader);
+      };
 };
 
 class PatternWindows final : public PatternFiles {
@@ -49,13 +54,11 @@ class PatternWindows final : public PatternFiles {
   bool OpenChosenPattern(const QString& path, TapeDialect tapeDialect) override;
   // Opens the dropped files in their order; the first one of no design kind ends the drop.
   void OpenDroppedFiles(const QStringList& paths) override;
-  // The temporary sidecar copies come with the pattern paths' own module.
-  void DeleteTempSidecars() override {}
+  // The temporary sidecars of every open pattern.
+  void DeleteTempSidecars() override;
 
   // The absolute, cleaned paths of the open patterns, in the order they were opened.
-  const QStringList& OpenPatternList() const { return openList_; }
-  // The form in which a path is compared with the open list.
-  static QString PatternKey(const QString& path);
+  const ::OpenPatternList& OpenPatterns() const { return openList_; }
 
   // The window the last successful open showed.
   TViewForm* LastOpened() const { return lastOpened_; }
@@ -65,7 +68,7 @@ class PatternWindows final : public PatternFiles {
   PatternHost& host_;
   ReadContextSource readContext_;
   Hooks hooks_;
-  QStringList openList_;
+  ::OpenPatternList openList_;
   QObject guard_;  // ends the windows' connections to this object with it
   QPointer<TViewForm> lastOpened_;
 };

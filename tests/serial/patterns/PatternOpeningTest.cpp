@@ -78,6 +78,8 @@ class PatternOpeningFixture : public SerialMainFormFixture {
     return qt(folder_ / name);
   }
   PatternWindows& windows(TMainForm& form) { return static_cast<PatternWindows&>(form.patternFiles()); }
+  std::vector<std::filesystem::path> openList(TMainForm& form) { return windows(form).OpenPatterns().Paths(); }
+  std::vector<std::filesystem::path> only(const QString& path) { return {path.toStdString()}; }
   int windowCount(TMainForm& form) { return static_cast<int>(form.mdiArea->subWindowList().size()); }
 
   TempFolder folder_;
@@ -101,7 +103,7 @@ TEST_F(PatternOpeningFixture, ThePathOpenTwiceIsToldAndKeepsOneWindow) {
     EXPECT_EQ(box.caption, QStringLiteral("INFORMATION"));
     EXPECT_EQ(box.text, QStringLiteral("Pattern has already been opened."));
   }
-  EXPECT_EQ(windows(*form).OpenPatternList(), QStringList{PatternWindows::PatternKey(path)});
+  EXPECT_EQ(openList(*form), only(path));
 }
 
 TEST_F(PatternOpeningFixture, APatternClosedOpensAgain) {
@@ -111,10 +113,10 @@ TEST_F(PatternOpeningFixture, APatternClosedOpensAgain) {
   ASSERT_TRUE(form->patternFiles().OpenPatternFile(path));
   // Closed, and opened again before the window is even deleted.
   windows(*form).LastOpened()->close();
-  EXPECT_TRUE(windows(*form).OpenPatternList().isEmpty());
+  EXPECT_TRUE(openList(*form).empty());
   EXPECT_TRUE(form->patternFiles().OpenPatternFile(path));
   EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_EQ(windows(*form).OpenPatternList().size(), 1);
+  EXPECT_EQ(openList(*form).size(), 1u);
 }
 
 TEST_F(PatternOpeningFixture, TheCommandReadsInTheChosenFormWhileADropDetects) {
@@ -150,7 +152,7 @@ TEST_F(PatternOpeningFixture, ADropEndsAtTheFirstFileOfNoDesignKind) {
   writeBytes(folder_ / "b.dst", dst);
   form->patternFiles().OpenDroppedFiles({a, qt(folder_ / "notes.txt"), qt(folder_ / "b.dst")});
   EXPECT_EQ(windowCount(*form), 1);
-  EXPECT_EQ(windows(*form).OpenPatternList(), QStringList{PatternWindows::PatternKey(a)});
+  EXPECT_EQ(openList(*form), only(a));
   // The DST opens by itself, read-only.
   form->patternFiles().OpenDroppedFiles({qt(folder_ / "b.dst")});
   ASSERT_EQ(windowCount(*form), 2);
@@ -182,7 +184,7 @@ TEST_F(PatternOpeningFixture, OnlyTheCommandWritesADefaultSidecarAndOnlyWhereItC
     } else {
       form->patternFiles().OpenPatternFile(path);
     }
-    ASSERT_TRUE(windows(*form).OpenPatternList().contains(PatternWindows::PatternKey(path)));
+    ASSERT_TRUE(windows(*form).OpenPatterns().Contains(path.toStdString()));
     const auto sidecar = folder_ / (std::string(c.name) + ".zv1");
     ASSERT_EQ(std::filesystem::exists(sidecar), c.written);
     if (c.written) {
@@ -208,7 +210,7 @@ TEST_F(PatternOpeningFixture, FilesThatCannotBeReadLeaveNoWindowAndNoEntryWhiche
     chosenName = QString::fromLatin1(name);
     form->PatternOpen1Click();
     EXPECT_EQ(windowCount(*form), 0);
-    EXPECT_TRUE(windows(*form).OpenPatternList().isEmpty());
+    EXPECT_TRUE(openList(*form).empty());
     EXPECT_FALSE(std::filesystem::exists(folder_ / (std::string(name).substr(0, std::string(name).find('.')) + ".zv1")));
   }
 }
