@@ -12,6 +12,7 @@
 
 #include "common/formats/SidecarHeader.h"
 #include "common/formats/TapeEncoder.h"
+#include "common/services/DataFolder.h"
 #include "common/widgets/Messages.h"
 #include "serial/app/TfrmFileOpen.h"
 #include "serial/patterns/PatternWindows.h"
@@ -240,6 +241,36 @@ TEST_F(PatternOpeningFixture, TheOpenCommandIsConnectedToTheMenuAndTheToolButton
   connected->control(MainControl::PatternOpen1)->trigger();
   connected->control(MainControl::tbtnOpen)->trigger();
   EXPECT_EQ(runs, 2);
+}
+
+TEST_F(PatternOpeningFixture, ClosingReleasesTheTemporarySidecarOfReadOnlyMediaOnly) {
+  TempFolder data;
+  const QString before = DataFolder::path();
+  ASSERT_TRUE(DataFolder::set(qt(data.path())));
+  struct Restore {
+    QString folder;
+    ~Restore() { DataFolder::set(folder); }
+  } restore{before};
+  const auto copies = data.path() / "zvoctemp300";
+  std::filesystem::create_directories(copies);
+  auto form = makeForm();
+  const struct {
+    const char* name;
+    DriveKind kind;
+    bool removed;
+  } cases[] = {{"cd", DriveKind::CdRom, true}, {"fixed", DriveKind::Fixed, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    volumes.kind = c.kind;
+    const auto copy = copies / (std::string(c.name) + ".zv1");
+    writeBytes(copy, Bytes(SidecarOffset::Size, 0));
+    // A finished read also removes the pattern assembled for a send.
+    writeBytes(data.path() / "zv1ptn.tmp", Bytes{1, 2, 3});
+    ASSERT_TRUE(form->patternFiles().OpenPatternFile(pattern(std::string(c.name) + ".tap")));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "zv1ptn.tmp"));
+    windows(*form).LastOpened()->close();
+    EXPECT_EQ(std::filesystem::exists(copy), !c.removed);
+  }
 }
 
 }  // namespace
