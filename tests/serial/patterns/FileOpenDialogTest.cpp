@@ -119,6 +119,9 @@ TEST_F(FileOpenDialogFixture, AMixedCaseTapIsPreviewedAsTapAfterADst) {
   EXPECT_EQ(dialog->lbStitches->text(), QStringLiteral("3"));
   EXPECT_EQ(dialog->lbColor->text(), QStringLiteral("2"));
   EXPECT_FALSE(allWhite(dialog->pbxPreview->grab().toImage()));
+  // For review: the dialog with its preview.
+  QDir().mkpath(QStringLiteral("/tmp/pattern-shots"));
+  dialog->grab().save(QStringLiteral("/tmp/pattern-shots/open-design.png"));
   // The file list shows the four kinds only, sorted by name.
   auto* model = static_cast<QFileSystemModel*>(dialog->flbxFileList->model());
   const QModelIndex root = dialog->flbxFileList->rootIndex();
