@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "common/core/SerialSettings.h"
 #include "common/formats/DesignReport.h"
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
     options.placement = SidecarPlacement::ByDriveKind;
     options.rulesName = "serial";
   }
-  for (const QString& file : arguments)
-    std::fputs(describeDesign(QFile::encodeName(file).toStdString(), options).c_str(), stdout);
+  for (const QString& file : arguments) {
+    // Written whole: a name field of a sidecar may hold zero bytes.
+    const std::string report = describeDesign(QFile::encodeName(file).toStdString(), options);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+  }
   return 0;
 }
