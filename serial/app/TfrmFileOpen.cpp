@@ -30,6 +30,9 @@ namespace S = SerialSettings;
 
 namespace {
 
+// Zv1Wr as the dialog reads it when none is stored.
+constexpr int OpenDialogDefaultZv1Wr = 0;
+
 // The paint box of the preview: white, the preview's picture on it while the preview is valid.
 class PreviewBox final : public QWidget {
  public:
@@ -79,7 +82,9 @@ TfrmFileOpen::TfrmFileOpen(SettingsStore& settings, const QString& folder, Optio
   // FormCreate: the tape form and the sidecar switch from the settings, the preview on.
   const int format = readInt(settings_, S::DataFmt, S::DefaultDataFmt);
   rgDataFormatClick(format >= 0 && format <= 3 ? format : 0);
-  if (readInt(settings_, S::Zv1Wr, S::DefaultZv1Wr) == 0) {
+  // Unlike the main window, the dialog takes a Zv1Wr never stored as 0: a first open ticks the
+  // switch, and the tick stores 0 for both.
+  if (readInt(settings_, S::Zv1Wr, OpenDialogDefaultZv1Wr) == 0) {
     cbEtcFunc->setChecked(true);
     cbEtcFuncClick();
   }

@@ -184,6 +184,23 @@ TEST_F(FileOpenDialogFixture, ReadWriteWritesBothSidecarSwitches) {
   EXPECT_EQ(readInt(settings, S::Zv1Wr, -1), 0);
 }
 
+TEST_F(FileOpenDialogFixture, ReadWriteIsTickedWhenNoSwitchIsStored) {
+  // The dialog reads Zv1Wr with the default 0: a first open ticks "read / write" and stores 0
+  // for both switches; a stored 1 leaves it clear and writes nothing.
+  {
+    auto dialog = makeDialog();
+    EXPECT_TRUE(dialog->cbEtcFunc->isChecked());
+    EXPECT_EQ(readInt(settings, S::Zv1Rd, -1), 0);
+    EXPECT_EQ(readInt(settings, S::Zv1Wr, -1), 0);
+  }
+  writeInt(settings, S::Zv1Wr, 1);
+  writeInt(settings, S::Zv1Rd, 1);
+  auto dialog = makeDialog();
+  EXPECT_FALSE(dialog->cbEtcFunc->isChecked());
+  EXPECT_EQ(readInt(settings, S::Zv1Rd, -1), 1);
+  EXPECT_EQ(readInt(settings, S::Zv1Wr, -1), 1);
+}
+
 TEST_F(FileOpenDialogFixture, OkWithoutAChosenNameOnlyBeeps) {
   ASSERT_TRUE(writeTapeFile(listOf({R::ColourChange(1), R::Move(5, 5), R::End()}), TapeDialect::Zorvo,
                             folder.path() / "a.tap")
