@@ -28,6 +28,7 @@ class CountingPatternFiles final : public PatternFiles {
     ++opened;
     return true;
   }
+  bool OpenChosenPattern(const QString&, TapeDialect) override { return false; }
   void OpenDroppedFiles(const QStringList&) override {}
   void DeleteTempSidecars() override {}
   int opened = 0;

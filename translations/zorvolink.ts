@@ -1131,168 +1131,96 @@
         <source>Editing is finished.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.Caption">
-        <source>Options</source>
+    <message id="TfrmFileOpen.Caption">
+        <source>Open design</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.rgType">
-        <source>Machine type</source>
+    <message id="TfrmFileOpen.ckbxPreview">
+        <source>Preview</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.TwoWay">
-        <source>Compatible with ZORVO Link</source>
+    <message id="TfrmFileOpen.pbxPreview.Hint">
+        <source>Preview area</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.Past">
-        <source>Incompatible with ZORVO Link</source>
+    <message id="TfrmFileOpen.dcbxDrive.Hint">
+        <source>Change disk drive</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.gbNeedleType">
-        <source>Number of Needle</source>
+    <message id="TfrmFileOpen.dlbxFolder.Hint">
+        <source>Cange folder</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.rgCommunication">
-        <source>Communication</source>
+    <message id="TfrmFileOpen.flbxFileList.Hint">
+        <source>Pattern</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.rgBorer">
-        <source>Borer</source>
+    <message id="TfrmFileOpen.Splitter1.Hint">
+        <source>Splitter</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.Borer">
-        <source>Borer</source>
+    <message id="TfrmFileOpen.edOpenFileName.Hint">
+        <source>Pattern name</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.NoBorer">
-        <source>No Borer</source>
+    <message id="TfrmFileOpen.Colors">
+        <source>Colors</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.rgConnectMode">
-        <source>Connection mode</source>
+    <message id="TfrmFileOpen.gbEtcFunc">
+        <source>etc.func</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.Single">
-        <source>Single</source>
+    <message id="TfrmFileOpen.cbEtcFunc">
+        <source>read / write</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.Multi">
-        <source>Multi</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmModeSetting.EntryMachineList">
-        <source>Entry</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmModeSetting.btnModSetOk">
+    <message id="TfrmFileOpen.btnOpenOk">
         <source>Ok</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmModeSetting.btnModeSetCancel">
+    <message id="TfrmFileOpen.btnOpenCancel">
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="SUSBcablePull">
-        <source>Remove a cable after you finished this software.</source>
+    <message id="TfrmFileOpen.btnOpenCancel.Hint">
+        <source>Without load</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="ComPortName.WriteFailed">
-        <source>The machine names could not be saved in %1: %2</source>
+    <message id="TfrmFileOpen.rgDataFormat">
+        <source>Data format</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.Caption">
-        <source>Select send port</source>
+    <message id="TfrmFileOpen.rgDataFormat.Hint">
+        <source>Data format select</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.PortLabel">
-        <source>Port(COM)</source>
+    <message id="TfrmFileOpen.Auto">
+        <source>Auto</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.BaudLabel">
-        <source>Baudrate</source>
+    <message id="TfrmFileOpen.Zorvo">
+        <source>Zorvo</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.OK">
-        <source>Send</source>
+    <message id="TfrmFileOpen.Brd">
+        <source>Brd</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.Cancel">
-        <source>Cancel</source>
+    <message id="TfrmFileOpen.Zsk">
+        <source>Zsk</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.ListEdit">
-        <source>Entry</source>
+    <message id="TfrmFileOpen.fcbxFileFilter.Hint">
+        <source>Disk format select</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TCom_Setting.machine_name">
-        <source>Machine Name</source>
+    <message id="TfrmFileOpen.Label4">
+        <source>Disk format</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TcommSettingForm.Caption">
-        <source>Port Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.portRadioGroup">
-        <source>Port No.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.Port1">
-        <source>Port 1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.Port2">
-        <source>Port 2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.baudRadioGroup">
-        <source>Baud rate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.SerialPort">
-        <source>Serial port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.Speed">
-        <source>Communicate Speed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.btnCommSetOk">
-        <source>Ok</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TcommSettingForm.btnCommSetCancel">
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFromNowOn.Caption">
-        <source>Communication select</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFromNowOn.rgCommuniSel">
-        <source>Communication select</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFromNowOn.btnOk">
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFromNowOn.cbFronOnNow">
-        <source>From now on, this Tip won&apos;t be done</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFromNowOn.Label1">
-        <source>It can be set up with Options Menu later.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="SNowEditing">
-        <source>Now is editing pattern! Please save pattern.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TprogForm.Caption">
-        <source>Progress</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TprogForm.btnCansel">
-        <source>Cancel</source>
+    <message id="SNotAccessible">
+        <source>is not accessible.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +77,28 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
   return true;
 }
 
-bool AtomicFileWriter::Commit() {
+namespace {
+// Renames without replacing: renameat2 where the file system has it, else a hard link (which
+// never replaces either), else a check just before an ordinary rename (file systems without
+// links, such as FAT on removable media).
+int renameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) == 0) {
+    ::unlink(from);
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  struct stat existing {};
+  if (::lstat(to, &existing) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+}  // namespace
+
+bool AtomicFileWriter::Commit(bool replaceExisting) {
   if (handle_ == -1) {
     if (!failed_) fail("file not open", EBADF);
     return false;
@@ -88,7 +110,9 @@ bool AtomicFileWriter::Commit() {
     Discard();
     return false;
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  const int renamed = replaceExisting ? ::rename(temporary_.c_str(), target_.c_str())
+                                     : renameNoReplace(temporary_.c_str(), target_.c_str());
+  if (renamed != 0) {
     fail("rename failed", errno);
     Discard();
     return false;

@@ -22,7 +22,8 @@ class AtomicFileWriter {
   bool Write(const void* data, std::size_t size);
   bool Write(ByteView bytes) { return Write(bytes.data(), bytes.size()); }
   // Flushes and renames into place. False when any step failed; the target is then untouched.
-  bool Commit();
+  // `replaceExisting` false: a file already at the target stays and the commit fails (EEXIST).
+  bool Commit(bool replaceExisting = true);
   // Drops the temporary file; the target stays untouched.
   void Discard();
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/formats/DesignFile.h"
+#include "common/formats/PatternPaths.h"
 #include "common/formats/SidecarPath.h"
 
 namespace {
@@ -146,7 +147,7 @@ DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadC
   data.colorChangeWorkList.clear();
   data.colorBlocks.clear();
   data.patternInfo = PatternInfo{};
-  data.header = SidecarHeader::Default(path.filename().string());
+  data.header = SidecarHeader::Default(path.filename().string(), context.defaultNameRule);
 
   const DesignReadResult read =
       readDesign(path, data.header, data.stitches, data.tapeDialect, SidecarPlacement::ByDriveKind, context);
@@ -188,9 +189,5 @@ DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadC
 void DiscardTempSidecar(const std::filesystem::path& designPath, const std::filesystem::path& startFolder,
                         const VolumeInfo& volumes) {
   if (volumes.DriveKindOf(designPath) != DriveKind::CdRom || startFolder.empty()) return;
-  std::error_code ignored;
-  const std::filesystem::path copy = startFolder / "zvoctemp" / sidecarPathFor(designPath).filename();
-  // Only a plain file of ours goes; whatever else has that name stays.
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(copy, ignored)))
-    std::filesystem::remove(copy, ignored);
+  RemoveSidecarCopyIn(startFolder / "zvoctemp", designPath);
 }

@@ -83,8 +83,8 @@ struct DesignOpenResult {
 
 // Reads the design at `path` into `data`: kind by extension (a path of no design kind is read
 // as tape), tape form `data.tapeDialect` (Auto: detected from the file), the sidecar record from
-// the defaults of the file's name overwritten by the design's sidecar, then the analysis. On
-// success the stitch list is rewound, `designOpen` is set, the drawing cells are reset (jump
+// the defaults of the file's name (context.defaultNameRule) overwritten by the design's
+// sidecar, then the analysis. On success the stitch list is rewound, `designOpen` is set, the drawing cells are reset (jump
 // lines on, Each and dot size off; needle-down points as they were) and `readOnly` tells the
 // DST family. On failure `designOpen` is false and the stitch list and blocks are empty.
 DesignOpenResult OpenDesign(const std::filesystem::path& path, const DesignReadContext& context,

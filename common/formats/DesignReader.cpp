@@ -1,5 +1,7 @@
 #include "common/formats/DesignReader.h"
 
+#include "common/core/SerialSettings.h"
+#include "common/core/Settings.h"
 #include "common/formats/BlockColourRule.h"
 #include "common/formats/NeedleColours.h"
 #include "common/formats/TapeDecoder.h"
@@ -17,8 +19,10 @@ DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader
   search.placement = placement;
   search.volumes = context.volumes;
   search.temporaryRoot = context.temporaryRoot;
+  search.readOnlyMediaFolder = context.readOnlyMediaFolder;
   Bytes sidecar;
-  if (const auto location = locateSidecar(path, search)) {
+  const auto location = context.readSidecars ? locateSidecar(path, search) : std::nullopt;
+  if (location) {
     // Only the record's bytes matter; a longer file's tail is never looked at.
     DesignFileBytes read = readDesignPrefix(*location, SidecarOffset::Size);
     if (read) {
@@ -33,6 +37,34 @@ DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader
   if (result.sidecar) copySidecarInto(header, sidecar, policy.sidecarExtent);
   list.Rewind();
   return result;
+}
+
+DesignReadContext DesignReadContext::serialProgram(const SettingsStore* settings, const VolumeInfo* volumes,
+                                                    std::filesystem::path dataFolder) {
+  DesignReadContext context;
+  context.settings = settings;
+  context.volumes = volumes;
+  context.temporaryRoot = std::move(dataFolder);
+  const int zv1Rd = settings ? readInt(*settings, SerialSettings::Zv1Rd, SerialSettings::DefaultZv1Rd)
+                             : SerialSettings::DefaultZv1Rd;
+  context.readSidecars = zv1Rd == 0;
+  context.readOnlyMediaFolder = SidecarSearch::serialProgram(volumes, {}).readOnlyMediaFolder;
+  context.dstFamilyKeepsZeroLengthJumps = true;
+  context.defaultNameRule = SidecarNameRule::Serial;
+  // The rest is the shared decoder's, for both programs: a Zorvo record 00 00 00 is a null
+  // stitch; Brd, Zsk, .dsb and .dsz magnitudes are read unsigned and anything over 121 is
+  // split; a split record's control is entered once; blocks after 250 keep their counter
+  // colour and needles 16..63 give colour 0; a partial last record is ignored; the needle
+  // colours are one snapshot of NDLCOL per read (NeedleColours), and the writers replace
+  // files atomically and report failure.
+  return context;
+}
+
+TapeReadPolicy readPolicyFor(DesignFileKind kind, TapeDialect tapDialect, const DesignReadContext& context) {
+  TapeReadPolicy policy = TapeReadPolicy::ForKind(kind, tapDialect);
+  if (kind == DesignFileKind::Dst || kind == DesignFileKind::Dsb || kind == DesignFileKind::Dsz)
+    policy.keepZeroLengthJumps = context.dstFamilyKeepsZeroLengthJumps;
+  return policy;
 }
 
 TNewZorvoTape::TNewZorvoTape(StitchList& list, DesignReadContext context)
@@ -75,29 +107,38 @@ WriteResult TNewZorvoTape::WriteZskTape(const std::filesystem::path& path) const
 
 TTajimaDST::TTajimaDST(StitchList& list, DesignReadContext context) : list_(list), context_(std::move(context)) {}
 
+namespace {
+DesignReadResult readDstFamily(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
+                               DesignFileKind kind, SidecarPlacement placement, const DesignReadContext& context,
+                               std::uint32_t& needleZeroNumber) {
+  return readTapeDesign(path, header, list, readPolicyFor(kind, TapeDialect::Auto, context), placement, context,
+                        needleZeroNumber);
+}
+}  // namespace
+
 DesignReadResult TTajimaDST::ReadDstFile(const std::filesystem::path& path, SidecarHeader& header) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Dst(), SidecarPlacement::ByDriveKind, context_,
-                        needleZeroNumber_);
+  return readDstFamily(path, header, list_, DesignFileKind::Dst, SidecarPlacement::ByDriveKind, context_,
+                       needleZeroNumber_);
 }
 DesignReadResult TTajimaDST::ReadDsbFile(const std::filesystem::path& path, SidecarHeader& header) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsb(), SidecarPlacement::ByDriveKind, context_,
-                        needleZeroNumber_);
+  return readDstFamily(path, header, list_, DesignFileKind::Dsb, SidecarPlacement::ByDriveKind, context_,
+                       needleZeroNumber_);
 }
 DesignReadResult TTajimaDST::ReadDszFile(const std::filesystem::path& path, SidecarHeader& header) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsz(), SidecarPlacement::ByDriveKind, context_,
-                        needleZeroNumber_);
+  return readDstFamily(path, header, list_, DesignFileKind::Dsz, SidecarPlacement::ByDriveKind, context_,
+                       needleZeroNumber_);
 }
 DesignReadResult TTajimaDST::ReadDstPlain(const std::filesystem::path& path, SidecarHeader& header) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Dst(), SidecarPlacement::BesideDesign, context_,
-                        needleZeroNumber_);
+  return readDstFamily(path, header, list_, DesignFileKind::Dst, SidecarPlacement::BesideDesign, context_,
+                       needleZeroNumber_);
 }
 DesignReadResult TTajimaDST::ReadDsbPlain(const std::filesystem::path& path, SidecarHeader& header) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsb(), SidecarPlacement::BesideDesign, context_,
-                        needleZeroNumber_);
+  return readDstFamily(path, header, list_, DesignFileKind::Dsb, SidecarPlacement::BesideDesign, context_,
+                       needleZeroNumber_);
 }
 DesignReadResult TTajimaDST::ReadDszPlain(const std::filesystem::path& path, SidecarHeader& header) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Dsz(), SidecarPlacement::BesideDesign, context_,
-                        needleZeroNumber_);
+  return readDstFamily(path, header, list_, DesignFileKind::Dsz, SidecarPlacement::BesideDesign, context_,
+                       needleZeroNumber_);
 }
 
 DesignReadResult readDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
@@ -107,6 +148,6 @@ DesignReadResult readDesign(const std::filesystem::path& path, SidecarHeader& he
   const TapeDialect form = kind == DesignFileKind::Tap || kind == DesignFileKind::None
                                ? resolveTapeDialect(tapDialect, path)
                                : TapeDialect::Auto;
-  return readTapeDesign(path, header, list, TapeReadPolicy::ForKind(kind, form), placement, context,
+  return readTapeDesign(path, header, list, readPolicyFor(kind, form, context), placement, context,
                         needleZeroNumber);
 }

@@ -31,12 +31,39 @@ class SettingsStore;
 // What a reader needs from its program: the settings that hold the needle colours (read once
 // per design read; nullptr gives the default colours), the volume layer and the data folder
 // for sidecars of designs on read-only media, and the size cap.
+//
+// The two programs read with the same decoder; where their readers differ, it is one of the
+// fields after the size cap (the defaults are the LAN program's, serialProgram() gives the
+// serial program's).
 struct DesignReadContext {
   const SettingsStore* settings = nullptr;
   const VolumeInfo* volumes = nullptr;
   std::filesystem::path temporaryRoot;
   std::uint64_t sizeCap = DesignFileSizeCap;
+
+  // Whether sidecars are read at all. The serial program reads them only while its switch
+  // RDSET/Zv1Rd is 0; without, every block keeps its counter colour and the caller's record
+  // stays as the caller filled it.
+  bool readSidecars = true;
+  // The folder below temporaryRoot that holds the sidecars of designs on read-only media.
+  std::string_view readOnlyMediaFolder = "zvoctemp";
+  // .dst, .dsb and .dsz keep zero-length jumps as [0x82, 0] [0, 0], as TAP files always do;
+  // the LAN program's readers drop them.
+  bool dstFamilyKeepsZeroLengthJumps = false;
+  // The name field of the record a design without sidecar starts from.
+  SidecarNameRule defaultNameRule = SidecarNameRule::Lan;
+
+  // The serial program's readers: its settings (needle colours from NDLCOL, sidecars read
+  // while RDSET/Zv1Rd is 0, both as stored now; no settings: the defaults, Zv1Rd 1), its volume
+  // layer (nullptr: every path a fixed disk) and its data folder, whose "zvoctemp300" holds the
+  // sidecars of designs on read-only media.
+  static DesignReadContext serialProgram(const SettingsStore* settings, const VolumeInfo* volumes,
+                                         std::filesystem::path dataFolder);
 };
+
+// The reading rules of a design kind under a program's context (TAP: in form `tapDialect`,
+// Auto resolved by the caller).
+TapeReadPolicy readPolicyFor(DesignFileKind kind, TapeDialect tapDialect, const DesignReadContext& context);
 
 struct DesignReadResult {
   DesignReadStatus status = DesignReadStatus::CannotOpen;

@@ -59,9 +59,14 @@ std::string describeDesign(const std::filesystem::path& path, const DesignReport
     out << "record form: " << dialectName(form) << " after a 512-byte header\n";
   }
 
+  const DesignReadContext& context = options.context;
+  out << "rules: " << options.rulesName << ": sidecars " << (context.readSidecars ? "read" : "not read")
+      << ", read-only media sidecars in " << context.readOnlyMediaFolder << ", DST-family zero-length jumps "
+      << (context.dstFamilyKeepsZeroLengthJumps ? "kept" : "dropped") << "\n";
+
   StitchList list;
-  SidecarHeader header = SidecarHeader::Default(path.filename().string());
-  const DesignReadResult result = readDesign(path, header, list, form, SidecarPlacement::BesideDesign, options.context);
+  SidecarHeader header = SidecarHeader::Default(path.filename().string(), context.defaultNameRule);
+  const DesignReadResult result = readDesign(path, header, list, form, options.placement, context);
   out << "read: " << designReadStatusName(result.status) << "\n";
   if (!result) return out.str();
   out << "sidecar: " << (result.sidecar ? result.sidecar->string() : std::string("none (defaults)")) << "\n";

@@ -11,7 +11,11 @@
 struct DesignReportOptions {
   TapeDialect tapDialect = TapeDialect::Auto;
   bool listRecords = true;
-  DesignReadContext context;  // default colours, sidecar beside the design
+  DesignReadContext context;  // default colours, the LAN program's rules
+  // Where the sidecar is looked for; ByDriveKind needs context.volumes (nullptr: a fixed disk).
+  SidecarPlacement placement = SidecarPlacement::BesideDesign;
+  // The name of the reading rules in the "rules:" line ("LAN", "serial").
+  std::string rulesName = "LAN";
 };
 
 std::string describeDesign(const std::filesystem::path& path, const DesignReportOptions& options = {});

@@ -22,11 +22,12 @@ std::vector<std::string_view> charactersOf(std::string_view text) {
 }
 }  // namespace
 
-std::string sidecarNameFor(std::string_view designFileName) {
+std::string sidecarNameFor(std::string_view designFileName, SidecarNameRule rule) {
   const auto slash = designFileName.find_last_of('/');
   if (slash != std::string_view::npos) designFileName.remove_prefix(slash + 1);
   auto characters = charactersOf(designFileName);
-  const std::size_t kept = characters.size() > 4 ? characters.size() - 4 : 0;
+  std::size_t kept = characters.size() > 4 ? characters.size() - 4 : 0;
+  if (rule == SidecarNameRule::Serial && characters.size() < 4) kept = characters.size();
   std::string name;
   for (std::size_t i = 0; i < kept && name.size() < SidecarOffset::NameLength; ++i)
     name += characters[i].size() == 1 && static_cast<unsigned char>(characters[i][0]) < 0x80 ? characters[i][0] : '_';
@@ -34,7 +35,7 @@ std::string sidecarNameFor(std::string_view designFileName) {
   return name;
 }
 
-SidecarHeader SidecarHeader::Default(std::string_view designFileName) {
+SidecarHeader SidecarHeader::Default(std::string_view designFileName, SidecarNameRule rule) {
   SidecarHeader h;
   h.bytes_[0] = 0x55;
   h.bytes_[1] = 0xAA;
@@ -46,7 +47,7 @@ SidecarHeader SidecarHeader::Default(std::string_view designFileName) {
   h.SetPiecesX(1);
   h.SetPiecesY(1);
   h.SetPiecesTotal(1);
-  const std::string name = sidecarNameFor(designFileName);
+  const std::string name = sidecarNameFor(designFileName, rule);
   std::copy(name.begin(), name.end(), h.bytes_.begin() + SidecarOffset::Name);
   h.bytes_[SidecarOffset::Extension] = 'T';
   h.bytes_[SidecarOffset::Extension + 1] = 'A';

@@ -11,6 +11,15 @@
 
 #include "common/core/Bytes.h"
 
+enum class SidecarNameRule {
+  // The file name without its last four characters (the dot and a three-letter extension);
+  // four characters or fewer give a blank field. The LAN program's rule.
+  Lan,
+  // The same, but a name shorter than four characters gives its first eight characters (the
+  // whole name): "A.T" stays "A.T". The serial program's rule.
+  Serial,
+};
+
 namespace SidecarOffset {
 inline constexpr std::size_t Magic = 0;  // 55 AA 55 AA
 inline constexpr std::size_t ColorChangeCount = 20;
@@ -62,8 +71,9 @@ class SidecarHeader {
 
   // All zero; see Default() for a usable record.
   SidecarHeader() { bytes_.fill(0); }
-  // The record of a design that has no sidecar yet. `designFileName` gives the name field.
-  static SidecarHeader Default(std::string_view designFileName);
+  // The record of a design that has no sidecar yet. `designFileName` gives the name field by
+  // `rule` (see sidecarNameFor).
+  static SidecarHeader Default(std::string_view designFileName, SidecarNameRule rule = SidecarNameRule::Lan);
 
   const Image& Data() const { return bytes_; }
   Image& MutableData() { return bytes_; }
@@ -134,10 +144,10 @@ class SidecarHeader {
   Image bytes_;
 };
 
-// The name field a design file gets by default: the file name without its last four
-// characters (the dot and a three-letter extension), cut to 8 and padded with blanks.
-// Characters, not bytes, are counted; anything but ASCII becomes '_'.
-std::string sidecarNameFor(std::string_view designFileName);
+// The name field a design file gets by default: the file name (a path's folders are dropped)
+// by `rule`, cut to 8 and padded with blanks. Characters, not bytes, are counted; anything but
+// ASCII becomes '_'.
+std::string sidecarNameFor(std::string_view designFileName, SidecarNameRule rule = SidecarNameRule::Lan);
 
 // How much of a sidecar file a reader takes into the caller's record.
 enum class SidecarReadExtent {

@@ -9,20 +9,26 @@
 //  - first record: a .dst body is found by resynchronising on the first byte with bits 0 and 1
 //    set, and that first record's move is kept even when it is zero (the tape plug-in reads its
 //    TAP files the same way); TAP files start at their first byte (Brd and Zsk after the lead).
-//  - zero-length jumps: TAP readers keep them as [0x82, 0] [0, 0]; the DST family and the tape
-//    plug-in drop them.
+//  - zero-length jumps: TAP readers keep them as [0x82, 0] [0, 0]; the LAN program's DST family
+//    and the tape plug-in drop them, the serial program's DST family keeps them
+//    (DesignReadContext::dstFamilyKeepsZeroLengthJumps).
 //  - 0xE5 in a flagged Zsk record ends a TAP Zsk design; a .dsz has no such marker.
 //  - sidecar: TAP readers copy bytes 0..1523 without byte 3, DST-family readers all 3072
 //    (SidecarReadExtent).
-// Known differences of the readers still to come, to be added here as fields when they are built:
-//  - the serial program looks for read-only media sidecars in "zvoctemp300"
-//    (SidecarSearch::readOnlyMediaFolder), can switch sidecars off, and keeps its DST-family
-//    magnitudes above 121 unsplit;
-//  - the serial program's Zorvo reader takes 00 00 00 as a control that matches nothing;
-//  - the tape plug-in has no sidecar and colours blocks from an 18-entry RGB table, written as
-//    a [0x81, B] [G, R] pair; its writer starts with a zero jump 00 00 83.
-// Brd and Zsk magnitudes above 121 are split into moves of at most 121 by every reader here
-// (see TapeDecoder.h), so a list never holds a move that a writer cannot encode.
+// Where the two programs' readers differ beyond the record rules, DesignReadContext says so
+// (DesignReadContext::serialProgram): the serial program reads sidecars only while its switch
+// Zv1Rd is 0, finds the sidecars of designs on read-only media in "zvoctemp300" of its data
+// folder, and names a default record by its own rule (SidecarNameRule::Serial).
+// Both programs share every other rule of the decoder: a Zorvo record 00 00 00 is a null
+// stitch, a split record's control is entered once, blocks after 250 keep their counter
+// colour, needles 16..63 give colour 0, a partial last record is ignored, and the needle
+// colours are one snapshot of the settings per read (NeedleColours).
+// Brd and Zsk magnitudes (in .dsb and .dsz too) are read unsigned, and one above 121 is split
+// into moves of at most 121 by every reader here (see TapeDecoder.h): read as a signed byte
+// or kept whole, such a move would come out as an end, colour or jump marker, or as a move
+// no writer can encode.
+// Still to come: the tape plug-in has no sidecar and colours blocks from an 18-entry RGB
+// table, written as a [0x81, B] [G, R] pair; its writer starts with a zero jump 00 00 83.
 
 #include <cstddef>
 

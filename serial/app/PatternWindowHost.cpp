@@ -67,10 +67,8 @@ std::optional<std::uint32_t> TMainForm::StoredClothColour() const {
 }
 
 DesignReadContext TMainForm::PatternReadContext() {
+  // The volume kinds come from the mount table; the switches and needle colours as stored now.
   static const MountTableVolumes mountTable;
-  DesignReadContext context;
-  context.settings = &settings();
-  context.volumes = options_.volumes ? options_.volumes : &mountTable;
-  context.temporaryRoot = QFile::encodeName(DataFolder::path()).toStdString();
-  return context;
+  return DesignReadContext::serialProgram(&settings(), options_.volumes ? options_.volumes : &mountTable,
+                                          QFile::encodeName(DataFolder::path()).toStdString());
 }

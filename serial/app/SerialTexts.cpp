@@ -292,6 +292,52 @@ const Text kTexts[] = {
     {QT_TRID_NOOP("TfrmFromNowOn.cbFronOnNow"), "From now on, this Tip won't be done"},
     //% "It can be set up with Options Menu later."
     {QT_TRID_NOOP("TfrmFromNowOn.Label1"), "It can be set up with Options Menu later."},
+    //% "Open design"
+    {QT_TRID_NOOP("TfrmFileOpen.Caption"), "Open design"},
+    //% "Preview"
+    {QT_TRID_NOOP("TfrmFileOpen.ckbxPreview"), "Preview"},
+    //% "Preview area"
+    {QT_TRID_NOOP("TfrmFileOpen.pbxPreview.Hint"), "Preview area"},
+    //% "Change disk drive"
+    {QT_TRID_NOOP("TfrmFileOpen.dcbxDrive.Hint"), "Change disk drive"},
+    //% "Cange folder"
+    {QT_TRID_NOOP("TfrmFileOpen.dlbxFolder.Hint"), "Cange folder"},
+    //% "Pattern"
+    {QT_TRID_NOOP("TfrmFileOpen.flbxFileList.Hint"), "Pattern"},
+    //% "Splitter"
+    {QT_TRID_NOOP("TfrmFileOpen.Splitter1.Hint"), "Splitter"},
+    //% "Pattern name"
+    {QT_TRID_NOOP("TfrmFileOpen.edOpenFileName.Hint"), "Pattern name"},
+    //% "Colors"
+    {QT_TRID_NOOP("TfrmFileOpen.Colors"), "Colors"},
+    //% "etc.func"
+    {QT_TRID_NOOP("TfrmFileOpen.gbEtcFunc"), "etc.func"},
+    //% "read / write"
+    {QT_TRID_NOOP("TfrmFileOpen.cbEtcFunc"), "read / write"},
+    //% "Ok"
+    {QT_TRID_NOOP("TfrmFileOpen.btnOpenOk"), "Ok"},
+    //% "Cancel"
+    {QT_TRID_NOOP("TfrmFileOpen.btnOpenCancel"), "Cancel"},
+    //% "Without load"
+    {QT_TRID_NOOP("TfrmFileOpen.btnOpenCancel.Hint"), "Without load"},
+    //% "Data format"
+    {QT_TRID_NOOP("TfrmFileOpen.rgDataFormat"), "Data format"},
+    //% "Data format select"
+    {QT_TRID_NOOP("TfrmFileOpen.rgDataFormat.Hint"), "Data format select"},
+    //% "Auto"
+    {QT_TRID_NOOP("TfrmFileOpen.Auto"), "Auto"},
+    //% "Zorvo"
+    {QT_TRID_NOOP("TfrmFileOpen.Zorvo"), "Zorvo"},
+    //% "Brd"
+    {QT_TRID_NOOP("TfrmFileOpen.Brd"), "Brd"},
+    //% "Zsk"
+    {QT_TRID_NOOP("TfrmFileOpen.Zsk"), "Zsk"},
+    //% "Disk format select"
+    {QT_TRID_NOOP("TfrmFileOpen.fcbxFileFilter.Hint"), "Disk format select"},
+    //% "Disk format"
+    {QT_TRID_NOOP("TfrmFileOpen.Label4"), "Disk format"},
+    //% "is not accessible."
+    {QT_TRID_NOOP("SNotAccessible"), "is not accessible."},
 };
 
 const char* englishOf(const char* id) {

@@ -3,6 +3,7 @@
 // machine link's timers and the keeper of the program's settings. It works in pattern mode
 // or remote mode; which command may be used follows from ControlStates.
 
+#include <QList>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
 #include "serial/app/SendPortChoice.h"
+#include "serial/app/TfrmFileOpen.h"
 #include "serial/link/MachineConnection.h"
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
@@ -98,6 +100,11 @@ class TMainForm : public QMainWindow, public PatternHost {
     // The Options, "Port Setting" and "Select send port" dialogs and the USB link they may
     // start find the port names file (ComPortName.bin) here; empty: the data folder.
     QString portNamesFolder;
+    // The Open command's dialog: how it is run (none: modally) and the volumes it lists (none:
+    // the mounted ones); the standard beep (none: the system's).
+    std::function<int(TfrmFileOpen&)> runOpenDialog;
+    std::function<QList<OpenVolume>()> openVolumes;
+    std::function<void()> beep;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -260,6 +267,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
   void HandlePowerBroadcast(int event);
 
+  // "Pattern open": the Open dialog, then the chosen pattern (PatternOpenCommand.cpp).
+  void PatternOpen1Click();
   // "Pattern close": closes the active pattern window.
   void Close1Click();
 

@@ -151,6 +151,7 @@ void TMainForm::buildToolBar() {
   connect(control(C::tbtnRemoteMode), &QAction::triggered, this, &TMainForm::tbtnRemoteModeClick);
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
   connect(control(C::tbtnPatternSend), &QAction::triggered, this, &TMainForm::PatternSendClick);
+  connect(control(C::tbtnOpen), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
 }
 
 void TMainForm::buildMenus() {
@@ -175,7 +176,7 @@ void TMainForm::buildMenus() {
   };
 
   QMenu* file = menu(C::File1);
-  item(file, C::PatternOpen1);
+  connect(item(file, C::PatternOpen1), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
   connect(item(file, C::Close1), &QAction::triggered, this, &TMainForm::Close1Click);
   item(file, C::Revert1);
   item(file, C::Saveas1);

@@ -6,12 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/formats/TapeDialect.h"
+
 class PatternFiles {
  public:
   virtual ~PatternFiles() = default;
   // Opens the pattern at `path`; tells the operator itself when it cannot. True when a
   // pattern window shows it.
   virtual bool OpenPatternFile(const QString& path) = 0;
+  // Opens the pattern chosen in the Open dialog, TAP in the given form (Auto: detected), with
+  // a default sidecar when it has none.
+  virtual bool OpenChosenPattern(const QString& path, TapeDialect tapeDialect) = 0;
   // Opens the pattern files among dropped local files.
   virtual void OpenDroppedFiles(const QStringList& paths) = 0;
   // Deletes the temporary sidecars of every open pattern.
@@ -22,6 +27,7 @@ class PatternFiles {
 class NoPatternFiles final : public PatternFiles {
  public:
   bool OpenPatternFile(const QString&) override { return false; }
+  bool OpenChosenPattern(const QString&, TapeDialect) override { return false; }
   void OpenDroppedFiles(const QStringList&) override {}
   void DeleteTempSidecars() override {}
 };

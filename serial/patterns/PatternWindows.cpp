@@ -1,31 +1,68 @@
 #include "serial/patterns/PatternWindows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 
-#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "common/formats/DesignFileKind.h"
 #include "common/formats/PatternDocument.h"
 #include "common/widgets/DesignView.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "serial/patterns/TViewForm.h"
 
 namespace zorvolink {
 
-PatternWindows::PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext)
-    : area_(&area), host_(host), readContext_(std::move(readContext)) {}
+namespace {
 
-bool PatternWindows::OpenPatternFile(const QString& path) {
+// The file a finished read makes stale: a pattern assembled for sending.
+constexpr const char* PatternSendCopy = "zv1ptn.tmp";
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+PatternWindows::PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext, Hooks hooks)
+    : area_(&area), host_(host), readContext_(std::move(readContext)), hooks_(std::move(hooks)) {}
+
+bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDialect) {
   if (!area_ || path.isEmpty()) return false;
+  const std::filesystem::path file = ::OpenPatternList::KeyOf(QFile::encodeName(path).toStdString());
+  if (openList_.Contains(file)) {
+    ShowInformation(area_->window(), message(MessageId::SPatternAlreadyOpen));
+    return false;
+  }
+  if (designFileKindOf(file) == DesignFileKind::None) return false;
+
+  WaitCursor waiting;
+  const DesignReadContext context = readContext_ ? readContext_() : DesignReadContext{};
   auto document = std::make_unique<PatternDocument>();
-  const std::filesystem::path file(path.toStdString());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const DesignOpenResult result = document->Open(file, readContext_ ? readContext_() : DesignReadContext{});
-  QApplication::restoreOverrideCursor();
-  if (!result) return false;
+  // Only the Open command follows the chosen tape form; a drop or a handed-over path detects it.
+  document->Data().tapeDialect = way == OpenWay::Command ? tapeDialect : TapeDialect::Auto;
+  if (!document->Open(file, context)) return false;
   if (const auto colour = host_.StoredClothColour()) document->Data().cells.backColor = *colour & 0x00FFFFFFu;
 
+  // A maximised pattern window makes room for the new one.
+  if (QMdiSubWindow* active = area_->activeSubWindow(); active && active->isMaximized()) active->showNormal();
   auto* window = new TViewForm(host_, std::move(document));
+  openList_.IsPatternOpen(file);
+  // The path leaves the list when the window closes (or goes without closing), and the
+  // pattern's temporary sidecar goes with it.
+  const auto release = [this, file] {
+    if (openList_.Contains(file)) ReleaseTempCopy(openList_, file, readContext_ ? readContext_() : DesignReadContext{});
+  };
+  QObject::connect(window, &TViewForm::closed, &guard_, release);
+  QObject::connect(window, &QObject::destroyed, &guard_, release);
   window->SetSimpleEditView(host_.SimpleEditShown());
   area_->addSubWindow(window);
   window->FitWindowToPattern(area_->viewport()->size());
@@ -35,7 +72,31 @@ bool PatternWindows::OpenPatternFile(const QString& path) {
   // An area that was active already does not announce the window again.
   window->FormActivate();
   lastOpened_ = window;
+
+  if (way == OpenWay::Command && hooks_.createMissingSidecar)
+    hooks_.createMissingSidecar(file, context, &window->Data().header);
+  if (!context.temporaryRoot.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(context.temporaryRoot / PatternSendCopy, ignored);
+  }
   return true;
+}
+
+bool PatternWindows::OpenPatternFile(const QString& path) { return Open(path, OpenWay::HandOver); }
+
+bool PatternWindows::OpenChosenPattern(const QString& path, TapeDialect tapeDialect) {
+  return Open(path, OpenWay::Command, tapeDialect);
+}
+
+void PatternWindows::DeleteTempSidecars() {
+  zorvolink::DeleteTempSidecars(openList_, readContext_ ? readContext_() : DesignReadContext{});
+}
+
+void PatternWindows::OpenDroppedFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (designFileKindOf(std::filesystem::path(QFile::encodeName(path).toStdString())) == DesignFileKind::None) return;
+    Open(path, OpenWay::Drop);
+  }
 }
 
 }  // namespace zorvolink

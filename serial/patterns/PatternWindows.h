@@ -1,14 +1,23 @@
 #pragma once
 // The pattern files of zorvolink: each pattern opens in a pattern window of its own inside the
-// main window's MDI area, fitted to the area and centred. A pattern that cannot be read leaves
-// no window behind.
+// main window's MDI area, fitted to the area and centred. Three ways lead there: the Open
+// command (its dialog's tape form, a default sidecar when the pattern has none), dropped files
+// and a path handed over by a start (the tape form always detected, no default sidecar). A
+// pattern is open at most once (by its absolute, cleaned path); one that cannot be read leaves
+// no window and no entry in the open list behind.
 
+#include <QObject>
 #include <QPointer>
+#include <QStringList>
 
+#include <filesystem>
 #include <functional>
 
 #include "common/formats/DesignReader.h"
+#include "common/formats/PatternPaths.h"
+#include "common/formats/TapeDialect.h"
 #include "serial/patterns/PatternFiles.h"
+#include "serial/patterns/PatternSidecars.h"
 #include "serial/patterns/TViewForm.h"
 
 class PatternHost;
@@ -16,17 +25,40 @@ class QMdiArea;
 
 namespace zorvolink {
 
+enum class OpenWay { Command, Drop, HandOver };
+
+// What opening asks of the rest of the program.
+struct PatternOpenHooks {
+  // The Open command's default sidecar for a pattern without one, which also becomes the
+  // window's record (empty: nothing is written).
+  std::function<void(const std::filesystem::path& design, const DesignReadContext&, SidecarHeader* windowHeader)>
+      createMissingSidecar = [](const std::filesystem::path& design, const DesignReadContext& context,
+                                SidecarHeader* windowHeader) {
+        CreateMissingSidecar(design, context, windowHeader);
+      };
+};
 
 class PatternWindows final : public PatternFiles {
  public:
-  // The read context (settings, volumes, the start folder) as the main window has it now.
+  // The read context (settings, volumes, the data folder) as the main window has it now.
   using ReadContextSource = std::function<DesignReadContext()>;
-  PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext);
+  using Hooks = PatternOpenHooks;
+  PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext, Hooks hooks = Hooks());
+
+  // Opens one pattern the given way; `tapeDialect` is the tape form of the Open command (Auto:
+  // detected); the other ways always detect. Tells the operator when the pattern is open
+  // already; a read that fails is silent. True when a new window shows it.
+  bool Open(const QString& path, OpenWay way, TapeDialect tapeDialect = TapeDialect::Auto);
 
   bool OpenPatternFile(const QString& path) override;
-  // Dropped files and the temporary sidecars come with the pattern open policy.
-  void OpenDroppedFiles(const QStringList&) override {}
-  void DeleteTempSidecars() override {}
+  bool OpenChosenPattern(const QString& path, TapeDialect tapeDialect) override;
+  // Opens the dropped files in their order; the first one of no design kind ends the drop.
+  void OpenDroppedFiles(const QStringList& paths) override;
+  // The temporary sidecars of every open pattern.
+  void DeleteTempSidecars() override;
+
+  // The absolute, cleaned paths of the open patterns, in the order they were opened.
+  const ::OpenPatternList& OpenPatterns() const { return openList_; }
 
   // The window the last successful open showed.
   TViewForm* LastOpened() const { return lastOpened_; }
@@ -35,6 +67,9 @@ class PatternWindows final : public PatternFiles {
   QPointer<QMdiArea> area_;
   PatternHost& host_;
   ReadContextSource readContext_;
+  Hooks hooks_;
+  ::OpenPatternList openList_;
+  QObject guard_;  // ends the windows' connections to this object with it
   QPointer<TViewForm> lastOpened_;
 };
 

@@ -76,3 +76,23 @@ TEST(AtomicFile, ALinkedFileIsReplacedBehindItsLinks) {
   ASSERT_TRUE(writeFileAtomically(dir / "relative", view("own")));
   EXPECT_FALSE(fs::is_symlink(dir / "relative"));
 }
+
+TEST(AtomicFile, ACommitThatMustNotReplaceKeepsWhatIsThere) {
+  TempFolder dir;
+  writeBytes(dir / "taken", "first");
+  AtomicFileWriter writer(dir / "taken");
+  ASSERT_TRUE(writer.Open());
+  ASSERT_TRUE(writer.Write(view("second")));
+  EXPECT_FALSE(writer.Commit(false));
+  EXPECT_FALSE(writer.Error().empty());
+  EXPECT_EQ(readBytes(dir / "taken"), "first");
+
+  AtomicFileWriter fresh(dir / "free");
+  ASSERT_TRUE(fresh.Open());
+  ASSERT_TRUE(fresh.Write(view("new")));
+  EXPECT_TRUE(fresh.Commit(false));
+  EXPECT_EQ(readBytes(dir / "free"), "new");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 2);
+}

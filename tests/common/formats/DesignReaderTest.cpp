@@ -18,15 +18,6 @@
 
 namespace {
 
-void put(const std::filesystem::path& path, const Bytes& bytes) { writeBytes(path, asString(bytes)); }
-
-Bytes sidecarWithNeedles(std::initializer_list<int> needles) {
-  SidecarHeader header = SidecarHeader::Default("x.tap");
-  int block = 1;
-  for (int n : needles) header.SetEntry(block++, {static_cast<std::uint8_t>(n), 0});
-  return Bytes(header.Data().begin(), header.Data().end());
-}
-
 const char* const Example = "50 55 83 04 01 03 00 00 C3 00 00 F3";  // Zorvo
 
 }  // namespace

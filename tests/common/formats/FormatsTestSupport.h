@@ -4,12 +4,15 @@
 // so expectations read like the record tables they come from.
 
 #include <cstdint>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/core/Bytes.h"
+#include "common/formats/SidecarHeader.h"
 #include "common/formats/StitchList.h"
+#include "tests/support/TempFolder.h"
 
 inline Bytes hexBytes(const std::string& text) {
   Bytes out;
@@ -84,3 +87,16 @@ inline StitchList listFrom(const std::string& text) {
 
 inline std::string asString(ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }
 inline ByteView asView(const std::string& s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+
+inline void put(const std::filesystem::path& path, const Bytes& bytes) { writeBytes(path, asString(bytes)); }
+
+// A sidecar of `size` zero bytes whose block k (1-based) has needle needles[k-1].
+inline Bytes sidecarWithNeedles(std::initializer_list<int> needles, std::size_t size = SidecarOffset::Size) {
+  Bytes bytes(size, 0);
+  std::size_t at = SidecarOffset::Entries;
+  for (int n : needles) {
+    if (at < bytes.size()) bytes[at] = static_cast<std::uint8_t>(n);
+    at += 2;
+  }
+  return bytes;
+}

@@ -13,7 +13,6 @@
 
 namespace {
 
-void put(const std::filesystem::path& path, const Bytes& bytes) { writeBytes(path, asString(bytes)); }
 
 // `changes` blocks of one stitch each, then `tail`.
 std::string manyBlocks(int changes, const std::string& tail) {

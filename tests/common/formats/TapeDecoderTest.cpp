@@ -41,17 +41,6 @@ void runCases(const TapeReadPolicy& policy, std::initializer_list<Case> cases, b
   }
 }
 
-// A sidecar whose block k (1-based) has needle needles[k-1].
-Bytes sidecarWithNeedles(std::initializer_list<int> needles, std::size_t size = SidecarOffset::Size) {
-  Bytes bytes(size, 0);
-  std::size_t at = SidecarOffset::Entries;
-  for (int n : needles) {
-    if (at < bytes.size()) bytes[at] = static_cast<std::uint8_t>(n);
-    at += 2;
-  }
-  return bytes;
-}
-
 }  // namespace
 
 TEST(TapeDecoder, ZorvoRecords) {

@@ -70,11 +70,18 @@ class RecordingPatternFiles final : public PatternFiles {
     opened << path;
     return true;
   }
+  bool OpenChosenPattern(const QString& path, TapeDialect tapeDialect) override {
+    chosen << path;
+    chosenDialects.push_back(tapeDialect);
+    return true;
+  }
   void OpenDroppedFiles(const QStringList& paths) override { dropped << paths; }
   void DeleteTempSidecars() override { ++sidecarDeletes; }
 
   QStringList opened;
   QStringList dropped;
+  QStringList chosen;
+  std::vector<TapeDialect> chosenDialects;
   int sidecarDeletes = 0;
 };
 

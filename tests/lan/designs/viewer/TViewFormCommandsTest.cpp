@@ -141,7 +141,6 @@ constexpr const char* ThreeBlocks = "C1 (1,0) C2 (-1,0) C3 (1,0) E";
 // -1 is 02 00 03, a colour change 00 00 C3, the end 00 00 F3.
 constexpr const char* ThreeBlocksZorvo = "01 00 03 00 00 C3 02 00 03 00 00 C3 01 00 03 00 00 F3";
 
-void put(const std::filesystem::path& path, const Bytes& bytes) { writeBytes(path, asString(bytes)); }
 
 Bytes dstFile(const char* records, TapeDialect body) {
   Bytes file = tajimaHeader();
