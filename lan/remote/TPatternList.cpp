@@ -284,20 +284,23 @@ void TPatternList::bbtnPatternRenameClick() {
     if (row < 0 || !session_) return setCommandsEnabled(!patterns_.empty());
     if (session_->link()) session_->link()->setMachineState(MachineState::Busy);
     QPointer<TPatternList> self(this);
+    // The pattern is noted before the input shows: a list the machine sends while the operator
+    // types refills the rows, and the new name still goes to the pattern that was chosen.
+    const PatternListEntry chosen = patterns_[static_cast<std::size_t>(row)];
     auto* input = new TfrmRenameInput(this);
     QPointer<TfrmRenameInput> inputGuard(input);
-    input->edRename->setText(QString::fromStdString(patterns_[static_cast<std::size_t>(row)].name));
+    input->edRename->setText(QString::fromStdString(chosen.name));
     const int result = input->exec();
     const QString name = inputGuard ? inputGuard->edRename->text() : QString();
     delete inputGuard.data();
     if (!self) return;
-    if (result == mrOk && !name.isEmpty() && static_cast<std::size_t>(row) < patterns_.size()) {
+    if (result == mrOk && !name.isEmpty()) {
       // Letters and digits only (the input allows nothing else), blank-padded to 8.
       std::string newName = name.toLatin1().toStdString();
       newName.resize(remote::PatternNameLength, ' ');
-      PatternListEntry& entry = patterns_[static_cast<std::size_t>(row)];
-      entry.name = newName;
-      sendOperation(3, entry, newName);
+      const auto at = static_cast<std::size_t>(row);
+      if (at < patterns_.size() && patterns_[at].number == chosen.number) patterns_[at].name = newName;
+      sendOperation(3, chosen, newName);
       return;
     }
     selectRow(selectedAfterReply_);

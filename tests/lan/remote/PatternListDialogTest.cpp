@@ -266,6 +266,31 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
   }));
 }
 
+TEST_F(PatternListDialog, ANewNameGoesToThePatternChosenEvenWhenTheListChangesWhileItIsTyped) {
+  Machine& a = addMachine("127.0.0.2", 3, 1, 2);
+  ASSERT_TRUE(withList(a, [&](TfrmRemoteMain&, TPatternList& list) {
+    ASSERT_TRUE(waitFor([&] { return list.lvPatternList->topLevelItemCount() == 3 && list.bbtnPatternRename->isEnabled(); }));
+    pick(list, 1);  // pattern 2
+    auto renamed = formtest::whenModalShows(
+        [&](QWidget* modal) {
+          auto* input = qobject_cast<TfrmRenameInput*>(modal);
+          if (!input) return;
+          // Meanwhile the machine loses pattern 1 and sends its list: row 1 is pattern 3 now.
+          a.simulated->profile().patterns.erase(a.simulated->profile().patterns.begin());
+          a.simulated->sendFrame(MachineFrames::patternNames(a.simulated->profile()));
+          waitFor([&] { return list.lvPatternList->topLevelItemCount() == 2; });
+          input->edRename->setText(QStringLiteral("AB"));
+          input->btnOk->click();
+        },
+        10000, &list);
+    list.bbtnPatternRename->click();
+    ASSERT_TRUE(waitFor([&] { return framesOf(a.simulated->received(), "PPP").size() == 1; }));
+    EXPECT_TRUE(*renamed);
+    EXPECT_EQ(framesOf(a.simulated->received(), "PPP").back(),
+              hexFrame("55 3C 55 4D 11 00 50 50 50 03 02 00 41 42 20 20 20 20 20 20 00 0D 00"));
+  }));
+}
+
 TEST_F(PatternListDialog, NamesFrameEdgeCases) {
   Machine& a = addMachine("127.0.0.2", 2, 0, 1);
   a.simulated->setAnswerRemoteRequests(false);

@@ -307,16 +307,20 @@ TEST_F(DesignListCacheTest, ThroughTheProgramWriterTheCacheIsKeptInMemoryAndWrit
   DesignListCache program(folder.path(), &settings);
   program.keepInMemory(true);
   program.ConfirmSentDesign8(ppe(4, "ROSE", 99), "m1", true, false);
+  // The confirmation's write (and the backup it keeps) is done on the writer thread: wait for it
+  // before touching the folder, or the backup could be made after or before the removal below.
+  queue.Flush();
+  EXPECT_TRUE(std::filesystem::exists(folder / "qdesign.bak"));
   // The operator's copy of the file is not read again: the program is its only writer.
   std::filesystem::remove(folder / "qdesign.bak");
   for (int i = 0; i < 100; ++i) EXPECT_EQ(program.FindCurrentDesignFile("m1", 4, "ROSE", 99).path, "/d/rose.dst");
   setProgramWriteQueue(nullptr);
   queue.Flush();
   EXPECT_EQ(writes.load(), 1) << "only the confirmation changed the file";
+  EXPECT_FALSE(std::filesystem::exists(folder / "qdesign.bak")) << "the lookups wrote nothing";
   DesignListCache reread(folder.path(), nullptr);
   ASSERT_EQ(reread.file().load().size(), 1u);
   EXPECT_EQ(reread.file().load()[0].designNumber, 4);
-  EXPECT_TRUE(std::filesystem::exists(folder / "qdesign.bak"));
 }
 
 }  // namespace
