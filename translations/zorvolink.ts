@@ -1223,5 +1223,181 @@
         <source>is not accessible.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SNowEditing">
+        <source>Now is editing pattern! Please save pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TprogForm.Caption">
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TprogForm.btnCansel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.Caption">
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.rgType">
+        <source>Machine type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.TwoWay">
+        <source>Compatible with ZORVO Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.Past">
+        <source>Incompatible with ZORVO Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.gbNeedleType">
+        <source>Number of Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.rgCommunication">
+        <source>Communication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.rgBorer">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.Borer">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.NoBorer">
+        <source>No Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.rgConnectMode">
+        <source>Connection mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.Single">
+        <source>Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.Multi">
+        <source>Multi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.EntryMachineList">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.btnModSetOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmModeSetting.btnModeSetCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SUSBcablePull">
+        <source>Remove a cable after you finished this software.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ComPortName.WriteFailed">
+        <source>The machine names could not be saved in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.Caption">
+        <source>Select send port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.PortLabel">
+        <source>Port(COM)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.BaudLabel">
+        <source>Baudrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.OK">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.Cancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.ListEdit">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TCom_Setting.machine_name">
+        <source>Machine Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.Caption">
+        <source>Port Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.portRadioGroup">
+        <source>Port No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.Port1">
+        <source>Port 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.Port2">
+        <source>Port 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.baudRadioGroup">
+        <source>Baud rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.SerialPort">
+        <source>Serial port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.Speed">
+        <source>Communicate Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.btnCommSetOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TcommSettingForm.btnCommSetCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFromNowOn.Caption">
+        <source>Communication select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFromNowOn.rgCommuniSel">
+        <source>Communication select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFromNowOn.btnOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFromNowOn.cbFronOnNow">
+        <source>From now on, this Tip won&apos;t be done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFromNowOn.Label1">
+        <source>It can be set up with Options Menu later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.edFrmoutX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.edFrmoutY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnSendFrmout">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
