@@ -217,6 +217,9 @@ void TfrmModeSetting::EntryMachineListClick() {
   }
   const int width = this->width();
   StringGrid_ComList->setVisible(showing);
+  // The layout takes the grid's going at once, or the dialog's least width still holds it and
+  // the dialog would not shrink back.
+  layout()->activate();
   resize(showing ? width + GridWidth : width - GridWidth, height());
 }
 

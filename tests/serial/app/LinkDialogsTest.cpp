@@ -182,6 +182,24 @@ TEST_F(LinkDialogsTest, EntryGridCommitsTheNamesWhenItIsLeft) {
   EXPECT_EQ(dialog.StringGrid_ComList->item(1, 1)->text(), QStringLiteral("AB(2)"));
 }
 
+// "Entry" widens the dialog by the grid's 320 pixels; pressed again, the dialog is as wide as
+// before.
+TEST_F(LinkDialogsTest, EntryGridWidensTheDialogAndGivesTheWidthBack) {
+  store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("2"));
+  store(QStringLiteral("COMTYPE/ComType"), QStringLiteral("1"));
+  auto form = makeForm();
+  TfrmModeSetting dialog(*form);
+  dialog.show();
+  QCoreApplication::processEvents();
+  const int narrow = dialog.width();
+  dialog.EntryMachineList->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.width(), narrow + 320);
+  dialog.EntryMachineList->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.width(), narrow);
+}
+
 TEST_F(LinkDialogsTest, OptionsCommandFreesThePortAndStartsTheWatchAgain) {
   auto form = makeForm();
   connection.portOpen = true;
