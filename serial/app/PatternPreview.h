@@ -17,6 +17,7 @@
 #include "common/formats/DesignReader.h"
 #include "common/formats/TapeDialect.h"
 #include "common/formats/ThumbnailGeometry.h"
+#include "common/services/LatestRequestWorker.h"
 
 struct PatternPreviewRequest {
   std::filesystem::path path;
@@ -52,16 +53,12 @@ class PatternPreviewLoader : public QObject {
   std::uint64_t request(PatternPreviewRequest request);
   // Makes every request made so far stale.
   void cancel();
-  std::uint64_t generation() const { return generation_; }
+  std::uint64_t generation() const { return worker_.generation(); }
 
  signals:
   // The preview of the newest request, on the thread the loader lives in.
   void loaded(std::uint64_t generation, const PatternPreview& preview);
 
  private:
-  struct Shared;
-  static void work(const std::shared_ptr<Shared>& shared);
-  void deliver(std::uint64_t generation, const PatternPreview& preview);
-  std::shared_ptr<Shared> shared_;
-  std::uint64_t generation_ = 0;
+  LatestRequestWorker<PatternPreviewRequest, PatternPreview> worker_;
 };

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
+#include "common/services/LatestRequestWorker.h"
 #include "lan/designs/browser/DesignListing.h"
 
 namespace browser {
@@ -29,19 +29,14 @@ class FolderLister : public QObject {
   std::uint64_t request(const std::filesystem::path& folder);
   // Makes every request made so far stale (the window closes or empties its list).
   void cancel();
-  std::uint64_t generation() const { return generation_; }
+  std::uint64_t generation() const { return worker_.generation(); }
 
  signals:
   // The listing of the newest request, on the thread the lister lives in.
   void listed(std::uint64_t generation, const browser::FolderListing& listing);
 
  private:
-  struct Shared;
-  static void work(const std::shared_ptr<Shared>& shared);
-  void deliver(std::uint64_t generation, const FolderListing& listing);
-
-  std::shared_ptr<Shared> shared_;
-  std::uint64_t generation_ = 0;
+  LatestRequestWorker<std::filesystem::path, FolderListing> worker_;
 };
 
 }  // namespace browser

@@ -144,6 +144,7 @@ TEST_F(PatternOpeningFixture, TheCommandReadsInTheChosenFormWhileADropDetects) {
 }
 
 TEST_F(PatternOpeningFixture, ADropEndsAtTheFirstFileOfNoDesignKind) {
+  RecordingBoxes boxes;  // a box shown by mistake is recorded, never left waiting
   auto form = makeForm();
   const QString a = pattern("a.tap");
   writeBytes(folder_ / "notes.txt", Bytes{'h', 'i'});
@@ -158,6 +159,7 @@ TEST_F(PatternOpeningFixture, ADropEndsAtTheFirstFileOfNoDesignKind) {
   form->patternFiles().OpenDroppedFiles({qt(folder_ / "b.dst")});
   ASSERT_EQ(windowCount(*form), 2);
   EXPECT_TRUE(windows(*form).LastOpened()->Data().cells.readOnly);
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(PatternOpeningFixture, OnlyTheCommandWritesADefaultSidecarAndOnlyWhereItCan) {
