@@ -19,6 +19,11 @@ void PatternDocument::SetUpAfterOpen() {
   // The opening count: each block's needle from this pattern's own record.
   AnalyseDesign(data_.stitches.Records(), NeedlesOfHeader(data_.header), data_.patternInfo, data_.colorBlocks,
                 SerialCountPolicy());
+  SetUpPatternSettings();
+}
+
+void PatternDocument::SetUpPatternSettings() {
+  data_.cells.searchMethod = 0;
   data_.cells.edited = false;
   data_.cells.settingsChanged = false;
   data_.cells.scalePercentX = 100;

@@ -35,6 +35,10 @@ class PatternDocument {
   // and needle-table backup taken, the cursor on the first record (number 1), the edit policy
   // (no edits for the DST family). Open() calls it; a caller that reads by itself calls it too.
   void SetUpAfterOpen();
+  // The set-up part of that without the count (what the pattern settings start from): the
+  // cursor on record number 1, search method 0 (one stitch), edited and changed marks cleared,
+  // scale 100/100, adjust 0, the undo copy and needle-table backup taken.
+  void SetUpPatternSettings();
 
   // The recounts: after an edit or a revert (a colour change before the end counts one stitch)
   // and after an undo (it does not). The list's cursor stays.

@@ -327,6 +327,11 @@ void DesignView::wheelNotch(bool up) {
   }
 }
 
+void DesignView::ShowPointerMark() {
+  pointerMarkHidden_ = false;
+  update();
+}
+
 void DesignView::restingNotch(bool up) {
   ensurePicture();
   const ZoomPolicy& policy = state_.Policy();

@@ -126,6 +126,8 @@ class DesignView : public QWidget {
   int PendingZoomStep() const { return wheelPending_ ? pendingStep_ : state_.ZoomStep(); }
   bool PreviewShown() const { return !preview_.isNull(); }
   bool PointerMarkShown() const { return behaviour_.pointerMark && !pointerMarkHidden_; }
+  // Brings the pointer mark to the front again (the zoom buttons at their limit).
+  void ShowPointerMark();
   const DesignViewBehaviour& Behaviour() const { return behaviour_; }
 
   // The pointer mark: transparent but for a dark arrow whose tip is pixel (16, 32).

@@ -49,6 +49,10 @@ class SettingsStore;
 class QWidget;
 class VolumeInfo;
 class WaitTimer;
+struct FrameCheckSetup;
+namespace zorvolink {
+class TViewForm;
+}
 
 class TMainForm : public QMainWindow, public PatternHost {
   Q_OBJECT
@@ -105,6 +109,20 @@ class TMainForm : public QMainWindow, public PatternHost {
     std::function<int(TfrmFileOpen&)> runOpenDialog;
     std::function<QList<OpenVolume>()> openVolumes;
     std::function<void()> beep;
+    // The five parameter dialogs of the active pattern, each shown modally over the main
+    // window; true when OK closed it. None: the launcher shows nothing.
+    using ParameterDialog = std::function<bool(TMainForm&, zorvolink::TViewForm&)>;
+    struct ParameterDialogs {
+      ParameterDialog needle, adjust, repeat, frameOut, offset;
+    };
+    ParameterDialogs parameterDialogs;
+    // The frame check's wait for the machine's options after "RCR", the event loop running;
+    // none: the full 0.8 s.
+    std::function<void(int milliseconds)> optionsWait;
+    // Where the frame check and production windows plug in; none: the commands end after
+    // their checks.
+    std::function<void(TMainForm&, const FrameCheckSetup&)> frameCheckWindow;
+    std::function<void(TMainForm&)> productionWindow;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -300,6 +318,30 @@ class TMainForm : public QMainWindow, public PatternHost {
   DesignReadContext PatternReadContext();
   PatternFiles& patternFiles() const { return *patterns_; }
 
+  // The view commands of the active pattern window (ViewCommands.cpp).
+  void tbtnJumpLineClick();
+  void tbtnNdlDownClick();
+  void tbtnDotSizeClick();
+  void tbtnEachClick();
+  void tbtnZoominClick();
+  void tbtnZoomoutClick();
+  void tbtnBackColorClick();
+  // The parameter dialogs' launchers (ParameterLaunchers.cpp): nothing without a pattern
+  // window; the indicators follow every OK.
+  void sNeedleClick();
+  void sScaleClick();
+  void sRepeatClick();
+  void sFrameoutClick();
+  void sOffsetClick();
+  // After every open: the new window's pattern settings and its indicators.
+  void SetUpPatternSettings() override;
+  // The indicator column from the active pattern window's record.
+  void UpdatePatternIndicators();
+  zorvolink::TViewForm* ActivePatternWindow() const;
+  // Frame check and production (FrameCheckCommand.cpp).
+  void mFramecheckClick();
+  void PRoduct1Click();
+
   // The closing steps have run (once per window).
   bool closeStepsRun() const { return closeStepsRun_; }
 
@@ -349,6 +391,10 @@ class TMainForm : public QMainWindow, public PatternHost {
   // "USB is not ready..." is said once for a link lost during a pattern send, by whichever
   // notices first: the send's result or the link's failed command.
   bool tellUsbLossOnce();
+  // The common part of the five launchers.
+  void launchParameterDialog(const Options::ParameterDialog& dialog, bool clearNeedleColours, bool repaint);
+  // The frame check's and production's first checks; false: refused (and told).
+  bool MachineReadyForWindow();
 
   Options options_;
   SerialFrameDispatcher* dispatcher_ = nullptr;
@@ -363,6 +409,7 @@ class TMainForm : public QMainWindow, public PatternHost {
   MainWindowState state_;
   int language_ = 1033;
   QString otherCaption_;
+  std::uint32_t clothColour_ = 0xFFFFFF;  // the cloth colour dialog's cell
   bool firstTick_ = true;
   bool closeStepsRun_ = false;
   bool endingSession_ = false;

@@ -152,6 +152,19 @@ void TMainForm::buildToolBar() {
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
   connect(control(C::tbtnPatternSend), &QAction::triggered, this, &TMainForm::PatternSendClick);
   connect(control(C::tbtnOpen), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
+  connect(control(C::tbtnFrameCheck), &QAction::triggered, this, &TMainForm::mFramecheckClick);
+  connect(control(C::tbtnNeedle), &QAction::triggered, this, &TMainForm::sNeedleClick);
+  connect(control(C::tbtnScale), &QAction::triggered, this, &TMainForm::sScaleClick);
+  connect(control(C::tbtnRepeat), &QAction::triggered, this, &TMainForm::sRepeatClick);
+  connect(control(C::tbtnFrmout), &QAction::triggered, this, &TMainForm::sFrameoutClick);
+  connect(control(C::tbtnOffset), &QAction::triggered, this, &TMainForm::sOffsetClick);
+  connect(control(C::tbtnBackColor), &QAction::triggered, this, &TMainForm::tbtnBackColorClick);
+  connect(control(C::tbtnJumpLine), &QAction::triggered, this, &TMainForm::tbtnJumpLineClick);
+  connect(control(C::tbtnNdlDown), &QAction::triggered, this, &TMainForm::tbtnNdlDownClick);
+  connect(control(C::tbtnDotSize), &QAction::triggered, this, &TMainForm::tbtnDotSizeClick);
+  connect(control(C::tbtnZoomin), &QAction::triggered, this, &TMainForm::tbtnZoominClick);
+  connect(control(C::tbtnZoomout), &QAction::triggered, this, &TMainForm::tbtnZoomoutClick);
+  connect(control(C::tbtnEach), &QAction::triggered, this, &TMainForm::tbtnEachClick);
 }
 
 void TMainForm::buildMenus() {
@@ -202,19 +215,25 @@ void TMainForm::buildMenus() {
   connect(item(file, C::Exit3), &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menu(C::View1);
-  item(view, C::ZoomIn1);
-  item(view, C::ZoomOut1);
+  connect(item(view, C::ZoomIn1), &QAction::triggered, this, &TMainForm::tbtnZoominClick);
+  connect(item(view, C::ZoomOut1), &QAction::triggered, this, &TMainForm::tbtnZoomoutClick);
   item(view, C::Easyedit2);
 
   QMenu* parameter = menu(C::mPattern);
-  for (MainControl name : {C::sNeedle, C::sScale, C::sRepeat, C::sFrameout, C::sOffset}) item(parameter, name);
+  connect(item(parameter, C::sNeedle), &QAction::triggered, this, &TMainForm::sNeedleClick);
+  connect(item(parameter, C::sScale), &QAction::triggered, this, &TMainForm::sScaleClick);
+  connect(item(parameter, C::sRepeat), &QAction::triggered, this, &TMainForm::sRepeatClick);
+  connect(item(parameter, C::sFrameout), &QAction::triggered, this, &TMainForm::sFrameoutClick);
+  connect(item(parameter, C::sOffset), &QAction::triggered, this, &TMainForm::sOffsetClick);
 
   QMenu* send = menu(C::PatternSend);
   connect(item(send, C::Send), &QAction::triggered, this, &TMainForm::PatternSendClick);
-  item(send, C::FrameCheckSend);
+  connect(item(send, C::FrameCheckSend), &QAction::triggered, this, &TMainForm::mFramecheckClick);
 
   bar->addAction(makeAction(C::EasyEdit1));
-  bar->addAction(makeAction(C::PRoduct1));
+  QAction* production = makeAction(C::PRoduct1);
+  bar->addAction(production);
+  connect(production, &QAction::triggered, this, &TMainForm::PRoduct1Click);
 
   QMenu* window = menu(C::Window1);
   TileVertical1 = named(window, "TileVertical1");

@@ -53,4 +53,7 @@ class PatternHost {
   virtual void PatternWindowClosed(bool othersRemain) = 0;
   // The cloth colour setting (0x00BBGGRR) as it is stored now; nullopt when it cannot be read.
   virtual std::optional<std::uint32_t> StoredClothColour() const = 0;
+  // A pattern has opened in the active window (its document set up as after a read): the main
+  // window takes over its pattern settings and shows its indicators.
+  virtual void SetUpPatternSettings() {}
 };

@@ -75,6 +75,8 @@ bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDial
 
   if (way == OpenWay::Command && hooks_.createMissingSidecar)
     hooks_.createMissingSidecar(file, context, &window->Data().header);
+  // The indicators follow the record as it stands after the default sidecar.
+  host_.SetUpPatternSettings();
   if (!context.temporaryRoot.empty()) {
     std::error_code ignored;
     std::filesystem::remove(context.temporaryRoot / PatternSendCopy, ignored);

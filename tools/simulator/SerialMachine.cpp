@@ -158,7 +158,7 @@ void SerialMachine::answer(const QByteArray& frame) {
   } else if (view.hasLetters("RD\xFF")) {
     sendFrame(page(nextPage_));
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
-  } else if (view.hasLetters("RCR")) {
+  } else if (view.hasLetters("RCR") && optionsAnswered_) {
     if (const auto reply = MachineFrames::remoteReply(frame, profile_)) sendFrame(*reply);
   }
 }

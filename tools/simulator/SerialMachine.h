@@ -30,6 +30,8 @@ class SerialMachine : public QObject {
   MachineProfile& profile() { return profile_; }
   // The state frame that answers "RJ" and after how long; a negative delay: never.
   void setStateReply(const QByteArray& letters, int delayMilliseconds);
+  // The option request "RCR" is answered (true, the default) or left unanswered.
+  void setOptionsAnswered(bool answered) { optionsAnswered_ = answered; }
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
   // An 'E' frame with this code once this many bytes have been received (negative: never).
@@ -92,6 +94,7 @@ class SerialMachine : public QObject {
   QByteArray stateLetters_ = "DSN";
   int stateDelay_ = 0;
   int pages_ = 1;
+  bool optionsAnswered_ = true;
   int nextPage_ = 0;
   qint64 errorAfter_ = -1;
   std::uint8_t errorCode_ = 0;
