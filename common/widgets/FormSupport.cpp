@@ -56,3 +56,7 @@ void layOutTwoButtonBox(QDialog* box, QLabel* message, QPushButton* first, QPush
   layout->addLayout(buttons);
   box->setMinimumWidth(200);
 }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -32,3 +32,12 @@ bool applyWindowStyle(const QString& name);
 // The layout of the program's two-button boxes: the message centred above, the two buttons
 // side by side centred below; at least 200 pixels wide.
 void layOutTwoButtonBox(QDialog* box, QLabel* message, QPushButton* first, QPushButton* second);
+
+// The hourglass over the whole program while a command runs, for the command's scope.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -3,7 +3,6 @@
 // pattern, the cap options and the user hoops to its window.
 #include "serial/app/FrameCheckCommand.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "common/core/SerialSettings.h"
 #include "common/protocol/Frames.h"
 #include "common/services/DataFolder.h"
+#include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/app/SerialFrameDispatcher.h"
@@ -28,14 +28,6 @@ using Icon = MessageBoxKind::Icon;
 constexpr int NoAnswerState = 255;
 constexpr int BusyState = 68;
 constexpr int OptionsWaitMilliseconds = 800;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void information(QWidget* owner, const QString& text) {
   messageBoxKind().showOk(owner, Icon::Information, message(MessageId::STitleInformation), text);

@@ -1,6 +1,5 @@
 #include "serial/patterns/PatternWindows.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -11,6 +10,7 @@
 #include "common/formats/DesignFileKind.h"
 #include "common/formats/PatternDocument.h"
 #include "common/widgets/DesignView.h"
+#include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/patterns/TViewForm.h"
@@ -21,14 +21,6 @@ namespace {
 
 // The file a finished read makes stale: a pattern assembled for sending.
 constexpr const char* PatternSendCopy = "zv1ptn.tmp";
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
