@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/formats/DesignDialogData.h"
+#include "serial/app/PatternParameterDialogs.h"
 #include "serial/app/TMainForm.h"
 #include "serial/patterns/TViewForm.h"
 
@@ -34,19 +35,39 @@ void TMainForm::launchParameterDialog(const Options::ParameterDialog& dialog, bo
     ClearNeedleColors(data.needleColors);
   }
   const QPointer<zorvolink::TViewForm> guard(window);
-  const bool ok = dialog ? dialog(*this, *window) : false;
+  const bool ok = dialog(*this, *window);
   // The window may have closed while the dialog ran (the program ending).
   if (!guard || !ok) return;
   UpdatePatternIndicators();
   if (repaint) window->DataChanged();
 }
 
-void TMainForm::sNeedleClick() { launchParameterDialog(options_.parameterDialogs.needle, true, true); }
+namespace {
 
-void TMainForm::sScaleClick() { launchParameterDialog(options_.parameterDialogs.adjust, false, true); }
+// The dialog a test put in place, else the program's own.
+TMainForm::Options::ParameterDialog orOwn(const TMainForm::Options::ParameterDialog& given,
+                                          bool (*own)(TMainForm&, zorvolink::TViewForm&)) {
+  return given ? given : TMainForm::Options::ParameterDialog(own);
+}
 
-void TMainForm::sRepeatClick() { launchParameterDialog(options_.parameterDialogs.repeat, false, false); }
+}  // namespace
 
-void TMainForm::sFrameoutClick() { launchParameterDialog(options_.parameterDialogs.frameOut, true, true); }
+void TMainForm::sNeedleClick() {
+  launchParameterDialog(orOwn(options_.parameterDialogs.needle, ShowPatternNeedleDialog), true, true);
+}
 
-void TMainForm::sOffsetClick() { launchParameterDialog(options_.parameterDialogs.offset, false, false); }
+void TMainForm::sScaleClick() {
+  launchParameterDialog(orOwn(options_.parameterDialogs.adjust, ShowPatternAdjustDialog), false, true);
+}
+
+void TMainForm::sRepeatClick() {
+  launchParameterDialog(orOwn(options_.parameterDialogs.repeat, ShowPatternRepeatDialog), false, false);
+}
+
+void TMainForm::sFrameoutClick() {
+  launchParameterDialog(orOwn(options_.parameterDialogs.frameOut, ShowPatternFrameOutDialog), true, true);
+}
+
+void TMainForm::sOffsetClick() {
+  launchParameterDialog(orOwn(options_.parameterDialogs.offset, ShowPatternOffsetDialog), false, false);
+}

@@ -110,7 +110,7 @@ class TMainForm : public QMainWindow, public PatternHost {
     std::function<QList<OpenVolume>()> openVolumes;
     std::function<void()> beep;
     // The five parameter dialogs of the active pattern, each shown modally over the main
-    // window; true when OK closed it. None: the launcher shows nothing.
+    // window; true when OK closed it. None: the program's own.
     using ParameterDialog = std::function<bool(TMainForm&, zorvolink::TViewForm&)>;
     struct ParameterDialogs {
       ParameterDialog needle, adjust, repeat, frameOut, offset;

@@ -18,8 +18,10 @@
 #include "common/widgets/DesignView.h"
 #include "common/widgets/PaletteGrid.h"
 #include "common/widgets/TdlgChangeBackColor.h"
+#include "common/widgets/params/TRepeatForm.h"
 #include "serial/app/ViewCommands.h"
 #include "serial/patterns/TViewForm.h"
+#include "tests/common/widgets/params/ParamsTestSupport.h"
 #include "tests/serial/patterns/PatternWindowFixture.h"
 #include "tests/support/FormTestSupport.h"
 
@@ -279,6 +281,26 @@ TEST_F(PatternCommandsTest, LaunchersNeedAWindowAndTheIndicatorsFollowEachOk) {
     EXPECT_EQ(window->View()->WalkCount() > walks, c.repaints);
     form.reset();
   }
+}
+
+TEST_F(PatternCommandsTest, TheProgramsOwnRepeatDialogFromItsButtonShowsItsIndicatorAfterOk) {
+  auto form = makeForm();
+  TViewForm* window = open(*form, "plain");
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(shown(*form, PatternIndicator::Repeat));
+  auto ran = formtest::whenModalShows([](QWidget* modal) {
+    auto* dialog = qobject_cast<TRepeatForm*>(modal);
+    if (!dialog) {
+      modal->close();
+      return;
+    }
+    paramtest::type(dialog->edPieceX, "3");
+    dialog->btnRepeatOk->click();
+  });
+  form->control(C::tbtnRepeat)->trigger();
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(window->Data().header.PiecesTotal(), 3);
+  EXPECT_TRUE(shown(*form, PatternIndicator::Repeat));
 }
 
 }  // namespace
