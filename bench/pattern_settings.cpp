@@ -44,11 +44,8 @@ void SetUpPatternSettingsAfterOpen(benchmark::State& state) {
     state.SkipWithError("the pattern did not open");
     return;
   }
-  PatternDocument& document = form.ActivePatternWindow()->Document();
-  for (auto _ : state) {
-    document.SetUpPatternSettings();
-    form.SetUpPatternSettings();
-  }
+  const PatternDocument& document = form.ActivePatternWindow()->Document();
+  for (auto _ : state) form.SetUpPatternSettings();
   state.counters["records"] = static_cast<double>(document.Data().stitches.Count());
 }
 BENCHMARK(SetUpPatternSettingsAfterOpen)->Unit(benchmark::kMillisecond);

@@ -19,8 +19,11 @@ void TMainForm::UpdatePatternIndicators() {
 }
 
 void TMainForm::SetUpPatternSettings() {
-  // The window's document has set up its cells as after a read (cursor, search method, marks,
-  // scale, adjust, undo copy and needle-table backup); what the main window shows follows.
+  zorvolink::TViewForm* window = ActivePatternWindow();
+  if (!window) return;
+  // Cursor, search method, marks, scale, adjust, and the undo copy and needle-table backup of
+  // the record as the open left it (the Open command may have given it its default sidecar).
+  window->Document().SetUpPatternSettings();
   UpdatePatternIndicators();
   refreshControls();
 }

@@ -189,6 +189,7 @@ TEST_F(PatternCommandsTest, TheIndicatorsFollowEveryOpenAndActivation) {
   EXPECT_EQ(cells.scalePercentX, 100);
   EXPECT_EQ(cells.scalePercentY, 100);
   EXPECT_EQ(cells.adjust, 0);
+  EXPECT_TRUE(repeated->Document().Undo()) << "the undo copy is there";
 
   // A pattern with no sidecar of its own shows none.
   TViewForm* plain = open(*form, "plain");
