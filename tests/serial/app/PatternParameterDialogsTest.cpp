@@ -135,6 +135,7 @@ TEST_F(PatternParameterDialogsTest, RepeatOnePieceForcesItsSpacingToZero) {
     h.SetSpaceY(-120);
   });
   EXPECT_TRUE(run<TRepeatForm>(ShowPatternRepeatDialog, [](TRepeatForm& d) {
+    EXPECT_EQ(d.windowTitle(), "Repeat");
     EXPECT_EQ(d.edSpaceX->text(), "0");
     EXPECT_FALSE(d.edSpaceX->isEnabled());
     EXPECT_FALSE(d.tbSpaceX->isEnabled());
@@ -238,6 +239,7 @@ TEST_F(PatternParameterDialogsTest, AdjustShowsDamagedAndNegativeValuesAndStores
     h.SetScaleY(0);
   });
   EXPECT_TRUE(run<TScaleForm>(ShowPatternAdjustDialog, [](TScaleForm& d) {
+    EXPECT_EQ(d.windowTitle(), "Adjust");
     EXPECT_EQ(d.edWidth->text(), "-0.5");
     EXPECT_EQ(d.tbWidth->value(), -5);
     EXPECT_EQ(d.edXScale->text(), "50");
@@ -302,6 +304,8 @@ TEST_F(PatternParameterDialogsTest, AdjustIndicator) {
 TEST_F(PatternParameterDialogsTest, OffsetShownTypedAndStored) {
   openPattern([](SidecarHeader& h) { h.SetOffsetX(-25); });
   EXPECT_TRUE(run<TfrmOffset>(ShowPatternOffsetDialog, [](TfrmOffset& d) {
+    EXPECT_EQ(d.windowTitle(), "Offset");
+    EXPECT_EQ(d.edOfsX->toolTip(), "Input X distance");
     EXPECT_EQ(d.edOfsX->text(), "-2.5");
     EXPECT_EQ(d.edOfsY->text(), "0");
     d.btnOffsetOk->click();
