@@ -156,7 +156,7 @@ TEST_F(PatternParameterDialogsTest, RepeatOnePieceForcesItsSpacingToZero) {
 TEST_F(PatternParameterDialogsTest, RepeatTypedValuesAndWhatOkStores) {
   struct Case {
     const char* name;
-    int piecesBefore;  // both axes
+    int piecesBefore;  // X; Y has 5
     const char* pieceTyped;
     const char* spaceTyped;
     const char* pieceShown;
@@ -166,6 +166,7 @@ TEST_F(PatternParameterDialogsTest, RepeatTypedValuesAndWhatOkStores) {
   };
   const Case cases[] = {
       {"0 with the bar at 5", 5, "0", "12.35", "1", 1, "12.35", "01 05 05 00 00 00 7B 00"},
+      {"0 with the bar at 1", 1, "0", "2", "0", 1, "2", "01 05 05 00 00 00 14 00"},
       {"45", 5, "45", "1000", "30", 30, "999.9", "1E 05 96 00 00 00 0F 27"},
       {"spacing -0.05", 5, "3", "-0.05", "3", 3, "-0.05", "03 05 0F 00 00 00 00 00"},
       {"spacing -1000", 5, "2", "-1000", "2", 2, "-999.9", "02 05 0A 00 00 00 F1 D8"},
@@ -174,8 +175,8 @@ TEST_F(PatternParameterDialogsTest, RepeatTypedValuesAndWhatOkStores) {
     SCOPED_TRACE(c.name);
     openPattern([&c](SidecarHeader& h) {
       h.SetPiecesX(static_cast<std::uint8_t>(c.piecesBefore));
-      h.SetPiecesY(static_cast<std::uint8_t>(c.piecesBefore));
-      h.SetPiecesTotal(static_cast<std::uint16_t>(c.piecesBefore * c.piecesBefore));
+      h.SetPiecesY(5);
+      h.SetPiecesTotal(static_cast<std::uint16_t>(c.piecesBefore * 5));
     });
     EXPECT_TRUE(run<TRepeatForm>(ShowPatternRepeatDialog, [&c](TRepeatForm& d) {
       type(d.edPieceX, c.pieceTyped);
