@@ -41,6 +41,14 @@ using paramtest::type;
 using zorvolink::TViewForm;
 
 const RecordedBox NoDataBox{MessageBoxKind::Icon::Information, "INFORMATION", "No data"};
+const RecordedBox WriteProtectedBox{MessageBoxKind::Icon::Warning, "ERROR", "Cancel write protection, and try again."};
+
+// Every path on a volume of one kind, the kind chosen by the test.
+class OneKindVolumes final : public VolumeInfo {
+ public:
+  DriveKind DriveKindOf(const std::filesystem::path&) const override { return kind; }
+  DriveKind kind = DriveKind::Fixed;
+};
 
 // Two colour blocks of a few stitches.
 StitchList smallPattern() {
@@ -116,7 +124,7 @@ class PatternParameterDialogsTest : public SerialMainFormFixture {
 
   TempFolder designs;
   TempFolder data;
-  FixedDrives drives;
+  OneKindVolumes drives;
   std::filesystem::path pattern = designs / "p.tap";
   std::filesystem::path sidecar = designs / "p.zv1";
   std::unique_ptr<TMainForm> form;
@@ -405,6 +413,41 @@ TEST_F(PatternParameterDialogsTest, SidecarsNotInUse) {
   EXPECT_EQ(indicatorShown(PatternIndicator::Offset), opened.OffsetX() != 0);
 
   EXPECT_EQ(sidecarFile(), before) << "no file written";
+}
+
+// Where OK stores the record, by the pattern's volume: beside the pattern on a fixed disk; on a
+// CD-ROM as "p.zv1" in the data folder's "zvoctemp300"; on a volume of unknown kind nowhere, with
+// "Cancel write protection, and try again.". The record in memory keeps the new values, the
+// changed mark is set and the indicator follows the record in every case.
+TEST_F(PatternParameterDialogsTest, StoreFollowsThePatternsVolume) {
+  struct Case {
+    DriveKind kind;
+    bool beside;
+    bool copy;
+  };
+  const Case cases[] = {{DriveKind::Fixed, true, false}, {DriveKind::CdRom, false, true}, {DriveKind::Unknown, false, false}};
+  const std::filesystem::path copy = data / "zvoctemp300" / "p.zv1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    drives.kind = c.kind;
+    std::filesystem::remove_all(data / "zvoctemp300");
+    openPattern();
+    const std::string before = sidecarFile();
+    RecordingBoxes boxes;
+    EXPECT_TRUE(run<TRepeatForm>(ShowPatternRepeatDialog, [](TRepeatForm& d) {
+      type(d.edPieceY, "7");
+      d.btnRepeatOk->click();
+    }));
+    EXPECT_EQ(header().PiecesY(), 7);
+    EXPECT_TRUE(changedMark());
+    EXPECT_TRUE(indicatorShown(PatternIndicator::Repeat));
+    EXPECT_EQ(bytesAt(sidecarFile(), 163, 1), c.beside ? "07" : bytesAt(before, 163, 1));
+    EXPECT_EQ(std::filesystem::exists(copy) && bytesAt(readBytes(copy), 163, 1) == "07", c.copy);
+    if (c.copy) {
+      EXPECT_EQ(readBytes(copy).size(), 3072u);
+    }
+    EXPECT_EQ(boxes.boxes, c.beside || c.copy ? std::vector<RecordedBox>{} : std::vector<RecordedBox>{WriteProtectedBox});
+  }
 }
 
 // Cancel changes nothing: record, file, mark and indicator.
