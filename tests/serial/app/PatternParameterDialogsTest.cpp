@@ -341,7 +341,8 @@ TEST_F(PatternParameterDialogsTest, OffsetShownTypedAndStored) {
 // --- Edits that hold no value at OK
 
 // An emptied edit, a rejected character (which empties a millimetre edit) and the unfinished
-// "." and "-." all answer "No data" at OK; the dialog stays open and nothing is stored.
+// "." and "-." all answer "No data" at OK, also after the focus has left the edit; the dialog
+// stays open and nothing is stored.
 TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
   openPattern();
   const std::string before = sidecarFile();
@@ -351,6 +352,7 @@ TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
     EXPECT_FALSE(run<TRepeatForm>(ShowPatternRepeatDialog, [typed, &boxes](TRepeatForm& d) {
       type(d.edPieceX, "2");
       type(d.edSpaceX, typed);
+      leave(d.edSpaceX);
       d.btnRepeatOk->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
@@ -360,6 +362,7 @@ TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
     EXPECT_FALSE(run<TScaleForm>(ShowPatternAdjustDialog, [typed, &boxes](TScaleForm& d) {
       type(d.edWidth, typed);
       if (std::string(typed) == "12a") d.edWidth->clear();  // the width edit drops the letter
+      leave(d.edWidth);
       d.btnAdjustOK->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
@@ -368,6 +371,7 @@ TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
     boxes.boxes.clear();
     EXPECT_FALSE(run<TfrmOffset>(ShowPatternOffsetDialog, [typed, &boxes](TfrmOffset& d) {
       type(d.edOfsY, typed);
+      leave(d.edOfsY);
       d.btnOffsetOk->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
