@@ -88,6 +88,13 @@ void NeedleAssignment::SetStop(bool stop) {
   table_[static_cast<std::size_t>(current_)].b0 = row.entry.b0;
 }
 
+void NeedleAssignment::SetBorer(bool borer) {
+  if (!CurrentEditable()) return;
+  NeedleBlockRow& row = rows_[static_cast<std::size_t>(current_)];
+  row.entry = withBorer(row.entry, borer);
+  table_[static_cast<std::size_t>(current_)].b0 = row.entry.b0;
+}
+
 void NeedleAssignment::ChooseSpeed(std::uint8_t speed) {
   speed &= SpeedChange::Mask;
   shownSpeed_ = speed;

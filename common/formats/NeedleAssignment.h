@@ -58,6 +58,8 @@ class NeedleAssignment {
   void PressNeedle(int needle);
   // Stop (entry byte 0 bit 7) of the current block.
   void SetStop(bool stop);
+  // Borer (entry byte 0 bit 6) of the current block.
+  void SetBorer(bool borer);
   // Entry byte 1 of the current block becomes `speed` with its frame-out bit kept.
   void ChooseSpeed(std::uint8_t speed);
   // Every block takes colour k (its number in order) and an empty entry; the colour changes of

@@ -265,6 +265,11 @@ class TMainForm : public QMainWindow, public PatternHost {
   QString ActivePatternPath() const;
   // Where the sends find a pattern's sidecar.
   SidecarSearch PatternSidecarSearch() const;
+  // The parameter dialogs' store (ActiveSidecar.cpp): the sidecar switch RDSET/Zv1Rd as
+  // stored now (0: sidecars in use), and the record stored as the active pattern's sidecar by
+  // its volume (SaveActiveSidecar of serial/patterns: a failure has shown its box; false).
+  int GetZv1Rd();
+  bool SaveActiveSidecar(const SidecarHeader& header);
 
   // One tick of the hand-over timer.
   void StartingOpenPatternTimer();

@@ -22,12 +22,16 @@ struct Stop {
 struct Speed {
   std::uint8_t value;
 };
-using Action = std::variant<Press, Stop, Speed>;
+struct Borer {
+  bool on;
+};
+using Action = std::variant<Press, Stop, Speed, Borer>;
 
 void apply(NeedleAssignment& a, const Action& action) {
   if (const auto* p = std::get_if<Press>(&action)) a.PressNeedle(p->needle);
   if (const auto* s = std::get_if<Stop>(&action)) a.SetStop(s->on);
   if (const auto* v = std::get_if<Speed>(&action)) a.ChooseSpeed(v->value);
+  if (const auto* b = std::get_if<Borer>(&action)) a.SetBorer(b->on);
 }
 
 SidecarHeader headerWith(int block, ColorChangeEntry entry) {
@@ -57,6 +61,8 @@ TEST(NeedleAssignment, ActionsOnOneBlock) {
       {"another needle returns a shown speed to normal", {0x05, 0x09}, {Press{7}}, {0x07, 0x01}},
       {"stop sets bit 7", {0x03, 0x00}, {Stop{true}}, {0x83, 0x00}},
       {"stop cleared", {0x83, 0x00}, {Stop{false}}, {0x03, 0x00}},
+      {"borer sets bit 6, keeps stop", {0x83, 0x01}, {Borer{true}}, {0xC3, 0x01}},
+      {"borer cleared, stop kept", {0xC3, 0x00}, {Borer{false}}, {0x83, 0x00}},
       {"needle 16", {0x00, 0x00}, {Press{16}}, {0x10, 0x00}},
   };
   const BlockDesign design = blockDesign(3);
