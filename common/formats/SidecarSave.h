@@ -42,6 +42,9 @@ struct SidecarSaveResult {
   explicit operator bool() const { return outcome == SidecarSaveOutcome::Saved; }
 };
 
+// The parameter dialog that saves: the boxes of a failure and what the record keeps differ.
+enum class SidecarDialog { Repeat, Adjust, FrameOut, Offset, Needle };
+
 using SidecarValues = std::function<void(SidecarHeader&)>;
 
 SidecarSaveResult saveSidecar(const std::filesystem::path& designPath, SidecarHeader& record,

@@ -7,7 +7,6 @@
 
 #include "common/formats/SidecarSave.h"
 
-enum class SidecarDialog { Repeat, Adjust, FrameOut, Offset, Needle };
 enum class MessageIcon { Error, Warning, Information };
 
 struct SidecarSaveMessage {

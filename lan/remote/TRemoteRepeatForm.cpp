@@ -12,8 +12,8 @@
 #include "common/protocol/remote/RemoteSettingValues.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterWidgets.h"
-#include "lan/designs/params/RepeatControls.h"
+#include "common/widgets/params/ParameterWidgets.h"
+#include "common/widgets/params/RepeatControls.h"
 
 TRemoteRepeatForm::TRemoteRepeatForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,

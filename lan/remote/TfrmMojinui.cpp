@@ -20,7 +20,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
 namespace {
 

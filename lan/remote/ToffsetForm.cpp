@@ -10,7 +10,7 @@
 #include "common/protocol/remote/RemoteSettingValues.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
 ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,

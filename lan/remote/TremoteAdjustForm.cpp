@@ -9,8 +9,8 @@
 #include "common/protocol/remote/RemoteSettingValues.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/AdjustControls.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/AdjustControls.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
 TremoteAdjustForm::TremoteAdjustForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,

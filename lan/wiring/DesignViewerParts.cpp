@@ -4,12 +4,13 @@
 
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/TdlgChangeBackColor.h"
+#include "common/widgets/params/TRepeatForm.h"
+#include "common/widgets/params/TScaleForm.h"
+#include "common/widgets/params/TfrmFrmout.h"
+#include "common/widgets/params/TfrmOffset.h"
+#include "common/widgets/params/TneedleForm.h"
 #include "lan/designs/dialogs/TfrmOptions.h"
-#include "lan/designs/params/TRepeatForm.h"
-#include "lan/designs/params/TScaleForm.h"
-#include "lan/designs/params/TfrmFrmout.h"
-#include "lan/designs/params/TfrmOffset.h"
-#include "lan/designs/params/TneedleForm.h"
+#include "lan/designs/params/LanParameterPolicy.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
 #include "lan/wiring/DesignBrowserParts.h"
@@ -28,12 +29,20 @@ ViewerHost designViewerHost(QWidget* owner) {
   // picture read afterwards takes them from.
   host.dialogs.needle = [](QWidget* viewer, NeedleDialogData& data) {
     const auto settings = openLanSettings();
-    return showNeedleSelection(viewer, data, *settings);
+    return showNeedleSelection(viewer, data, lanNeedlePolicy(data, *settings));
   };
-  host.dialogs.frameOut = [](QWidget* viewer, FrameOutDialogData& data) { return showFrameOut(viewer, data); };
-  host.dialogs.repeat = showRepeatDialog;
-  host.dialogs.adjust = showAdjustDialog;
-  host.dialogs.offset = showOffsetDialog;
+  host.dialogs.frameOut = [](QWidget* viewer, FrameOutDialogData& data) {
+    return showFrameOut(viewer, data, lanParameterPolicy(data));
+  };
+  host.dialogs.repeat = [](QWidget* viewer, RepeatDialogData& data) {
+    return showRepeatDialog(viewer, data, lanParameterPolicy(data));
+  };
+  host.dialogs.adjust = [](QWidget* viewer, AdjustDialogData& data) {
+    return showAdjustDialog(viewer, data, lanParameterPolicy(data));
+  };
+  host.dialogs.offset = [](QWidget* viewer, OffsetDialogData& data) {
+    return showOffsetDialog(viewer, data, lanParameterPolicy(data));
+  };
   host.dialogs.options = [](QWidget* viewer) {
     const auto settings = openLanSettings();
     showNeedleCountOptions(viewer, *settings);

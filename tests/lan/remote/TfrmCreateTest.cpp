@@ -13,7 +13,7 @@
 #include "common/protocol/remote/CreateOptions.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 #include "lan/remote/TfrmCreate.h"
 #include "tests/lan/remote/RemoteDialogFixture.h"
 

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "common/protocol/remote/RemoteFrames.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 #include "lan/remote/TfrmMojinui.h"
 #include "tests/lan/remote/RemoteDialogFixture.h"
 

@@ -3,8 +3,8 @@
 // the simulated machine keeps it.
 #include <QRadioButton>
 
-#include "lan/designs/params/AdjustControls.h"
-#include "lan/designs/params/RepeatControls.h"
+#include "common/widgets/params/AdjustControls.h"
+#include "common/widgets/params/RepeatControls.h"
 #include "lan/remote/RemoteSettingOpeners.h"
 #include "lan/remote/TRemoteRepeatForm.h"
 #include "lan/remote/TfrmRemoteOrg.h"

@@ -1,4 +1,5 @@
-#include "lan/designs/params/TfrmFrmout.h"
+#include "common/widgets/params/TfrmFrmout.h"
+#include "lan/designs/params/LanParameterPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(FrameOut, PresetsAndReset) {
       h.SetFrameOutY(-45);
     });
     FrameOutDialogData data = d.frameOutData();
-    TfrmFrmout dialog(nullptr, data);
+    TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("FRMOUT"));
     EXPECT_EQ(dialog.edFrmoutX->text(), QStringLiteral("12.3"));
@@ -80,7 +81,7 @@ TEST(FrameOut, MarkOnBlock3IsSavedAndShown) {
   DesignOnDisk d(4, [](SidecarHeader& h) { h.SetEntry(3, {0x83, 0x08}); });
   {
     FrameOutDialogData data = d.frameOutData();
-    TfrmFrmout dialog(nullptr, data);
+    TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
     dialog.show();
     EXPECT_FALSE(dialog.cbFrmoutSet->isEnabled());
     selectRow(dialog, 2);
@@ -102,7 +103,7 @@ TEST(FrameOut, MarkOnBlock3IsSavedAndShown) {
 
   {  // Cleared again: the indicator goes.
     FrameOutDialogData data = d.frameOutData();
-    TfrmFrmout dialog(nullptr, data);
+    TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
     dialog.show();
     selectRow(dialog, 2);
     EXPECT_TRUE(dialog.cbFrmoutSet->isChecked());
@@ -116,7 +117,7 @@ TEST(FrameOut, MarkOnBlock3IsSavedAndShown) {
 TEST(FrameOut, TheBoxFollowsRowsAndOnlyClicksChangeMarks) {
   DesignOnDisk d(3, [](SidecarHeader& h) { h.SetEntry(2, {0x01, 0x01}); });
   FrameOutDialogData data = d.frameOutData();
-  TfrmFrmout dialog(nullptr, data);
+  TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
   dialog.show();
   for (int row : {1, 0, 1, 2}) {
     selectRow(dialog, row);
@@ -130,7 +131,7 @@ TEST(FrameOut, CancelLeavesFileAndRecord) {
   const std::string before = d.SidecarBytes();
   const SidecarHeader headerBefore = d.view.header;
   FrameOutDialogData data = d.frameOutData();
-  TfrmFrmout dialog(nullptr, data);
+  TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
   dialog.show();
   selectRow(dialog, 1);
   clickIndicator(dialog.cbFrmoutSet);
@@ -148,7 +149,7 @@ TEST(FrameOut, EmptyEditAsksForTheSize) {
   DesignOnDisk d(2);
   const std::string before = d.SidecarBytes();
   FrameOutDialogData data = d.frameOutData();
-  TfrmFrmout dialog(nullptr, data);
+  TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
   dialog.show();
   dialog.edFrmoutY->clear();
   formtest::RecordingBoxes boxes;
@@ -176,7 +177,7 @@ TEST(FrameOut, FailedSaveKeepsWhatTheRecordWasGiven) {
     const std::string before = d.SidecarBytes();
     const auto blocksBefore = d.view.colorBlocks;
     FrameOutDialogData data = d.frameOutData();
-    TfrmFrmout dialog(nullptr, data);
+    TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
     dialog.show();
     selectRow(dialog, 2);
     clickIndicator(dialog.cbFrmoutSet);
@@ -203,7 +204,7 @@ TEST(FrameOut, NothingPastTheTwoHundredFiftiethEntry) {
   });
   const std::string before = d.SidecarBytes();
   FrameOutDialogData data = d.frameOutData();
-  TfrmFrmout dialog(nullptr, data);
+  TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
   dialog.show();
   selectRow(dialog, 270);
   EXPECT_FALSE(dialog.cbFrmoutSet->isEnabled());
@@ -225,7 +226,7 @@ TEST(FrameOut, DamagedDistancesAreShownAndSavedClamped) {
     h.SetFrameOutY(-32768);
   });
   FrameOutDialogData data = d.frameOutData();
-  TfrmFrmout dialog(nullptr, data);
+  TfrmFrmout dialog(nullptr, data, lanParameterPolicy(data));
   dialog.show();
   EXPECT_EQ(dialog.edFrmoutX->text(), QStringLiteral("999.9"));
   EXPECT_EQ(dialog.edFrmoutY->text(), QStringLiteral("-999.9"));

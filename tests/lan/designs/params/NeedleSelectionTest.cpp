@@ -1,4 +1,5 @@
-#include "lan/designs/params/TneedleForm.h"
+#include "common/widgets/params/TneedleForm.h"
+#include "lan/designs/params/LanParameterPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ void pressPanel(TneedleForm& dialog, int needle) {
 TEST(NeedleSelection, OpensWithCaptionAndTheRecordsEntries) {
   DesignOnDisk d(3, [](SidecarHeader& h) { h.SetEntry(2, {0x85, 0x01}); });
   NeedleDialogData data = d.needleData();
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Needle selection"));
   EXPECT_EQ(dialog.blockModel->rowCount(), 3);
   EXPECT_EQ(dialog.blockModel->Row(1)->entry, (ColorChangeEntry{0x85, 0x01}));
@@ -68,7 +69,7 @@ TEST(NeedleSelection, PanelsFollowTheNeedleCount) {
     DesignOnDisk d(1);
     if (c.setting != 0) writeInt(d.settings, LanSettings::NdlNumber, c.setting);
     NeedleDialogData data = d.needleData(c.machineCount, c.fromMachine);
-    TneedleForm dialog(nullptr, data, d.settings);
+    TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
     EXPECT_EQ(dialog.ShownNeedles(), c.shown);
     for (int m = 1; m <= 16; ++m)
       EXPECT_EQ(dialog.pnlThread[static_cast<std::size_t>(m - 1)]->isHidden(), m > c.shown) << m;
@@ -78,7 +79,7 @@ TEST(NeedleSelection, PanelsFollowTheNeedleCount) {
 TEST(NeedleSelection, PressedNeedleIsSavedAtItsOffsets) {
   DesignOnDisk d(3, [](SidecarHeader& h) { h.SetEntry(2, {0x85, 0x01}); });
   NeedleDialogData data = d.needleData();
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   dialog.show();
   selectRow(dialog, 1);
   pressPanel(dialog, 3);
@@ -111,7 +112,7 @@ TEST(NeedleSelection, PressedNeedleIsSavedAtItsOffsets) {
 TEST(NeedleSelection, StopAndSpeedAreUserChoices) {
   DesignOnDisk d(2, [](SidecarHeader& h) { h.SetEntry(1, {0x02, 0x01}); });
   NeedleDialogData data = d.needleData();
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   dialog.show();
   selectRow(dialog, 0);
   clickIndicator(dialog.rgpSpeedChangeItems->button(2));  // "sp1"
@@ -140,7 +141,7 @@ TEST(NeedleSelection, ResetThenOkOrCancel) {
     const auto blocksBefore = d.view.colorBlocks;
     const StitchList stitchesBefore = d.view.stitches;
     NeedleDialogData data = d.needleData();
-    TneedleForm dialog(nullptr, data, d.settings);
+    TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
     dialog.show();
     QTest::mouseClick(dialog.btnNeedleReset, Qt::LeftButton);
     QTest::mouseClick(ok ? dialog.btnNeedleOk : dialog.btnNeedleCancel, Qt::LeftButton);
@@ -171,7 +172,7 @@ TEST(NeedleSelection, PaletteColourStaysAfterCancel) {
   });
   const std::string before = d.SidecarBytes();
   NeedleDialogData data = d.needleData();
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   dialog.show();
   QTest::mouseClick(dialog.spdbtnColorSetting, Qt::LeftButton);
   ASSERT_TRUE(dialog.PaletteMode());
@@ -204,7 +205,7 @@ TEST(NeedleSelection, PaletteColourStaysAfterCancel) {
 TEST(NeedleSelection, Needle16HasNoColourOfItsOwn) {
   DesignOnDisk d(2);
   NeedleDialogData data = d.needleData(16, true);
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   dialog.show();
   const QColor lime(0, 0xFF, 0);
   EXPECT_EQ(dialog.pnlThread[15]->palette().color(QPalette::Window), lime);
@@ -230,7 +231,7 @@ TEST(NeedleSelection, FailedSaveChangesNothingAndSaysSo) {
   const StitchList stitchesBefore = d.view.stitches;
   d.view.cells.needleUseWord = 1;  // as shown before the dialog
   NeedleDialogData data = d.needleData();
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   dialog.show();
   selectRow(dialog, 1);
   pressPanel(dialog, 5);
@@ -257,7 +258,7 @@ TEST(NeedleSelection, VolumesThatTakeNoSave) {
     DesignOnDisk d(2, [](SidecarHeader&) {}, c.kind);
     const std::string before = d.SidecarBytes();
     NeedleDialogData data = d.needleData();
-    TneedleForm dialog(nullptr, data, d.settings);
+    TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
     dialog.show();
     pressPanel(dialog, 4);
     formtest::RecordingBoxes boxes;
@@ -281,7 +282,7 @@ TEST(NeedleSelection, NothingPastTheTwoHundredFiftiethEntry) {
   });
   const std::string before = d.SidecarBytes();
   NeedleDialogData data = d.needleData();
-  TneedleForm dialog(nullptr, data, d.settings);
+  TneedleForm dialog(nullptr, data, lanNeedlePolicy(data, d.settings));
   dialog.show();
   ASSERT_EQ(dialog.blockModel->rowCount(), 300);
   selectRow(dialog, 259);

@@ -7,12 +7,13 @@
 #include <QSlider>
 
 #include "common/widgets/FormSupport.h"
+#include "common/widgets/params/ParameterWidgets.h"
+#include "common/widgets/params/TRepeatForm.h"
+#include "common/widgets/params/TScaleForm.h"
+#include "common/widgets/params/TfrmOffset.h"
+#include "lan/designs/params/LanParameterPolicy.h"
 #include "lan/designs/params/ParameterSave.h"
-#include "lan/designs/params/ParameterWidgets.h"
-#include "lan/designs/params/TRepeatForm.h"
-#include "lan/designs/params/TScaleForm.h"
-#include "lan/designs/params/TfrmOffset.h"
-#include "tests/lan/designs/params/ParamsTestSupport.h"
+#include "tests/common/widgets/params/ParamsTestSupport.h"
 #include "tests/support/RecordingBoxes.h"
 
 using formtest::RecordedBox;
@@ -37,7 +38,7 @@ struct RepeatRun {
   TRepeatForm form;
   RepeatRun(DesignFiles& files, const VolumeInfo& volumes = FixedDisk)
       : data{files.header, cells.use, cells.edited, cells.settingsChanged, cells.useWord, files.design, volumes},
-        form(nullptr, data) {
+        form(nullptr, data, lanParameterPolicy(data)) {
     form.show();
   }
 };
@@ -48,7 +49,7 @@ struct AdjustRun {
   TScaleForm form;
   AdjustRun(DesignFiles& files, const VolumeInfo& volumes = FixedDisk)
       : data{files.header, cells.use, cells.edited, cells.settingsChanged, cells.useWord, files.design, volumes},
-        form(nullptr, data) {
+        form(nullptr, data, lanParameterPolicy(data)) {
     form.show();
   }
 };
@@ -58,7 +59,7 @@ struct OffsetRun {
   OffsetDialogData data;
   TfrmOffset form;
   OffsetRun(DesignFiles& files, const VolumeInfo& volumes = FixedDisk)
-      : data{files.header, cells.use, cells.edited, cells.settingsChanged, files.design, volumes}, form(nullptr, data) {
+      : data{files.header, cells.use, cells.edited, cells.settingsChanged, files.design, volumes}, form(nullptr, data, lanParameterPolicy(data)) {
     form.show();
   }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // TRepeatForm, "Repeat": how often the design is sewn side by side (pieces in X and Y, 1..30),
 // the spacing between the pieces (-999.9..999.9 mm, kept in tenths) and which axis comes
-// first. OK saves the values into the design's sidecar at once and shows the viewer's repeat
-// indicator as the record then says; Cancel leaves the record and the file alone.
+// first. OK hands the values to the program's store (see ParameterDialogPolicy) and shows the
+// repeat indicator as the record then says; Cancel leaves the record and the file alone.
 //
 // An axis with one piece has no spacing: it is 0 and its edit, track bar and arrows are off.
 
@@ -10,6 +10,7 @@
 
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/ParameterModels.h"
+#include "common/widgets/params/ParameterDialogPolicy.h"
 
 class QGroupBox;
 class RepeatControls;
@@ -24,7 +25,7 @@ class TRepeatForm : public QDialog {
 
  public:
   // `data` must outlive the dialog; the dialog opens with the values of data.header.
-  TRepeatForm(QWidget* owner, RepeatDialogData& data);
+  TRepeatForm(QWidget* owner, RepeatDialogData& data, ParameterDialogPolicy policy);
 
   const RepeatValues& Values() const;
 
@@ -64,8 +65,9 @@ class TRepeatForm : public QDialog {
 
  private:
   RepeatDialogData& data_;
+  ParameterDialogPolicy policy_;
   RepeatControls* controls_;
 };
 
 // Shows the dialog modally over the viewer; true when OK closed it.
-bool showRepeatDialog(QWidget* viewer, RepeatDialogData& data);
+bool showRepeatDialog(QWidget* viewer, RepeatDialogData& data, const ParameterDialogPolicy& policy);

@@ -5,7 +5,8 @@
 // ("Return", which also stores the needle colours, whatever happens afterwards) and when OK
 // wrote the sidecar; Cancel leaves the rest as it is.
 //
-// OK saves the entries of blocks 1..min(n, 250) into the sidecar. A design on a volume whose
+// OK saves the entries of blocks 1..min(n, 250) into the sidecar through the program's store
+// (see ParameterDialogPolicy). With the LAN program's commit rules a design on a volume whose
 // kind cannot be told writes nothing and shows nothing; every other failure shows its box, and
 // the record and the design's lists stay as they were. The dialog closes with OK either way
 // and the needle indicator's cells follow the record.
@@ -17,6 +18,7 @@
 
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/NeedleAssignment.h"
+#include "common/widgets/params/ParameterDialogPolicy.h"
 
 class NeedleBlockModel;
 class NeedlePanels;
@@ -37,8 +39,8 @@ class TneedleForm : public QDialog {
  public:
   static constexpr int Needles = NeedleAssignment::Needles;
 
-  // `data` and `settings` (the needle colours and the needle count setting) outlive the dialog.
-  TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& settings);
+  // `data` and the policy's colour settings outlive the dialog.
+  TneedleForm(QWidget* owner, NeedleDialogData& data, ParameterDialogPolicy policy);
   ~TneedleForm() override;
 
   // True once OK wrote the sidecar.
@@ -90,6 +92,7 @@ class TneedleForm : public QDialog {
   void updateNeedleIndicator();
 
   NeedleDialogData& data_;
+  ParameterDialogPolicy policy_;
   SettingsStore& settings_;
   std::unique_ptr<NeedleAssignment> assignment_;
   bool paletteMode_ = false;
@@ -97,4 +100,4 @@ class TneedleForm : public QDialog {
 };
 
 // Shows the dialog modally over `owner`; true when OK wrote the sidecar.
-bool showNeedleSelection(QWidget* owner, NeedleDialogData& data, SettingsStore& settings);
+bool showNeedleSelection(QWidget* owner, NeedleDialogData& data, const ParameterDialogPolicy& policy);

@@ -1,4 +1,4 @@
-#include "lan/designs/params/RepeatControls.h"
+#include "common/widgets/params/RepeatControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +12,7 @@
 
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
 RepeatControls::RepeatControls(QWidget* form, const RepeatValues& values) : QObject(form), form_(form), values_(values) {
   createPieces();
@@ -23,7 +23,7 @@ RepeatControls::RepeatControls(QWidget* form, const RepeatValues& values) : QObj
 
 bool RepeatControls::anyEditEmpty() const {
   for (const QLineEdit* edit : {edPieceX, edPieceY, edSpaceX, edSpaceY})
-    if (edit->text().isEmpty()) return true;
+    if (editHoldsNoValue(edit)) return true;
   return false;
 }
 
@@ -54,8 +54,12 @@ void RepeatControls::createPieces() {
       showValues();
     });
     connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
+      const std::int32_t before = values_.Pieces(axis);
       const EditTextChange change = values_.EditPieces(axis, text.toStdString());
-      if (change.text) showEditText(edit, *change.text);
+      if (change.text)
+        showEditText(edit, *change.text);
+      else  // 0 ends at 1, 45 at 30, when the bar moves there
+        showRangeEnd(edit, before, values_.Pieces(axis), true);
       showValues(edit, true);
     });
     connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });

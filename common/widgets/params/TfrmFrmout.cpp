@@ -1,4 +1,4 @@
-#include "lan/designs/params/TfrmFrmout.h"
+#include "common/widgets/params/TfrmFrmout.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -10,14 +10,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/FrameOutDistances.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/NeedleBlockModel.h"
-#include "lan/designs/params/ParameterSave.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
-TfrmFrmout::TfrmFrmout(QWidget* owner, FrameOutDialogData& data) : QDialog(owner), data_(data) {
+TfrmFrmout::TfrmFrmout(QWidget* owner, FrameOutDialogData& data, ParameterDialogPolicy policy)
+    : QDialog(owner), data_(data), policy_(std::move(policy)) {
   setObjectName(QStringLiteral("frmFrmout"));
   //% "FRMOUT"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmFrmout.Caption"), "FRMOUT"));
@@ -106,8 +109,8 @@ void TfrmFrmout::cbFrmoutSetClick(bool checked) {
 }
 
 void TfrmFrmout::btnFrmoutOkClick() {
-  if (edFrmoutX->text().isEmpty() || edFrmoutY->text().isEmpty()) {
-    ShowInformation(this, message(MessageId::SDataInput));
+  if (editHoldsNoValue(edFrmoutX) || editHoldsNoValue(edFrmoutY)) {
+    ShowInformation(this, message(policy_.EmptyMessage(SidecarDialog::FrameOut)));
     return;
   }
   // The distances go into the record before the save and stay there whatever it gives.
@@ -116,9 +119,8 @@ void TfrmFrmout::btnFrmoutOkClick() {
   data_.header.SetFrameOutY(static_cast<std::int16_t>(distances->Y()));
   const int count = data_.colorChangeCount;
   const FrameOutMarks& marks = *marks_;
-  const SidecarSaveResult saved = saveDialogParameters(
-      this, SidecarDialog::FrameOut, data_.designPath, data_.header,
-      [&marks, count](SidecarHeader& record) { marks.PutEntries(record, count); }, data_.volumes);
+  const SidecarSaveResult saved = policy_.Store(this, SidecarDialog::FrameOut, data_.header,
+                                                [&marks, count](SidecarHeader& record) { marks.PutEntries(record, count); });
   // Past the volume checks the marks reach the record on every volume but a removable one,
   // written or not.
   const bool reachedWrite = saved.outcome == SidecarSaveOutcome::WriteProtected ||
@@ -133,7 +135,7 @@ void TfrmFrmout::btnFrmoutOkClick() {
 
 void TfrmFrmout::btnFrmoutCancelClick() { done(mrCancel); }
 
-bool showFrameOut(QWidget* owner, FrameOutDialogData& data) {
-  TfrmFrmout dialog(owner, data);
+bool showFrameOut(QWidget* owner, FrameOutDialogData& data, const ParameterDialogPolicy& policy) {
+  TfrmFrmout dialog(owner, data, policy);
   return dialog.exec() == mrOk;
 }

@@ -1,4 +1,4 @@
-#include "lan/designs/params/TneedleForm.h"
+#include "common/widgets/params/TneedleForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,14 +14,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/core/LanSettings.h"
+#include <utility>
+
 #include "common/formats/NeedleColours.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/NeedleBlockModel.h"
 #include "common/widgets/NeedlePanels.h"
 #include "common/widgets/PaletteGrid.h"
-#include "lan/designs/params/ParameterSave.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ constexpr ColorRef Needle16Colour = 0x0000FF00;  // lime, fixed
 
 }  // namespace
 
-TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& settings)
-    : QDialog(owner), data_(data), settings_(settings) {
+TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, ParameterDialogPolicy policy)
+    : QDialog(owner), data_(data), policy_(std::move(policy)), settings_(*policy_.colourSettings) {
   setObjectName(QStringLiteral("needleForm"));
   //% "Needle selection"
   setWindowTitle(translatedText(QT_TRID_NOOP("TneedleForm.Caption"), "Needle selection"));
@@ -136,9 +136,9 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, SettingsStore& 
   connect(pbxColorPalette, &PaletteGrid::picked, this, &TneedleForm::pbxColorPaletteClick);
   connect(needlePanels, &NeedlePanels::pressed, this, &TneedleForm::NeedlePanelPressed);
 
-  // The design: the panels for the machine's needle count (else the stored setting), the
-  // needle colours as stored now, and the work copies.
-  ShowNeedlePanels(data_.needleCountFromMachine ? data_.needleCount : LanSettings::readNeedleCount(settings_));
+  // The design: the panels for the program's needle count, the needle colours as stored now,
+  // and the work copies.
+  ShowNeedlePanels(policy_.needleCount);
   const NeedleColours colours = NeedleColours::load(settings_);
   for (int m = 1; m <= NeedleColours::Count; ++m)
     data_.needleColors.values[static_cast<std::size_t>(NeedleColorRecord::IndexOfNeedle(m))] = colours.DialogColour(m);
@@ -191,6 +191,7 @@ void TneedleForm::lbColorChangeClick(int row) {
 }
 
 void TneedleForm::NeedlePanelPressed(int needle) {
+  if (needle == Needles && !policy_.panel16Assigns) return;
   if (paletteMode_) {
     assignment_->SelectNeedle(needle);
     return;
@@ -267,9 +268,8 @@ void TneedleForm::btnNeedleOkClick() {
   // A volume whose kind cannot be told gets nothing written and no box.
   if (kind != DriveKind::Unknown && kind != DriveKind::NoRootDirectory) {
     const NeedleAssignment& assignment = *assignment_;
-    const SidecarSaveResult saved = saveDialogParameters(
-        this, SidecarDialog::Needle, data_.designPath, data_.header,
-        [&assignment](SidecarHeader& record) { assignment.PutEntries(record); }, data_.volumes);
+    const SidecarSaveResult saved = policy_.Store(this, SidecarDialog::Needle, data_.header,
+                                                  [&assignment](SidecarHeader& record) { assignment.PutEntries(record); });
     if (saved) {
       assignment_->CommitLists(data_.colorBlocks, data_.stitches);
       data_.settingsChanged = true;
@@ -282,8 +282,8 @@ void TneedleForm::btnNeedleOkClick() {
 
 void TneedleForm::btnNeedleCancelClick() { done(mrCancel); }
 
-bool showNeedleSelection(QWidget* owner, NeedleDialogData& data, SettingsStore& settings) {
-  TneedleForm dialog(owner, data, settings);
+bool showNeedleSelection(QWidget* owner, NeedleDialogData& data, const ParameterDialogPolicy& policy) {
+  TneedleForm dialog(owner, data, policy);
   dialog.exec();
   return dialog.SidecarWritten();
 }

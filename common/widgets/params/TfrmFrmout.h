@@ -4,11 +4,11 @@
 // 0/0), and at which colour changes (the frame-out mark of each block). A view over a
 // FrameOutMarks.
 //
-// OK puts the distances into the viewer's record at once, before the save, as the viewer then
-// shows them whatever the save gives. On volumes other than removable ones the marks reach the
-// record too once the save has got as far as writing (even when the write then fails); the
-// failure has shown its box. The frame-out cell then follows the record. Cancel changes
-// nothing.
+// OK with the LAN program's commit rules (see ParameterDialogPolicy) puts the distances into
+// the viewer's record at once, before the save, as the viewer then shows them whatever the save
+// gives. On volumes other than removable ones the marks reach the record too once the save has
+// got as far as writing (even when the write then fails); the failure has shown its box. The
+// frame-out cell then follows the record. Cancel changes nothing.
 
 #include <QDialog>
 
@@ -18,6 +18,7 @@
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/FrameOutMarks.h"
 #include "common/widgets/FrameOutDistances.h"
+#include "common/widgets/params/ParameterDialogPolicy.h"
 
 class NeedleBlockModel;
 class QCheckBox;
@@ -40,7 +41,7 @@ class TfrmFrmout : public QDialog {
   static constexpr const char* RightY = FrameOutDistances::RightY;
 
   // `data` outlives the dialog.
-  TfrmFrmout(QWidget* owner, FrameOutDialogData& data);
+  TfrmFrmout(QWidget* owner, FrameOutDialogData& data, ParameterDialogPolicy policy);
   ~TfrmFrmout() override;
 
   std::int32_t FrameOutX() const;
@@ -79,9 +80,10 @@ class TfrmFrmout : public QDialog {
 
  private:
   FrameOutDialogData& data_;
+  ParameterDialogPolicy policy_;
   std::unique_ptr<FrameOutMarks> marks_;
   int row_ = -1;
 };
 
 // Shows the dialog modally over `owner`; true when it closed with OK.
-bool showFrameOut(QWidget* owner, FrameOutDialogData& data);
+bool showFrameOut(QWidget* owner, FrameOutDialogData& data, const ParameterDialogPolicy& policy);

@@ -1,4 +1,4 @@
-#include "lan/designs/params/AdjustControls.h"
+#include "common/widgets/params/AdjustControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
 AdjustControls::AdjustControls(QWidget* form, const AdjustValues& values) : QObject(form), form_(form), values_(values) {
   createScale();
@@ -23,7 +23,7 @@ AdjustControls::AdjustControls(QWidget* form, const AdjustValues& values) : QObj
 
 bool AdjustControls::anyEditEmpty() const {
   for (const QLineEdit* edit : {edXScale, edYScale, edAngle, edWidth})
-    if (edit->text().isEmpty()) return true;
+    if (editHoldsNoValue(edit)) return true;
   return false;
 }
 
@@ -53,8 +53,12 @@ void AdjustControls::createScale() {
       showValues();
     });
     connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
+      const std::int32_t before = values_.Scale(axis);
       const EditTextChange change = values_.EditScale(axis, text.toStdString());
-      if (change.text) showEditText(edit, *change.text);
+      if (change.text)
+        showEditText(edit, *change.text);
+      else  // 300 ends at 200; a first digit below 50 stays while the operator types
+        showRangeEnd(edit, before, values_.Scale(axis));
       showValues(edit, true);
     });
     connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
@@ -93,8 +97,12 @@ void AdjustControls::createAngle() {
     showValues();
   });
   connect(edAngle, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::int32_t before = values_.Angle();
     const EditTextChange change = values_.EditAngle(text.toStdString());
-    if (change.text) showEditText(edAngle, *change.text);
+    if (change.text)
+      showEditText(edAngle, *change.text);
+    else
+      showRangeEnd(edAngle, before, values_.Angle());
     showValues(edAngle, true);
   });
   connect(edAngle, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });

@@ -1,13 +1,15 @@
 #pragma once
 // TfrmOffset, "Offset": where the machine starts the design, X and Y in -999.9..999.9 mm (kept
-// in tenths). OK saves both into the design's sidecar at once, marks the design's settings
-// changed when the file was written, and shows the viewer's offset indicator as the record then
-// says; Cancel leaves the record and the file alone.
+// in tenths). OK hands both to the program's store (see ParameterDialogPolicy; while sidecars
+// are not in use the record stays as it is), marks the design's settings changed as the policy
+// says, and shows the offset indicator as the record then says; Cancel leaves the record and
+// the file alone.
 
 #include <QDialog>
 
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/ParameterModels.h"
+#include "common/widgets/params/ParameterDialogPolicy.h"
 
 class QLineEdit;
 class QPushButton;
@@ -17,7 +19,7 @@ class TfrmOffset : public QDialog {
 
  public:
   // `data` must outlive the dialog; the dialog opens with the values of data.header.
-  TfrmOffset(QWidget* owner, OffsetDialogData& data);
+  TfrmOffset(QWidget* owner, OffsetDialogData& data, ParameterDialogPolicy policy);
 
   const OffsetValues& Values() const { return values_; }
 
@@ -42,8 +44,9 @@ class TfrmOffset : public QDialog {
   void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
 
   OffsetDialogData& data_;
+  ParameterDialogPolicy policy_;
   OffsetValues values_;
 };
 
 // Shows the dialog modally over the viewer; true when OK closed it.
-bool showOffsetDialog(QWidget* viewer, OffsetDialogData& data);
+bool showOffsetDialog(QWidget* viewer, OffsetDialogData& data, const ParameterDialogPolicy& policy);

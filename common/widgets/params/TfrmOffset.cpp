@@ -1,4 +1,4 @@
-#include "lan/designs/params/TfrmOffset.h"
+#include "common/widgets/params/TfrmOffset.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,13 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterSave.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
-TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data) : QDialog(owner), data_(data), values_(data.header) {
+TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data, ParameterDialogPolicy policy)
+    : QDialog(owner), data_(data), policy_(std::move(policy)), values_(data.header) {
   setObjectName(QStringLiteral("frmOffset"));
   //% "Offset"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmOffset.Caption"), "Offset"));
@@ -68,14 +70,14 @@ void TfrmOffset::btnOffsetResetClick() {
 }
 
 void TfrmOffset::btnOffsetOkClick() {
-  if (edOfsX->text().isEmpty() || edOfsY->text().isEmpty()) {
-    ShowInformation(this, message(MessageId::SNoData));
+  if (editHoldsNoValue(edOfsX) || editHoldsNoValue(edOfsY)) {
+    ShowInformation(this, message(policy_.EmptyMessage(SidecarDialog::Offset)));
     return;
   }
   showValues();
   const OffsetValues values = values_;
-  if (saveDialogParameters(this, SidecarDialog::Offset, data_.designPath, data_.header,
-                           [&values](SidecarHeader& record) { values.PutInto(record); }, data_.volumes))
+  if (policy_.Store(this, SidecarDialog::Offset, data_.header, [&values](SidecarHeader& record) { values.PutInto(record); }) ||
+      policy_.markChangedAlways)
     data_.settingsChanged = true;
   // Saved or not, the indicator tells what the record holds.
   UpdateOffsetIndicator();
@@ -91,7 +93,7 @@ void TfrmOffset::showEvent(QShowEvent* event) {
   centreOnMainWindow(this, parentWidget());
 }
 
-bool showOffsetDialog(QWidget* viewer, OffsetDialogData& data) {
-  TfrmOffset dialog(viewer, data);
+bool showOffsetDialog(QWidget* viewer, OffsetDialogData& data, const ParameterDialogPolicy& policy) {
+  TfrmOffset dialog(viewer, data, policy);
   return dialog.exec() == mrOk;
 }

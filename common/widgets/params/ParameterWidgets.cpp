@@ -1,4 +1,4 @@
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -48,6 +48,20 @@ void setValueEditEnabled(QLineEdit* edit, bool enabled) {
   // light grey that all but vanishes on it).
   palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
   edit->setPalette(palette);
+}
+
+bool editHoldsNoValue(const QLineEdit* edit) {
+  const QString text = edit->text();
+  return text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("-.");
+}
+
+void showRangeEnd(QLineEdit* edit, int before, int after, bool belowToo) {
+  if (after == before) return;
+  bool number = false;
+  const long long typed = edit->text().toLongLong(&number);
+  if (!number || typed == after) return;
+  const bool beyond = typed > after ? after >= 0 : after <= 0;
+  if (beyond || belowToo) showEditText(edit, std::to_string(after));
 }
 
 void showEditText(QLineEdit* edit, const std::string& text) {

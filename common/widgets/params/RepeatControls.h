@@ -29,7 +29,7 @@ class RepeatControls : public QObject {
   // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
   // the operator types or leaves an edit) an emptied edit stays empty.
   void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
-  // One of the four edits has been emptied.
+  // One of the four edits holds no value (emptied, or a lone "." or "-.").
   bool anyEditEmpty() const;
 
   void btnPieceResetClick();

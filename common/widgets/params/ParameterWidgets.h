@@ -41,6 +41,16 @@ class UpDownButtons : public QWidget {
 // value can still be read.
 void setValueEditEnabled(QLineEdit* edit, bool enabled);
 
+// The edit holds no value OK can take: it is empty, or holds a lone "." or "-." (input not
+// finished, which the edits keep without taking a value).
+bool editHoldsNoValue(const QLineEdit* edit);
+
+// A whole number typed into `edit` moved its track bar from `before` to `after`, the end of the
+// bar's range: the edit shows `after` (as the bar's move shows its new position) when the typed
+// number lies beyond that end, away from zero (further digits cannot bring it back), or with
+// `belowToo` on either side. Otherwise the typed text stays while the operator types.
+void showRangeEnd(QLineEdit* edit, int before, int after, bool belowToo = false);
+
 // Sets an edit's text without running its change handlers.
 void showEditText(QLineEdit* edit, const std::string& text);
 // The same, except that with `keepEmptied` an edit the operator emptied stays empty (typing

@@ -34,7 +34,7 @@ class AdjustControls : public QObject {
   // Every control shows its value, except the edit being typed into; with `keepEmptied` (while
   // the operator types or leaves an edit) an emptied edit stays empty.
   void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
-  // One of the four edits has been emptied.
+  // One of the four edits holds no value (emptied, or a lone "." or "-.").
   bool anyEditEmpty() const;
 
   void btnScaleResetClick();

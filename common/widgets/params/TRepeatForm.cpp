@@ -1,19 +1,20 @@
-#include "lan/designs/params/TRepeatForm.h"
+#include "common/widgets/params/TRepeatForm.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/ParameterSave.h"
-#include "lan/designs/params/ParameterWidgets.h"
-#include "lan/designs/params/RepeatControls.h"
+#include "common/widgets/params/ParameterWidgets.h"
+#include "common/widgets/params/RepeatControls.h"
 
-TRepeatForm::TRepeatForm(QWidget* owner, RepeatDialogData& data)
-    : QDialog(owner), data_(data), controls_(new RepeatControls(this, RepeatValues(data.header))) {
+TRepeatForm::TRepeatForm(QWidget* owner, RepeatDialogData& data, ParameterDialogPolicy policy)
+    : QDialog(owner), data_(data), policy_(std::move(policy)), controls_(new RepeatControls(this, RepeatValues(data.header))) {
   setObjectName(QStringLiteral("RepeatForm"));
   //% "Repeat"
   setWindowTitle(translatedText(QT_TRID_NOOP("TRepeatForm.Caption"), "Repeat"));
@@ -67,13 +68,13 @@ void TRepeatForm::Button1Click() { controls_->Button1Click(); }
 
 void TRepeatForm::btnRepeatOkClick() {
   if (controls_->anyEditEmpty()) {
-    ShowInformation(this, message(MessageId::SNoData));
+    ShowInformation(this, message(policy_.EmptyMessage(SidecarDialog::Repeat)));
     return;
   }
   controls_->showValues();
   const RepeatValues values = controls_->values();
-  saveDialogParameters(this, SidecarDialog::Repeat, data_.designPath, data_.header,
-                       [&values](SidecarHeader& record) { values.PutInto(record); }, data_.volumes);
+  policy_.Store(this, SidecarDialog::Repeat, data_.header, [&values](SidecarHeader& record) { values.PutInto(record); });
+  if (policy_.markChangedAlways) data_.settingsChanged = true;
   // Saved or not, the indicator tells what the record holds.
   UpdateRepeatIndicator();
   done(mrOk);
@@ -92,7 +93,7 @@ void TRepeatForm::showEvent(QShowEvent* event) {
   centreOnMainWindow(this, parentWidget());
 }
 
-bool showRepeatDialog(QWidget* viewer, RepeatDialogData& data) {
-  TRepeatForm dialog(viewer, data);
+bool showRepeatDialog(QWidget* viewer, RepeatDialogData& data, const ParameterDialogPolicy& policy) {
+  TRepeatForm dialog(viewer, data, policy);
   return dialog.exec() == mrOk;
 }

@@ -1,19 +1,20 @@
-#include "lan/designs/params/TScaleForm.h"
+#include "common/widgets/params/TScaleForm.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "lan/designs/params/AdjustControls.h"
-#include "lan/designs/params/ParameterSave.h"
-#include "lan/designs/params/ParameterWidgets.h"
+#include "common/widgets/params/AdjustControls.h"
+#include "common/widgets/params/ParameterWidgets.h"
 
-TScaleForm::TScaleForm(QWidget* owner, AdjustDialogData& data)
-    : QDialog(owner), data_(data), controls_(new AdjustControls(this, AdjustValues(data.header))) {
+TScaleForm::TScaleForm(QWidget* owner, AdjustDialogData& data, ParameterDialogPolicy policy)
+    : QDialog(owner), data_(data), policy_(std::move(policy)), controls_(new AdjustControls(this, AdjustValues(data.header))) {
   setObjectName(QStringLiteral("ScaleForm"));
   //% "Adjust"
   setWindowTitle(translatedText(QT_TRID_NOOP("TScaleForm.Caption"), "Adjust"));
@@ -72,13 +73,13 @@ void TScaleForm::btnConvertResetClick() { controls_->btnConvertResetClick(); }
 
 void TScaleForm::btnAdjustOKClick() {
   if (controls_->anyEditEmpty()) {
-    ShowInformation(this, message(MessageId::SNoData));
+    ShowInformation(this, message(policy_.EmptyMessage(SidecarDialog::Adjust)));
     return;
   }
   controls_->showValues();
   const AdjustValues values = controls_->values();
-  if (saveDialogParameters(this, SidecarDialog::Adjust, data_.designPath, data_.header,
-                           [&values](SidecarHeader& record) { values.PutInto(record); }, data_.volumes))
+  if (policy_.Store(this, SidecarDialog::Adjust, data_.header, [&values](SidecarHeader& record) { values.PutInto(record); }) ||
+      policy_.markChangedAlways)
     data_.settingsChanged = true;
   // Saved or not, the indicator tells what the record holds.
   UpdateScaleIndicator();
@@ -94,7 +95,7 @@ void TScaleForm::showEvent(QShowEvent* event) {
   centreOnMainWindow(this, parentWidget());
 }
 
-bool showAdjustDialog(QWidget* viewer, AdjustDialogData& data) {
-  TScaleForm dialog(viewer, data);
+bool showAdjustDialog(QWidget* viewer, AdjustDialogData& data, const ParameterDialogPolicy& policy) {
+  TScaleForm dialog(viewer, data, policy);
   return dialog.exec() == mrOk;
 }

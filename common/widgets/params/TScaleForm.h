@@ -1,10 +1,10 @@
 #pragma once
 // TScaleForm, "Adjust": the design's scale in X and Y (50..200 %), its angle (-359..359
 // degrees), the width change of its satin stitches (-1.0..1.0 mm, kept in tenths) and its
-// conversion (one of eight turned or mirrored forms, shown as the letter P). OK saves the
-// values into the design's sidecar at once, marks the design's settings changed when the file
-// was written, and shows the viewer's adjust indicator as the record then says; Cancel leaves
-// the record and the file alone.
+// conversion (one of eight turned or mirrored forms, shown as the letter P). OK hands the
+// values to the program's store (see ParameterDialogPolicy), marks the design's settings
+// changed as the policy says, and shows the adjust indicator as the record then says; Cancel
+// leaves the record and the file alone.
 
 #include <QDialog>
 
@@ -12,6 +12,7 @@
 
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/ParameterModels.h"
+#include "common/widgets/params/ParameterDialogPolicy.h"
 
 class AdjustControls;
 class QGroupBox;
@@ -27,7 +28,7 @@ class TScaleForm : public QDialog {
 
  public:
   // `data` must outlive the dialog; the dialog opens with the values of data.header.
-  TScaleForm(QWidget* owner, AdjustDialogData& data);
+  TScaleForm(QWidget* owner, AdjustDialogData& data, ParameterDialogPolicy policy);
 
   const AdjustValues& Values() const;
 
@@ -70,8 +71,9 @@ class TScaleForm : public QDialog {
 
  private:
   AdjustDialogData& data_;
+  ParameterDialogPolicy policy_;
   AdjustControls* controls_;
 };
 
 // Shows the dialog modally over the viewer; true when OK closed it.
-bool showAdjustDialog(QWidget* viewer, AdjustDialogData& data);
+bool showAdjustDialog(QWidget* viewer, AdjustDialogData& data, const ParameterDialogPolicy& policy);
