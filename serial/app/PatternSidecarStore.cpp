@@ -1,25 +1,18 @@
 #include "serial/app/PatternParameterDialogs.h"
-
-#include "common/formats/DefaultSidecar.h"
-#include "common/formats/SidecarPath.h"
-#include "common/widgets/MessageBoxes.h"
-#include "common/widgets/Messages.h"
 #include "serial/app/TMainForm.h"
+#include "serial/patterns/ActiveSidecarStore.h"
 #include "serial/patterns/TViewForm.h"
 
-// Beside the pattern, written whole or not at all; the record keeps the new values either way.
-ParameterStore PatternSidecarStore(TMainForm&, zorvolink::TViewForm& window) {
-  return [&window](QWidget* owner, SidecarDialog, SidecarHeader& record, const SidecarValues& put) {
+// The program's one sidecar store (SaveActiveSidecar): the values go into the record first and
+// stay there whatever the write gives; the record goes where the pattern's volume takes it.
+ParameterStore PatternSidecarStore(TMainForm& main, zorvolink::TViewForm& window) {
+  return [&main, &window](QWidget* owner, SidecarDialog, SidecarHeader& record, const SidecarValues& put) {
     put(record);
     SidecarSaveResult result;
-    result.sidecar = sidecarPathFor(window.Data().designPath);
-    if (WriteSidecarHeader(result.sidecar, record)) {
-      result.outcome = SidecarSaveOutcome::Saved;
-      return result;
-    }
-    result.outcome = SidecarSaveOutcome::WriteFailed;
-    messageBoxKind().showOk(owner, MessageBoxKind::Icon::Warning, message(MessageId::STitleError),
-                            message(MessageId::SMediaNotReady));
+    result.outcome =
+        zorvolink::SaveActiveSidecar(owner, window.Data().designPath, record, main.PatternReadContext())
+            ? SidecarSaveOutcome::Saved
+            : SidecarSaveOutcome::WriteFailed;
     return result;
   };
 }
