@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "common/formats/SerialSidecarStore.h"
 #include "common/formats/SidecarSave.h"
 #include "common/widgets/Messages.h"
 
@@ -46,6 +47,14 @@ struct ParameterDialogPolicy {
   bool panel16Assigns = true;
   bool borerEnabled = false;
   SettingsStore* colourSettings = nullptr;
+  // zorvolink's needle selection has a "Borer" box (enabled by borerEnabled); the LAN's has none.
+  bool hasBorerBox = false;
+  // After "Return" (or Esc) left the palette and the colours reached the pattern's lists: the
+  // program shows the pattern in its new colours at once (zorvolink repaints its window).
+  std::function<void()> paletteLeft;
+  // zorvolink's needle and frame-out OK: where the pattern's sidecar goes; a volume that takes
+  // none (Nowhere) leaves the needle table uncommitted. None: beside the pattern.
+  std::function<SerialSidecarPlace()> sidecarPlace;
 
   // Which dialogs change the record in memory while sidecars are not in use.
   static bool ChangesRecordWhileOff(SidecarDialog dialog) {

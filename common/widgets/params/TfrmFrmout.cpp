@@ -113,6 +113,10 @@ void TfrmFrmout::btnFrmoutOkClick() {
     ShowInformation(this, message(policy_.EmptyMessage(SidecarDialog::FrameOut)));
     return;
   }
+  if (!policy_.lanCommitRules) {
+    serialOk();
+    return;
+  }
   // The distances go into the record before the save and stay there whatever it gives.
   data_.settingsChanged = true;
   data_.header.SetFrameOutX(static_cast<std::int16_t>(distances->X()));

@@ -79,6 +79,8 @@ class TfrmFrmout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // zorvolink's OK (SerialCommit.cpp).
+  void serialOk();
   FrameOutDialogData& data_;
   ParameterDialogPolicy policy_;
   std::unique_ptr<FrameOutMarks> marks_;

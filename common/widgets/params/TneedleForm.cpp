@@ -91,6 +91,12 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, ParameterDialog
   cbStopSet->setObjectName(QStringLiteral("cbStopSet"));
   //% "Set Color change stop"
   cbStopSet->setToolTip(translatedText(QT_TRID_NOOP("TneedleForm.cbStopSet.Hint"), "Set Color change stop"));
+  //% "Borer"
+  cbBorerSet = new QCheckBox(translatedText(QT_TRID_NOOP("TneedleForm.cbBorerSet"), "Borer"), this);
+  cbBorerSet->setObjectName(QStringLiteral("cbBorerSet"));
+  //% "Set Boreor"
+  cbBorerSet->setToolTip(translatedText(QT_TRID_NOOP("TneedleForm.cbBorerSet.Hint"), "Set Boreor"));
+  cbBorerSet->setVisible(policy_.hasBorerBox);
   //% "Reset"
   btnNeedleReset = new QPushButton(translatedText(QT_TRID_NOOP("TneedleForm.btnNeedleReset"), "Reset"), this);
   btnNeedleReset->setObjectName(QStringLiteral("btnNeedleReset"));
@@ -113,6 +119,7 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, ParameterDialog
   auto* column = new QVBoxLayout;
   column->addWidget(rgpSpeedChange);
   column->addWidget(cbStopSet);
+  column->addWidget(cbBorerSet);
   column->addStretch();
   column->addWidget(btnNeedleReset);
   column->addWidget(btnNeedleOk);
@@ -128,7 +135,9 @@ TneedleForm::TneedleForm(QWidget* owner, NeedleDialogData& data, ParameterDialog
 
   connect(spdbtnColorSetting, &QToolButton::clicked, this, &TneedleForm::spdbtnColorSettingClick);
   connect(btnColorOk, &QPushButton::clicked, this, &TneedleForm::btnColorOkClick);
+  // Stop and borer change data on the operator's click only, never when the program sets them.
   connect(cbStopSet, &QCheckBox::clicked, this, &TneedleForm::cbStopSetClick);
+  connect(cbBorerSet, &QCheckBox::clicked, this, &TneedleForm::cbBorerSetClick);
   connect(rgpSpeedChangeItems, &QButtonGroup::idClicked, this, &TneedleForm::rgpSpeedChangeClick);
   connect(btnNeedleReset, &QPushButton::clicked, this, &TneedleForm::btnNeedleResetClick);
   connect(btnNeedleOk, &QPushButton::clicked, this, &TneedleForm::btnNeedleOkClick);
@@ -179,6 +188,8 @@ void TneedleForm::showCurrentEntry() {
   const bool editable = assignment_->CurrentEditable();
   cbStopSet->setChecked(entry.Stop());
   cbStopSet->setEnabled(editable);
+  cbBorerSet->setChecked(entry.Borer());
+  cbBorerSet->setEnabled(editable && policy_.borerEnabled);
   rgpSpeedChange->setEnabled(editable);
   for (int item = 0; item < static_cast<int>(SpeedItems.size()); ++item)
     if (SpeedItems[static_cast<std::size_t>(item)] == assignment_->ShownSpeed())
@@ -206,6 +217,11 @@ void TneedleForm::cbStopSetClick(bool checked) {
   refreshRows();
 }
 
+void TneedleForm::cbBorerSetClick(bool checked) {
+  assignment_->SetBorer(checked);
+  refreshRows();
+}
+
 void TneedleForm::rgpSpeedChangeClick(int item) {
   if (item < 0 || item >= static_cast<int>(SpeedItems.size())) return;
   assignment_->ChooseSpeed(SpeedItems[static_cast<std::size_t>(item)]);
@@ -223,6 +239,7 @@ void TneedleForm::setPaletteMode(bool on) {
   for (QWidget* w : std::initializer_list<QWidget*>{lbColorChange, cbStopSet, rgpSpeedChange, btnNeedleOk,
                                                     btnNeedleReset, btnNeedleCancel, spdbtnColorSetting})
     w->setVisible(!on);
+  cbBorerSet->setVisible(!on && policy_.hasBorerBox);
   pbxColorPalette->setVisible(on);
   btnColorOk->setVisible(on);
 }
@@ -244,8 +261,15 @@ void TneedleForm::btnColorOkClick() {
   assignment_->SaveNeedleColours(settings_);
   assignment_->ApplyNeedleColours(data_.colorBlocks, data_.stitches);
   refreshRows();
-  // No row selected; block 1 is current.
-  lbColorChange->selectionModel()->setCurrentIndex(blockModel->index(0), QItemSelectionModel::Clear);
+  if (policy_.paletteLeft) policy_.paletteLeft();
+  if (!policy_.lanCommitRules) {
+    // zorvolink: the panels go on acting on the row the list shows selected.
+    const QModelIndex selected = lbColorChange->currentIndex();
+    assignment_->SelectRow(selected.isValid() ? selected.row() : 0);
+  } else {
+    // No row selected; block 1 is current.
+    lbColorChange->selectionModel()->setCurrentIndex(blockModel->index(0), QItemSelectionModel::Clear);
+  }
   showCurrentEntry();
 }
 
@@ -264,6 +288,10 @@ void TneedleForm::updateNeedleIndicator() {
 }
 
 void TneedleForm::btnNeedleOkClick() {
+  if (!policy_.lanCommitRules) {
+    serialOk();
+    return;
+  }
   const DriveKind kind = data_.volumes.DriveKindOf(data_.designPath);
   // A volume whose kind cannot be told gets nothing written and no box.
   if (kind != DriveKind::Unknown && kind != DriveKind::NoRootDirectory) {

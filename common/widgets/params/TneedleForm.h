@@ -61,6 +61,7 @@ class TneedleForm : public QDialog {
   QGroupBox* rgpSpeedChange = nullptr;
   QButtonGroup* rgpSpeedChangeItems = nullptr;
   QCheckBox* cbStopSet = nullptr;
+  QCheckBox* cbBorerSet = nullptr;  // zorvolink only (hasBorerBox)
   QPushButton* btnNeedleReset = nullptr;
   QPushButton* btnNeedleOk = nullptr;
   QPushButton* btnNeedleCancel = nullptr;
@@ -70,6 +71,7 @@ class TneedleForm : public QDialog {
   void lbColorChangeClick(int row);
   void NeedlePanelPressed(int needle);
   void cbStopSetClick(bool checked);
+  void cbBorerSetClick(bool checked);
   void rgpSpeedChangeClick(int item);
   void btnNeedleResetClick();
   void btnNeedleOkClick();
@@ -85,6 +87,8 @@ class TneedleForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // zorvolink's OK (TneedleFormSerial.cpp).
+  void serialOk();
   void paintNeedlePanel(int needle);
   void showCurrentEntry();
   void refreshRows();
