@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QListView>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "common/widgets/PaletteGrid.h"
 #include "common/widgets/TdlgChangeBackColor.h"
 #include "common/widgets/params/TRepeatForm.h"
+#include "common/widgets/params/TfrmFrmout.h"
 #include "serial/app/ViewCommands.h"
 #include "serial/patterns/TViewForm.h"
 #include "tests/common/widgets/params/ParamsTestSupport.h"
@@ -302,6 +305,29 @@ TEST_F(PatternCommandsTest, TheProgramsOwnRepeatDialogFromItsButtonShowsItsIndic
   EXPECT_TRUE(*ran);
   EXPECT_EQ(window->Data().header.PiecesTotal(), 3);
   EXPECT_TRUE(shown(*form, PatternIndicator::Repeat));
+}
+
+TEST_F(PatternCommandsTest, TheProgramsOwnFrameOutDialogFromItsMenuItemShowsItsIndicatorAfterOk) {
+  auto form = makeForm();
+  TViewForm* window = open(*form, "plain");
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(shown(*form, PatternIndicator::FrameOut));
+  auto ran = formtest::whenModalShows([](QWidget* modal) {
+    auto* dialog = qobject_cast<TfrmFrmout*>(modal);
+    if (!dialog) {
+      modal->close();
+      return;
+    }
+    // The first block's row, then the box, by the operator's clicks.
+    const QRect row = dialog->lbFrmout->visualRect(dialog->lbFrmout->model()->index(0, 0));
+    QTest::mouseClick(dialog->lbFrmout->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseClick(dialog->cbFrmoutSet, Qt::LeftButton, {}, QPoint(5, dialog->cbFrmoutSet->height() / 2));
+    dialog->btnFrmoutOk->click();
+  });
+  form->control(C::sFrameout)->trigger();
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(window->Data().header.Entry(1).b1 & 0x01, 0x01);
+  EXPECT_TRUE(shown(*form, PatternIndicator::FrameOut));
 }
 
 }  // namespace
