@@ -1603,5 +1603,13 @@
         <source>Input X distance</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TneedleForm.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbBorerSet.Hint">
+        <source>Set Boreor</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
