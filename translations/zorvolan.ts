@@ -2508,5 +2508,13 @@
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TneedleForm.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbBorerSet.Hint">
+        <source>Set Boreor</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1599,5 +1599,13 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TneedleForm.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbBorerSet.Hint">
+        <source>Set Boreor</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
