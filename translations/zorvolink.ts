@@ -1599,6 +1599,10 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmOffset.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TneedleForm.cbBorerSet">
         <source>Borer</source>
         <translation type="unfinished"></translation>

@@ -1,5 +1,7 @@
 #include "serial/app/PatternParameterDialogs.h"
 
+#include <QLineEdit>
+
 #include <utility>
 
 #include "common/core/SerialSettings.h"
@@ -7,6 +9,8 @@
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/DriveKind.h"
 #include "common/services/QtSettingsStore.h"
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/Messages.h"
 #include "common/widgets/params/TRepeatForm.h"
 #include "common/widgets/params/TScaleForm.h"
 #include "common/widgets/params/TfrmOffset.h"
@@ -67,5 +71,9 @@ bool ShowPatternOffsetDialog(TMainForm& main, zorvolink::TViewForm& window) {
   DesignViewData& d = window.Data();
   OffsetDialogData data{d.header, d.cells.offsetUse, d.cells.edited, d.cells.settingsChanged, d.designPath,
                         volumesOf(main)};
-  return afterDialog(window, showOffsetDialog(&main, data, windowPolicy(main, window)));
+  TfrmOffset dialog(&main, data, windowPolicy(main, window));
+  // zorvolink's offset dialog tells what the X edit takes.
+  //% "Input X distance"
+  dialog.edOfsX->setToolTip(translatedText(QT_TRID_NOOP("TfrmOffset.edOfsX.Hint"), "Input X distance"));
+  return afterDialog(window, dialog.exec() == mrOk);
 }

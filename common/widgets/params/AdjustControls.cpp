@@ -193,10 +193,10 @@ void AdjustControls::showValues(QLineEdit* typing, bool keepEmptied) {
   UpDown2->SetPosition(values_.Scale(Axis::Y));
   UpDown3->SetPosition(values_.Angle());
   UpDown4->SetPosition(values_.Width());
-  if (edXScale != typing) showEditValue(edXScale, values_.ScaleText(Axis::X), keepEmptied);
-  if (edYScale != typing) showEditValue(edYScale, values_.ScaleText(Axis::Y), keepEmptied);
-  if (edAngle != typing) showEditValue(edAngle, values_.AngleText(), keepEmptied);
-  if (edWidth != typing) showEditValue(edWidth, values_.WidthText(), keepEmptied);
+  if (edXScale != typing) showEditValue(edXScale, values_.ScaleText(Axis::X), keepEmptied, keepUnfinished_);
+  if (edYScale != typing) showEditValue(edYScale, values_.ScaleText(Axis::Y), keepEmptied, keepUnfinished_);
+  if (edAngle != typing) showEditValue(edAngle, values_.AngleText(), keepEmptied, keepUnfinished_);
+  if (edWidth != typing) showEditValue(edWidth, values_.WidthText(), keepEmptied, keepUnfinished_);
   // A code beyond 7 read from a record chooses no picture.
   for (int code = 0; code < AdjustValues::Conversions; ++code) {
     QRadioButton* button = rbConv[static_cast<std::size_t>(code)];

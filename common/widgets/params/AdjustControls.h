@@ -36,6 +36,9 @@ class AdjustControls : public QObject {
   void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
   // One of the four edits holds no value (emptied, or a lone "." or "-.").
   bool anyEditEmpty() const;
+  // Leaving an edit that holds a lone "." or "-." keeps that text (the dialogs whose OK then
+  // answers "No data"); otherwise it shows the value kept.
+  void setKeepUnfinished(bool keep) { keepUnfinished_ = keep; }
 
   void btnScaleResetClick();
   void btnAngleResetClick();
@@ -72,5 +75,6 @@ class AdjustControls : public QObject {
   void createConversion();
 
   QWidget* form_;
+  bool keepUnfinished_ = false;
   AdjustValues values_;
 };

@@ -71,8 +71,8 @@ void showEditText(QLineEdit* edit, const std::string& text) {
   edit->setText(shown);
 }
 
-void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied) {
-  if (keepEmptied && edit->text().isEmpty()) return;
+void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied, bool keepUnfinished) {
+  if (keepEmptied && (keepUnfinished ? editHoldsNoValue(edit) : edit->text().isEmpty())) return;
   showEditText(edit, text);
 }
 

@@ -55,8 +55,10 @@ void showRangeEnd(QLineEdit* edit, int before, int after, bool belowToo = false)
 void showEditText(QLineEdit* edit, const std::string& text);
 // The same, except that with `keepEmptied` an edit the operator emptied stays empty (typing
 // into another edit or leaving one does not fill it again), so OK can answer that data is
-// missing instead of saving a value the operator no longer sees.
-void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied);
+// missing instead of saving a value the operator no longer sees; with `keepUnfinished` too, an
+// edit left holding a lone "." or "-." stays so (the dialogs with OK; a remote dialog shows the
+// value it keeps).
+void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied, bool keepUnfinished = false);
 
 // The letter P as conversion code `code` (0..7) turns and mirrors it, `size` pixels square.
 QPixmap conversionPicture(int code, int size);

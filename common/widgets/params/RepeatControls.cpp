@@ -180,9 +180,9 @@ void RepeatControls::showValues(QLineEdit* typing, bool keepEmptied) {
     pieceArrows->SetPosition(values_.Pieces(axis));
     spaceArrows->SetPosition(values_.Space(axis));
     const bool spacing = values_.SpaceEnabled(axis);
-    if (pieceEdit != typing) showEditValue(pieceEdit, values_.PiecesText(axis), keepEmptied);
+    if (pieceEdit != typing) showEditValue(pieceEdit, values_.PiecesText(axis), keepEmptied, keepUnfinished_);
     // A spacing that one piece forces to 0 is shown, emptied or not.
-    if (spaceEdit != typing) showEditValue(spaceEdit, values_.SpaceText(axis), keepEmptied && spacing);
+    if (spaceEdit != typing) showEditValue(spaceEdit, values_.SpaceText(axis), keepEmptied && spacing, keepUnfinished_);
     setValueEditEnabled(spaceEdit, spacing);
     spaceBar->setEnabled(spacing);
     spaceArrows->setEnabled(spacing);

@@ -31,6 +31,9 @@ class RepeatControls : public QObject {
   void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
   // One of the four edits holds no value (emptied, or a lone "." or "-.").
   bool anyEditEmpty() const;
+  // Leaving an edit that holds a lone "." or "-." keeps that text (the dialogs whose OK then
+  // answers "No data"); otherwise it shows the value kept.
+  void setKeepUnfinished(bool keep) { keepUnfinished_ = keep; }
 
   void btnPieceResetClick();
   void Button3Click();  // spacing "Default"
@@ -63,5 +66,6 @@ class RepeatControls : public QObject {
   void createPriority();
 
   QWidget* form_;
+  bool keepUnfinished_ = false;
   RepeatValues values_;
 };

@@ -16,6 +16,7 @@
 TRepeatForm::TRepeatForm(QWidget* owner, RepeatDialogData& data, ParameterDialogPolicy policy)
     : QDialog(owner), data_(data), policy_(std::move(policy)), controls_(new RepeatControls(this, RepeatValues(data.header))) {
   setObjectName(QStringLiteral("RepeatForm"));
+  controls_->setKeepUnfinished(true);
   //% "Repeat"
   setWindowTitle(translatedText(QT_TRID_NOOP("TRepeatForm.Caption"), "Repeat"));
   gbPiece = controls_->gbPiece;

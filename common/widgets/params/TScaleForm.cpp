@@ -16,6 +16,7 @@
 TScaleForm::TScaleForm(QWidget* owner, AdjustDialogData& data, ParameterDialogPolicy policy)
     : QDialog(owner), data_(data), policy_(std::move(policy)), controls_(new AdjustControls(this, AdjustValues(data.header))) {
   setObjectName(QStringLiteral("ScaleForm"));
+  controls_->setKeepUnfinished(true);
   //% "Adjust"
   setWindowTitle(translatedText(QT_TRID_NOOP("TScaleForm.Caption"), "Adjust"));
   gbScale = controls_->gbScale;

@@ -60,8 +60,8 @@ TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data, ParameterDialogPo
 }
 
 void TfrmOffset::showValues(QLineEdit* typing, bool keepEmptied) {
-  if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied);
-  if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied);
+  if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied, true);
+  if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied, true);
 }
 
 void TfrmOffset::btnOffsetResetClick() {

@@ -41,6 +41,14 @@ using paramtest::type;
 using zorvolink::TViewForm;
 
 const RecordedBox NoDataBox{MessageBoxKind::Icon::Information, "INFORMATION", "No data"};
+const RecordedBox WriteProtectedBox{MessageBoxKind::Icon::Warning, "ERROR", "Cancel write protection, and try again."};
+
+// Every path on a volume of one kind, the kind chosen by the test.
+class OneKindVolumes final : public VolumeInfo {
+ public:
+  DriveKind DriveKindOf(const std::filesystem::path&) const override { return kind; }
+  DriveKind kind = DriveKind::Fixed;
+};
 
 // Two colour blocks of a few stitches.
 StitchList smallPattern() {
@@ -116,7 +124,7 @@ class PatternParameterDialogsTest : public SerialMainFormFixture {
 
   TempFolder designs;
   TempFolder data;
-  FixedDrives drives;
+  OneKindVolumes drives;
   std::filesystem::path pattern = designs / "p.tap";
   std::filesystem::path sidecar = designs / "p.zv1";
   std::unique_ptr<TMainForm> form;
@@ -135,6 +143,7 @@ TEST_F(PatternParameterDialogsTest, RepeatOnePieceForcesItsSpacingToZero) {
     h.SetSpaceY(-120);
   });
   EXPECT_TRUE(run<TRepeatForm>(ShowPatternRepeatDialog, [](TRepeatForm& d) {
+    EXPECT_EQ(d.windowTitle(), "Repeat");
     EXPECT_EQ(d.edSpaceX->text(), "0");
     EXPECT_FALSE(d.edSpaceX->isEnabled());
     EXPECT_FALSE(d.tbSpaceX->isEnabled());
@@ -155,7 +164,7 @@ TEST_F(PatternParameterDialogsTest, RepeatOnePieceForcesItsSpacingToZero) {
 TEST_F(PatternParameterDialogsTest, RepeatTypedValuesAndWhatOkStores) {
   struct Case {
     const char* name;
-    int piecesBefore;  // both axes
+    int piecesBefore;  // X; Y has 5
     const char* pieceTyped;
     const char* spaceTyped;
     const char* pieceShown;
@@ -165,6 +174,7 @@ TEST_F(PatternParameterDialogsTest, RepeatTypedValuesAndWhatOkStores) {
   };
   const Case cases[] = {
       {"0 with the bar at 5", 5, "0", "12.35", "1", 1, "12.35", "01 05 05 00 00 00 7B 00"},
+      {"0 with the bar at 1", 1, "0", "2", "0", 1, "2", "01 05 05 00 00 00 14 00"},
       {"45", 5, "45", "1000", "30", 30, "999.9", "1E 05 96 00 00 00 0F 27"},
       {"spacing -0.05", 5, "3", "-0.05", "3", 3, "-0.05", "03 05 0F 00 00 00 00 00"},
       {"spacing -1000", 5, "2", "-1000", "2", 2, "-999.9", "02 05 0A 00 00 00 F1 D8"},
@@ -173,8 +183,8 @@ TEST_F(PatternParameterDialogsTest, RepeatTypedValuesAndWhatOkStores) {
     SCOPED_TRACE(c.name);
     openPattern([&c](SidecarHeader& h) {
       h.SetPiecesX(static_cast<std::uint8_t>(c.piecesBefore));
-      h.SetPiecesY(static_cast<std::uint8_t>(c.piecesBefore));
-      h.SetPiecesTotal(static_cast<std::uint16_t>(c.piecesBefore * c.piecesBefore));
+      h.SetPiecesY(5);
+      h.SetPiecesTotal(static_cast<std::uint16_t>(c.piecesBefore * 5));
     });
     EXPECT_TRUE(run<TRepeatForm>(ShowPatternRepeatDialog, [&c](TRepeatForm& d) {
       type(d.edPieceX, c.pieceTyped);
@@ -238,6 +248,7 @@ TEST_F(PatternParameterDialogsTest, AdjustShowsDamagedAndNegativeValuesAndStores
     h.SetScaleY(0);
   });
   EXPECT_TRUE(run<TScaleForm>(ShowPatternAdjustDialog, [](TScaleForm& d) {
+    EXPECT_EQ(d.windowTitle(), "Adjust");
     EXPECT_EQ(d.edWidth->text(), "-0.5");
     EXPECT_EQ(d.tbWidth->value(), -5);
     EXPECT_EQ(d.edXScale->text(), "50");
@@ -302,6 +313,8 @@ TEST_F(PatternParameterDialogsTest, AdjustIndicator) {
 TEST_F(PatternParameterDialogsTest, OffsetShownTypedAndStored) {
   openPattern([](SidecarHeader& h) { h.SetOffsetX(-25); });
   EXPECT_TRUE(run<TfrmOffset>(ShowPatternOffsetDialog, [](TfrmOffset& d) {
+    EXPECT_EQ(d.windowTitle(), "Offset");
+    EXPECT_EQ(d.edOfsX->toolTip(), "Input X distance");
     EXPECT_EQ(d.edOfsX->text(), "-2.5");
     EXPECT_EQ(d.edOfsY->text(), "0");
     d.btnOffsetOk->click();
@@ -328,7 +341,8 @@ TEST_F(PatternParameterDialogsTest, OffsetShownTypedAndStored) {
 // --- Edits that hold no value at OK
 
 // An emptied edit, a rejected character (which empties a millimetre edit) and the unfinished
-// "." and "-." all answer "No data" at OK; the dialog stays open and nothing is stored.
+// "." and "-." all answer "No data" at OK, also after the focus has left the edit; the dialog
+// stays open and nothing is stored.
 TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
   openPattern();
   const std::string before = sidecarFile();
@@ -338,6 +352,7 @@ TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
     EXPECT_FALSE(run<TRepeatForm>(ShowPatternRepeatDialog, [typed, &boxes](TRepeatForm& d) {
       type(d.edPieceX, "2");
       type(d.edSpaceX, typed);
+      leave(d.edSpaceX);
       d.btnRepeatOk->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
@@ -347,6 +362,7 @@ TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
     EXPECT_FALSE(run<TScaleForm>(ShowPatternAdjustDialog, [typed, &boxes](TScaleForm& d) {
       type(d.edWidth, typed);
       if (std::string(typed) == "12a") d.edWidth->clear();  // the width edit drops the letter
+      leave(d.edWidth);
       d.btnAdjustOK->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
@@ -355,6 +371,7 @@ TEST_F(PatternParameterDialogsTest, EditsWithoutValueAnswerNoData) {
     boxes.boxes.clear();
     EXPECT_FALSE(run<TfrmOffset>(ShowPatternOffsetDialog, [typed, &boxes](TfrmOffset& d) {
       type(d.edOfsY, typed);
+      leave(d.edOfsY);
       d.btnOffsetOk->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{NoDataBox});
@@ -400,6 +417,41 @@ TEST_F(PatternParameterDialogsTest, SidecarsNotInUse) {
   EXPECT_EQ(indicatorShown(PatternIndicator::Offset), opened.OffsetX() != 0);
 
   EXPECT_EQ(sidecarFile(), before) << "no file written";
+}
+
+// Where OK stores the record, by the pattern's volume: beside the pattern on a fixed disk; on a
+// CD-ROM as "p.zv1" in the data folder's "zvoctemp300"; on a volume of unknown kind nowhere, with
+// "Cancel write protection, and try again.". The record in memory keeps the new values, the
+// changed mark is set and the indicator follows the record in every case.
+TEST_F(PatternParameterDialogsTest, StoreFollowsThePatternsVolume) {
+  struct Case {
+    DriveKind kind;
+    bool beside;
+    bool copy;
+  };
+  const Case cases[] = {{DriveKind::Fixed, true, false}, {DriveKind::CdRom, false, true}, {DriveKind::Unknown, false, false}};
+  const std::filesystem::path copy = data / "zvoctemp300" / "p.zv1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    drives.kind = c.kind;
+    std::filesystem::remove_all(data / "zvoctemp300");
+    openPattern();
+    const std::string before = sidecarFile();
+    RecordingBoxes boxes;
+    EXPECT_TRUE(run<TRepeatForm>(ShowPatternRepeatDialog, [](TRepeatForm& d) {
+      type(d.edPieceY, "7");
+      d.btnRepeatOk->click();
+    }));
+    EXPECT_EQ(header().PiecesY(), 7);
+    EXPECT_TRUE(changedMark());
+    EXPECT_TRUE(indicatorShown(PatternIndicator::Repeat));
+    EXPECT_EQ(bytesAt(sidecarFile(), 163, 1), c.beside ? "07" : bytesAt(before, 163, 1));
+    EXPECT_EQ(std::filesystem::exists(copy) && bytesAt(readBytes(copy), 163, 1) == "07", c.copy);
+    if (c.copy) {
+      EXPECT_EQ(readBytes(copy).size(), 3072u);
+    }
+    EXPECT_EQ(boxes.boxes, c.beside || c.copy ? std::vector<RecordedBox>{} : std::vector<RecordedBox>{WriteProtectedBox});
+  }
 }
 
 // Cancel changes nothing: record, file, mark and indicator.
