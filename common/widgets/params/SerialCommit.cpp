@@ -43,7 +43,8 @@ void TneedleForm::serialOk() {
 }
 
 void TfrmFrmout::serialOk() {
-  SerialPatternCells cells{data_.header, data_.colorBlocks, data_.stitches, data_.colorChangeCount,
+  // zorvolink keeps the pattern's colour-change count in its pattern information.
+  SerialPatternCells cells{data_.header, data_.colorBlocks, data_.stitches, data_.patternInfo.colorChanges,
                            data_.settingsChanged, data_.frameOutUse};
   const SerialOkOutcome outcome = CommitSerialFrameOut(
       *marks_, static_cast<std::int16_t>(distances->X()), static_cast<std::int16_t>(distances->Y()), cells,
