@@ -5,10 +5,8 @@
 #include "common/core/SerialSettings.h"
 #include "common/services/MachineSession.h"
 #include "common/services/QtSettingsStore.h"
-#include "common/widgets/MessageBoxes.h"
-#include "common/widgets/Messages.h"
+#include "serial/app/MachineReady.h"
 #include "serial/app/SerialFrameDispatcher.h"
-#include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
@@ -17,23 +15,6 @@ namespace {
 RemotePanelParts& parts() {
   static RemotePanelParts own;
   return own;
-}
-
-// The main window's ready check and its refusal: true when the command may go on.
-bool checkReadyWithRefusal(TMainForm& main, QWidget* owner) {
-  const TSendResult result = main.CheckMachineReady();
-  switch (result) {
-    case srOk: break;
-    case srCutOff: ShowInformation(owner, serialText("SConnectCutOff")); return false;
-    case srTimeOut: ShowInformation(owner, serialText("STimeOut")); return false;
-    default: ShowInformation(owner, serialText("SUSBnotReady")); return false;
-  }
-  const int state = main.GetMachineState();
-  if (state == 68 || state == 255) {
-    ShowInformation(owner, message(MessageId::SMachineBusy));
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -56,8 +37,9 @@ void RunRemotePanel(TMainForm& main) {
   if (parts().checkMachineReady) {
     setup.checkMachineReady = parts().checkMachineReady;
   } else {
+    // The program's one check and refusal; the panel holds itself disabled meanwhile.
     setup.checkMachineReady = [owner, &panelSeen] {
-      return owner && checkReadyWithRefusal(*owner, panelSeen);
+      return owner && MachineReadyForCommand(owner->machineReadyCheck(), panelSeen);
     };
   }
   setup.resetReceiveState = [owner] {
