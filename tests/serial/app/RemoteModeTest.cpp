@@ -18,10 +18,12 @@
 #include "common/core/SerialSettings.h"
 #include "common/protocol/remote/RemoteFrames.h"
 #include "serial/app/MachineReady.h"
+#include "serial/app/RemotePanelHost.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/link/SerialLink.h"
 #include "serial/link/UsbLink.h"
 #include "serial/link/UsbTransport.h"
+#include "serial/remote/TfrmRemoteMain.h"
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
@@ -300,6 +302,33 @@ TEST_F(RemoteModeTest, MultiModeChoosesThePortFirst) {
   EXPECT_EQ(choices, 2);
   ASSERT_EQ(panelRuns.size(), 1u);
   EXPECT_EQ(wire(start), StateRequest + RemoteModeFrame);
+  expectPatternMode();
+}
+
+// The program's own panel: "Remote main" over the hidden main window, the replies routed to
+// it while it shows.
+TEST_F(RemoteModeTest, TheRemotePanelShowsOverTheHiddenWindow) {
+  options.runRemotePanel = RunRemotePanel;
+  linktest::FakeTimers panelTimers;
+  QString caption;
+  bool hidden = false;
+  bool routed = false;
+  RemotePanelParts parts;
+  parts.timers = panelTimers.factory();
+  parts.run = [&](TfrmRemoteMain& panel) {
+    caption = panel.windowTitle();
+    hidden = !form->isVisible();
+    routed = form->dispatcher()->conditions().remoteMode;
+  };
+  setRemotePanelParts(parts);
+  openForm();
+  serialtest::RecordingBoxes boxes;
+  clickRemoteMode(100ms);
+  setRemotePanelParts({});
+  EXPECT_EQ(caption, QStringLiteral("Remote main"));
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(routed);
+  EXPECT_TRUE(boxes.boxes.empty());
   expectPatternMode();
 }
 
