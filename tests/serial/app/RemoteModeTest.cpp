@@ -25,6 +25,7 @@
 #include "serial/link/UsbTransport.h"
 #include "serial/remote/TfrmRemoteMain.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/app/PortChoiceDriver.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
 #include "tests/serial/link/UsbFixtures.h"
@@ -302,6 +303,28 @@ TEST_F(RemoteModeTest, MultiModeChoosesThePortFirst) {
   EXPECT_EQ(choices, 2);
   ASSERT_EQ(panelRuns.size(), 1u);
   EXPECT_EQ(wire(start), StateRequest + RemoteModeFrame);
+  expectPatternMode();
+}
+
+// Multi mode, a port that does not open again within its 5 s: "COM port has already been used
+// with others." under "ERROR", and the command ends there.
+TEST_F(RemoteModeTest, MultiModePortThatStaysClosedEndsTheCommand) {
+  serialtest::PortChoiceDriver driver(options.portChoice);
+  options.portChoice.selectPort = [](TMainForm& shown) {
+    SerialSettings::SerialLine line = dynamic_cast<SerialLink&>(shown.connection()).line();
+    line.device = "/nonexistent/zorvo-port";
+    dynamic_cast<SerialLink&>(shown.connection()).setLine(line);
+    return true;
+  };
+  openForm();
+  form->SetMultiConnection(true);
+  serialtest::RecordingBoxes boxes;
+  form->control(C::tbtnRemoteMode)->trigger();
+  EXPECT_EQ(driver.fired, 10) << "tried every 500 ms for 5 s";
+  EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Information, QStringLiteral("ERROR"),
+                                                    QStringLiteral("COM port has already been used with others.")}}));
+  EXPECT_TRUE(panelRuns.empty());
+  EXPECT_TRUE(machine.received().isEmpty());
   expectPatternMode();
 }
 
