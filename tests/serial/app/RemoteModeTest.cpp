@@ -32,6 +32,7 @@
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
 #include "tools/simulator/SerialMachine.h"
+#include "tools/simulator/UsbMachine.h"
 
 namespace {
 
@@ -355,43 +356,75 @@ TEST_F(RemoteModeTest, TheRemotePanelShowsOverTheHiddenWindow) {
   expectPatternMode();
 }
 
-// The USB method without a device reading its pipe: refused at once with the USB text under
-// "ERROR", no state request.
-TEST(RemoteModeUsbTest, UnpluggedUsbIsRefusedWithoutARequest) {
-  TempFolder root;
-  usbtest::HandDevice device(root / "machine1");  // the pipes are there, nobody reads
-  QTemporaryDir folder;
-  QTemporaryDir modules;
-  const QString settingsFile = folder.filePath(QStringLiteral("ZorvoLink.ini"));
-  {
-    QSettings file(settingsFile, QSettings::IniFormat);
-    file.setValue(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("1"));
-    file.setValue(QStringLiteral("USBDEVICE/DeviceRoot"), usbtest::qpath(root.path()));
+// The USB method: the link over the machine's pipes, its ready check on the test's clock.
+class RemoteModeUsbTest : public SerialMainFormFixture {
+ protected:
+  void SetUp() override {
+    SerialMainFormFixture::SetUp();
+    options.connection = nullptr;
+    options.makeConnection = [this](SettingsStore& store) -> std::unique_ptr<MachineConnection> {
+      return std::make_unique<UsbLink>(makeUsbTransport(store), clock.clock(), timers.factory());
+    };
+    options.runRemotePanel = [this](TMainForm& shown) {
+      ++panels;
+      routedWhileShown = shown.dispatcher()->conditions().remoteMode;
+    };
+    store(QStringLiteral("METHODCOMM/CommMethod"), QStringLiteral("1"));
+    store(QStringLiteral("USBDEVICE/DeviceRoot"), usbtest::qpath(root.path()));
   }
-  RecordingPatternFiles patterns;
-  TMainForm::Options options;
-  options.settingsFile = settingsFile;
-  options.patterns = &patterns;
-  options.systemLocale = QLocale(QStringLiteral("en_US"));
-  options.moduleFolder = modules.path();
-  options.runHandOverTimer = false;
-  options.makeConnection = makeMachineConnection;
-  int panels = 0;
-  options.runRemotePanel = [&panels](TMainForm&) { ++panels; };
+
+  TempFolder root;
+  linktest::FakeClock clock;
+  linktest::FakeTimers timers;
   serialtest::RecordingBoxes boxes;
-  TMainForm form(options);
-  form.show();
-  ASSERT_FALSE(form.connection().isPortOpen());
+  int panels = 0;
+  bool routedWhileShown = false;
+};
+
+// Without a device reading its pipe: refused at once with the USB text under "ERROR", no
+// state request.
+TEST_F(RemoteModeUsbTest, UnpluggedUsbIsRefusedWithoutARequest) {
+  usbtest::HandDevice device(root / "machine1");  // the pipes are there, nobody reads
+  auto form = makeForm();
+  ASSERT_FALSE(form->connection().isPortOpen());
   boxes.boxes.clear();  // the start's own notice
 
-  form.control(C::tbtnRemoteMode)->trigger();
+  form->control(C::tbtnRemoteMode)->trigger();
   EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Information, QStringLiteral("ERROR"), UsbText}}));
   EXPECT_EQ(panels, 0);
   device.openReader();
   EXPECT_TRUE(device.read().empty()) << "no state request";
-  EXPECT_FALSE(form.control(C::tbtnRemoteMode)->isChecked());
-  EXPECT_TRUE(form.control(C::tbtnSendMode)->isChecked());
-  EXPECT_TRUE(form.tbMode->isEnabled());
+  EXPECT_FALSE(form->control(C::tbtnRemoteMode)->isChecked());
+  EXPECT_TRUE(form->control(C::tbtnSendMode)->isChecked());
+  EXPECT_TRUE(form->tbMode->isEnabled());
+}
+
+// A ready machine on its pipes: the state request, the remote-mode frame, the panel.
+TEST_F(RemoteModeUsbTest, ReadyMachineOnItsPipesGetsTheRemoteModeFrame) {
+  UsbMachine device;
+  ASSERT_FALSE(device.plug(usbtest::qpath(root / "machine1")).has_value());
+  device.machine().setStateReply("DSN", 0);
+  auto form = makeForm();
+  ASSERT_TRUE(form->connection().isPortOpen());
+  // The answer at once: the rest of the 0.9 s is the check's timer, fired here.
+  QTimer driver;
+  driver.setInterval(1);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (form->GetMachineState() != 0 || timers.made.empty() || !timers.made.back()->armed) return;
+    EXPECT_EQ(timers.made.back()->interval, 900ms);
+    clock.now += 900ms;
+    timers.made.back()->fire();
+  });
+  driver.start();
+  form->control(C::tbtnRemoteMode)->trigger();
+  driver.stop();
+  EXPECT_EQ(panels, 1);
+  EXPECT_TRUE(routedWhileShown);
+  EXPECT_TRUE(boxes.boxes.empty());
+  ASSERT_TRUE(linktest::waitFor(
+      [&] { return device.machine().bytesReceived().size() >= StateRequest.size() + RemoteModeFrame.size(); }));
+  EXPECT_EQ(device.machine().bytesReceived(), StateRequest + RemoteModeFrame);
+  EXPECT_FALSE(form->windowState().remoteMode);
 }
 
 // The refusal table the panel and its dialogs share, and the panel's hold while a check runs.
