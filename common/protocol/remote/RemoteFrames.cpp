@@ -92,6 +92,8 @@ Bytes buildCreateOption(char letter, std::uint8_t value) {
   return commandFrame('M', payload);
 }
 
+Bytes buildRemoteModeStart() { return buildCreateOption('Z', 0); }
+
 Bytes buildCreateDefaults(const CreateOptionBytes& options) {
   Bytes payload;
   appendText(payload, "RCR");

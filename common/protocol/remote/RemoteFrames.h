@@ -52,6 +52,10 @@ Bytes buildDesignTop(bool on);
 // M "FC" 0xFF '/' letter value: one data-creation option (20 bytes).
 Bytes buildCreateOption(char letter, std::uint8_t value);
 
+// M "FC" 0xFF '/' 'Z' 0: the PC operates the machine from now on; sent once as the serial
+// program enters remote mode (20 bytes).
+Bytes buildRemoteModeStart();
+
 inline constexpr std::size_t CreateOptionsSize = 25;
 using CreateOptionBytes = std::array<std::uint8_t, CreateOptionsSize>;
 // M "RCR" with the whole 25-byte option record (42 bytes).

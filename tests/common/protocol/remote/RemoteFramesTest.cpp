@@ -38,6 +38,7 @@ TEST(RemoteFrames, EverySentFrameIsByteExact) {
       {"DT N", [] { return buildDesignTop(false); }, "00x6 55 3C 55 4F 05 00 44 54 4E 0D 00"},
       {"FC W -0.5", [] { return buildCreateOption('W', 0xFB); }, "00x6 55 3C 55 4D 08 00 46 43 FF 2F 57 FB 0D 00"},
       {"FC N on", [] { return buildCreateOption('N', 1); }, "00x6 55 3C 55 4D 08 00 46 43 FF 2F 4E 01 0D 00"},
+      {"FC Z remote mode", [] { return buildRemoteModeStart(); }, "00x6 55 3C 55 4D 08 00 46 43 FF 2F 5A 00 0D 00"},
       {"FD stitch 12345", [] { return buildDirectMoveToStitch(12345); },
        "00x6 55 3C 55 4D 10 00 46 44 FF 2F 39 30 00 00 2F 01 00 2F 01 00 0D 00"},
       {"FD change 5", [] { return buildDirectMoveToChange(5); },

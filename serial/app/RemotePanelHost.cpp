@@ -1,0 +1,82 @@
+#include "serial/app/RemotePanelHost.h"
+
+#include <QPointer>
+
+#include "common/core/SerialSettings.h"
+#include "common/services/MachineSession.h"
+#include "common/services/QtSettingsStore.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+#include "serial/app/SerialFrameDispatcher.h"
+#include "serial/app/SerialTexts.h"
+#include "serial/app/TMainForm.h"
+#include "serial/remote/TfrmRemoteMain.h"
+
+namespace {
+
+RemotePanelParts& parts() {
+  static RemotePanelParts own;
+  return own;
+}
+
+// The main window's ready check and its refusal: true when the command may go on.
+bool checkReadyWithRefusal(TMainForm& main, QWidget* owner) {
+  const TSendResult result = main.CheckMachineReady();
+  switch (result) {
+    case srOk: break;
+    case srCutOff: ShowInformation(owner, serialText("SConnectCutOff")); return false;
+    case srTimeOut: ShowInformation(owner, serialText("STimeOut")); return false;
+    default: ShowInformation(owner, serialText("SUSBnotReady")); return false;
+  }
+  const int state = main.GetMachineState();
+  if (state == 68 || state == 255) {
+    ShowInformation(owner, message(MessageId::SMachineBusy));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void setRemotePanelParts(RemotePanelParts own) { parts() = std::move(own); }
+
+void RunRemotePanel(TMainForm& main) {
+  // The program's one machine: the link in use is the session's link too (the serial port or
+  // the machine's USB pipes).
+  auto* link = dynamic_cast<SessionLink*>(&main.connection());
+  MachineSession session(link);
+  SerialFrameDispatcher* dispatcher = main.dispatcher();
+  if (dispatcher) dispatcher->bindRemoteSession(&session);
+
+  RemotePanelSetup setup;
+  setup.session = &session;
+  setup.timers = parts().timers;
+  QPointer<TMainForm> owner(&main);
+  TfrmRemoteMain* panelSeen = nullptr;
+  if (parts().checkMachineReady) {
+    setup.checkMachineReady = parts().checkMachineReady;
+  } else {
+    setup.checkMachineReady = [owner, &panelSeen] {
+      return owner && checkReadyWithRefusal(*owner, panelSeen);
+    };
+  }
+  setup.resetReceiveState = [owner] {
+    if (!owner) return;
+    if (owner->connection().usesSerialPort())
+      owner->connection().ResetReceiveState();
+    else
+      owner->connection().ResetUsbReceiveState();
+  };
+  setup.needleCount = SerialSettings::readNeedleCount(main.linkSettings());
+
+  auto* panel = new TfrmRemoteMain(std::move(setup), &main);
+  panelSeen = panel;
+  QPointer<TfrmRemoteMain> alive(panel);
+  if (parts().built) parts().built(*panel);
+  if (parts().run)
+    parts().run(*panel);
+  else
+    panel->exec();
+  if (dispatcher) dispatcher->bindRemoteSession(nullptr);
+  delete alive.data();
+}
