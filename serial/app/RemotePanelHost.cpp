@@ -7,6 +7,7 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "serial/app/MachineReady.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
@@ -66,6 +67,11 @@ void RunRemotePanel(TMainForm& main) {
       owner->connection().ResetReceiveState();
     else
       owner->connection().ResetUsbReceiveState();
+  };
+  // A refused send: the serial port not ready is a time-out, the USB link down "not ready".
+  setup.sendRefusalText = [owner] {
+    if (!owner) return QString();
+    return readyRefusalText(owner->connection().usesSerialPort() ? ReadyRefusal::TimeOut : ReadyRefusal::UsbNotReady);
   };
   setup.needleCount = SerialSettings::readNeedleCount(main.linkSettings());
 
