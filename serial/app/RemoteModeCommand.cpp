@@ -104,7 +104,8 @@ void TMainForm::tbtnRemoteModeClick() {
   SetRemoteMode(true);
   if (options_.runRemotePanel) options_.runRemotePanel(*this);
   SetRemoteMode(false);
-  show();
+  // A session that ended meanwhile has closed the window for good.
+  if (!closeStepsRun_) show();
   ReturnToPatternMode();
   endCommand();
 }

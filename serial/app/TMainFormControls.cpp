@@ -152,6 +152,16 @@ void TMainForm::buildToolBar() {
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
   connect(control(C::tbtnPatternSend), &QAction::triggered, this, &TMainForm::PatternSendClick);
   connect(control(C::tbtnOpen), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
+  // The operator's needle-down and dot-size presses belong to the window's state, so every
+  // later refresh of the controls (a command that held the tool bar, say) keeps them.
+  connect(control(C::tbtnNdlDown), &QAction::triggered, this, [this](bool on) {
+    state_.needleDownShown = on;
+    refreshControls();
+  });
+  connect(control(C::tbtnDotSize), &QAction::triggered, this, [this](bool on) {
+    state_.dotSizeShown = on;
+    refreshControls();
+  });
 }
 
 void TMainForm::buildMenus() {
