@@ -49,6 +49,11 @@ void RunRemotePanel(TMainForm& main) {
     else
       owner->connection().ResetUsbReceiveState();
   };
+  // A refused send: the serial port not ready is a time-out, the USB link down "not ready".
+  setup.sendRefusalText = [owner] {
+    if (!owner) return QString();
+    return readyRefusalText(owner->connection().usesSerialPort() ? ReadyRefusal::TimeOut : ReadyRefusal::UsbNotReady);
+  };
   setup.needleCount = SerialSettings::readNeedleCount(main.linkSettings());
 
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);

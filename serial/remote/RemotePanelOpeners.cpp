@@ -1,10 +1,11 @@
 // The remote panel's dialog openers: one table, one opener.
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include "common/protocol/Frames.h"
+#include "serial/remote/HourGlass.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -61,32 +62,21 @@ void TfrmRemoteMain::OpenDialog(RemoteOpener opener) {
   if (opener == RemoteOpener::Locate) return;
   const OpenerRow& row = openers_[rowOf(opener)];
   if (!row.factory) return;
-  const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  if (cursor) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  auto restoreCursor = [cursor] {
-    if (cursor) QApplication::restoreOverrideCursor();
-  };
-  const QPointer<TfrmRemoteMain> alive(this);
-  if (row.readyCheck && !CheckMachineReady()) {
-    restoreCursor();
-    return;
+  QPointer<QDialog> window;
+  {
+    HourGlass hourGlass;
+    const QPointer<TfrmRemoteMain> alive(this);
+    if (row.readyCheck && !CheckMachineReady()) return;
+    if (!alive) return;
+    const OpenedWindow opened = row.factory(*this);
+    if (!opened.window) return;
+    window = opened.window;
+    // Its replies reach it from now until it is gone; one that comes later is dropped.
+    if (session_ && !row.replies.empty() && opened.replies)
+      session_->registerReplies(window, row.replies, opened.replies);
+    // The dialog's own timer reports a reply that does not come.
+    if (!row.request.empty()) SendToMachine(row.request);
   }
-  if (!alive) {
-    restoreCursor();
-    return;
-  }
-  const OpenedWindow opened = row.factory(*this);
-  if (!opened.window) {
-    restoreCursor();
-    return;
-  }
-  const QPointer<QDialog> window(opened.window);
-  // Its replies reach it from now until it is gone; one that comes later is dropped.
-  if (session_ && !row.replies.empty() && opened.replies)
-    session_->registerReplies(window, row.replies, opened.replies);
-  // The dialog's own timer reports a reply that does not come.
-  if (!row.request.empty()) SendToMachine(row.request);
-  restoreCursor();
   window->exec();
   if (session_ && window) session_->unregisterReplies(window);
   delete window.data();

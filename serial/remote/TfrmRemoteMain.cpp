@@ -20,31 +20,13 @@
 #include "common/services/MachineSession.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "serial/remote/HourGlass.h"
 #include "serial/remote/RemotePanelProfiles.h"
 #include "serial/remote/RemotePanelTexts.h"
 
 Q_LOGGING_CATEGORY(lcRemotePanel, "zorvo.remote.panel")
 
 namespace {
-
-// Restores the cursor it found when the command ends.
-class HourGlass {
- public:
-  HourGlass() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-      on_ = true;
-    }
-  }
-  ~HourGlass() {
-    if (on_) QApplication::restoreOverrideCursor();
-  }
-  HourGlass(const HourGlass&) = delete;
-  HourGlass& operator=(const HourGlass&) = delete;
-
- private:
-  bool on_ = false;
-};
 
 void setFollow(QAction* action, RemoteProfile::Follow follow, bool value) {
   if (!action || follow == RemoteProfile::Follow::Untouched) return;
@@ -413,7 +395,7 @@ void TfrmRemoteMain::setLock(bool on) {
 }
 
 void TfrmRemoteMain::StopDisplayPoll() {
-  if (!displayRunning_) return;
+  // Armed but not yet ticked counts as running too.
   tmDisplay->stop();
   displayRunning_ = false;
 }

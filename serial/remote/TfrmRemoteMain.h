@@ -25,6 +25,7 @@
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameView.h"
 #include "common/protocol/PatternList.h"
+#include "common/protocol/remote/JogCommands.h"
 #include "common/services/MachineSession.h"
 #include "common/services/StateWait.h"
 
@@ -48,6 +49,8 @@ struct RemotePanelSetup {
   std::function<void()> resetReceiveState;
   // Releases what the link's sends may hold (on closing).
   std::function<void()> releaseLinkLock;
+  // The refusal text of a send the link refused (the display poll stops with it).
+  std::function<QString()> sendRefusalText;
   // The highest needle number.
   int needleCount = 15;
   // The panel's timers (the show pause, tmRemoteMain, tmDisplay); none: real ones.
@@ -267,6 +270,14 @@ class TfrmRemoteMain : public QDialog {
   };
   // An opener whose window has not been given stays disabled.
   void disableOpenersWithoutWindow();
+
+  // Jog helpers (TfrmRemoteMainJog.cpp).
+  void setJogControlsEnabled(remote::JogControls controls, bool on);
+  void lockOut(remote::JogMove move, bool on);
+  void moveNeedleBar(int direction);
+  void startFrameMove(remote::RunningMove move);
+  void startReturn(bool origin);
+  void startDisplayPoll();
 
   // Panel state (the jog and display code shares it).
   bool moveMode_ = false;

@@ -373,8 +373,7 @@ TEST_F(RemotePanelOnTheLine, OpenerWithABusyMachineOpensNothingAndALateReplyIsDr
                                                 if (frame.hasLetters("RAD")) ++replies;
                                                 dialog->accept();
                                               }};
-          // The machine answers the request while the dialog shows.
-          QTimer::singleShot(0, dialog, [this] { machine.sendFrame(machineFrame('M', "RAD", Bytes(8, 0))); });
+          // The simulated machine answers the request while the dialog shows.
           return opened;
         });
       });

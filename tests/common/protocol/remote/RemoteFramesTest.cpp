@@ -148,6 +148,7 @@ TEST(RemoteReplies, StatusAsThePanelReadsIt) {
   at(23) = 0x30;  // 12345
   at(27) = 'Y';
   at(29) = 'Y';
+  at(31) = 12;
   at(32) = 3;
   at(33) = 'Y';
   at(34) = 1;
@@ -160,6 +161,7 @@ TEST(RemoteReplies, StatusAsThePanelReadsIt) {
   EXPECT_EQ(status->stitches, 12345u);
   EXPECT_TRUE(status->designTop);
   EXPECT_TRUE(status->capFrame);
+  EXPECT_EQ(status->needle, 12);
   EXPECT_EQ(status->typeCode, 3);
   EXPECT_TRUE(status->convertCap);
   EXPECT_EQ(status->capMode, 1);
@@ -326,6 +328,10 @@ TEST(RemoteReplies, TruncatedFramesAreRefused) {
       {"PO", with('M', "PO\xFF"), 11, [](auto d, auto n) { return parseOriginReply(d, n).has_value(); }},
       {"RRP", with('M', "RRP"), 16, [](auto d, auto n) { return parseRepeatReply(d, n).has_value(); }},
       {"PPN", with('M', "PPN"), 10, [](auto d, auto n) { return parsePatternNamesReply(d, n).has_value(); }},
+      {"PX", with('M', "PX\xFF"), 12, [](auto d, auto n) { return parseSpeedReply(d, n).has_value(); }},
+      {"PH", with('M', "PH\xFF"), 14, [](auto d, auto n) { return parseStitchCountReply(d, n).has_value(); }},
+      {"PXX", with('M', "PXX"), 18, [](auto d, auto n) { return parseSpeedAndStitchReply(d, n).has_value(); }},
+      {"PL", with('M', "PL\xFF"), 11, [](auto d, auto n) { return parseNeedleNumberReply(d, n).has_value(); }},
       {"PPM", with('M', "PPM"), 13, [](auto d, auto n) { return parsePatternListPage(d, n).has_value(); }},
   };
   for (const Case& c : cases) {
