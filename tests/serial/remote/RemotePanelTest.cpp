@@ -380,3 +380,38 @@ TEST_F(RemotePanelOnTheLine, OpenerWithABusyMachineOpensNothingAndALateReplyIsDr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemotePanelOnTheLine, RepliesAreMatchedOnAllThreeLetters) {
+  serialtest::RecordingBoxes boxes;
+  machine.setStateReply("DSN", 0);
+  std::vector<QByteArray> seen;
+  runPanel(
+      [&](TfrmRemoteMain& panel) {
+        timers[ShowPause].fire();
+        machine.sendFrame(patternInfo(1, true));
+        ASSERT_TRUE(linktest::waitFor([&] { return panel.values().RemoteReplyReceived; }));
+        panel.OpenDialog(RemoteOpener::OriginSet);
+        EXPECT_EQ(received("ROG"), 1);
+        panel.close();
+      },
+      [&](TfrmRemoteMain& panel) {
+        panel.setWindowFactory(RemoteOpener::OriginSet, [&](TfrmRemoteMain& owner) {
+          auto* dialog = new QDialog(&owner);
+          QTimer::singleShot(10000, dialog, &QDialog::reject);  // a guard: the test fails, never hangs
+          // The offset reply comes first: it is not the origin dialog's.
+          machine.sendFrame(machineFrame('M', "POF", Bytes(4, 0)));
+          return TfrmRemoteMain::OpenedWindow{
+              dialog, [&, dialog](const FrameView& frame, const std::vector<PatternListEntry>&) {
+                QByteArray letters;
+                for (std::size_t i = 0; i < 3; ++i) letters.append(static_cast<char>(frame.letter(i)));
+                seen.push_back(letters);
+                dialog->accept();
+              }};
+        });
+      });
+  EXPECT_EQ(seen, (std::vector<QByteArray>{QByteArray("PO\xFF", 3)}));
+}
+
+}  // namespace
