@@ -8,8 +8,9 @@
 // modally, the remote-mode routing on only while it shows. When the panel closes, the window
 // comes back in pattern mode, and the tool bar follows the window's state again, so the
 // needle-down and dot-size buttons are as they were.
-#include <QApplication>
 #include <QLoggingCategory>
+
+#include <optional>
 
 #include "common/core/SerialSettings.h"
 #include "common/protocol/remote/RemoteFrames.h"
@@ -19,6 +20,7 @@
 #include "serial/app/SendPortChoice.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
+#include "serial/remote/HourGlass.h"
 
 namespace {
 
@@ -27,23 +29,6 @@ Q_LOGGING_CATEGORY(lcRemoteMode, "zorvo.link.remote", QtInfoMsg)
 namespace S = SerialSettings;
 
 constexpr int NoAnswerState = 255;
-
-// The hourglass from the lock of the tool bar until the panel shows or the command ends.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { end(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-  void end() {
-    if (!on_) return;
-    on_ = false;
-    QApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool on_ = true;
-};
 
 }  // namespace
 
@@ -60,8 +45,9 @@ void TMainForm::tbtnRemoteModeClick() {
     return;
   }
 
-  // The tool bar and the menus are held until the command ends.
-  WaitCursor hourglass;
+  // The tool bar and the menus are held until the command ends; the hourglass shows until the
+  // panel does.
+  std::optional<HourGlass> hourglass(std::in_place);
   state_.remoteModeStarting = true;
   refreshControls();
   SetMachineState(NoAnswerState);
@@ -100,7 +86,7 @@ void TMainForm::tbtnRemoteModeClick() {
   const TSendResult sent = SendToMachine(commMethod_, remote::buildRemoteModeStart());
   if (sent != srOk) qCWarning(lcRemoteMode) << "the remote-mode frame was not sent, result" << sent;
   hide();
-  hourglass.end();
+  hourglass.reset();
   SetRemoteMode(true);
   if (options_.runRemotePanel) options_.runRemotePanel(*this);
   SetRemoteMode(false);
