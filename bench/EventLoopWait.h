@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 
 template <typename Predicate>
 bool runUntil(Predicate done, int milliseconds, int slice = 20) {
@@ -16,3 +19,25 @@ bool runUntil(Predicate done, int milliseconds, int slice = 20) {
   }
   return true;
 }
+
+// The longest time the event loop was held between start() and stop(): a zero-interval timer
+// notes the time between its ticks.
+class LoopGapMeter {
+ public:
+  LoopGapMeter() {
+    tick_.setInterval(0);
+    QObject::connect(&tick_, &QTimer::timeout, [this] { longest_ = std::max(longest_, gap_.restart()); });
+  }
+  void start() {
+    longest_ = 0;
+    gap_.start();
+    tick_.start();
+  }
+  void stop() { tick_.stop(); }
+  qint64 longestMilliseconds() const { return longest_; }
+
+ private:
+  QTimer tick_;
+  QElapsedTimer gap_;
+  qint64 longest_ = 0;
+};

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "bench/EventLoopWait.h"
+#include "bench/PtyPair.h"
 #include "common/protocol/Frames.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/link/SerialLink.h"
@@ -25,25 +26,9 @@
 
 namespace {
 
-struct Pair {
-  QTemporaryDir folder;
-  QProcess socat;
-  QString pc() const { return folder.filePath(QStringLiteral("pc")); }
-  QString machine() const { return folder.filePath(QStringLiteral("machine")); }
-  bool start() {
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + pc(),
-                                          QStringLiteral("pty,raw,echo=0,link=") + machine()});
-    if (!socat.waitForStarted(10000)) return false;
-    return runUntil([this] { return QFileInfo::exists(pc()) && QFileInfo::exists(machine()); }, 10000);
-  }
-  ~Pair() {
-    if (socat.processId() > 0) ::kill(static_cast<pid_t>(socat.processId()), SIGTERM);
-    socat.waitForFinished(10000);
-  }
-};
 
 struct Setup {
-  Pair pair;
+  PtyPair pair;
   SerialMachine machine;
   std::unique_ptr<SerialLink> link;
   bool ready = false;
@@ -91,20 +76,13 @@ void LoopGapWhileOneMebibyteGoesOut(benchmark::State& state) {
   double worst = 0;
   for (auto _ : state) {
     const qsizetype start = setup.machine.bytesReceived().size();
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      longest = std::max(longest, gap.restart());
-    });
+    LoopGapMeter gap;
     gap.start();
-    tick.start();
     for (int i = 0; i < Blocks; ++i) setup.link->send(block);
     if (!runUntil([&] { return setup.machine.bytesReceived().size() - start >= Blocks * 4096; }, 120000))
       return state.SkipWithError("bytes lost");
-    tick.stop();
-    worst = std::max(worst, static_cast<double>(longest));
+    gap.stop();
+    worst = std::max(worst, static_cast<double>(gap.longestMilliseconds()));
   }
   state.counters["longest_gap_ms"] = worst;
   state.counters["send_error"] = setup.link->sendError() ? 1 : 0;

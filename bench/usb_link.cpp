@@ -120,20 +120,15 @@ void LoopGapWhileTheLinkReadsAtFullRate(benchmark::State& state) {
   double worst = 0;
   for (auto _ : state) {
     received = 0;
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+    LoopGapMeter gap;
     gap.start();
-    tick.start();
     ++rounds;
     if (!runUntil([&] { return received >= Frames; }, 120000)) {
       ending = true;
       return state.SkipWithError("frames lost");
     }
-    tick.stop();
-    worst = std::max(worst, static_cast<double>(longest));
+    gap.stop();
+    worst = std::max(worst, static_cast<double>(gap.longestMilliseconds()));
   }
   ending = true;
   state.counters["longest_gap_ms"] = worst;

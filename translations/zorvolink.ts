@@ -1399,216 +1399,304 @@
         <source>Reset</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.gbScale">
-        <source>Scale</source>
+    <message id="TfrmRemoteMain.Caption">
+        <source>Remote main</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.btnScaleReset">
-        <source>Default</source>
+    <message id="TfrmRemoteMain.tbFrmMove">
+        <source>MoveMode</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.lbScaleRange">
-        <source>50 - 200%</source>
+    <message id="TfrmRemoteMain.tbFrmMove.Hint">
+        <source>Frame operate mode</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.gbAngle">
-        <source>Angle</source>
+    <message id="TfrmRemoteMain.tbOperate">
+        <source>OperateMode</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.btnAngleReset">
-        <source>Default</source>
+    <message id="TfrmRemoteMain.tbOperate.Hint">
+        <source>Setting mode</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.lbAngleRange">
-        <source>-359 - +359degree</source>
+    <message id="TfrmRemoteMain.tbGetSpeed">
+        <source>SpeedMode</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.gbWidth">
-        <source>Width</source>
+    <message id="TfrmRemoteMain.tbGetSpeed.Hint">
+        <source>Speed or Stitches display mode</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.btnWidthReset">
-        <source>Default</source>
+    <message id="TfrmRemoteMain.tbPatternList">
+        <source>PatternList</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.lbWidthRange">
-        <source>-1.0 - +1.0mm</source>
+    <message id="TfrmRemoteMain.tbPatternList.Hint">
+        <source>Pattern select</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.gbConvert">
-        <source>Convert</source>
+    <message id="TfrmRemoteMain.tbRemoteNeedle">
+        <source>Needle</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.btnConvertReset">
-        <source>Default</source>
+    <message id="TfrmRemoteMain.tbRemoteNeedle.Hint">
+        <source>Needle select</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TRepeatForm.gbPiece">
-        <source>Piece</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.btnPieceReset">
-        <source>Default</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.lbPieceRange">
-        <source>1 - 30piece</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.gbSpace">
-        <source>Space</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.Button3">
-        <source>Default</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.lbSpaceRange">
-        <source>-999.9 - +999.9mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.gbPriority">
-        <source>Priority</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.Button1">
-        <source>Default</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.Caption">
-        <source>Repeat</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.btnRepeatOk">
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TRepeatForm.btnRepeatCancel">
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TScaleForm.Caption">
+    <message id="TfrmRemoteMain.tbRemoteAdjust">
         <source>Adjust</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.btnAdjustOK">
-        <source>OK</source>
+    <message id="TfrmRemoteMain.tbRemoteAdjust.Hint">
+        <source>Adjustment</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TScaleForm.btnAdjustCancel">
-        <source>Cancel</source>
+    <message id="TfrmRemoteMain.tbRemoteRepeat">
+        <source>Repeat</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFrmout.Caption">
-        <source>FRMOUT</source>
+    <message id="TfrmRemoteMain.tbRemoteRepeat.Hint">
+        <source>Repeat setting</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmFrmout.lbFrmout.Hint">
-        <source>Input Frame out</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFrmout.cbFrmoutSet">
-        <source>Frame out</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFrmout.cbFrmoutSet.Hint">
-        <source>Frame out set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFrmout.btnFrmoutOk">
-        <source>Ok</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmFrmout.btnFrmoutCancel">
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmOffset.Caption">
+    <message id="TfrmRemoteMain.tbRemoteOffset">
         <source>Offset</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmOffset.btnOffsetReset">
-        <source>Reset</source>
+    <message id="TfrmRemoteMain.tbRemoteOffset.Hint">
+        <source>Offset</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmOffset.btnOffsetOk">
-        <source>Ok</source>
+    <message id="TfrmRemoteMain.tbRemoteFrameout">
+        <source>Frameout</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmOffset.btnOffsetCancel">
-        <source>Cancel</source>
+    <message id="TfrmRemoteMain.tbRemoteFrameout.Hint">
+        <source>Frame out</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmOffset.lbOffsetRange">
-        <source>-999.9 - +999.9mm</source>
+    <message id="TfrmRemoteMain.tbRemoteOriginSet">
+        <source>OriginSet</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.Caption">
-        <source>Needle selection</source>
+    <message id="TfrmRemoteMain.tbRemoteOriginSet.Hint">
+        <source>Auto Origin setting</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.pnlNeedle.Hint">
-        <source>Needle number &amp; color</source>
+    <message id="TfrmRemoteMain.tbRemoteLocal">
+        <source>Local</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.lblNeedle">
-        <source>Needle number.  Color</source>
+    <message id="TfrmRemoteMain.tbRemoteLocal.Hint">
+        <source>Position setting</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.spdbtnColorSetting.Hint">
-        <source>Open color pallet</source>
+    <message id="TfrmRemoteMain.tbRemoteDirect">
+        <source>Direct</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.btnColorOk">
-        <source>Return</source>
+    <message id="TfrmRemoteMain.tbRemoteDirect.Hint">
+        <source>Direct frame move</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.btnColorOk.Hint">
-        <source>Close palette</source>
+    <message id="TfrmRemoteMain.tbRemoteCreate">
+        <source>Create</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.lbColorChange.Hint">
-        <source>Input needle number</source>
+    <message id="TfrmRemoteMain.tbRemoteCreate.Hint">
+        <source>Embroidery setting</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.rgpSpeedChange">
-        <source>SpeedChange</source>
+    <message id="TfrmRemoteMain.tbSpeedDisp">
+        <source>SpeedShow</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.cbStopSet">
-        <source>Stop</source>
+    <message id="TfrmRemoteMain.tbSpeedDisp.Hint">
+        <source>Speed</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.cbStopSet.Hint">
-        <source>Set Color change stop</source>
+    <message id="TfrmRemoteMain.tbStitchesDisp">
+        <source>StitchesShow</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.btnNeedleReset">
-        <source>Reset</source>
+    <message id="TfrmRemoteMain.tbStitchesDisp.Hint">
+        <source>Stitches</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.btnNeedleReset.Hint">
-        <source>All needle Number zero</source>
+    <message id="TfrmRemoteMain.tbLetterEmb">
+        <source>Letter</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.btnNeedleOk">
-        <source>Ok</source>
+    <message id="TfrmRemoteMain.tbLetterEmb.Hint">
+        <source>Letter</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.btnNeedleCancel">
-        <source>Cancel</source>
+    <message id="TfrmRemoteMain.Prog1">
+        <source>&amp;Prog</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmOffset.edOfsX.Hint">
-        <source>Input X distance</source>
+    <message id="TfrmRemoteMain.Pattern1">
+        <source>&amp;Pattern</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.cbBorerSet">
-        <source>Borer</source>
+    <message id="TfrmRemoteMain.Needle1">
+        <source>&amp;Needle</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TneedleForm.cbBorerSet.Hint">
-        <source>Set Boreor</source>
+    <message id="TfrmRemoteMain.Adjust1">
+        <source>&amp;Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Repeat1">
+        <source>&amp;Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Offset1">
+        <source>&amp;Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Frameout1">
+        <source>&amp;Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Func1">
+        <source>&amp;Func</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Locate1">
+        <source>&amp;Locate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Direct1">
+        <source>&amp;Direct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Create1">
+        <source>&amp;Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Origin1">
+        <source>&amp;Origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.View1">
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Speed1">
+        <source>Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Stitches1">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Production1">
+        <source>Pro&amp;duction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.Letter1">
+        <source>&amp;Letter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdNeedleLeft.Hint">
+        <source>Needle move left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdNeedleRight.Hint">
+        <source>Needle move right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.redNeedle.Hint">
+        <source>Needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdBack01.Hint">
+        <source>Frame back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdBack10.Hint">
+        <source>Frame back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdForwardStop.Hint">
+        <source>Forward  stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdForward10.Hint">
+        <source>Frame forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdForward01.Hint">
+        <source>Frame forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdPosition.Hint">
+        <source>Position return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdOrigin.Hint">
+        <source>Return frame to origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdTop.Hint">
+        <source>Design top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdRemoteClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdRemoteClose.Hint">
+        <source>Finish remote mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.edPatternName.Hint">
+        <source>Pattern name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.lblId">
+        <source> ID    </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.lblName">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.lblStitches">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.edSpeed.Hint">
+        <source>Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.edStitches.Hint">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.redSpeed.Hint">
+        <source>Speed r.p.m.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.redStitches.Hint">
+        <source>New stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdLock.Hint">
+        <source>Button lock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdLockOff.Hint">
+        <source>Button lock </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPosition">
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SOrigin">
+        <source>Origin</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,6 +9,9 @@ std::optional<RemoteReply> remoteReplyOf(const FrameView& frame) {
     case 'O':
       if (frame.hasLetters("DT")) return RemoteReply::DesignTop;
       return std::nullopt;
+    case 'I':
+      if (frame.hasLetters("%C\xFF")) return RemoteReply::Production;
+      return std::nullopt;
     case 'M':
       break;
     default:
@@ -26,6 +29,11 @@ std::optional<RemoteReply> remoteReplyOf(const FrameView& frame) {
   if (frame.hasLetters("RAD")) return RemoteReply::Adjust;
   if (frame.hasLetters("PO\xFF")) return RemoteReply::Origin;
   if (frame.hasLetters("RRP")) return RemoteReply::Repeat;
+  if (frame.hasLetters("PX\xFF")) return RemoteReply::Speed;
+  if (frame.hasLetters("PH\xFF")) return RemoteReply::StitchCount;
+  if (frame.hasLetters("PXX")) return RemoteReply::SpeedAndStitches;
+  if (frame.hasLetters("PL\xFF")) return RemoteReply::NeedleNumber;
+  if (frame.hasLetters("PPP")) return RemoteReply::PatternOperation;
   return std::nullopt;
 }
 

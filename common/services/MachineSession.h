@@ -34,6 +34,13 @@ enum class RemoteReply {
   Adjust,          // M "RAD"
   Origin,          // M "PO" 0xFF
   Repeat,          // M "RRP"
+  // The serial program's panel and windows only.
+  Speed,             // M "PX" 0xFF
+  StitchCount,       // M "PH" 0xFF
+  SpeedAndStitches,  // M "PXX"
+  NeedleNumber,      // M "PL" 0xFF
+  PatternOperation,  // M "PPP"
+  Production,        // I "%C" 0xFF
 };
 // Which reply a frame is; nothing for any other frame.
 std::optional<RemoteReply> remoteReplyOf(const FrameView& frame);

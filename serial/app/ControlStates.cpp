@@ -24,6 +24,13 @@ constexpr std::initializer_list<MainControl> kPatternControls = {
 constexpr std::initializer_list<MainControl> kLockedWhileSending = {
     C::File1, C::View1, C::mPattern, C::PatternSend, C::PRoduct1, C::Window1, C::Help1, C::EasyEdit1, C::tbtnEdit};
 
+// Every button of the tool bar.
+constexpr std::initializer_list<MainControl> kToolButtons = {
+    C::tbtnRemoteMode, C::tbtnSendMode, C::tbtnOpen,     C::tbtnPrint,   C::tbtnSaveAs,     C::tbtnPatternSend,
+    C::tbtnFrameCheck, C::tbtnNeedle,   C::tbtnScale,    C::tbtnRepeat,  C::tbtnFrmout,     C::tbtnOffset,
+    C::tbtnBackColor,  C::tbtnJumpLine, C::tbtnNdlDown,  C::tbtnDotSize, C::tbtnZoomin,     C::tbtnZoomout,
+    C::tbtnEach,       C::tbtnEdit};
+
 }  // namespace
 
 std::string_view controlName(MainControl control) {
@@ -85,11 +92,13 @@ ControlStates controlStatesFor(const MainWindowState& state) {
     states[C::tbtnEdit].checked = true;
   }
 
-  // A send holds the menus and the tool bar until it ends; afterwards the states above
-  // return as they were.
-  if (state.sending) {
+  // A send, and "Remote Mode" while it runs, hold the menus and the tool bar until they end;
+  // afterwards the states above return as they were.
+  if (state.sending || state.remoteModeStarting) {
     enable(states, kLockedWhileSending, false);
     states[C::tbMode].enabled = false;
   }
+  // "Remote Mode" holds every tool button as well, until the window is back in pattern mode.
+  if (state.remoteModeStarting) enable(states, kToolButtons, false);
   return states;
 }

@@ -43,6 +43,7 @@ struct MainWindowState {
   bool oneWayMachine = false;       // "PAST"
   bool rs232c = true;               // the connection method is the RS-232C port
   bool sending = false;             // a pattern send is running
+  bool remoteModeStarting = false;  // "Remote Mode" runs its checks or shows the remote panel
   bool jumpLinesShown = true;       // the view options the check buttons show
   bool needleDownShown = false;
   bool dotSizeShown = false;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/protocol/Frames.h"
+#include "common/services/MachineSession.h"
 #include "common/widgets/MachineErrorTexts.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
@@ -81,8 +82,16 @@ void SerialFrameDispatcher::dispatch(ByteView frame) {
   dispatching_ = false;
 }
 
+void SerialFrameDispatcher::bindRemoteSession(MachineSession* session) { session_ = session; }
+
 void SerialFrameDispatcher::handle(const FrameView& frame) {
-  const SerialRoute route = routeSerialFrame(frame, conditions_);
+  SerialRouteConditions conditions = conditions_;
+  if (session_ && conditions.remoteMode) {
+    // The session's registry knows which window is open.
+    conditions.panelProductionOpen = conditions.directMoveOpen = conditions.frameOutOpen = conditions.needleOpen =
+        conditions.offsetOpen = conditions.originOpen = conditions.adjustOpen = conditions.repeatOpen = true;
+  }
+  const SerialRoute route = routeSerialFrame(frame, conditions);
   switch (route) {
     case SerialRoute::Ignore:
     case SerialRoute::PatternKeyReply:
@@ -115,6 +124,10 @@ void SerialFrameDispatcher::handle(const FrameView& frame) {
 }
 
 bool SerialFrameDispatcher::deliver(SerialRoute route, const FrameView& frame) {
+  if (session_ && conditions_.remoteMode && isRemoteSessionRoute(route)) {
+    session_->deliver(frame, route == SerialRoute::PatternListPage ? patternList() : std::vector<PatternListEntry>{});
+    return true;
+  }
   std::erase_if(receivers_, [](const Registration& registration) { return !registration.context; });
   // A receiver may register others while it runs: call those that were there when the frame
   // came, each only while its window lives (an earlier receiver may have closed it).

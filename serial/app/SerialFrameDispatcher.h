@@ -29,6 +29,7 @@
 #include "serial/app/SerialFrameRoutes.h"
 #include "serial/link/SendResult.h"
 
+class MachineSession;
 class QWidget;
 
 class SerialFrameDispatcher : public QObject {
@@ -73,6 +74,10 @@ class SerialFrameDispatcher : public QObject {
   void setOptionsRequested(bool requested);
   void setRemoteWindowOpen(RemoteWindow window, bool open);
   const SerialRouteConditions& conditions() const { return conditions_; }
+  // The remote panel's session: in remote mode the replies of the panel and its windows go
+  // to it, whatever window is open, and its registry gives each to the window registered for
+  // it (a reply nobody registered for is dropped there). Null unbinds.
+  void bindRemoteSession(MachineSession* session);
 
   // A machine error arrived while a pattern was being sent; the pattern send clears it.
   bool errorDuringSend() const { return errorDuringSend_; }
@@ -112,6 +117,7 @@ class SerialFrameDispatcher : public QObject {
   };
 
   SerialRouteConditions conditions_;
+  QPointer<MachineSession> session_;
   MachineSender sender_;
   QPointer<QWidget> boxOwner_;
   std::vector<Registration> receivers_;

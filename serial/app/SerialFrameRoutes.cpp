@@ -68,6 +68,33 @@ std::optional<int> serialMachineState(const FrameView& frame) {
   return std::nullopt;
 }
 
+bool isRemoteSessionRoute(SerialRoute route) {
+  switch (route) {
+    case R::PanelProductionReply:
+    case R::DesignTop:
+    case R::DirectMoveReply:
+    case R::FrameOutReply:
+    case R::StitchCountReply:
+    case R::PatternInfo:
+    case R::NeedleNumberReply:
+    case R::NeedleReply:
+    case R::OffsetReply:
+    case R::OriginReply:
+    case R::PatternOpReply:
+    case R::PatternNames:
+    case R::SpeedReply:
+    case R::SpeedAndStitchReply:
+    case R::AdjustReply:
+    case R::CreateSettings:
+    case R::CapModes:
+    case R::RepeatReply:
+    case R::PatternListPage:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string_view serialRouteName(SerialRoute route) {
   switch (route) {
     case R::Ignore: return "ignore";

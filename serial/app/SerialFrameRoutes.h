@@ -75,5 +75,9 @@ std::optional<int> serialMachineState(const FrameView& frame);
 inline constexpr int MachineReady = 0;
 inline constexpr int MachineBusy = 68;
 
+// The routes of the remote panel and its windows: while a remote session is bound they go to
+// it, and its registry decides which window gets each.
+bool isRemoteSessionRoute(SerialRoute route);
+
 // A short name of a route for trace lines.
 std::string_view serialRouteName(SerialRoute route);

@@ -261,13 +261,6 @@ void TMainForm::tbtnSendModeClick() {
   if (!path.isEmpty()) setWindowTitle(path);
 }
 
-void TMainForm::tbtnRemoteModeClick() {
-  if (options_.enterRemoteMode)
-    options_.enterRemoteMode(*this);
-  else
-    EnterRemoteModeControls();
-}
-
 void TMainForm::EnterRemoteModeControls() {
   if (state_.simpleEdit) return;
   EnableEachAndDotSize(false);

@@ -18,6 +18,7 @@
 #include "common/formats/DesignReader.h"
 #include "common/formats/SidecarPath.h"
 #include "serial/app/ControlStates.h"
+#include "serial/app/MachineReady.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/PatternSendResult.h"
 #include "serial/app/PatternStatusText.h"
@@ -79,8 +80,9 @@ class TMainForm : public QMainWindow, public PatternHost {
     QString moduleFolder;
     // The communication select dialog of the first start; none: it is not shown.
     std::function<void(TMainForm&)> firstStartDialog;
-    // Remote mode: shows the remote panel; none: only the controls change.
-    std::function<void(TMainForm&)> enterRemoteMode;
+    // Remote mode: shows the remote panel modally over the hidden main window and returns
+    // once it has closed; none: no panel (the main window comes back at once).
+    std::function<void(TMainForm&)> runRemotePanel;
     // The About box.
     std::function<void(TMainForm&)> showAbout;
     // The settings file; empty: the program's own (ZorvoLink.ini).
@@ -206,6 +208,9 @@ class TMainForm : public QMainWindow, public PatternHost {
   TSendResult SendToMachineQuiet(int method, ByteView bytes);
   // R "RJ" and the wait for the machine's state (MachineConnection::CheckMachineReady).
   TSendResult CheckMachineReady();
+  // The same check with its meaning, as the remote panel and its dialogs run it before a
+  // command (MachineReady.h: MachineReadyForCommand shows the refusal).
+  MachineReadyCheck& machineReadyCheck();
   void SetMachineState(int state);
   int GetMachineState() const;
   MachineConnection& connection() const { return *connection_; }
@@ -408,6 +413,7 @@ class TMainForm : public QMainWindow, public PatternHost {
   MachineConnection* connection_ = nullptr;
   PatternFiles* patterns_ = nullptr;
   std::unique_ptr<QtSettingsStore> settings_;
+  std::unique_ptr<MachineReadyCheck> readyCheck_;
   std::unique_ptr<QTranslator> translator_;
   std::array<QAction*, MainControlCount> controls_{};
   QActionGroup* modeGroup_ = nullptr;

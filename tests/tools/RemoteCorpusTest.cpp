@@ -22,10 +22,10 @@ TEST(RemoteCorpus, EveryInputPassesTheFuzzChecks) {
 
 // Every reply kind, and a raw frame past the table, at every length up to past its fields.
 TEST(RemoteCorpus, EveryReplyKindTakesEveryShortLength) {
-  for (int selector = 0; selector < 14; ++selector) {
+  for (int selector = 0; selector < 17; ++selector) {
     for (std::size_t length = 0; length < 620; length += (length < 40 ? 1 : 97)) {
       std::string input(1 + length, '\0');
-      input[0] = static_cast<char>(selector == 13 ? 250 : selector);
+      input[0] = static_cast<char>(selector == 16 ? 250 : selector);
       for (std::size_t i = 1; i < input.size(); ++i) input[i] = static_cast<char>(i * 13 + selector);
       const auto broken = check(input);
       EXPECT_FALSE(broken) << selector << " " << length << ": " << broken.value_or("");

@@ -15,6 +15,7 @@ struct Kind {
 constexpr Kind Kinds[] = {
     {'M', "PI\xFF"}, {'M', "RCR"}, {'O', "DT"},   {'M', "PN\xFF"}, {'M', "PF\xFF"}, {'M', "FD\xFF"},
     {'M', "POF"},    {'M', "RAD"}, {'M', "PO\xFF"}, {'M', "RRP"},  {'M', "PPN"},    {'M', "PPM"},
+    {'M', "PX\xFF"}, {'M', "PH\xFF"}, {'M', "PXX"}, {'M', "PL\xFF"},
 };
 
 std::optional<std::string> checkAll(const std::vector<std::uint8_t>& frame) {
@@ -35,6 +36,10 @@ std::optional<std::string> checkAll(const std::vector<std::uint8_t>& frame) {
       return "frame-out entries past the count";
     if (n < 17 + 2 * frameOut->entries.size()) return "frame-out entries past the frame";
   }
+  if (parseSpeedAndStitchReply(d, n) && n < SpeedAndStitchesMinimumSize) return "speed and stitches from a short frame";
+  if (parseNeedleNumberReply(d, n) && n < NeedleNumberMinimumSize) return "needle number from a short frame";
+  (void)parseSpeedReply(d, n);
+  (void)parseStitchCountReply(d, n);
   (void)parseDirectReply(d, n);
   (void)parseOffsetReply(d, n);
   (void)parseAdjustReply(d, n);

@@ -44,7 +44,8 @@ Bytes status(const MachineProfile& profile) {
   le::put32(values, at(41), profile.progress);
   values[at(29)] = profile.capFrame ? 'Y' : 'N';
   values[at(33)] = profile.convertCap ? 'Y' : 'N';
-  values[at(34)] = profile.wideCap ? 1 : 0;
+  values[at(31)] = profile.needle;
+  values[at(34)] = profile.capKind.value_or(profile.wideCap ? 1 : 0);
   return buildMachineFrame('M', "PI", values);
 }
 
@@ -278,6 +279,21 @@ bool applySetting(MachineProfile& profile, const QByteArray& frame) {
 }
 
 Bytes designTopReply(bool on) { return buildMachineFrame('O', on ? "DTY" : "DTN", {}); }
+
+// Byte 9 of these replies is not read: a separator stands there.
+Bytes speedReply(std::uint16_t speed) {
+  Bytes values{'/'};
+  le::append16(values, speed);
+  return buildMachineFrame('M', "PX", values);
+}
+
+Bytes stitchCountReply(std::uint32_t stitches) {
+  Bytes values{'/'};
+  le::append32(values, stitches);
+  return buildMachineFrame('M', "PH", values);
+}
+
+Bytes needleNumberReply(std::uint8_t needle) { return buildMachineFrame('M', "PL", Bytes{'/', needle}); }
 
 bool isSettingFrame(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));

@@ -26,6 +26,10 @@ struct MachineProfile {
   bool capFrame = false;
   bool wideCap = false;
   bool convertCap = false;
+  std::uint8_t needle = 1;       // the needle the needle bar stands on (status byte 31)
+  std::uint16_t speed = 800;     // r.p.m., the speed display
+  // The cap kind byte of the status frame (34): 0 normal, 1 wide; unset, it follows wideCap.
+  std::optional<std::uint8_t> capKind;
   // The 25 data-creation option bytes (cap frame at 10, convert cap at 23, wide cap at 24).
   Bytes createOptions = {1, 0, 0, 1, 1, 3, 1, 0, 1, 0, 0, 1, 13, 0, 0, 0, 1, 4, 0, 0, 0, 1, 0, 0, 0};
   Bytes colourChanges = {0x01, 0x00, 0x82, 0x00, 0x43, 0x01};  // two bytes per colour change
@@ -85,6 +89,10 @@ Bytes patternListPage(const MachineProfile& profile, int page, int pages);
 bool applySetting(MachineProfile& profile, const QByteArray& frame);
 // O "DT" with the design-top state.
 Bytes designTopReply(bool on);
+// The serial panel's displays: M "PX" 0xFF speed, M "PH" 0xFF stitch count, M "PL" 0xFF needle.
+Bytes speedReply(std::uint16_t speed);
+Bytes stitchCountReply(std::uint32_t stitches);
+Bytes needleNumberReply(std::uint8_t needle);
 // A frame the PC sent that sets something on the machine (types 'M' and 'O').
 bool isSettingFrame(const QByteArray& frame);
 // The machine keeps what a needle (M "PN") or frame-out (M "PF") setting carries, so the next

@@ -7,11 +7,13 @@
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
+#include "common/protocol/MachineStatus.h"
 
 namespace {
 
 constexpr int PaceTick = 2;                // ms between paced reads
 constexpr double PaceCreditLimit = 8.0;    // ticks of credit an idle line keeps
+constexpr int StreamTick = 2;              // ms between checks of a status stream
 
 }  // namespace
 
@@ -19,6 +21,9 @@ SerialMachine::SerialMachine(QObject* parent) : QObject(parent) {
   paceTimer_.setTimerType(Qt::PreciseTimer);
   paceTimer_.setInterval(PaceTick);
   connect(&paceTimer_, &QTimer::timeout, this, &SerialMachine::readPaced);
+  streamTimer_.setTimerType(Qt::PreciseTimer);
+  streamTimer_.setInterval(StreamTick);
+  connect(&streamTimer_, &QTimer::timeout, this, &SerialMachine::streamTick);
   connect(&port_, &QSerialPort::readyRead, this, &SerialMachine::readAvailable);
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
@@ -147,7 +152,9 @@ Bytes SerialMachine::page(int number) const {
 
 void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
-  if (view.isFromMachine() || view.type() != 'R') return;
+  if (view.isFromMachine()) return;
+  if (view.type() == 'O') return answerCommand(view);
+  if (view.type() != 'R') return;
   if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;
     const Bytes reply = MachineFrames::state(stateLetters_);
@@ -155,11 +162,58 @@ void SerialMachine::answer(const QByteArray& frame) {
     QTimer::singleShot(stateDelay_, this, [this, reply] { sendFrame(reply); });
   } else if (view.hasLetters("RIR")) {
     sendFrame(MachineFrames::status(profile_));
+  } else if (view.hasLetters("RI\xFF")) {
+    if (answersPatternInfo_) sendFrame(MachineFrames::status(profile_));
+  } else if (view.hasLetters("RK\xFF")) {
+    sendFrame(MachineFrames::speedReply(profile_.speed));
+  } else if (view.hasLetters("RH\xFF")) {
+    sendFrame(MachineFrames::stitchCountReply(profile_.progress));
   } else if (view.hasLetters("RD\xFF")) {
     sendFrame(page(nextPage_));
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
-  } else if (view.hasLetters("RCR") && optionsAnswered_) {
-    if (const auto reply = MachineFrames::remoteReply(frame, profile_)) sendFrame(*reply);
+  } else if (view.hasLetters("RCR") && !optionsAnswered_) {
+    // a machine that leaves the option request unanswered
+  } else if (const auto reply = MachineFrames::remoteReply(frame, profile_)) {
+    sendFrame(*reply);
+  }
+}
+
+// The remote panel's commands. The needle bar stays within the machine's needles; a frame move
+// runs until "D;/" and the returns need no answer.
+void SerialMachine::answerCommand(const FrameView& view) {
+  const int needles = machineTypeFor(profile_.typeCode).needleCount;
+  if (view.hasLetters("D>/") || view.hasLetters("D</")) {
+    const int step = view.letter(1) == '>' ? 1 : -1;
+    profile_.needle = static_cast<std::uint8_t>(std::clamp(profile_.needle + step, 1, needles));
+    sendFrame(MachineFrames::needleNumberReply(profile_.needle));
+  } else if (view.hasLetters("DT")) {
+    if (view.letter(2) == 'Y' || view.letter(2) == 'N') profile_.designTop = view.letter(2) == 'Y';
+    sendFrame(MachineFrames::designTopReply(profile_.designTop));
+  }
+}
+
+void SerialMachine::streamPatternInfo(int perSecond, int count) {
+  streamRate_ = std::max(1, perSecond);
+  streamCount_ = std::max(0, count);
+  streamSent_ = 0;
+  streamClock_.start();
+  streamTimer_.start();
+  streamTick();
+}
+
+void SerialMachine::streamTick() {
+  // As many frames as the rate owes by now, so a late tick does not slow the stream down.
+  const qint64 owed = std::min<qint64>(streamCount_, streamClock_.elapsed() * streamRate_ / 1000 + 1);
+  const std::uint32_t first = profile_.stitches;
+  while (streamSent_ < owed) {
+    MachineProfile frameProfile = profile_;
+    frameProfile.stitches = first + static_cast<std::uint32_t>(streamSent_);
+    sendFrame(MachineFrames::status(frameProfile));
+    ++streamSent_;
+  }
+  if (streamSent_ >= streamCount_) {
+    streamTimer_.stop();
+    emit streamFinished();
   }
 }
 

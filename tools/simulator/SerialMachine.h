@@ -1,7 +1,8 @@
 #pragma once
 // A machine on a serial line, simulated: it opens one end of a serial line (a pseudo-terminal
-// pair in tests), answers the state request, the status request, the pattern list pages and
-// the option request, and can misbehave the ways a real line does (an error frame after some
+// pair in tests), answers the state request, the status request, the pattern list pages, the
+// remote operation requests and the remote panel's commands (display poll, needle moves, design
+// top), and can misbehave the ways a real line does (an error frame after some
 // bytes, the line dropped after some bytes, a machine that stops reading).
 //
 // Every byte it receives is kept in order, and apart from that the frames it recognised.
@@ -19,6 +20,7 @@
 
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameAssembler.h"
+#include "common/protocol/FrameView.h"
 #include "tools/simulator/MachineFrames.h"
 
 class SerialMachine : public QObject {
@@ -32,6 +34,12 @@ class SerialMachine : public QObject {
   void setStateReply(const QByteArray& letters, int delayMilliseconds);
   // The option request "RCR" is answered (true, the default) or left unanswered.
   void setOptionsAnswered(bool answered) { optionsAnswered_ = answered; }
+  // Whether "RI" 0xFF is answered with the status frame M "PI" (a machine that never answers:
+  // false).
+  void setAnswersPatternInfo(bool answers) { answersPatternInfo_ = answers; }
+  // Sends `count` status frames M "PI" at `perSecond` frames a second, the stitch count of the
+  // n-th (from 0) being the profile's + n; streamFinished() when the last has gone.
+  void streamPatternInfo(int perSecond, int count);
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
   // An 'E' frame with this code once this many bytes have been received (negative: never).
@@ -79,6 +87,7 @@ class SerialMachine : public QObject {
   void frameSent(const QByteArray& frame);
   void bytesArrived(const QByteArray& bytes);
   void closed();
+  void streamFinished();
 
  private:
   void readAvailable();
@@ -86,6 +95,8 @@ class SerialMachine : public QObject {
   void write(const QByteArray& bytes);
   void answer(const QByteArray& frame);
   Bytes page(int number) const;
+  void answerCommand(const FrameView& view);
+  void streamTick();
 
   QSerialPort port_;
   Wire wire_;
@@ -93,6 +104,12 @@ class SerialMachine : public QObject {
   FrameAssembler assembler_;
   QByteArray stateLetters_ = "DSN";
   int stateDelay_ = 0;
+  bool answersPatternInfo_ = true;
+  QTimer streamTimer_;
+  QElapsedTimer streamClock_;
+  int streamRate_ = 0;
+  int streamCount_ = 0;
+  int streamSent_ = 0;
   int pages_ = 1;
   bool optionsAnswered_ = true;
   int nextPage_ = 0;

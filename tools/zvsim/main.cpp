@@ -7,6 +7,7 @@
 //   zvsim --state DSE:60 --send state:DSE:300 --send progress:3072:5:2
 //   zvsim --patterns 300 --pages 3 --state DSN   (select, delete, rename change the memory)
 //   zvsim --serial /tmp/machine-end --state DSN --state-delay 100 --pages 3 --patterns 9 --error-after 40:20
+//   zvsim --serial /tmp/machine-end --state DSN --needle 15 --cap-frame --cap-kind 2 --status-rate 200
 //   zvsim --usb-device /tmp/usb/machine1 --state DSN   (kill -USR1: unplug, kill -USR2: plug in again)
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -68,6 +69,9 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
   profile.capFrame = parser.isSet("cap-frame");
   profile.wideCap = parser.isSet("wide-cap");
   profile.convertCap = parser.isSet("convert-cap");
+  profile.needle = static_cast<std::uint8_t>(intOption(parser, "needle", 1, ok));
+  profile.speed = static_cast<std::uint16_t>(intOption(parser, "speed", 800, ok));
+  if (parser.isSet("cap-kind")) profile.capKind = static_cast<std::uint8_t>(intOption(parser, "cap-kind", 0, ok));
   if (!profile.patterns.empty()) {
     profile.patterns.front().number = profile.designNumber;
     profile.patterns.front().name = profile.designName;
@@ -99,6 +103,7 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   }
   machine.setStateReply(stateReply->letters, stateDelay);
   machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
+  machine.setAnswersPatternInfo(!parser.isSet("no-pattern-info"));
   if (parser.isSet("error-after")) {
     bool countOk = false;
     bool codeOk = false;
@@ -139,6 +144,8 @@ int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
   const int stopAfter = intOption(parser, "stop-reading-after", -1, ok);
   const int baud = intOption(parser, "baud", 240000, ok);
   const int quitAfter = intOption(parser, "quit-after", 0, ok);
+  const int streamRate = intOption(parser, "status-rate", 0, ok);
+  const int streamCount = intOption(parser, "status-count", 2000, ok);
   if (!ok) return 2;
 
   if (const auto error = machine.open(parser.value("serial"), baud)) {
@@ -160,6 +167,11 @@ int runSerial(QCoreApplication& app, const QCommandLineParser& parser) {
     QCoreApplication::quit();
   });
   sendScripted(machine, parser);
+  if (streamRate > 0) {
+    out() << "streaming " << streamCount << " status frames at " << streamRate << " a second" << Qt::endl;
+    machine.streamPatternInfo(streamRate, streamCount);
+    QObject::connect(&machine, &SerialMachine::streamFinished, [] { out() << "stream finished" << Qt::endl; });
+  }
   if (quitAfter > 0) QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::quit(); });
   return app.exec();
 }
@@ -232,6 +244,14 @@ int main(int argc, char** argv) {
       {"cap-frame", "A cap frame is fitted."},
       {"wide-cap", "The cap frame is in wide cap mode."},
       {"convert-cap", "Convert cap is on."},
+      {"needle", "The needle the needle bar stands on (status byte 31); needle moves step it.", "number", "1"},
+      {"cap-kind", "Byte 34 of the status frame as given (0 normal, 1 wide, anything else); without it: --wide-cap.",
+       "byte"},
+      {"speed", "Serial: the speed \"RK\" answers with (M \"PX\").", "rpm", "800"},
+      {"no-pattern-info", "Serial: leave \"RI\" unanswered."},
+      {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
+                      "with the stitch count + n).", "count"},
+      {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},
       {"no-remote", "Leave the remote operation requests (RCR, RND, RFO, RW, ROF, RAD, ROG, RRP, RD) unanswered."},
       {"state",
        "State frame answering \"RJ\" (DSM, DSN, DST, DSS, DSE, DDD, DDF); an error stop with its code: DSE:60.",

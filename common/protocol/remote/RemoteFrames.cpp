@@ -92,6 +92,8 @@ Bytes buildCreateOption(char letter, std::uint8_t value) {
   return commandFrame('M', payload);
 }
 
+Bytes buildRemoteModeStart() { return buildCreateOption('Z', 0); }
+
 Bytes buildCreateDefaults(const CreateOptionBytes& options) {
   Bytes payload;
   appendText(payload, "RCR");
@@ -261,6 +263,7 @@ std::optional<PanelStatus> parsePanelStatus(const std::uint8_t* bytes, std::size
   status.stitches = *frame.u32(22);
   status.designTop = *frame.u8(27) == 'Y';
   status.capFrame = *frame.u8(29) == 'Y';
+  status.needle = *frame.u8(31);
   status.typeCode = *frame.u8(32);
   status.convertCap = *frame.u8(33) == 'Y';
   status.capMode = *frame.u8(34);
@@ -289,6 +292,30 @@ std::optional<DesignTopState> parseDesignTopReply(const std::uint8_t* bytes, std
   if (*value == 'Y') return DesignTopState::On;
   if (*value == 'N') return DesignTopState::Off;
   return DesignTopState::Neither;
+}
+
+std::optional<std::uint16_t> parseSpeedReply(const std::uint8_t* bytes, std::size_t length) {
+  const FrameView frame(bytes, length);
+  if (!frame.is('M', "PX\xFF")) return std::nullopt;
+  return frame.u16(10);
+}
+
+std::optional<std::uint32_t> parseStitchCountReply(const std::uint8_t* bytes, std::size_t length) {
+  const FrameView frame(bytes, length);
+  if (!frame.is('M', "PH\xFF")) return std::nullopt;
+  return frame.u32(10);
+}
+
+std::optional<SpeedAndStitches> parseSpeedAndStitchReply(const std::uint8_t* bytes, std::size_t length) {
+  const FrameView frame(bytes, length);
+  if (!frame.is('M', "PXX") || frame.size() < SpeedAndStitchesMinimumSize) return std::nullopt;
+  return SpeedAndStitches{*frame.u16(10), *frame.u32(14)};
+}
+
+std::optional<std::int8_t> parseNeedleNumberReply(const std::uint8_t* bytes, std::size_t length) {
+  const FrameView frame(bytes, length);
+  if (!frame.is('M', "PL\xFF")) return std::nullopt;
+  return frame.s8(10);
 }
 
 std::optional<NeedleReply> parseNeedleReply(const std::uint8_t* bytes, std::size_t length) {
@@ -397,6 +424,10 @@ std::string currentPatternLine(int current, const std::vector<PatternListEntry>&
     if (found != entries.end()) return designLine(found->number, found->name, found->stitches);
   }
   return designLine(0, "????????", 0);
+}
+
+std::string listPatternLine(int current, const std::vector<PatternListEntry>& entries) {
+  return entries.empty() ? designLine(0, "", 0) : currentPatternLine(current, entries);
 }
 
 }  // namespace remote

@@ -52,6 +52,10 @@ Bytes buildDesignTop(bool on);
 // M "FC" 0xFF '/' letter value: one data-creation option (20 bytes).
 Bytes buildCreateOption(char letter, std::uint8_t value);
 
+// M "FC" 0xFF '/' 'Z' 0: the PC operates the machine from now on; sent once as the serial
+// program enters remote mode (20 bytes).
+Bytes buildRemoteModeStart();
+
 inline constexpr std::size_t CreateOptionsSize = 25;
 using CreateOptionBytes = std::array<std::uint8_t, CreateOptionsSize>;
 // M "RCR" with the whole 25-byte option record (42 bytes).
@@ -141,6 +145,7 @@ struct PanelStatus {
   bool designTop = false;       // 27 'Y'
   bool capFrame = false;        // 29 'Y'
   std::uint8_t capMode = 0;     // 34: 0 normal, 1 wide, other: leave the indicators
+  std::uint8_t needle = 0;      // 31
   std::uint8_t typeCode = 0;    // 32
   bool convertCap = false;      // 33 'Y'
 };
@@ -160,6 +165,19 @@ CapModes capModesOf(const CreateOptionBytes& options);
 // O "DT": byte 8.
 enum class DesignTopState { On, Off, Neither };
 std::optional<DesignTopState> parseDesignTopReply(const std::uint8_t* bytes, std::size_t length);
+
+// The serial panel's displays: M "PX" 0xFF speed (10-11), M "PH" 0xFF stitch count (10-13),
+// M "PXX" speed (10-11) and stitch count (14-17), M "PL" 0xFF needle number (10, signed).
+std::optional<std::uint16_t> parseSpeedReply(const std::uint8_t* bytes, std::size_t length);
+std::optional<std::uint32_t> parseStitchCountReply(const std::uint8_t* bytes, std::size_t length);
+struct SpeedAndStitches {
+  std::uint16_t speed = 0;
+  std::uint32_t stitches = 0;
+};
+inline constexpr std::size_t SpeedAndStitchesMinimumSize = 18;
+std::optional<SpeedAndStitches> parseSpeedAndStitchReply(const std::uint8_t* bytes, std::size_t length);
+inline constexpr std::size_t NeedleNumberMinimumSize = 11;
+std::optional<std::int8_t> parseNeedleNumberReply(const std::uint8_t* bytes, std::size_t length);
 
 // M "PN" 0xFF: change count (byte 9) and the entries from byte 10 that the frame holds, at
 // most 250.
@@ -231,6 +249,9 @@ std::optional<PatternListPage> parsePatternListPage(const std::uint8_t* bytes, s
 // The pattern line "%003d  %-10s%d\n" of the entry with the current number; with no current
 // number, no entries, or no matching entry: the line of pattern 000 "????????" with 0 stitches.
 std::string currentPatternLine(int current, const std::vector<PatternListEntry>& entries);
+// The serial panel's line for a complete M "PPM" list: as currentPatternLine, but an empty list
+// shows pattern 000 with no name.
+std::string listPatternLine(int current, const std::vector<PatternListEntry>& entries);
 // The line itself is the machine window's designLine (MachineStatus.h).
 
 }  // namespace remote

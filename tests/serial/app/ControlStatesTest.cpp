@@ -43,6 +43,9 @@ TEST(ControlStates, TheCasesOfTheMainWindow) {
   sendingOneWay.sending = true;
   MainWindowState usb = patternMode(0, false);
   usb.rs232c = false;
+  MainWindowState enteringRemote = patternMode(1, false);
+  enteringRemote.needleDownShown = true;
+  enteringRemote.remoteModeStarting = true;
 
   const Case cases[] = {
       {"one-way machine with a pattern open",
@@ -92,6 +95,14 @@ TEST(ControlStates, TheCasesOfTheMainWindow) {
        patternMode(1, true),
        {{C::tbMode, true}, {C::File1, true}, {C::PRoduct1, false}, {C::FrameCheckSend, false},
         {C::tbtnFrameCheck, false}, {C::mPattern, true}, {C::Help1, true}}},
+      {"while Remote Mode runs its checks",
+       enteringRemote,
+       {{C::tbMode, false}, {C::File1, false}, {C::mPattern, false}, {C::PatternSend, false}, {C::Help1, false},
+        {C::tbtnPrint, false}, {C::tbtnSaveAs, false}, {C::tbtnPatternSend, false}, {C::tbtnFrameCheck, false},
+        {C::tbtnNeedle, false}, {C::tbtnScale, false}, {C::tbtnRepeat, false}, {C::tbtnFrmout, false},
+        {C::tbtnOffset, false}, {C::tbtnNdlDown, false}, {C::tbtnDotSize, false}, {C::tbtnBackColor, false},
+        {C::tbtnJumpLine, false}, {C::tbtnZoomin, false}, {C::tbtnZoomout, false}, {C::tbtnRemoteMode, false},
+        {C::tbtnSendMode, false}, {C::tbtnOpen, false}}},
       {"a USB connection has no port dialog", usb, {{C::N232setting1, false}, {C::Setting3, true}}},
       {"the port dialog with RS-232C", patternMode(0, false), {{C::N232setting1, true}}},
       {"never enabled", patternMode(1, false), {{C::Tooloption1, false}}},

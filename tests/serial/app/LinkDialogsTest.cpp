@@ -31,6 +31,7 @@
 #include "serial/link/SerialLink.h"
 #include "serial/link/UsbLink.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/app/PortChoiceDriver.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
 #include "tests/serial/link/UsbFixtures.h"
@@ -454,36 +455,6 @@ TEST_F(LinkDialogsTest, SendStoresThePortAndRateCancelNothing) {
   EXPECT_EQ(stored(QStringLiteral("RATESETTING/SpeedBaud")).toString(), QStringLiteral("240000"));
 }
 
-// Fires the port choice's timers as they come due, moving the clock on by their intervals.
-struct TimerDriver {
-  linktest::FakeTimers timers;
-  linktest::FakeClock clock;
-  QTimer pump;
-  int fired = 0;
-  // The timers made, with whether each still exists (a wait's timer goes with the wait).
-  std::vector<std::pair<linktest::FakeTimers::Timer*, std::shared_ptr<bool>>> live;
-  explicit TimerDriver(PortChoiceSetup& setup) {
-    setup.clock = clock.clock();
-    setup.timers = [this]() -> std::unique_ptr<WaitTimer> {
-      auto timer = timers.factory()();
-      auto* fake = static_cast<linktest::FakeTimers::Timer*>(timer.get());
-      live.emplace_back(fake, fake->alive);
-      return timer;
-    };
-    pump.setInterval(0);
-    QObject::connect(&pump, &QTimer::timeout, [this] {
-      for (auto& [timer, alive] : live)
-        if (*alive && timer->armed) {
-          clock.now += timer->interval;
-          ++fired;
-          timer->fire();
-          return;
-        }
-    });
-    pump.start();
-  }
-};
-
 TEST_F(LinkDialogsTest, PortChoiceCancelledOrChosen) {
   for (const bool send : {false, true}) {
     SCOPED_TRACE(send);
@@ -507,7 +478,7 @@ TEST_F(LinkDialogsTest, PortThatStaysClosedIsTriedForFiveSecondsThenTold) {
   options.makeConnection = makeMachineConnection;
   store(QStringLiteral("PORTMAP/COM1"), QStringLiteral("/nonexistent/zorvo-port"));
   options.portChoice.selectPort = [](TMainForm&) { return true; };
-  TimerDriver driver(options.portChoice);
+  serialtest::PortChoiceDriver driver(options.portChoice);
   auto form = makeForm();
   EXPECT_EQ(ChooseSendPort(*form), PortChoice::PortInUse);
   // Tries at 0, 0.5, ... 5 s: ten waits of half a second between them.
@@ -544,7 +515,7 @@ class PortFreeingTest : public LinkDialogsTest {
 };
 
 TEST_F(PortFreeingTest, LimitOnTheClockLeavesThePortOpen) {
-  TimerDriver driver(options.portChoice);
+  serialtest::PortChoiceDriver driver(options.portChoice);
   auto form = makeForm();
   queueWrites(*form, true, 64);
   EXPECT_FALSE(FreePortForDialog(*form));
@@ -571,7 +542,7 @@ TEST_F(PortFreeingTest, EndOfTheWritesClosesThePortBeforeTheLimit) {
 }
 
 TEST_F(PortFreeingTest, PortSettingOpensAfterTheLimitWithThePortStillOpen) {
-  TimerDriver driver(options.portChoice);
+  serialtest::PortChoiceDriver driver(options.portChoice);
   auto form = makeForm();
   queueWrites(*form, true, 64);
   bool openWhenShown = false;

@@ -41,7 +41,12 @@ class FakeConnection final : public MachineConnection {
     blocks.emplace_back(block.begin(), block.end());
     return srOk;
   }
-  TSendResult CheckMachineReady() override { return srOk; }
+  // The check leaves the state the machine would answer (readyState; none: no answer).
+  TSendResult CheckMachineReady() override {
+    ++readyChecks;
+    if (readyState >= 0) state = readyState;
+    return srOk;
+  }
   int machineState() const override { return state; }
   void setMachineState(int value) override { state = value; }
   bool sendError() const override { return false; }
@@ -54,6 +59,8 @@ class FakeConnection final : public MachineConnection {
   FrameHandler frames;
   LinkEventHandler linkEvents;
   int state = 255;
+  int readyState = -1;
+  int readyChecks = 0;
   bool serial = true;
   bool deviceThere = true;
   bool portOpen = false;

@@ -207,10 +207,26 @@ TEST_F(SerialMainFormFixture, RemoteStart) {
   form->control(C::tbtnSendMode)->trigger();
   EXPECT_FALSE(form->windowState().remoteMode);
   EXPECT_TRUE(form->control(C::tbtnOpen)->isEnabled());
-  // "Remote Mode" without a remote panel changes the controls only.
+  // "Remote Mode" with a machine that never answered the ready check: busy, pattern mode.
+  formtest::RecordingBoxes boxes;
   form->control(C::tbtnRemoteMode)->trigger();
-  EXPECT_TRUE(form->windowState().remoteMode);
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("ZORVO Link"));
+  EXPECT_FALSE(form->windowState().remoteMode);
+  EXPECT_TRUE(form->control(C::tbtnSendMode)->isChecked());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Machine is busy"));
+  // A ready one: remote mode while the panel shows, the caption of remote mode.
+  connection.readyState = 0;
+  QString caption;
+  bool remoteWhileShown = false;
+  options.runRemotePanel = [&](TMainForm& shown) {
+    caption = shown.windowTitle();
+    remoteWhileShown = shown.windowState().remoteMode;
+  };
+  form = makeForm();
+  form->control(C::tbtnRemoteMode)->trigger();
+  EXPECT_TRUE(remoteWhileShown);
+  EXPECT_EQ(caption, QStringLiteral("ZORVO Link"));
+  EXPECT_FALSE(form->windowState().remoteMode);
 }
 
 TEST_F(SerialMainFormFixture, PatternControlsFollowTheWindows) {

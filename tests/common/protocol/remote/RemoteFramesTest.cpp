@@ -38,6 +38,7 @@ TEST(RemoteFrames, EverySentFrameIsByteExact) {
       {"DT N", [] { return buildDesignTop(false); }, "00x6 55 3C 55 4F 05 00 44 54 4E 0D 00"},
       {"FC W -0.5", [] { return buildCreateOption('W', 0xFB); }, "00x6 55 3C 55 4D 08 00 46 43 FF 2F 57 FB 0D 00"},
       {"FC N on", [] { return buildCreateOption('N', 1); }, "00x6 55 3C 55 4D 08 00 46 43 FF 2F 4E 01 0D 00"},
+      {"FC Z remote mode", [] { return buildRemoteModeStart(); }, "00x6 55 3C 55 4D 08 00 46 43 FF 2F 5A 00 0D 00"},
       {"FD stitch 12345", [] { return buildDirectMoveToStitch(12345); },
        "00x6 55 3C 55 4D 10 00 46 44 FF 2F 39 30 00 00 2F 01 00 2F 01 00 0D 00"},
       {"FD change 5", [] { return buildDirectMoveToChange(5); },
@@ -147,6 +148,7 @@ TEST(RemoteReplies, StatusAsThePanelReadsIt) {
   at(23) = 0x30;  // 12345
   at(27) = 'Y';
   at(29) = 'Y';
+  at(31) = 12;
   at(32) = 3;
   at(33) = 'Y';
   at(34) = 1;
@@ -159,6 +161,7 @@ TEST(RemoteReplies, StatusAsThePanelReadsIt) {
   EXPECT_EQ(status->stitches, 12345u);
   EXPECT_TRUE(status->designTop);
   EXPECT_TRUE(status->capFrame);
+  EXPECT_EQ(status->needle, 12);
   EXPECT_EQ(status->typeCode, 3);
   EXPECT_TRUE(status->convertCap);
   EXPECT_EQ(status->capMode, 1);
@@ -325,6 +328,10 @@ TEST(RemoteReplies, TruncatedFramesAreRefused) {
       {"PO", with('M', "PO\xFF"), 11, [](auto d, auto n) { return parseOriginReply(d, n).has_value(); }},
       {"RRP", with('M', "RRP"), 16, [](auto d, auto n) { return parseRepeatReply(d, n).has_value(); }},
       {"PPN", with('M', "PPN"), 10, [](auto d, auto n) { return parsePatternNamesReply(d, n).has_value(); }},
+      {"PX", with('M', "PX\xFF"), 12, [](auto d, auto n) { return parseSpeedReply(d, n).has_value(); }},
+      {"PH", with('M', "PH\xFF"), 14, [](auto d, auto n) { return parseStitchCountReply(d, n).has_value(); }},
+      {"PXX", with('M', "PXX"), 18, [](auto d, auto n) { return parseSpeedAndStitchReply(d, n).has_value(); }},
+      {"PL", with('M', "PL\xFF"), 11, [](auto d, auto n) { return parseNeedleNumberReply(d, n).has_value(); }},
       {"PPM", with('M', "PPM"), 13, [](auto d, auto n) { return parsePatternListPage(d, n).has_value(); }},
   };
   for (const Case& c : cases) {
