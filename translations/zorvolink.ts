@@ -1699,5 +1699,217 @@
         <source>Origin</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmOffset.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.gbScale">
+        <source>Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.btnScaleReset">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.lbScaleRange">
+        <source>50 - 200%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.gbAngle">
+        <source>Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.btnAngleReset">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.lbAngleRange">
+        <source>-359 - +359degree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.gbWidth">
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.btnWidthReset">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.lbWidthRange">
+        <source>-1.0 - +1.0mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.gbConvert">
+        <source>Convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.btnConvertReset">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.gbPiece">
+        <source>Piece</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.btnPieceReset">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.lbPieceRange">
+        <source>1 - 30piece</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.gbSpace">
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.Button3">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.lbSpaceRange">
+        <source>-999.9 - +999.9mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.gbPriority">
+        <source>Priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.Button1">
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.Caption">
+        <source>Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.btnRepeatOk">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRepeatForm.btnRepeatCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.Caption">
+        <source>Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.btnAdjustOK">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TScaleForm.btnAdjustCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.Caption">
+        <source>FRMOUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.lbFrmout.Hint">
+        <source>Input Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.cbFrmoutSet">
+        <source>Frame out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.cbFrmoutSet.Hint">
+        <source>Frame out set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnFrmoutOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.btnFrmoutCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOffset.Caption">
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOffset.btnOffsetReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOffset.btnOffsetOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOffset.btnOffsetCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmOffset.lbOffsetRange">
+        <source>-999.9 - +999.9mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.Caption">
+        <source>Needle selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.pnlNeedle.Hint">
+        <source>Needle number &amp; color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.lblNeedle">
+        <source>Needle number.  Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.spdbtnColorSetting.Hint">
+        <source>Open color pallet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnColorOk">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnColorOk.Hint">
+        <source>Close palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.lbColorChange.Hint">
+        <source>Input needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.rgpSpeedChange">
+        <source>SpeedChange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbStopSet">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbStopSet.Hint">
+        <source>Set Color change stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.cbBorerSet.Hint">
+        <source>Set Boreor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleReset.Hint">
+        <source>All needle Number zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TneedleForm.btnNeedleCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/core/SerialSettings.h"
+#include "common/formats/TapeEncoder.h"
 #include "common/protocol/remote/RemoteFrames.h"
 #include "serial/app/MachineReady.h"
 #include "serial/app/RemotePanelHost.h"
@@ -23,6 +24,7 @@
 #include "serial/link/SerialLink.h"
 #include "serial/link/UsbLink.h"
 #include "serial/link/UsbTransport.h"
+#include "serial/patterns/PatternWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/PortChoiceDriver.h"
@@ -246,6 +248,11 @@ TEST_F(RemoteModeTest, RefusedRequestShowsItsResult) {
 // size pressed by the operator stay pressed; without a pattern window the pattern buttons stay
 // off.
 TEST_F(RemoteModeTest, ToolBarComesBackAsItWas) {
+  options.patterns = nullptr;
+  options.makePatterns = [](TMainForm& shown) -> std::unique_ptr<PatternFiles> {
+    return std::make_unique<zorvolink::PatternWindows>(*shown.mdiArea, shown,
+                                                       [&shown] { return shown.PatternReadContext(); });
+  };
   openForm();
   {
     const ControlSnapshot before = snapshot();
@@ -259,8 +266,14 @@ TEST_F(RemoteModeTest, ToolBarComesBackAsItWas) {
   }
   for (int windows : {1, 2}) {
     SCOPED_TRACE(windows);
-    auto* widget = new QWidget;
-    form->mdiArea->addSubWindow(widget)->show();
+    // A pattern opened in its window, the way the Open command does.
+    StitchList stitches;
+    stitches.Append(StitchRecord::ColourChange(1));
+    for (int i = 0; i < 4; ++i) stitches.Append(StitchRecord::Move(20, i % 2 == 0 ? 20 : -20));
+    stitches.Append(StitchRecord::End());
+    const std::filesystem::path file = lines / ("p" + std::to_string(windows) + ".tap");
+    ASSERT_TRUE(writeTapeFile(stitches, TapeDialect::Zorvo, file).ok);
+    ASSERT_TRUE(form->patternFiles().OpenPatternFile(QString::fromStdString(file.string())));
     ASSERT_TRUE(linktest::waitFor([&] { return form->windowState().patternWindows == windows; }));
     if (!form->control(C::tbtnNdlDown)->isChecked()) form->control(C::tbtnNdlDown)->trigger();
     ASSERT_TRUE(form->control(C::tbtnDotSize)->isEnabled());

@@ -392,7 +392,9 @@ TEST_F(SerialLinkTest, PacingTimerBeforeEachBlock) {
   EXPECT_FALSE(timers[Write].armed) << "nothing goes out before the pause";
   events.push_back("pause");
   timers[Pacing].fire();
-  ASSERT_TRUE(waitFor([&] { return timers[Pacing].armed; }));
+  // The pause before the second block is armed once the first has gone out; the machine reads
+  // it from the line in its own time.
+  ASSERT_TRUE(waitFor([&] { return timers[Pacing].armed && machine.bytesReceived().size() >= 17; }));
   EXPECT_EQ(timers[Pacing].interval, 200ms);
   EXPECT_EQ(machine.bytesReceived(), qbytes(request));
   events.push_back("pause");

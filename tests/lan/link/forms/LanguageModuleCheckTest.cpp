@@ -74,7 +74,7 @@ class LanguageModuleCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     texts = programTexts();
-    ASSERT_GT(texts.size(), 100u);
+    ASSERT_GT(texts.size(), 200u);
     valid = buildGermanModule(folder, texts);
     ASSERT_GT(valid.size(), 1000u);
   }
@@ -125,14 +125,19 @@ TEST_F(LanguageModuleCheckTest, DamagedModulesAreRefusedAndSoundOnesAccepted) {
 }
 
 // Every byte of the module changed in turn: whatever the check lets through translates
-// without reading outside the module.
+// without reading outside the module. The module holds the program's first 200 texts: every
+// kind of block is there, and the time the test takes (each change against each text) does not
+// grow with every text the program gains.
 TEST_F(LanguageModuleCheckTest, NoSingleByteChangeGetsADangerousModulePast) {
+  const std::vector<std::pair<QString, QString>> some(texts.begin(), texts.begin() + 200);
+  const Module module = buildGermanModule(folder, some);
+  ASSERT_GT(module.size(), 1000u);
   std::size_t refused = 0;
-  for (std::size_t position = 16; position < valid.size(); ++position) {
-    Module changed = valid;
+  for (std::size_t position = 16; position < module.size(); ++position) {
+    Module changed = module;
     changed[position] = static_cast<std::uint8_t>(changed[position] + 0x1d);
     if (accepted(changed))
-      translateEverything(changed, texts);
+      translateEverything(changed, some);
     else
       ++refused;
   }
