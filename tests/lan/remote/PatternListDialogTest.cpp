@@ -9,9 +9,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
+#include "common/protocol/Frames.h"
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/DataFolder.h"
 #include "common/widgets/Messages.h"
@@ -241,7 +243,13 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
       QCoreApplication::processEvents();
     }
     ASSERT_TRUE(drained(a));
-    EXPECT_EQ(a.simulated->received().size(), before + 1) << "only the drain marker";
+    // Only the drain marker; the machine window's own status requests run on the real clock
+    // and may fall in between.
+    const auto& request = CommandTemplate::MachineStatusRequest;
+    const QByteArray statusRequest = QByteArray(reinterpret_cast<const char*>(request.data()), request.size()).mid(6);
+    const QList<QByteArray> sent = a.simulated->received().mid(before);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const QByteArray& frame) { return frame != statusRequest; }), 1)
+        << "only the drain marker";
     EXPECT_TRUE(boxes.asked.empty());
 
     // No to "Sure?" and Cancel in the rename box: the current row again, the commands back.
