@@ -1,5 +1,7 @@
 #include "common/widgets/ToolIcons.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 
@@ -82,6 +84,23 @@ QIcon designList() {
     p.drawRect(QRect(4, 2, 16, 20));
     for (int y = 6; y <= 18; y += 4) p.drawLine(7, y, 17, y);
   });
+}
+
+QPixmap markTile(int size, const QColor& fill, const QString& mark) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(QColor(40, 40, 40));
+  painter.setBrush(fill);
+  painter.drawRect(QRect(1, 1, size - 3, size - 3));
+  QFont font = painter.font();
+  font.setPixelSize(size <= 16 ? 10 : 11);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(fill.lightness() > 140 ? Qt::black : Qt::white);
+  painter.drawText(QRect(1, 1, size - 3, size - 3), Qt::AlignCenter, mark);
+  painter.end();
+  return picture;
 }
 
 }  // namespace ToolIcons

@@ -2,6 +2,10 @@
 // The main window's tool bar pictures, drawn so the program needs no image files.
 
 #include <QIcon>
+#include <QPixmap>
+
+class QColor;
+class QString;
 
 namespace ToolIcons {
 QIcon tileVertical();
@@ -10,4 +14,7 @@ QIcon cascade();
 QIcon patternSelect();
 QIcon threadColor();
 QIcon designList();
+// A square of `fill` with a one-letter mark: the indicator pictures of the design and pattern
+// windows (which setting a design carries).
+QPixmap markTile(int size, const QColor& fill, const QString& mark);
 }  // namespace ToolIcons

@@ -1,5 +1,6 @@
 #include "serial/app/PatternParameterDialogs.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <utility>
@@ -72,7 +73,9 @@ bool ShowPatternOffsetDialog(TMainForm& main, zorvolink::TViewForm& window) {
   OffsetDialogData data{d.header, d.cells.offsetUse, d.cells.edited, d.cells.settingsChanged, d.designPath,
                         volumesOf(main)};
   TfrmOffset dialog(&main, data, windowPolicy(main, window));
-  // zorvolink's offset dialog tells what the X edit takes.
+  // zorvolink's offset dialog labels its edits "X:" and "Y:" and tells what the X edit takes.
+  dialog.lbOfsX->setText(QStringLiteral("X:"));
+  dialog.lbOfsY->setText(QStringLiteral("Y:"));
   //% "Input X distance"
   dialog.edOfsX->setToolTip(translatedText(QT_TRID_NOOP("TfrmOffset.edOfsX.Hint"), "Input X distance"));
   return afterDialog(window, dialog.exec() == mrOk);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/widgets/ToolIcons.h"
 #include "serial/app/SerialTexts.h"
 
 namespace {
@@ -273,10 +275,15 @@ void TMainForm::buildIndicatorColumn() {
   pnlReceive->hide();
   column->addWidget(pnlReceive);
   const char* names[] = {"pnlNeedleIndi", "pnlScaleIndi", "pnlRepeatIndi", "pnlFrmoutIndi", "pnlOffsetIndi", "pnlDirtyIndi"};
+  // Each panel's picture: the setting's letter on the colour the design viewer uses for it.
+  const QColor fills[] = {QColor(0, 120, 215), QColor(0, 150, 80), QColor(200, 120, 0),
+                          QColor(190, 30, 45), QColor(120, 60, 160), QColor(255, 215, 0)};
+  const char* marks[] = {"N", "A", "R", "F", "O", "E"};
   for (std::size_t i = 0; i < indicators.size(); ++i) {
     auto* indicator = new QLabel(pnlIndicator);
     indicator->setObjectName(QString::fromLatin1(names[i]));
     indicator->setFixedSize(22, 22);
+    indicator->setPixmap(ToolIcons::markTile(22, fills[i], QString::fromLatin1(marks[i])));
     indicator->hide();
     indicators[i] = indicator;
     column->addWidget(indicator, 0, Qt::AlignHCenter);

@@ -44,9 +44,11 @@ TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data, ParameterDialogPo
   auto* grid = new QGridLayout;
   //% "-999.9 - +999.9mm"
   grid->addWidget(new QLabel(translatedText(QT_TRID_NOOP("TfrmOffset.lbOffsetRange"), "-999.9 - +999.9mm"), this), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("X"), this), 1, 0);
+  lbOfsX = new QLabel(QStringLiteral("X"), this);
+  lbOfsY = new QLabel(QStringLiteral("Y"), this);
+  grid->addWidget(lbOfsX, 1, 0);
   grid->addWidget(edOfsX, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Y"), this), 2, 0);
+  grid->addWidget(lbOfsY, 2, 0);
   grid->addWidget(edOfsY, 2, 1);
   grid->addWidget(btnOffsetReset, 3, 1);
   auto* buttons = new QHBoxLayout;

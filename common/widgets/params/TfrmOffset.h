@@ -11,6 +11,7 @@
 #include "common/formats/ParameterModels.h"
 #include "common/widgets/params/ParameterDialogPolicy.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,6 +30,8 @@ class TfrmOffset : public QDialog {
   // Shows the viewer's offset cell as the record says.
   void UpdateOffsetIndicator();
 
+  QLabel* lbOfsX = nullptr;
+  QLabel* lbOfsY = nullptr;
   QLineEdit* edOfsX = nullptr;
   QLineEdit* edOfsY = nullptr;
   QPushButton* btnOffsetReset = nullptr;

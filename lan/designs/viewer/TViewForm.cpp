@@ -34,6 +34,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/MillimetresText.h"
+#include "common/widgets/ToolIcons.h"
 #include "lan/ui/ProgramValues.h"
 
 TViewForm* TViewForm::ViewForm = nullptr;
@@ -44,22 +45,7 @@ std::filesystem::path toPath(const QString& path) { return std::filesystem::path
 
 // The tool bar and indicator pictures are drawn, so the program needs no image files: a
 // framed tile with a short mark.
-QPixmap tile(int size, const QColor& fill, const QString& mark) {
-  QPixmap picture(size, size);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setPen(QColor(40, 40, 40));
-  painter.setBrush(fill);
-  painter.drawRect(QRect(1, 1, size - 3, size - 3));
-  QFont font = painter.font();
-  font.setPixelSize(size <= 16 ? 10 : 11);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(fill.lightness() > 140 ? Qt::black : Qt::white);
-  painter.drawText(QRect(1, 1, size - 3, size - 3), Qt::AlignCenter, mark);
-  painter.end();
-  return picture;
-}
+QPixmap tile(int size, const QColor& fill, const QString& mark) { return ToolIcons::markTile(size, fill, mark); }
 
 QIcon toolIcon(const QColor& fill, const QString& mark) { return QIcon(tile(32, fill, mark)); }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -184,6 +185,11 @@ TEST_F(SerialMainFormFixture, TheWindowsControlsAreThereByTheirTexts) {
   for (QLabel* indicator : form->indicators) {
     EXPECT_EQ(indicator->size(), QSize(22, 22));
     EXPECT_FALSE(indicator->isVisible());
+    // Each panel has a picture that shows on the black column.
+    const QImage picture = indicator->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull()) << indicator->objectName().toStdString();
+    EXPECT_NE(picture.pixelColor(picture.width() / 4, picture.height() / 4), QColor(Qt::black))
+        << indicator->objectName().toStdString();
   }
   EXPECT_FALSE(form->pnlProg->isVisible());
   EXPECT_EQ(form->btnCancel->text(), QStringLiteral("Cancel"));

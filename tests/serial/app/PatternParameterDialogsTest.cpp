@@ -315,6 +315,8 @@ TEST_F(PatternParameterDialogsTest, OffsetShownTypedAndStored) {
   EXPECT_TRUE(run<TfrmOffset>(ShowPatternOffsetDialog, [](TfrmOffset& d) {
     EXPECT_EQ(d.windowTitle(), "Offset");
     EXPECT_EQ(d.edOfsX->toolTip(), "Input X distance");
+    EXPECT_EQ(d.lbOfsX->text(), "X:");
+    EXPECT_EQ(d.lbOfsY->text(), "Y:");
     EXPECT_EQ(d.edOfsX->text(), "-2.5");
     EXPECT_EQ(d.edOfsY->text(), "0");
     d.btnOffsetOk->click();
