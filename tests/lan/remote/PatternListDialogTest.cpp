@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -241,7 +242,13 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
       QCoreApplication::processEvents();
     }
     ASSERT_TRUE(drained(a));
-    EXPECT_EQ(a.simulated->received().size(), before + 1) << "only the drain marker";
+    // Besides the drain marker only the window's own production-text request (p "CESPD", sent
+    // on its timer a little after each status frame) may have come meanwhile.
+    const QList<QByteArray> after = a.simulated->received().mid(before);
+    const auto commands = std::count_if(after.begin(), after.end(), [](const QByteArray& frame) {
+      return !(frame.size() > 6 && frame[3] == 'p' && frame.mid(6, 5) == "CESPD");
+    });
+    EXPECT_EQ(commands, 1) << "only the drain marker";
     EXPECT_TRUE(boxes.asked.empty());
 
     // No to "Sure?" and Cancel in the rename box: the current row again, the commands back.
