@@ -1699,6 +1699,26 @@
         <source>Origin</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmRemoteMain.pnlTopIndi">
+        <source>TOP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.pnlFrmoutIndi">
+        <source>FRAME OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.pnlWideCapModeIndi">
+        <source>WIDE CAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.pnlNormalCapModeIndi">
+        <source>CAP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.pnlConvertCapIndi">
+        <source>CONVERT CAP</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TfrmOffset.edOfsX.Hint">
         <source>Input X distance</source>
         <translation type="unfinished"></translation>

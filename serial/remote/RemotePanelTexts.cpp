@@ -148,6 +148,16 @@ const Text kTexts[] = {
     {QT_TRID_NOOP("TfrmRemoteMain.lblName"), "Name"},
     //% "Stitches"
     {QT_TRID_NOOP("TfrmRemoteMain.lblStitches"), "Stitches"},
+    //% "TOP"
+    {QT_TRID_NOOP("TfrmRemoteMain.pnlTopIndi"), "TOP"},
+    //% "FRAME OUT"
+    {QT_TRID_NOOP("TfrmRemoteMain.pnlFrmoutIndi"), "FRAME OUT"},
+    //% "WIDE CAP"
+    {QT_TRID_NOOP("TfrmRemoteMain.pnlWideCapModeIndi"), "WIDE CAP"},
+    //% "CAP"
+    {QT_TRID_NOOP("TfrmRemoteMain.pnlNormalCapModeIndi"), "CAP"},
+    //% "CONVERT CAP"
+    {QT_TRID_NOOP("TfrmRemoteMain.pnlConvertCapIndi"), "CONVERT CAP"},
     //% "Speed"
     {QT_TRID_NOOP("TfrmRemoteMain.edSpeed.Hint"), "Speed"},
     //% "Stitches"

@@ -273,19 +273,23 @@ void TfrmRemoteMain::buildIndicators() {
   black.setColor(QPalette::WindowText, Qt::white);
   pnlRemoteIndicator->setPalette(black);
   auto* strip = new QHBoxLayout(pnlRemoteIndicator);
-  auto indicator = [this, strip](const char* name) {
+  // Each indicator is a lit word on the black strip, as on the LAN program's panel.
+  auto indicator = [this, strip](const char* name, const char* colour) {
     auto* label = new QLabel(remotePanelText(name), pnlRemoteIndicator);
     label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(label->text());
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; padding: 2px 6px; }").arg(QLatin1String(colour)));
     label->setMinimumSize(22, 22);
     label->setVisible(false);
     strip->addWidget(label);
     return label;
   };
-  pnlTopIndi = indicator("pnlTopIndi");
-  pnlFrmoutIndi = indicator("pnlFrmoutIndi");
-  pnlWideCapModeIndi = indicator("pnlWideCapModeIndi");
-  pnlNormalCapModeIndi = indicator("pnlNormalCapModeIndi");
-  pnlConvertCapIndi = indicator("pnlConvertCapIndi");
+  pnlTopIndi = indicator("pnlTopIndi", "#00ff00");
+  pnlFrmoutIndi = indicator("pnlFrmoutIndi", "#ffff00");
+  pnlWideCapModeIndi = indicator("pnlWideCapModeIndi", "#00ffff");
+  pnlNormalCapModeIndi = indicator("pnlNormalCapModeIndi", "#00ffff");
+  pnlConvertCapIndi = indicator("pnlConvertCapIndi", "#ff8000");
   strip->addStretch();
   static_cast<QVBoxLayout*>(layout())->addWidget(pnlRemoteIndicator);
 

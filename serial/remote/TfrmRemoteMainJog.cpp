@@ -17,6 +17,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/remote/HourGlass.h"
+#include "serial/remote/RemotePanelProfiles.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcRemotePanel)
@@ -74,7 +75,12 @@ void TfrmRemoteMain::setJogControlsEnabled(remote::JogControls controls, bool on
 }
 
 void TfrmRemoteMain::lockOut(JogMove move, bool on) {
-  setJogControlsEnabled(remote::lockOutSet(move, {moveMode_, tbFrmMove->isChecked()}), on);
+  remote::JogControls set = remote::lockOutSet(move, {moveMode_, tbFrmMove->isChecked()});
+  // A machine type that may not move its frame in move mode never gets its jog buttons back
+  // from a reply (the machine may report its needle unasked).
+  const auto profile = remoteProfileFor(values_.MachineTypeCode);
+  if (on && moveMode_ && profile && !profile->jogInMoveMode) set = set.without(remote::JogButtons);
+  setJogControlsEnabled(set, on);
 }
 
 // ---- needle bar ---------------------------------------------------------------------------------

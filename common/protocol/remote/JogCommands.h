@@ -74,6 +74,9 @@ struct JogControls {
   constexpr JogControls without(JogControl control) const {
     return {static_cast<std::uint16_t>(bits & ~(1u << static_cast<unsigned>(control)))};
   }
+  constexpr JogControls without(JogControls others) const {
+    return {static_cast<std::uint16_t>(bits & ~others.bits)};
+  }
   friend constexpr JogControls operator|(JogControls a, JogControls b) {
     return {static_cast<std::uint16_t>(a.bits | b.bits)};
   }

@@ -243,13 +243,16 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
       QCoreApplication::processEvents();
     }
     ASSERT_TRUE(drained(a));
-    // Only the drain marker; the machine window's own status requests run on the real clock
-    // and may fall in between.
+    // Besides the drain marker only the window's own requests on the real clock may have come
+    // meanwhile: its status request while it waits for a pattern name, and its production-text
+    // request (p "CESPD", a little after each status frame).
     const auto& request = CommandTemplate::MachineStatusRequest;
     const QByteArray statusRequest = QByteArray(reinterpret_cast<const char*>(request.data()), request.size()).mid(6);
-    const QList<QByteArray> sent = a.simulated->received().mid(before);
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const QByteArray& frame) { return frame != statusRequest; }), 1)
-        << "only the drain marker";
+    const QList<QByteArray> after = a.simulated->received().mid(before);
+    const auto commands = std::count_if(after.begin(), after.end(), [&](const QByteArray& frame) {
+      return frame != statusRequest && !(frame.size() > 6 && frame[3] == 'p' && frame.mid(6, 5) == "CESPD");
+    });
+    EXPECT_EQ(commands, 1) << "only the drain marker";
     EXPECT_TRUE(boxes.asked.empty());
 
     // No to "Sure?" and Cancel in the rename box: the current row again, the commands back.

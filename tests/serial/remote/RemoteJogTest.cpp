@@ -178,6 +178,31 @@ TEST_F(RemoteJog, NeedleMoveLocksOutUntilTheMachineReportsTheNeedle) {
   EXPECT_EQ(panel->values().CurrentNeedleNumber, 7);
 }
 
+TEST_F(RemoteJog, AnUnaskedNeedleReplyOpensNoFrameMovesOnATypeWithoutThem) {
+  // Types 3, 4, 7 and 8 keep their jog buttons off in move mode; the machine reporting its
+  // needle unasked gives back "Close" and "OperateMode" only.
+  for (std::uint8_t type : {3, 4, 7, 8}) {
+    SCOPED_TRACE(type);
+    reply(patternInfo({.type = type}));
+    panel->tbFrmMoveClick();
+    ASSERT_TRUE(jogEnabled(false));
+    panel->spdRemoteClose->setEnabled(false);
+    panel->tbOperate->setEnabled(false);
+    reply(machineFrame('M', "PL", {'/', 4}));
+    EXPECT_EQ(text(panel->redNeedle), "4");
+    EXPECT_TRUE(jogEnabled(false)) << "no frame moves on a machine that forbids them";
+    EXPECT_TRUE(panel->spdRemoteClose->isEnabled());
+    EXPECT_TRUE(panel->tbOperate->isEnabled());
+  }
+  // A type that moves its frame: the reply gives every jog button back.
+  reply(patternInfo({.type = 2}));
+  panel->tbFrmMoveClick();
+  panel->SetJogButtonsEnabled(false);
+  reply(machineFrame('M', "PL", {'/', 4}));
+  EXPECT_TRUE(jogEnabled(true));
+  EXPECT_TRUE(sentCommands().empty());
+}
+
 TEST_F(RemoteJog, RefusedCommandsSendNothingAndLeaveTheControls) {
   onNeedle(7);
   checkAnswer = false;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/protocol/Frames.h"
@@ -108,6 +110,36 @@ struct ProfileCase {
   bool locked;        // V = on
   bool jogWhenOff;    // jog buttons after the routine with V = off
 };
+
+// What the operator sees on the panel is words, never the name a control has in the code; the
+// indicators are lit words on the black strip.
+TEST_F(RemotePanelAlone, EveryControlShowsWordsNotItsName) {
+  auto panel = makePanel();
+  for (QLabel* label : panel->findChildren<QLabel*>()) {
+    if (!label->objectName().isEmpty()) {
+      EXPECT_NE(label->text(), label->objectName());
+    }
+  }
+  for (QToolButton* button : panel->findChildren<QToolButton*>()) {
+    if (!button->objectName().isEmpty()) {
+      EXPECT_NE(button->text(), button->objectName());
+    }
+  }
+  for (QAction* action : panel->findChildren<QAction*>()) {
+    if (!action->objectName().isEmpty()) {
+      EXPECT_NE(action->text(), action->objectName());
+    }
+  }
+  const std::vector<std::pair<QLabel*, const char*>> indicators{
+      {panel->pnlTopIndi, "TOP"},         {panel->pnlFrmoutIndi, "FRAME OUT"},
+      {panel->pnlWideCapModeIndi, "WIDE CAP"}, {panel->pnlNormalCapModeIndi, "CAP"},
+      {panel->pnlConvertCapIndi, "CONVERT CAP"},
+  };
+  for (const auto& [label, word] : indicators) {
+    EXPECT_EQ(label->text(), QLatin1String(word));
+    EXPECT_EQ(label->parentWidget(), panel->pnlRemoteIndicator);
+  }
+}
 
 TEST_F(RemotePanelAlone, ProfileTableForEveryType) {
   const ProfileCase cases[] = {
