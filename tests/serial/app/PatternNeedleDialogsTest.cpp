@@ -34,6 +34,7 @@
 #include "serial/patterns/PatternWindows.h"
 #include "serial/patterns/TViewForm.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/app/PatternDialogFixture.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,12 +45,6 @@ using formtest::RecordingBoxes;
 using zorvolink::TViewForm;
 
 const RecordedBox ProtectedBox{MessageBoxKind::Icon::Warning, "ERROR", "Cancel write protection, and try again."};
-
-class OneKindOfVolume final : public VolumeInfo {
- public:
-  DriveKind DriveKindOf(const std::filesystem::path&) const override { return kind; }
-  DriveKind kind = DriveKind::Fixed;
-};
 
 // `blocks` colour blocks of two stitches each.
 StitchList blocksPattern(int blocks) {
@@ -76,23 +71,8 @@ void pressPanel(TneedleForm& d, int needle) {
 void selectRow(QListView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
 void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
-class PatternNeedleDialogsTest : public SerialMainFormFixture {
+class PatternNeedleDialogsTest : public patterndialogtest::PatternDialogFixture {
  protected:
-  void SetUp() override {
-    SerialMainFormFixture::SetUp();
-    ASSERT_TRUE(DataFolder::set(QString::fromStdString(data.path().string())));
-    options.patterns = nullptr;
-    options.volumes = &volumes;
-    options.makePatterns = [](TMainForm& form) -> std::unique_ptr<PatternFiles> {
-      return std::make_unique<zorvolink::PatternWindows>(*form.mdiArea, form,
-                                                         [&form] { return form.PatternReadContext(); });
-    };
-    sidecarsInUse(true);
-  }
-  void TearDown() override { form.reset(); }
-
-  void sidecarsInUse(bool on) { store(QStringLiteral("RDSET/Zv1Rd"), on ? QStringLiteral("0") : QStringLiteral("1")); }
-
   // "p.tap" of `blocks` blocks with the sidecar "p.zv1" as `change` leaves the default record.
   void openPattern(int blocks, const std::function<void(SidecarHeader&)>& change = nullptr) {
     SidecarHeader header = SidecarHeader::Default("p.tap", SidecarNameRule::Serial);
@@ -101,44 +81,14 @@ class PatternNeedleDialogsTest : public SerialMainFormFixture {
     for (std::size_t at = SidecarOffset::EntriesEnd; at < SidecarOffset::Size; ++at)
       header.MutableData()[at] = static_cast<std::uint8_t>(0x5A ^ at);
     if (change) change(header);
-    ASSERT_TRUE(writeTapeFile(blocksPattern(blocks), TapeDialect::Zorvo, pattern).ok);
     original = std::string(header.Data().begin(), header.Data().end());
-    writeBytes(sidecar, original);
-    form = makeForm();
-    ASSERT_TRUE(form->patternFiles().OpenPatternFile(QString::fromStdString(pattern.string())));
-    window = qobject_cast<TViewForm*>(form->mdiArea->activeSubWindow());
-    ASSERT_NE(window, nullptr);
-    window->FormActivate();
+    openWith(blocksPattern(blocks), header);
   }
 
-  template <class Dialog>
-  bool run(bool (*show)(TMainForm&, TViewForm&), const std::function<void(Dialog&)>& act) {
-    const auto ran = formtest::whenModalShows([&act](QWidget* shown) {
-      auto* dialog = qobject_cast<Dialog*>(shown);
-      ASSERT_NE(dialog, nullptr);
-      act(*dialog);
-    });
-    const bool ok = show(*form, *window);
-    EXPECT_TRUE(*ran);
-    return ok;
-  }
   bool needles(const std::function<void(TneedleForm&)>& act) { return run<TneedleForm>(ShowPatternNeedleDialog, act); }
   bool frameOut(const std::function<void(TfrmFrmout&)>& act) { return run<TfrmFrmout>(ShowPatternFrameOutDialog, act); }
 
-  std::string sidecarFile() const { return readBytes(sidecar); }
-  const SidecarHeader& header() const { return window->Data().header; }
-  bool indicatorShown(PatternIndicator which) const {
-    return !form->indicators[static_cast<std::size_t>(which)]->isHidden();
-  }
-
-  TempFolder designs;
-  TempFolder data;
-  OneKindOfVolume volumes;
-  std::filesystem::path pattern = designs / "p.tap";
-  std::filesystem::path sidecar = designs / "p.zv1";
   std::string original;
-  std::unique_ptr<TMainForm> form;
-  TViewForm* window = nullptr;
 };
 
 // --- Needle selection

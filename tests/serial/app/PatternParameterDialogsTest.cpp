@@ -28,6 +28,7 @@
 #include "serial/patterns/TViewForm.h"
 #include "tests/common/widgets/params/ParamsTestSupport.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/app/PatternDialogFixture.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,13 +43,6 @@ using zorvolink::TViewForm;
 
 const RecordedBox NoDataBox{MessageBoxKind::Icon::Information, "INFORMATION", "No data"};
 const RecordedBox WriteProtectedBox{MessageBoxKind::Icon::Warning, "ERROR", "Cancel write protection, and try again."};
-
-// Every path on a volume of one kind, the kind chosen by the test.
-class OneKindVolumes final : public VolumeInfo {
- public:
-  DriveKind DriveKindOf(const std::filesystem::path&) const override { return kind; }
-  DriveKind kind = DriveKind::Fixed;
-};
 
 // Two colour blocks of a few stitches.
 StitchList smallPattern() {
@@ -66,69 +60,18 @@ std::string bytesAt(const std::string& file, std::size_t offset, std::size_t cou
   return hexText(asView(file.substr(offset, count)));
 }
 
-class PatternParameterDialogsTest : public SerialMainFormFixture {
+class PatternParameterDialogsTest : public patterndialogtest::PatternDialogFixture {
  protected:
-  void SetUp() override {
-    SerialMainFormFixture::SetUp();
-    ASSERT_TRUE(DataFolder::set(QString::fromStdString(data.path().string())));
-    options.patterns = nullptr;
-    options.volumes = &drives;
-    options.makePatterns = [](TMainForm& form) -> std::unique_ptr<PatternFiles> {
-      return std::make_unique<zorvolink::PatternWindows>(*form.mdiArea, form,
-                                                         [&form] { return form.PatternReadContext(); });
-    };
-    sidecarsInUse(true);
-  }
-  void TearDown() override { form.reset(); }
-
-  // RDSET/Zv1Rd of the program's settings: 0 while sidecars are in use.
-  void sidecarsInUse(bool on) { store(QStringLiteral("RDSET/Zv1Rd"), on ? QStringLiteral("0") : QStringLiteral("1")); }
-
   // "p.tap" with the sidecar "p.zv1" holding the default record as `change` leaves it, opened in
   // the main window.
   void openPattern(const std::function<void(SidecarHeader&)>& change = nullptr) {
     SidecarHeader header = SidecarHeader::Default("p.tap", SidecarNameRule::Serial);
     header.SetColorChangeCount(2);
     if (change) change(header);
-    ASSERT_TRUE(writeTapeFile(smallPattern(), TapeDialect::Zorvo, pattern).ok);
-    writeBytes(sidecar, std::string(header.Data().begin(), header.Data().end()));
-    form = makeForm();
-    ASSERT_TRUE(form->patternFiles().OpenPatternFile(QString::fromStdString(pattern.string())));
-    window = qobject_cast<TViewForm*>(form->mdiArea->activeSubWindow());
-    ASSERT_NE(window, nullptr);
-    // Set-up of the indicators after an open is the launchers' work; start from what the
-    // record shows.
-    window->FormActivate();
+    openWith(smallPattern(), header);
   }
 
-  // Opens the dialog through its entry point and runs `act` on it once it shows; true when OK
-  // closed it.
-  template <class Dialog>
-  bool run(bool (*show)(TMainForm&, TViewForm&), const std::function<void(Dialog&)>& act) {
-    const auto ran = formtest::whenModalShows([&act](QWidget* shown) {
-      auto* dialog = qobject_cast<Dialog*>(shown);
-      ASSERT_NE(dialog, nullptr);
-      act(*dialog);
-    });
-    const bool ok = show(*form, *window);
-    EXPECT_TRUE(*ran);
-    return ok;
-  }
-
-  std::string sidecarFile() const { return readBytes(sidecar); }
-  const SidecarHeader& header() const { return window->Data().header; }
   bool changedMark() const { return window->Data().cells.settingsChanged; }
-  bool indicatorShown(PatternIndicator which) const {
-    return !form->indicators[static_cast<std::size_t>(which)]->isHidden();
-  }
-
-  TempFolder designs;
-  TempFolder data;
-  OneKindVolumes drives;
-  std::filesystem::path pattern = designs / "p.tap";
-  std::filesystem::path sidecar = designs / "p.zv1";
-  std::unique_ptr<TMainForm> form;
-  TViewForm* window = nullptr;
 };
 
 // --- Repeat
@@ -435,7 +378,7 @@ TEST_F(PatternParameterDialogsTest, StoreFollowsThePatternsVolume) {
   const std::filesystem::path copy = data / "zvoctemp300" / "p.zv1";
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
-    drives.kind = c.kind;
+    volumes.kind = c.kind;
     std::filesystem::remove_all(data / "zvoctemp300");
     openPattern();
     const std::string before = sidecarFile();
