@@ -239,11 +239,11 @@ void TPatternList::bbtnPatternSelectClick() {
   });
 }
 
-void TPatternList::bbtnPatternDeleteClick() {
+void TPatternList::runOnSelectedWhenFree(const std::function<void(int row)>& command) {
   if (selectedRow() < 0 || commandRunning_ || !session_) return;
   commandRunning_ = true;
   setCommandsEnabled(false);
-  session_->checkBusy(this, [this](int state) {
+  session_->checkBusy(this, [this, command](int state) {
     commandRunning_ = false;
     if (state == MachineState::Menu || state == MachineState::Busy) {
       if (state == MachineState::Menu && session_ && session_->link()) session_->link()->setMachineState(MachineState::Busy);
@@ -254,6 +254,12 @@ void TPatternList::bbtnPatternDeleteClick() {
     const int row = selectedRow();
     if (row < 0 || !session_) return setCommandsEnabled(!patterns_.empty());
     if (session_->link()) session_->link()->setMachineState(MachineState::Busy);
+    command(row);
+  });
+}
+
+void TPatternList::bbtnPatternDeleteClick() {
+  runOnSelectedWhenFree([this](int row) {
     const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
     QPointer<TPatternList> self(this);
     const int answer = AskYesNo(this, message(MessageId::STitleInformation), message(MessageId::SSure));
@@ -269,20 +275,7 @@ void TPatternList::bbtnPatternDeleteClick() {
 }
 
 void TPatternList::bbtnPatternRenameClick() {
-  if (selectedRow() < 0 || commandRunning_ || !session_) return;
-  commandRunning_ = true;
-  setCommandsEnabled(false);
-  session_->checkBusy(this, [this](int state) {
-    commandRunning_ = false;
-    if (state == MachineState::Menu || state == MachineState::Busy) {
-      if (state == MachineState::Menu && session_ && session_->link()) session_->link()->setMachineState(MachineState::Busy);
-      ShowInformation(this, message(state == MachineState::Menu ? MessageId::SMachineIsMenu : MessageId::SMachineBusy));
-      setCommandsEnabled(true);
-      return;
-    }
-    const int row = selectedRow();
-    if (row < 0 || !session_) return setCommandsEnabled(!patterns_.empty());
-    if (session_->link()) session_->link()->setMachineState(MachineState::Busy);
+  runOnSelectedWhenFree([this](int row) {
     QPointer<TPatternList> self(this);
     // The pattern is noted before the input shows: a list the machine sends while the operator
     // types refills the rows, and the new name still goes to the pattern that was chosen.

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ class TPatternList : public QDialog {
   void clearList();
   void setPanelLine(const QString& text, bool red);
   void sendOperation(int operation, const PatternListEntry& entry, const std::string& name);
+  // Delete and Rename: the busy check, the refusal of a machine in its menu or busy, then
+  // `command` on the row still selected, with the machine marked busy.
+  void runOnSelectedWhenFree(const std::function<void(int row)>& command);
 
   QPointer<MachineSession> session_;
   QPointer<TfrmRemoteMain> panel_;
