@@ -3,9 +3,9 @@
 #include <QAction>
 
 #include "common/services/MachineSession.h"
+#include "common/widgets/remote/TfrmCreate.h"
+#include "common/widgets/remote/TfrmMojinui.h"
 #include "lan/link/forms/TMDIChild.h"
-#include "lan/remote/TfrmCreate.h"
-#include "lan/remote/TfrmMojinui.h"
 #include "lan/remote/TfrmRemoteMain.h"
 
 RemoteCreateDialogs::RemoteCreateDialogs(TfrmRemoteMain* panel, MachineSession* session, TMDIChild* window)

@@ -1,13 +1,17 @@
 #include "serial/app/RemotePanelHost.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "common/core/SerialSettings.h"
 #include "common/services/MachineSession.h"
 #include "common/services/QtSettingsStore.h"
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
 #include "serial/app/MachineReady.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/TMainForm.h"
+#include "serial/remote/CreateWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -54,11 +58,27 @@ void RunRemotePanel(TMainForm& main) {
     if (!owner) return QString();
     return readyRefusalText(owner->connection().usesSerialPort() ? ReadyRefusal::TimeOut : ReadyRefusal::UsbNotReady);
   };
+  setup.showSendRefusal = [owner](QWidget* over) {
+    if (!owner) return;
+    // The serial line's refusal is a time-out (an ERROR box); the USB link's "not ready" shows
+    // in the plain box.
+    if (owner->connection().usesSerialPort())
+      ShowMessage(over, message(MessageId::STitleError), readyRefusalText(ReadyRefusal::TimeOut));
+    else
+      ShowMessage(over, QApplication::applicationName(), readyRefusalText(ReadyRefusal::UsbNotReady));
+  };
+  setup.linkCutOffText = readyRefusalText(ReadyRefusal::CutOff);
+  // The USB pipes open; the serial line's DSR answer.
+  setup.linkUp = [owner] {
+    if (!owner) return false;
+    return owner->connection().usesSerialPort() ? owner->CheckDsr() : owner->connection().isPortOpen();
+  };
   setup.needleCount = SerialSettings::readNeedleCount(main.linkSettings());
 
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
+  InstallCreateWindows(*panel);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);

@@ -359,6 +359,19 @@ bool TfrmRemoteMain::SendToMachine(ByteView frame) {
   return session_->send(frame);
 }
 
+void TfrmRemoteMain::ShowSendRefusal(QWidget* owner) const {
+  if (setup_.showSendRefusal) setup_.showSendRefusal(owner);
+}
+
+void TfrmRemoteMain::ResetReceiveState() const {
+  if (setup_.resetReceiveState) setup_.resetReceiveState();
+}
+
+int TfrmRemoteMain::GetMachineState() const {
+  constexpr int NoAnswer = 255;
+  return session_ && session_->link() ? session_->link()->machineState() : NoAnswer;
+}
+
 bool TfrmRemoteMain::CheckMachineReady() {
   // While the check waits, the event loop runs: the panel takes no command then, so no
   // second check starts inside the first.

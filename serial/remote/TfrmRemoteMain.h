@@ -25,6 +25,7 @@
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameView.h"
 #include "common/protocol/PatternList.h"
+#include "common/protocol/remote/CreateOptions.h"
 #include "common/protocol/remote/JogCommands.h"
 #include "common/services/MachineSession.h"
 #include "common/services/StateWait.h"
@@ -51,6 +52,12 @@ struct RemotePanelSetup {
   std::function<void()> releaseLinkLock;
   // The refusal text of a send the link refused (the display poll stops with it).
   std::function<QString()> sendRefusalText;
+  // The box of a frame the link refused, over a dialog of the panel.
+  std::function<void(QWidget* owner)> showSendRefusal;
+  // The link test of a command that needs the line (the USB pipes open; the serial line's
+  // DSR answer); none: up. Its refusal text.
+  std::function<bool()> linkUp;
+  QString linkCutOffText;
   // The highest needle number.
   int needleCount = 15;
   // The panel's timers (the show pause, tmRemoteMain, tmDisplay); none: real ones.
@@ -67,6 +74,8 @@ struct RemoteMachineValues {
   bool capFrame = false;
   bool convertCap = false;
   bool wideCap = false;
+  // The data-creation options last known on the machine, kept for the create dialog.
+  remote::CreateOptions createCells;
 };
 
 // One dialog the panel opens (RemotePanelOpeners.cpp).
@@ -104,6 +113,15 @@ class TfrmRemoteMain : public QDialog {
   bool CheckMachineReady();
   // Sends one frame to the machine; false when it did not go out.
   bool SendToMachine(ByteView frame);
+  // What the panel's dialogs need of the link: its test, the box of a refused send, the drop
+  // of a partly received frame, and the machine state the last check or state frame left.
+  bool LinkUp() const { return !setup_.linkUp || setup_.linkUp(); }
+  const QString& LinkCutOffText() const { return setup_.linkCutOffText; }
+  // The timers the panel's dialogs make (the panel's own: none, real ones).
+  const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
+  void ShowSendRefusal(QWidget* owner) const;
+  void ResetReceiveState() const;
+  int GetMachineState() const;
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);

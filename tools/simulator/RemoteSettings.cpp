@@ -6,7 +6,8 @@ namespace RemoteSettings {
 
 namespace {
 
-// The letter of each option byte in an M "FC" frame; byte 10 (the cap frame) has none.
+// The letter of each option byte in an M "FC" frame; byte 10 (the cap frame) has none, and the
+// wide cap mode's (byte 24) is the machine's own.
 constexpr char OptionLetters[] = "ABCDEFGHIJ-LMNOPQRSTUVWXK";
 constexpr int OptionCount = 25;
 
@@ -21,7 +22,7 @@ void followOptions(MachineProfile& profile) {
 
 }  // namespace
 
-bool applyCreateOptions(const QByteArray& frame, MachineProfile& profile) {
+bool applyCreateOptions(const QByteArray& frame, MachineProfile& profile, char wideCapLetter) {
   const FrameView view = viewOf(frame);
   if (view.isFromMachine() || view.type() != 'M') return false;
   profile.createOptions.resize(OptionCount, 0);
@@ -31,7 +32,8 @@ bool applyCreateOptions(const QByteArray& frame, MachineProfile& profile) {
     const auto value = view.u8(11);
     if (!slash || *slash != '/' || !letter || !value || *letter == '-') return false;
     for (int i = 0; i < OptionCount; ++i) {
-      if (static_cast<std::uint8_t>(OptionLetters[i]) != *letter) continue;
+      const char own = i == OptionCount - 1 ? wideCapLetter : OptionLetters[i];
+      if (static_cast<std::uint8_t>(own) != *letter) continue;
       profile.createOptions[static_cast<std::size_t>(i)] = *value;
       followOptions(profile);
       return true;

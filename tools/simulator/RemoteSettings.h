@@ -20,8 +20,9 @@ struct LetterOrder {
 namespace RemoteSettings {
 
 // Applies an M "FC" or M "RCR" frame from the PC to the profile's options; false for any other
-// frame or one too short (nothing changes).
-bool applyCreateOptions(const QByteArray& frame, MachineProfile& profile);
+// frame or one too short (nothing changes). The wide cap mode's M "FC" letter: 'K' on the LAN's
+// machines, 'Y' on the serial line's.
+bool applyCreateOptions(const QByteArray& frame, MachineProfile& profile, char wideCapLetter = 'K');
 // The order an M "LS" frame from the PC carries; nothing for any other frame, or one whose
 // letter count runs past its end.
 std::optional<LetterOrder> letterOrder(const QByteArray& frame);

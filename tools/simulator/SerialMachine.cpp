@@ -154,6 +154,7 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
+  if (view.type() == 'M' && takeCreateSetting(frame)) return;
   if (view.type() != 'R') return;
   if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;

@@ -22,6 +22,7 @@
 #include "common/protocol/FrameAssembler.h"
 #include "common/protocol/FrameView.h"
 #include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/RemoteSettings.h"
 
 class SerialMachine : public QObject {
   Q_OBJECT
@@ -30,6 +31,9 @@ class SerialMachine : public QObject {
   ~SerialMachine() override;
 
   MachineProfile& profile() { return profile_; }
+  // The lettering orders (M "LS") received, in order; the option sets (M "FC", M "RCR") change
+  // profile().createOptions, which the next "RCR" request answers.
+  const QList<LetterOrder>& letterOrders() const { return letterOrders_; }
   // The state frame that answers "RJ" and after how long; a negative delay: never.
   void setStateReply(const QByteArray& letters, int delayMilliseconds);
   // The option request "RCR" is answered (true, the default) or left unanswered.
@@ -88,6 +92,9 @@ class SerialMachine : public QObject {
   void bytesArrived(const QByteArray& bytes);
   void closed();
   void streamFinished();
+  // What the remote dialogs changed: the options after a set, a lettering order.
+  void createOptionsChanged(const QByteArray& options);
+  void letterOrderReceived(const LetterOrder& order);
 
  private:
   void readAvailable();
@@ -96,6 +103,7 @@ class SerialMachine : public QObject {
   void answer(const QByteArray& frame);
   Bytes page(int number) const;
   void answerCommand(const FrameView& view);
+  bool takeCreateSetting(const QByteArray& frame);
   void streamTick();
 
   QSerialPort port_;
@@ -123,4 +131,5 @@ class SerialMachine : public QObject {
   double paceCredit_ = 0;  // bytes the line could have carried since the last read
   QByteArray bytes_;
   QList<QByteArray> received_;
+  QList<LetterOrder> letterOrders_;
 };

@@ -71,6 +71,20 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
   profile.convertCap = parser.isSet("convert-cap");
   profile.needle = static_cast<std::uint8_t>(intOption(parser, "needle", 1, ok));
   profile.speed = static_cast<std::uint16_t>(intOption(parser, "speed", 800, ok));
+  if (parser.isSet("create-options")) {
+    // The 25 bytes "RCR" answers with; its cap frame, convert cap and wide cap bytes set those
+    // states too.
+    const QByteArray record = QByteArray::fromHex(parser.value("create-options").toLatin1());
+    if (record.size() != 25) {
+      QTextStream(stderr) << "zvsim: --create-options needs 25 bytes in hex\n";
+      ok = false;
+    } else {
+      profile.createOptions.assign(record.begin(), record.end());
+      profile.capFrame = record[10] != 0;
+      profile.convertCap = record[23] != 0;
+      profile.wideCap = record[24] != 0;
+    }
+  }
   if (parser.isSet("cap-kind")) profile.capKind = static_cast<std::uint8_t>(intOption(parser, "cap-kind", 0, ok));
   if (!profile.patterns.empty()) {
     profile.patterns.front().number = profile.designNumber;
@@ -128,6 +142,13 @@ void logLineMachine(SerialMachine& machine) {
   });
   QObject::connect(&machine, &SerialMachine::frameSent, [](const QByteArray& frame) {
     out() << "out " << describe(frame) << Qt::endl;
+  });
+  QObject::connect(&machine, &SerialMachine::createOptionsChanged, [](const QByteArray& options) {
+    out() << "options " << QString::fromLatin1(options.toHex(' ')) << Qt::endl;
+  });
+  QObject::connect(&machine, &SerialMachine::letterOrderReceived, [](const LetterOrder& order) {
+    out() << "letters \"" << QString::fromLatin1(order.letters) << "\" style " << order.style << " size " << order.size
+          << " area " << order.area << Qt::endl;
   });
 }
 
@@ -244,6 +265,8 @@ int main(int argc, char** argv) {
       {"cap-frame", "A cap frame is fitted."},
       {"wide-cap", "The cap frame is in wide cap mode."},
       {"convert-cap", "Convert cap is on."},
+      {"create-options", "The 25 data-creation option bytes \"RCR\" answers with, in hex (bytes 10, 23 and 24 also "
+       "set the cap frame, convert cap and wide cap).", "hex"},
       {"needle", "The needle the needle bar stands on (status byte 31); needle moves step it.", "number", "1"},
       {"cap-kind", "Byte 34 of the status frame as given (0 normal, 1 wide, anything else); without it: --wide-cap.",
        "byte"},

@@ -102,27 +102,30 @@ int lanCreateType(int typeCode) { return typeCode == 9 || typeCode == 13 ? 8 : t
 
 int ownCreateType(int typeCode) { return typeCode; }
 
+namespace {
+
+// The options a machine type leaves disabled, by the letters of their record bytes (byte i is
+// 'A' + i: Y is the wide cap mode); a type without a row enables every option.
+struct CreateProfileRow {
+  int firstType;
+  int lastType;
+  std::string_view disabled;
+};
+constexpr std::array<CreateProfileRow, 4> CreateProfiles = {{
+    {1, 1, "YTUBC"},
+    {2, 2, "YTU"},
+    {3, 4, "YTUH"},
+    {5, 8, "YTUHAJI"},
+}};
+
+}  // namespace
+
 bool createOptionEnabled(CreateField field, int ruleType) {
-  const bool known = ruleType >= 1 && ruleType <= 8;
-  switch (field) {
-    case F::CapFrame:
-      return false;
-    case F::ThreadBreakBack:
-    case F::ThreadBackLong:
-    case F::LockStitchAtStart:
-      return !known || ruleType <= 4;
-    case F::FullLengthCut:
-      return !known || ruleType <= 2;
-    case F::AllHeadMending:
-    case F::SlowMendOut:
-      return ruleType != 1;
-    case F::Trace:
-    case F::MakeTraceData:
-    case F::WideCapMode:
-      return !known;
-    default:
-      return true;
-  }
+  if (field == F::CapFrame) return false;  // it has no control
+  const char letter = static_cast<char>('A' + static_cast<int>(field));
+  for (const CreateProfileRow& row : CreateProfiles)
+    if (ruleType >= row.firstType && ruleType <= row.lastType) return row.disabled.find(letter) == std::string_view::npos;
+  return true;
 }
 
 const CreateDefaultsFrame& createDefaultsTemplate(int number) {

@@ -1,5 +1,8 @@
 #include "common/protocol/remote/LetterOrder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace remote {
 
 namespace {
@@ -42,6 +45,38 @@ AreaEditChange areaEditChange(std::string_view text, int current) {
     value = value * 10 + (c - '0');
     if (value > AreaLimitMaximum) return {AreaLimitMaximum, std::to_string(AreaLimitMaximum)};
   }
+  return {value, std::nullopt};
+}
+
+std::string areaValueText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+DecimalAreaChange decimalAreaEditChange(std::string_view text, double last) {
+  if (text.empty()) return {last, std::nullopt};
+  bool point = false;
+  bool digit = false;
+  bool number = true;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      number = false;
+      break;
+    }
+  }
+  if (!number) return {last, areaValueText(last)};
+  if (!digit) return {last, std::nullopt};  // a point alone: not yet a number
+  // At most three characters reach here from the edit; a longer text is only limited.
+  const std::string digits(text.substr(0, 16));
+  double value = std::strtod(digits.c_str(), nullptr);
+  if (value == last) return {last, std::nullopt};
+  if (value <= 50) return {value, areaValueText(value)};
+  if (value > AreaLimitMaximum) return {static_cast<double>(AreaLimitMaximum), std::to_string(AreaLimitMaximum)};
   return {value, std::nullopt};
 }
 

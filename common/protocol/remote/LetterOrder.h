@@ -35,4 +35,19 @@ struct AreaEditChange {
 };
 AreaEditChange areaEditChange(std::string_view text, int current);
 
+// zorvolink's area edit, which keeps a value with tenths: digits with at most one '.' give the
+// value ("." alone is not yet a number: nothing changes); a new value up to 50 rewrites the
+// edit as that number ("05" shows "5"), one above 290 becomes 290 and the edit shows "290".
+// Any other text puts the last value back into the edit. The limit is the value cut to whole
+// millimetres; "" changes nothing.
+struct DecimalAreaChange {
+  double value = 0;
+  std::optional<std::string> text;
+  int limit() const { return static_cast<int>(value); }
+  bool operator==(const DecimalAreaChange&) const = default;
+};
+DecimalAreaChange decimalAreaEditChange(std::string_view text, double last);
+// A value as the edit shows it: "5", "12.5".
+std::string areaValueText(double value);
+
 }  // namespace remote

@@ -14,7 +14,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
-#include "lan/remote/TfrmCreate.h"
+#include "common/widgets/remote/TfrmCreate.h"
 #include "tests/lan/remote/RemoteDialogFixture.h"
 
 using remote::CreateField;

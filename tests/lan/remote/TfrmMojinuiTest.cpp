@@ -7,7 +7,7 @@
 
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/widgets/params/ParameterWidgets.h"
-#include "lan/remote/TfrmMojinui.h"
+#include "common/widgets/remote/TfrmMojinui.h"
 #include "tests/lan/remote/RemoteDialogFixture.h"
 
 namespace {

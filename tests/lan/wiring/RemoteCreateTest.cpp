@@ -8,8 +8,8 @@
 
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/widgets/FormSupport.h"
-#include "lan/remote/TfrmCreate.h"
-#include "lan/remote/TfrmMojinui.h"
+#include "common/widgets/remote/TfrmCreate.h"
+#include "common/widgets/remote/TfrmMojinui.h"
 #include "tests/lan/wiring/RemotePanelFixture.h"
 #include "tests/support/RecordingBoxes.h"
 

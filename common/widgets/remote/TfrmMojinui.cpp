@@ -1,6 +1,7 @@
-#include "lan/remote/TfrmMojinui.h"
+#include "common/widgets/remote/TfrmMojinui.h"
 
 #include <QButtonGroup>
+#include <QEventLoop>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,9 @@
 
 namespace {
 
+// The state a check leaves when the machine did not answer.
+constexpr int NoAnswerState = 255;
+
 QGroupBox* choiceGroup(QWidget* parent, const char* name, const QString& caption, QButtonGroup*& items,
                        const QStringList& texts) {
   auto* box = new QGroupBox(caption, parent);
@@ -41,7 +45,8 @@ QGroupBox* choiceGroup(QWidget* parent, const char* name, const QString& caption
 
 }  // namespace
 
-TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner) : QDialog(owner), session_(session) {
+TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy)
+    : QDialog(owner), session_(session), policy_(std::move(policy)) {
   setObjectName(QStringLiteral("frmMojinui"));
   //% "Letter"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmMojinui.Caption"), "Letter"));
@@ -80,6 +85,7 @@ TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner) : QDialog(owne
   auto* gbLimitWidth = new QGroupBox(translatedText(QT_TRID_NOOP("TfrmMojinui.gbLimitWidth"), "Limit of area"), this);
   gbLimitWidth->setObjectName(QStringLiteral("gbLimitWidth"));
   edLimitWidth = makeEdit(gbLimitWidth, "edLimitWidth", 3, 48);
+  edLimitWidth->setAttribute(Qt::WA_InputMethodEnabled, false);
   udLimitWidth = makeArrows(gbLimitWidth, "udLimitWidth", 0, remote::AreaLimitMaximum);
   tbLimitWidth = makeTrackBar(gbLimitWidth, "tbLimitWidth", 0, remote::AreaLimitMaximum, 10);
   tbLimitWidth->setTickPosition(QSlider::TicksBelow);
@@ -101,7 +107,12 @@ TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner) : QDialog(owne
     areaLimit_ = position;
     showAreaLimit();
   });
-  connect(edLimitWidth, &QLineEdit::textChanged, this, &TfrmMojinui::edLimitWidthChange);
+  connect(edLimitWidth, &QLineEdit::textChanged, this, [this] {
+    if (policy_.letterDecimalLimit)
+      limitEditDecimal();
+    else
+      edLimitWidthChange();
+  });
 
   //% "Set"
   btnLetterOk = makeButton(this, "btnLetterOk", translatedText(QT_TRID_NOOP("TfrmMojinui.btnLetterOk"), "Set"));
@@ -153,6 +164,8 @@ void TfrmMojinui::edLimitWidthChange() {
 }
 
 void TfrmMojinui::showAreaLimit() {
+  // The track bar and the arrows give the decimal edit its last value too.
+  limitValue_ = areaLimit_;
   {
     const QSignalBlocker quiet(tbLimitWidth);
     tbLimitWidth->setValue(areaLimit_);
@@ -161,8 +174,24 @@ void TfrmMojinui::showAreaLimit() {
   showEditText(edLimitWidth, std::to_string(areaLimit_));
 }
 
+void TfrmMojinui::limitEditDecimal() {
+  const std::string text = edLimitWidth->text().toStdString();
+  if (!text.empty()) {
+    const remote::DecimalAreaChange change = remote::decimalAreaEditChange(text, limitValue_);
+    const bool refused = change.value == limitValue_ && change.text.has_value();
+    if (refused || change.value != limitValue_) areaLimit_ = change.limit();
+    limitValue_ = change.value;
+    if (change.text) showEditText(edLimitWidth, *change.text);
+  }
+  // The track bar follows (its change writes the edit as a whole number when it moved).
+  const int position = static_cast<int>(limitValue_);
+  udLimitWidth->SetPosition(position);
+  if (tbLimitWidth->value() != position) tbLimitWidth->setValue(position);
+}
+
 void TfrmMojinui::btnLetterOkClick() {
   if (setting_) return;
+  if (policy_.readyCheck) return sendLetters();
   setting_ = true;
   setEnabled(false);
   QPointer<TfrmMojinui> self(this);
@@ -170,6 +199,27 @@ void TfrmMojinui::btnLetterOkClick() {
   session_->checkBusy(this, [self](int state) {
     if (self) self->finishSet(state);
   });
+}
+
+void TfrmMojinui::sendLetters() {
+  // The link first: a cut link leaves the dialog open.
+  if (policy_.linkUp && !policy_.linkUp()) {
+    ShowInformation(this, policy_.linkCutOffText);
+    return;
+  }
+  setting_ = true;
+  const QPointer<TfrmMojinui> self(this);
+  const bool ready = policy_.readyCheck();
+  if (!self) return;
+  setting_ = false;
+  // The check's refusal has shown its box: the dialog closes.
+  if (!ready) return done(QDialog::Rejected);
+  finishSet(MachineState::Ready);
+}
+
+bool TfrmMojinui::sendFrame(const Bytes& frame) {
+  if (policy_.send) return policy_.send(frame);
+  return session_ && session_->send(frame);
 }
 
 void TfrmMojinui::finishSet(int state) {
@@ -181,13 +231,35 @@ void TfrmMojinui::finishSet(int state) {
   if (letters.isEmpty()) return PostInformation(this, message(MessageId::SInputLetter));
   const Bytes frame = remote::buildLetters(std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())),
                                            static_cast<std::uint8_t>(fontStyle_), remote::letterSizeCode(sizeChoice_),
-                                           static_cast<std::uint16_t>(areaLimit_));
+                                           static_cast<std::uint16_t>(areaLimit_), policy_.letterFrameSize);
   if (frame.empty()) return;
   lettersSent_ = true;
-  if (session_) session_->send(frame);
+  // What the send gave is not looked at: the operator may send again.
+  sendFrame(frame);
 }
 
 void TfrmMojinui::btnLetterCloseClick() {
-  if (lettersSent_ && session_) session_->send(remote::buildRequest(remote::Request::LetterClose));
+  if (lettersSent_) {
+    const QPointer<TfrmMojinui> self(this);
+    if (!sendFrame(remote::buildRequest(remote::Request::LetterClose))) {
+      if (policy_.sendRefused) policy_.sendRefused(this);
+    } else if (policy_.machineState) {
+      waitAfterClose();
+    }
+    if (!self) return;
+  }
   done(QDialog::Rejected);
+}
+
+void TfrmMojinui::waitAfterClose() {
+  // The machine's answer comes meanwhile: the event loop runs.
+  const QPointer<TfrmMojinui> self(this);
+  QEventLoop loop;
+  std::unique_ptr<WaitTimer> pause = policy_.timers ? policy_.timers() : std::make_unique<QtWaitTimer>();
+  pause->start(std::chrono::milliseconds(policy_.letterCloseWaitMilliseconds), [&loop] { loop.quit(); });
+  loop.exec();
+  pause->stop();
+  if (!self) return;
+  const int state = policy_.machineState();
+  if (state == MachineState::Busy || state == NoAnswerState) ShowInformation(this, message(MessageId::SMachineBusy));
 }

@@ -1,4 +1,4 @@
-#include "lan/remote/TfrmCreate.h"
+#include "common/widgets/remote/TfrmCreate.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -87,19 +87,23 @@ QString captionOf(CreateField field) {
   return translatedText(captionId(field), remote::createOptionInfo(field).caption);
 }
 
-// A double click on a group acts like its Set button.
-class DoubleClickSet : public QObject {
+// Runs an action on one kind of event of the watched object: a double click on a group acts
+// like its Set button (the click is taken), a track bar taking the focus keeps its position.
+class EventAction : public QObject {
  public:
-  DoubleClickSet(QObject* parent, std::function<void()> act) : QObject(parent), act_(std::move(act)) {}
+  EventAction(QObject* parent, QEvent::Type type, bool takes, std::function<void()> act)
+      : QObject(parent), type_(type), takes_(takes), act_(std::move(act)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == type_) {
       act_();
-      return true;
+      if (takes_) return true;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  QEvent::Type type_;
+  bool takes_;
   std::function<void()> act_;
 };
 
@@ -108,19 +112,35 @@ constexpr std::array<CreateField, 4> NumericFields = {CreateField::CutAtJump, Cr
 
 }  // namespace
 
+namespace {
+
+RemoteDialogPolicy lanPolicy(remote::CreateTypePolicy types, StateWait::TimerFactory timers) {
+  RemoteDialogPolicy policy;
+  policy.createType = types ? types : remote::lanCreateType;
+  policy.timers = std::move(timers);
+  return policy;
+}
+
+}  // namespace
+
 TfrmCreate::TfrmCreate(MachineSession* session, Panel panel, remote::CreateTypePolicy policy, QWidget* owner,
                        StateWait::TimerFactory timers)
-    : QDialog(owner), session_(session), panel_(std::move(panel)), policy_(policy ? policy : remote::lanCreateType) {
+    : TfrmCreate(session, std::move(panel), lanPolicy(policy, std::move(timers)), owner) {}
+
+TfrmCreate::TfrmCreate(MachineSession* session, Panel panel, RemoteDialogPolicy policy, QWidget* owner)
+    : QDialog(owner), session_(session), panel_(std::move(panel)), policy_(std::move(policy)) {
+  if (!policy_.createType) policy_.createType = remote::lanCreateType;
   setObjectName(QStringLiteral("frmCreate"));
   //% "Create"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmCreate.Caption"), "Create"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  tmRemoteCreate_ = timers ? timers() : std::make_unique<QtWaitTimer>();
-  tmSendWait_ = timers ? timers() : std::make_unique<QtWaitTimer>();
+  tmRemoteCreate_ = policy_.timers ? policy_.timers() : std::make_unique<QtWaitTimer>();
+  tmSendWait_ = policy_.timers ? policy_.timers() : std::make_unique<QtWaitTimer>();
   buildControls();
   centreOnMainWindow(this, owner);
-  if (session_) {
+  // zorvolink's panel hands the replies on itself, to the dialog it opened.
+  if (session_ && policy_.createSendsRequest) {
     session_->registerReplies(this, {RemoteReply::CreateSettings},
                               [this](const FrameView& frame, const std::vector<PatternListEntry>&) {
                                 ReceiveCreateSettings(frame);
@@ -165,7 +185,8 @@ void TfrmCreate::buildControls() {
   numerics_[3].field = CreateField::AdjustWidthAllPattern;
   QWidget* adjust = buildNumericGroup(CreateField::AdjustWidthAllPattern, "tbAdjustWidthAllPattern",
                                       "edAdjustWidthAllPattern", "udAdjustWidthAllPattern", "btnAdjustWidthAllPattern", 4, 0);
-  adjust->installEventFilter(new DoubleClickSet(adjust, [this] { sendOption(CreateField::AdjustWidthAllPattern); }));
+  adjust->installEventFilter(
+      new EventAction(adjust, QEvent::MouseButtonDblClick, true, [this] { sendOption(CreateField::AdjustWidthAllPattern); }));
   byNumber[19] = adjust;
   //% "Auto"
   const Caption autoName{QT_TRID_NOOP("TfrmCreate.rgDataFormat.Auto"), "Auto"};
@@ -207,9 +228,11 @@ void TfrmCreate::buildControls() {
     columns->addLayout(column);
   }
 
-  // Nothing can be used until the machine's options have come.
+  // Nothing can be used until the machine's options have come (zorvolink's form leaves
+  // " 6.Convert Cap" enabled: it tells that there is no data yet).
   for (const auto& [number, widget] : byNumber)
     if (widget) widget->setEnabled(false);
+  if (policy_.createConvertCapEnabledAtStart) checkBox(CreateField::ConvertCap)->setEnabled(true);
   btnCreateDefault->setEnabled(false);
   btnCreateClose->setEnabled(false);
 }
@@ -240,6 +263,13 @@ QWidget* TfrmCreate::buildNumericGroup(CreateField field, const char* bar, const
   connect(group.arrows, &UpDownButtons::stepped, this,
           [this, field](int direction, int) { numeric(field).bar->setValue(numeric(field).bar->value() + direction); });
   connect(group.set, &QPushButton::clicked, this, [this, field] { sendOption(field); });
+  // Where a failed send puts the track bar: its position when it last took the focus (the
+  // cut-at-jump bar keeps only its last sent value).
+  if (field != CreateField::CutAtJump) {
+    group.bar->installEventFilter(new EventAction(group.bar, QEvent::FocusIn, false, [this, field] {
+      numeric(field).restore = numeric(field).bar->value();
+    }));
+  }
   return group.group;
 }
 
@@ -263,15 +293,23 @@ void TfrmCreate::SetOptionCells(remote::CreateOptions* cells) { cells_ = cells ?
 
 void TfrmCreate::FormCreate() {
   shown_ = false;
-  if (session_) session_->send(remote::buildRequest(remote::Request::CreateSettings));
-  tmRemoteCreate_->start(std::chrono::milliseconds(NoAnswerMilliseconds), [this] { tmRemoteCreateTimer(); });
+  if (session_ && policy_.createSendsRequest) session_->send(remote::buildRequest(remote::Request::CreateSettings));
+  tmRemoteCreate_->start(std::chrono::milliseconds(policy_.createReplyMilliseconds), [this] { tmRemoteCreateTimer(); });
 }
 
 void TfrmCreate::tmRemoteCreateTimer() {
   tmRemoteCreate_->stop();
   if (replyReceived_ || btnCreateClose->isEnabled()) return;
   btnCreateClose->setEnabled(true);
+  if (policy_.createNoReplyCloses) return closeWithoutReply();
   PostInformation(this, message(MessageId::SNotGetDataTryAgain));
+}
+
+void TfrmCreate::closeWithoutReply() {
+  if (policy_.resetReceiveState) policy_.resetReceiveState();
+  const QPointer<TfrmCreate> self(this);
+  ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
+  if (self) done(QDialog::Rejected);
 }
 
 void TfrmCreate::ReceiveCreateSettings(const FrameView& frame) {
@@ -313,7 +351,7 @@ void TfrmCreate::ShowCreateOptions() {
 }
 
 void TfrmCreate::enableByType() {
-  const int rule = policy_(typeCode_);
+  const int rule = policy_.createType(typeCode_);
   for (std::size_t i = 0; i < checkBoxes_.size(); ++i)
     if (checkBoxes_[i]) checkBoxes_[i]->setEnabled(remote::createOptionEnabled(static_cast<CreateField>(i), rule));
   for (NumericGroup& group : numerics_) group.group->setEnabled(remote::createOptionEnabled(group.field, rule));

@@ -8,7 +8,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "lan/remote/TfrmCreate.h"
+#include "common/widgets/remote/TfrmCreate.h"
 
 using remote::CreateField;
 using remote::CreateKind;
@@ -28,6 +28,7 @@ void TfrmCreate::markBusy() {
 }
 
 void TfrmCreate::sendOption(CreateField field) {
+  if (ownCheck()) return sendOptionChecked(field);
   if (!shown_ || sending_) return;
   sending_ = true;
   setEnabled(false);
@@ -57,14 +58,14 @@ void TfrmCreate::finishSend(CreateField field, int state) {
     } else if (!data_) {
       PostError(this, message(MessageId::SDataExist));
     } else {
-      tmSendWait_->start(std::chrono::milliseconds(SendWaitMilliseconds), [this] {
+      tmSendWait_->start(std::chrono::milliseconds(policy_.createSendWaitMilliseconds), [this] {
         tmSendWait_->stop();
         setEnabled(true);
       });
       const int value = valueToSend(field);
       if (field == CreateField::WideCapMode && panel_.ShowCapIndicators)
         panel_.ShowCapIndicators(capFrame_ != 0, value != 0);
-      sent = session_ && session_->send(remote::buildCreateOptionSet(field, value));
+      sent = session_ && session_->send(optionFrame(field, value));
       // The machine holds what it was sent: a later refusal puts the control back to it.
       if (sent) {
         (*cells_)[field] = remote::createOptionByte(info, value);
@@ -111,6 +112,7 @@ void TfrmCreate::restoreControl(CreateField field) {
 }
 
 void TfrmCreate::btnCreateDefaultClick() {
+  if (ownCheck()) return defaultSetChecked();
   if (sending_) return;
   sending_ = true;
   setEnabled(false);
@@ -139,11 +141,11 @@ void TfrmCreate::finishDefaultSet(int state) {
       const int answer = AskYesNo(this, message(MessageId::STitleInformation), message(MessageId::SSure));
       if (!self) return;
       if (answer == mrYes && session_) {
-        tmSendWait_->start(std::chrono::milliseconds(SendWaitMilliseconds), [this] {
+        tmSendWait_->start(std::chrono::milliseconds(policy_.createSendWaitMilliseconds), [this] {
           tmSendWait_->stop();
           setEnabled(true);
         });
-        const Bytes frame = remote::buildCreateDefaultsFor(policy_(typeCode_), *cells_, capFrame_);
+        const Bytes frame = remote::buildCreateDefaultsFor(policy_.createType(typeCode_), *cells_, capFrame_);
         // What the machine was given is shown; a frame that did not go out changes nothing.
         if (session_->send(frame)) {
           if (const auto sent = remote::CreateOptions::read(frame.data() + remote::sentIndex(9), frame.size() - remote::sentIndex(9))) {
@@ -158,4 +160,15 @@ void TfrmCreate::finishDefaultSet(int state) {
   }
   sending_ = false;
   setEnabled(true);
+}
+
+Bytes TfrmCreate::optionFrame(CreateField field, int value) const {
+  const remote::CreateOptionInfo& info = remote::createOptionInfo(field);
+  const char letter = field == CreateField::WideCapMode ? policy_.createWideCapLetter : info.letter;
+  return remote::buildCreateOption(letter, remote::createOptionByte(info, value));
+}
+
+bool TfrmCreate::sendFrame(const Bytes& frame) {
+  if (policy_.send) return policy_.send(frame);
+  return session_ && session_->send(frame);
 }

@@ -16,6 +16,7 @@
 #include "common/protocol/FrameView.h"
 #include "common/protocol/remote/CreateOptions.h"
 #include "common/services/StateWait.h"
+#include "common/widgets/remote/RemoteDialogPolicy.h"
 
 class MachineSession;
 class QButtonGroup;
@@ -44,10 +45,14 @@ class TfrmCreate : public QDialog {
   // and send-wait timers (real ones when empty).
   TfrmCreate(MachineSession* session, Panel panel, remote::CreateTypePolicy policy, QWidget* owner,
              StateWait::TimerFactory timers = {});
+  // With the program's whole policy (zorvolink: the panel's ready check and send).
+  TfrmCreate(MachineSession* session, Panel panel, RemoteDialogPolicy policy, QWidget* owner);
   ~TfrmCreate() override;
 
   // The panel's cells, which outlive the dialog: the options last known on the machine.
   void SetOptionCells(remote::CreateOptions* cells);
+  // " Default set" (its button is enabled by the first reply).
+  void btnCreateDefaultClick();
   // M "RCR": stores and shows the options; a frame too short for the record is ignored.
   void ReceiveCreateSettings(const FrameView& frame);
   void StoreCreateOptions(const remote::CreateOptions& options);
@@ -62,6 +67,7 @@ class TfrmCreate : public QDialog {
     UpDownButtons* arrows = nullptr;
     QPushButton* set = nullptr;
     int value = 0;  // as the track bar's last change set it
+    int restore = 0;  // where a failed send puts the track bar (zorvolink)
     bool typing = false;
   };
 
@@ -107,13 +113,22 @@ class TfrmCreate : public QDialog {
   void finishSend(remote::CreateField field, int state);
   int valueToSend(remote::CreateField field) const;
   void restoreControl(remote::CreateField field);
-  void btnCreateDefaultClick();
   void finishDefaultSet(int state);
   void markBusy();
+  // zorvolink's set procedure and default set: the panel's ready check, whose refusal closes
+  // the dialog, and the panel's send, whose failure puts the control back.
+  bool ownCheck() const { return static_cast<bool>(policy_.readyCheck); }
+  void sendOptionChecked(remote::CreateField field);
+  bool sendChecked(remote::CreateField field);
+  void sendFailed(remote::CreateField field);
+  void defaultSetChecked();
+  bool sendFrame(const Bytes& frame);
+  Bytes optionFrame(remote::CreateField field, int value) const;
+  void closeWithoutReply();
 
   QPointer<MachineSession> session_;
   Panel panel_;
-  remote::CreateTypePolicy policy_;
+  RemoteDialogPolicy policy_;
   remote::CreateOptions ownCells_;
   remote::CreateOptions* cells_ = &ownCells_;
   std::unique_ptr<WaitTimer> tmRemoteCreate_;
@@ -130,4 +145,5 @@ class TfrmCreate : public QDialog {
   bool dataFormatSkip_ = false;
   bool traceTypeSkip_ = false;
   bool sending_ = false;
+  std::array<bool, 2> messageShown_ = {false, false};  // data format, trace type: a failed send was told
 };

@@ -3,10 +3,12 @@
 // lettering from its own fonts: up to 15 letters, a font style, a letter size and the width
 // the lettering may take, one M "LS" frame per Set. Closing it with "Close" after a Set asks
 // the machine for its pattern information again (R "RI"); the close box sends nothing. The
-// machine sends no reply to it.
+// machine sends no reply to it. What the programs do differently is in the policy.
 
 #include <QDialog>
 #include <QPointer>
+
+#include "common/widgets/remote/RemoteDialogPolicy.h"
 
 class MachineSession;
 class QButtonGroup;
@@ -19,7 +21,7 @@ class UpDownButtons;
 class TfrmMojinui : public QDialog {
   Q_OBJECT
  public:
-  TfrmMojinui(MachineSession* session, QWidget* owner);
+  TfrmMojinui(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy = {});
 
   int fontStyle() const { return fontStyle_; }
   int sizeChoice() const { return sizeChoice_; }
@@ -45,8 +47,14 @@ class TfrmMojinui : public QDialog {
   void btnLetterOkClick();
   void finishSet(int state);
   void btnLetterCloseClick();
+  void sendLetters();
+  bool sendFrame(const Bytes& frame);
+  void waitAfterClose();
+  void limitEditDecimal();
 
   QPointer<MachineSession> session_;
+  RemoteDialogPolicy policy_;
+  double limitValue_ = 0;  // the last value of the decimal limit edit (the limit as it opens)
   int fontStyle_ = 0;
   int sizeChoice_ = 1;
   int areaLimit_ = 180;
