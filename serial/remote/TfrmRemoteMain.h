@@ -104,6 +104,12 @@ class TfrmRemoteMain : public QDialog {
   bool CheckMachineReady();
   // Sends one frame to the machine; false when it did not go out.
   bool SendToMachine(ByteView frame);
+  // Drops a partly received frame of the link (a dialog's reply did not come).
+  void ResetReceiveState() const {
+    if (setup_.resetReceiveState) setup_.resetReceiveState();
+  }
+  // The factory of the panel's timers, which its dialogs use too; none: real ones.
+  const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);
