@@ -363,10 +363,6 @@ void TfrmRemoteMain::ShowSendRefusal(QWidget* owner) const {
   if (setup_.showSendRefusal) setup_.showSendRefusal(owner);
 }
 
-void TfrmRemoteMain::ResetReceiveState() const {
-  if (setup_.resetReceiveState) setup_.resetReceiveState();
-}
-
 int TfrmRemoteMain::GetMachineState() const {
   constexpr int NoAnswer = 255;
   return session_ && session_->link() ? session_->link()->machineState() : NoAnswer;

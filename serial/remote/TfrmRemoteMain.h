@@ -113,14 +113,17 @@ class TfrmRemoteMain : public QDialog {
   bool CheckMachineReady();
   // Sends one frame to the machine; false when it did not go out.
   bool SendToMachine(ByteView frame);
-  // What the panel's dialogs need of the link: its test, the box of a refused send, the drop
-  // of a partly received frame, and the machine state the last check or state frame left.
+  // Drops a partly received frame of the link (a dialog's reply did not come).
+  void ResetReceiveState() const {
+    if (setup_.resetReceiveState) setup_.resetReceiveState();
+  }
+  // The factory of the panel's timers, which its dialogs use too; none: real ones.
+  const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
+  // What the letter and data-creation dialogs need of the link: its test and its refusal
+  // text, the box of a refused send, the machine state the last check or state frame left.
   bool LinkUp() const { return !setup_.linkUp || setup_.linkUp(); }
   const QString& LinkCutOffText() const { return setup_.linkCutOffText; }
-  // The timers the panel's dialogs make (the panel's own: none, real ones).
-  const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
   void ShowSendRefusal(QWidget* owner) const;
-  void ResetReceiveState() const;
   int GetMachineState() const;
 
   // Indicators.

@@ -154,7 +154,11 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
-  if (view.type() == 'M' && takeCreateSetting(frame)) return;
+  // A setting the PC sends changes what the next request answers.
+  if (view.type() == 'M') {
+    if (!takeCreateSetting(frame)) MachineFrames::takeRemoteSetting(frame, profile_);
+    return;
+  }
   if (view.type() != 'R') return;
   if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;
@@ -174,6 +178,8 @@ void SerialMachine::answer(const QByteArray& frame) {
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
   } else if (view.hasLetters("RCR") && !optionsAnswered_) {
     // a machine that leaves the option request unanswered
+  } else if ((view.hasLetters("RAD") || view.hasLetters("RRP") || view.hasLetters("ROF")) && !settingsAnswered_) {
+    // a machine that leaves the setting requests unanswered
   } else if (const auto reply = MachineFrames::remoteReply(frame, profile_)) {
     sendFrame(*reply);
   }

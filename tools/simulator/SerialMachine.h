@@ -38,6 +38,9 @@ class SerialMachine : public QObject {
   void setStateReply(const QByteArray& letters, int delayMilliseconds);
   // The option request "RCR" is answered (true, the default) or left unanswered.
   void setOptionsAnswered(bool answered) { optionsAnswered_ = answered; }
+  // The setting requests "RAD", "RRP" and "ROF" are answered (true, the default) or left
+  // unanswered.
+  void setSettingsAnswered(bool answered) { settingsAnswered_ = answered; }
   // Whether "RI" 0xFF is answered with the status frame M "PI" (a machine that never answers:
   // false).
   void setAnswersPatternInfo(bool answers) { answersPatternInfo_ = answers; }
@@ -120,6 +123,7 @@ class SerialMachine : public QObject {
   int streamSent_ = 0;
   int pages_ = 1;
   bool optionsAnswered_ = true;
+  bool settingsAnswered_ = true;
   int nextPage_ = 0;
   qint64 errorAfter_ = -1;
   std::uint8_t errorCode_ = 0;

@@ -1,17 +1,23 @@
 #pragma once
-// What the remote dialogs do differently in the two programs that show them. Each program
-// builds one policy when it opens a dialog and hands it over; the dialogs themselves are the
-// same.
+// What the remote dialogs do differently in the two programs that open them. Each program
+// builds one policy when its panel opens a dialog and hands it over; the dialogs themselves are
+// the same. A default policy is the LAN program's behaviour (lan/remote/LanRemoteDialogPolicy.h);
+// zorvolink builds its own from its panel (serial/remote/SerialRemoteDialogPolicy.h).
 //
-// The LAN program: each dialog asks the machine itself and waits on the session's busy check
-// before a Set; a reply that does not come leaves the dialog open. zorvolink: the panel's
-// opener has asked already; a Set runs the panel's ready check (whose refusal has shown its
-// box) and a refusal closes the dialog; frames go out through the panel; a reply that does not
-// come closes the dialog with "It could not get data.Please try again.".
+// The LAN program: the dialog asks the machine itself when it opens and takes its replies from
+// the session; Set runs the session's busy check and says "Machine is busy" or "Data do not
+// exist." in the dialog's message line; without a reply the dialog stays with only Close
+// usable. zorvolink: the panel's opener has asked already and hands the dialog its replies;
+// frames go out through the panel; Set runs the panel's ready check, whose refusal has shown
+// its text, and the dialog closes; messages come in boxes; without a reply in time the dialog
+// shows "It could not get data.Please try again." (ERROR) and closes.
+//
+// Fields are grouped per dialog; a dialog reads only its own group and the common one.
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "common/core/Bytes.h"
 #include "common/protocol/remote/CreateOptions.h"
@@ -22,49 +28,72 @@ class QWidget;
 
 struct RemoteDialogPolicy {
   // ---- every dialog ----
-  // zorvolink's ready check with its refusal box: true when the command may go on. None: the
-  // session's busy check (the LAN program).
-  std::function<bool()> readyCheck;
-  // Sends one frame; false when it did not go out. None: the session.
+  // The dialog sends its opening request and registers for its replies with the session
+  // itself. Otherwise the opener has done both and hands the replies to the dialog.
+  bool dialogSendsRequest = true;
+  // How a frame goes to the machine: false when it did not go out. None: the session's send.
   std::function<bool(ByteView frame)> send;
-  // Shows the box of a send that did not go out (zorvolink); none: nothing is shown.
-  std::function<void(QWidget* owner)> sendRefused;
-  // Drops a partly received frame of the link when a reply did not come (zorvolink).
-  std::function<void()> resetReceiveState;
-  // The dialogs' timers (reply, send-wait, pauses); none: real ones.
+  // The dialogs' one-shot timers (reply waits, send waits); none: real ones. Tests fire them.
   StateWait::TimerFactory timers;
+  // The check before a Set: true when the Set may go on; a refusal has shown its own text and
+  // the dialog closes. None: the session's busy check, "Machine is busy" in the dialog's
+  // message line, and the dialog stays.
+  std::function<bool()> checkReady;
+  // A reply that does not come in time: the "ERROR" box and the dialog closes; a reply coming
+  // after that is dropped. Otherwise the dialog's own box and it stays with Close usable.
+  bool closeWithoutReply = false;
+  // Drops a partly received frame of the link when a reply did not come (none: nothing).
+  std::function<void()> resetReceiveState;
+  // Messages in boxes instead of the dialog's message line ("Data do not exist." titled
+  // "ERROR", "No data" titled "INFORMATION").
+  bool messageBoxes = false;
+  // Shows the box of a frame that did not go out (zorvolink's: the line's time-out, or USB not
+  // ready); none: nothing is shown.
+  std::function<void(QWidget* owner)> sendRefused;
 
-  // ---- letters (TfrmMojinui) ----
+  // ---- setting dialogs of the current pattern: adjust, repeat, offset ----
+  // How long each waits for the machine's values.
+  int adjustNoReplyMilliseconds = 900;
+  int repeatNoReplyMilliseconds = 2000;
+  int offsetNoReplyMilliseconds = 900;
+  // The wait armed again when a Set of adjust or repeat goes out (0: none).
+  int adjustSendWaitMilliseconds = 0;
+  int repeatSendWaitMilliseconds = 0;
+  // Set stops at an emptied edit: repeat and offset say "No data", adjust does nothing.
+  // Otherwise an emptied edit shows its value again and that value goes out.
+  bool emptyEditStopsSet = false;
+
+  // ---- letters (TfrmMojinui), data-creation options (TfrmCreate) ----
   // M "LS" as long as its letters (zorvolink) or padded to 44 bytes (the LAN program).
   remote::LetterFrameSize letterFrameSize = remote::LetterFrameSize::Padded;
-  // The limit edit takes one decimal point and drops leading zeros (zorvolink); the LAN's
+  // The limit edit keeps one decimal point and drops leading zeros (zorvolink); the LAN's
   // takes digits only.
   bool letterDecimalLimit = false;
-  // The link test before a Set and the text shown when it fails; none: no test.
+  // The link test before a letter Set and the text shown when it fails; none: no test.
   std::function<bool()> linkUp;
   QString linkCutOffText;
   // The machine's state, looked at 0.9 s after "Close" asked for the pattern information
-  // again; none: "Close" does not wait.
+  // again (the event loop running); none: "Close" does not wait.
   std::function<int()> machineState;
   int letterCloseWaitMilliseconds = 900;
-
-  // ---- data-creation options (TfrmCreate) ----
   // Which rules of the options a machine type code follows.
   remote::CreateTypePolicy createType = remote::lanCreateType;
-  // The dialog asks for the options itself (the LAN program); zorvolink's panel has asked.
-  bool createSendsRequest = true;
-  int createReplyMilliseconds = 3000;
+  int createNoReplyMilliseconds = 3000;
   int createSendWaitMilliseconds = 700;
-  // A reply that does not come closes the dialog with an ERROR box (zorvolink); otherwise
-  // "Close" is enabled and the operator told.
-  bool createNoReplyCloses = false;
-  // zorvolink's form has " 6.Convert Cap" enabled before the first reply.
+  // zorvolink's form has " 6.Convert Cap" enabled before the first reply (it says "Data do not
+  // exist." then).
   bool createConvertCapEnabledAtStart = false;
   // The letter of the wide cap mode's M "FC" frame: the LAN's machines take 'K', zorvolink's
   // the record letter 'Y'.
   char createWideCapLetter = 'K';
-};
 
-// zorvolink's timings of the dialogs above.
-inline constexpr int SerialCreateReplyMilliseconds = 1000;
-inline constexpr int SerialCreateSendWaitMilliseconds = 500;
+  // ---- needles (TfrmNdl), frame-out (TfrmoutForm) ----
+
+  // ---- pattern list (TPatternList), direct move (TdirectForm), auto origin (TfrmRemoteOrg) ----
+
+  // One of the dialog's timers, from the factory or a real one.
+  std::unique_ptr<WaitTimer> makeTimer() const {
+    if (timers) return timers();
+    return std::make_unique<QtWaitTimer>();
+  }
+};

@@ -135,12 +135,12 @@ TfrmCreate::TfrmCreate(MachineSession* session, Panel panel, RemoteDialogPolicy 
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmCreate.Caption"), "Create"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  tmRemoteCreate_ = policy_.timers ? policy_.timers() : std::make_unique<QtWaitTimer>();
-  tmSendWait_ = policy_.timers ? policy_.timers() : std::make_unique<QtWaitTimer>();
+  tmRemoteCreate_ = policy_.makeTimer();
+  tmSendWait_ = policy_.makeTimer();
   buildControls();
   centreOnMainWindow(this, owner);
   // zorvolink's panel hands the replies on itself, to the dialog it opened.
-  if (session_ && policy_.createSendsRequest) {
+  if (session_ && policy_.dialogSendsRequest) {
     session_->registerReplies(this, {RemoteReply::CreateSettings},
                               [this](const FrameView& frame, const std::vector<PatternListEntry>&) {
                                 ReceiveCreateSettings(frame);
@@ -293,19 +293,19 @@ void TfrmCreate::SetOptionCells(remote::CreateOptions* cells) { cells_ = cells ?
 
 void TfrmCreate::FormCreate() {
   shown_ = false;
-  if (session_ && policy_.createSendsRequest) session_->send(remote::buildRequest(remote::Request::CreateSettings));
-  tmRemoteCreate_->start(std::chrono::milliseconds(policy_.createReplyMilliseconds), [this] { tmRemoteCreateTimer(); });
+  if (session_ && policy_.dialogSendsRequest) session_->send(remote::buildRequest(remote::Request::CreateSettings));
+  tmRemoteCreate_->start(std::chrono::milliseconds(policy_.createNoReplyMilliseconds), [this] { tmRemoteCreateTimer(); });
 }
 
 void TfrmCreate::tmRemoteCreateTimer() {
   tmRemoteCreate_->stop();
   if (replyReceived_ || btnCreateClose->isEnabled()) return;
   btnCreateClose->setEnabled(true);
-  if (policy_.createNoReplyCloses) return closeWithoutReply();
+  if (policy_.closeWithoutReply) return closeForNoReply();
   PostInformation(this, message(MessageId::SNotGetDataTryAgain));
 }
 
-void TfrmCreate::closeWithoutReply() {
+void TfrmCreate::closeForNoReply() {
   if (policy_.resetReceiveState) policy_.resetReceiveState();
   const QPointer<TfrmCreate> self(this);
   ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));

@@ -117,14 +117,14 @@ class TfrmCreate : public QDialog {
   void markBusy();
   // zorvolink's set procedure and default set: the panel's ready check, whose refusal closes
   // the dialog, and the panel's send, whose failure puts the control back.
-  bool ownCheck() const { return static_cast<bool>(policy_.readyCheck); }
+  bool ownCheck() const { return static_cast<bool>(policy_.checkReady); }
   void sendOptionChecked(remote::CreateField field);
   bool sendChecked(remote::CreateField field);
   void sendFailed(remote::CreateField field);
   void defaultSetChecked();
   bool sendFrame(const Bytes& frame);
   Bytes optionFrame(remote::CreateField field, int value) const;
-  void closeWithoutReply();
+  void closeForNoReply();
 
   QPointer<MachineSession> session_;
   Panel panel_;

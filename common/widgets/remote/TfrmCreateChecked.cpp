@@ -72,7 +72,7 @@ bool TfrmCreate::sendChecked(CreateField field) {
   });
   setEnabled(false);
   const QPointer<TfrmCreate> self(this);
-  const bool ready = policy_.readyCheck();
+  const bool ready = policy_.checkReady();
   if (!self) return false;
   if (!ready) {
     // The check's refusal has shown its box: the dialog closes, the cells as they were.
@@ -164,7 +164,7 @@ void TfrmCreate::defaultSetChecked() {
     setEnabled(true);
   });
   setEnabled(false);
-  const bool ready = policy_.readyCheck();
+  const bool ready = policy_.checkReady();
   if (!self) return;
   if (!ready) {
     finish();

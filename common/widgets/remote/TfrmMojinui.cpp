@@ -191,7 +191,7 @@ void TfrmMojinui::limitEditDecimal() {
 
 void TfrmMojinui::btnLetterOkClick() {
   if (setting_) return;
-  if (policy_.readyCheck) return sendLetters();
+  if (policy_.checkReady) return sendLetters();
   setting_ = true;
   setEnabled(false);
   QPointer<TfrmMojinui> self(this);
@@ -209,7 +209,7 @@ void TfrmMojinui::sendLetters() {
   }
   setting_ = true;
   const QPointer<TfrmMojinui> self(this);
-  const bool ready = policy_.readyCheck();
+  const bool ready = policy_.checkReady();
   if (!self) return;
   setting_ = false;
   // The check's refusal has shown its box: the dialog closes.
@@ -255,7 +255,7 @@ void TfrmMojinui::waitAfterClose() {
   // The machine's answer comes meanwhile: the event loop runs.
   const QPointer<TfrmMojinui> self(this);
   QEventLoop loop;
-  std::unique_ptr<WaitTimer> pause = policy_.timers ? policy_.timers() : std::make_unique<QtWaitTimer>();
+  std::unique_ptr<WaitTimer> pause = policy_.makeTimer();
   pause->start(std::chrono::milliseconds(policy_.letterCloseWaitMilliseconds), [&loop] { loop.quit(); });
   loop.exec();
   pause->stop();

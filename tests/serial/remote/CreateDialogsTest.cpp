@@ -60,7 +60,7 @@ class PanelPlay : public ::testing::Test {
  protected:
   RemoteDialogPolicy policy() {
     RemoteDialogPolicy own;
-    own.readyCheck = [this] {
+    own.checkReady = [this] {
       ++checks;
       return ready;
     };
@@ -96,10 +96,11 @@ class SerialCreateDialog : public PanelPlay {
     typeCode = type;
     RemoteDialogPolicy own = policy();
     own.createType = remote::ownCreateType;
-    own.createSendsRequest = false;
-    own.createReplyMilliseconds = SerialCreateReplyMilliseconds;
-    own.createSendWaitMilliseconds = SerialCreateSendWaitMilliseconds;
-    own.createNoReplyCloses = true;
+    own.dialogSendsRequest = false;
+    own.messageBoxes = true;
+    own.createNoReplyMilliseconds = 1000;
+    own.createSendWaitMilliseconds = 500;
+    own.closeWithoutReply = true;
     own.createConvertCapEnabledAtStart = true;
     own.createWideCapLetter = 'Y';
     TfrmCreate::Panel panel{[this] { return typeCode; }, [this](bool cap, bool wide) { capShown = {cap, wide}; },
@@ -365,8 +366,11 @@ TEST_F(SerialCreateDialog, DefaultSetSendsTheTemplateOfTheTypeAndShowsIt) {
     EXPECT_EQ(boxes.questions[0].text, QStringLiteral("Sure?"));
     ASSERT_EQ(sent.size(), 1u) << "type " << c.type;
     EXPECT_EQ(sent[0], defaults(c.options)) << "type " << c.type;
-    for (std::size_t i = 0; i < 25; ++i)
-      if (i != 10) EXPECT_EQ(cells.bytes[i], c.options[i]) << "type " << c.type << " byte " << i;
+    for (std::size_t i = 0; i < 25; ++i) {
+      if (i != 10) {
+        EXPECT_EQ(cells.bytes[i], c.options[i]) << "type " << c.type << " byte " << i;
+      }
+    }
     EXPECT_EQ(dialog->checkBox(F::QuickStartMode)->isChecked(), c.options[11] == 1);
     EXPECT_EQ(dialog->checkBox(F::StitchSweep)->isChecked(), c.options[16] == 1);
     EXPECT_EQ(dialog->checkBox(F::ConvertCap)->isChecked(), c.options[23] == 1);
@@ -403,6 +407,9 @@ class SerialLetterDialog : public PanelPlay {
  protected:
   void open() {
     RemoteDialogPolicy own = policy();
+    own.dialogSendsRequest = false;
+    own.closeWithoutReply = true;
+    own.messageBoxes = true;
     own.letterFrameSize = remote::LetterFrameSize::Exact;
     own.letterDecimalLimit = true;
     own.linkUp = [this] { return linkUp; };
