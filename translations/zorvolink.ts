@@ -1931,5 +1931,229 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TRemoteRepeatForm.Caption">
+        <source>Remote Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbThreadBreakBack">
+        <source> 4.Tｈread break back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbAllHeadMending">
+        <source>23.All head mending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbSlowMendOut">
+        <source>24.Slow(Mend out)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbAutoThreadCut">
+        <source> 8.Auto thread cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbCutAtNullJump">
+        <source>10.Cut at null jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.gbCutAtJumpData">
+        <source> 9.Cut at jump data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbChangeIsAlwaysCut">
+        <source>11.Change is always cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbFullLengthCut">
+        <source>14.Full length cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbLockStitchAtStart">
+        <source>18.Lock stitch at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbThreadBackLong">
+        <source>15.Long lock stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbQuickStartMode">
+        <source> 7.Quick start mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.gbWidthDataLimit">
+        <source> 5.Width data limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbKeepNullData">
+        <source> 1.Keep null stitch(CHG.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbSkipNullData">
+        <source> 2.Skip null stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbCombJumpData">
+        <source> 3.Combine jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbStitchSweep">
+        <source>12. Stitch sweeper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgSweepLength">
+        <source>13.Sweep length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat">
+        <source>16.Data Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbTrace">
+        <source>20.Trace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbMakeTraceData">
+        <source>21.Make trace data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgTraceType">
+        <source>17.Trace type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.gbAdjustWidthAllPattern">
+        <source>19.Width data all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbConvertCap">
+        <source> 6.Convert Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbWideCapMode">
+        <source>22.Wide cap mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.Caption">
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Auto">
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Taj">
+        <source>Taj / Zvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Brd">
+        <source>Brd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Zsk">
+        <source>Zsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgTraceType.Outline">
+        <source>Outline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgTraceType.Square">
+        <source>Square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.btnCreateDefault">
+        <source> Default set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.btnCreateClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.btnSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.Caption">
+        <source>Letter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect">
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect.Style1">
+        <source>Style1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect.Style2">
+        <source>Style2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect.Style3">
+        <source>Style3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSize">
+        <source>Font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.gbLimitWidth">
+        <source>Limit of area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.btnLetterOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.btnLetterClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.Caption">
+        <source>OFFSET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.Caption">
+        <source>Remote Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustRet">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -232,6 +232,28 @@ TEST(LetterOrder, AreaEditAndSizeCodes) {
   EXPECT_EQ(letterSizeCode(3), 2);
 }
 
+// zorvolink's area edit keeps a value with tenths: the limit is its whole millimetres.
+TEST(LetterOrder, DecimalAreaEdit) {
+  struct Case {
+    const char* text;
+    double last;
+    DecimalAreaChange change;
+  };
+  const std::vector<Case> cases = {
+      {"300", 180, {290, "290"}},      // above 290
+      {"05", 0, {5, "5"}},             // up to 50: written as the number
+      {"120", 12, {120, std::nullopt}},
+      {".", 180, {180, std::nullopt}}, // not yet a number
+      {"1.", 1, {1, std::nullopt}},    // the same value
+      {"1.5", 1, {1.5, "1.5"}},
+      {"2a", 25, {25, "25"}},          // refused: the last value again
+      {"-5", 25, {25, "25"}},
+      {"", 25, {25, std::nullopt}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decimalAreaEditChange(c.text, c.last), c.change) << c.text;
+  EXPECT_EQ(decimalAreaEditChange("1.5", 0).limit(), 1);
+}
+
 TEST(LetterOrder, TheLetterFrame) {
   const Bytes abc = buildLetters("ABC", 1, letterSizeCode(2), 180);
   ASSERT_EQ(abc.size(), 44u);
