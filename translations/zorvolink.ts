@@ -1943,6 +1943,42 @@
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="ToffsetForm.Caption">
+        <source>OFFSET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.Caption">
+        <source>Remote Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustRet">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TfrmCreate.cbThreadBreakBack">
         <source> 4.Tｈread break back</source>
         <translation type="unfinished"></translation>
@@ -2116,42 +2152,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="TfrmMojinui.btnLetterClose">
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="ToffsetForm.Caption">
-        <source>OFFSET</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="ToffsetForm.edOfsX.Hint">
-        <source>Input X distance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="ToffsetForm.edOfsY.Hint">
-        <source>Input Y distance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="ToffsetForm.btnOffsetReset">
-        <source>Reset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="ToffsetForm.btnOffsetOk">
-        <source>Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="ToffsetForm.btnOffsetCancel">
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TremoteAdjustForm.Caption">
-        <source>Remote Adjust</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TremoteAdjustForm.btnRemoteAdjustSet">
-        <source>Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TremoteAdjustForm.btnRemoteAdjustRet">
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>

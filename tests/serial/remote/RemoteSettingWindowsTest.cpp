@@ -47,43 +47,58 @@ class SerialRemoteSettings : public RemoteDialogLine {};
 
 }  // namespace
 
-// The machine's adjust record shows; Set sends it back in M "PAA" and arms the 500 ms wait,
-// whose end changes nothing; the dialog stays open for the next change.
+// The machine's adjust record shows, each value through its track bar's range (a conversion
+// beyond 7 checks no button and goes back as it came); Set sends the values in M "PAA" and arms
+// the 500 ms wait, whose end changes nothing; the dialog stays open for the next change.
 TEST_F(SerialRemoteSettings, AdjustShowsTheRecordAndSetSendsItBack) {
-  RecordingBoxes boxes;
-  ASSERT_FALSE(SettingRecords::setAdjust(machine.profile(), QStringLiteral("120:80:-45:-5:6")));
-  bool shown = false;
-  runPanel([&](TfrmRemoteMain& panel) {
-    whenShown<TremoteAdjustForm>(panel, [&](TremoteAdjustForm& dialog) {
-      shown = true;
-      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Remote Adjust"));
-      ASSERT_TRUE(linktest::waitFor([&] { return dialog.dataReceived(); }));
-      AdjustControls& c = dialog.Controls();
-      EXPECT_EQ(c.edXScale->text(), QStringLiteral("120"));
-      EXPECT_EQ(c.edYScale->text(), QStringLiteral("80"));
-      EXPECT_EQ(c.edAngle->text(), QStringLiteral("-45"));
-      EXPECT_EQ(c.edWidth->text(), QStringLiteral("-0.5"));
-      EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("rbConv6"))->isChecked());
-      ASSERT_TRUE(dialog.btnRemoteAdjustSet->isEnabled());
+  struct Case {
+    const char* record;
+    std::vector<const char*> edits;  // scale X, Y, angle, width
+    int conversion;                  // the checked button; -1 none
+    const char* sent;                // bytes 15 to 22 of the sent frame
+  };
+  const std::vector<Case> cases{
+      {"120:80:-45:-5:6", {"120", "80", "-45", "-0.5"}, 6, "78 00 50 00 D3 FF FB 06"},
+      {"300:10:400:20:9", {"200", "50", "359", "1"}, -1, "C8 00 32 00 67 01 0A 09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    RecordingBoxes boxes;
+    ASSERT_FALSE(SettingRecords::setAdjust(machine.profile(), QString::fromLatin1(c.record)));
+    const int before = received("PAA");
+    bool shown = false;
+    runPanel([&](TfrmRemoteMain& panel) {
+      whenShown<TremoteAdjustForm>(panel, [&](TremoteAdjustForm& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Remote Adjust"));
+        ASSERT_TRUE(linktest::waitFor([&] { return dialog.dataReceived(); }));
+        AdjustControls& a = dialog.Controls();
+        const std::vector<QLineEdit*> edits{a.edXScale, a.edYScale, a.edAngle, a.edWidth};
+        for (std::size_t i = 0; i < edits.size(); ++i) EXPECT_EQ(edits[i]->text(), QLatin1String(c.edits[i])) << i;
+        for (int code = 0; code < 8; ++code)
+          EXPECT_EQ(dialog.findChild<QRadioButton*>(QStringLiteral("rbConv%1").arg(code))->isChecked(),
+                    code == c.conversion)
+              << code;
+        ASSERT_TRUE(dialog.btnRemoteAdjustSet->isEnabled());
 
-      dialog.btnRemoteAdjustSet->click();
-      ASSERT_TRUE(linktest::waitFor([&] { return received("PAA") == 1; }));
-      EXPECT_EQ(lastReceived("PAA"), bytesOf("55 3C 55 4D 0D 00 50 41 41 78 00 50 00 D3 FF FB 06 0D 00"));
-      auto* wait = startedWith(500ms);
-      ASSERT_NE(wait, nullptr);
-      ASSERT_TRUE(wait->armed);
-      wait->fire();
-      EXPECT_TRUE(dialog.isVisible());
-      EXPECT_TRUE(dialog.btnRemoteAdjustSet->isEnabled());
+        dialog.btnRemoteAdjustSet->click();
+        ASSERT_TRUE(linktest::waitFor([&] { return received("PAA") == before + 1; }));
+        EXPECT_EQ(lastReceived("PAA"), bytesOf("55 3C 55 4D 0D 00 50 41 41") + bytesOf(c.sent) + bytesOf("0D 00"));
+        auto* wait = startedWith(500ms);
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(wait->armed);
+        wait->fire();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.btnRemoteAdjustSet->isEnabled());
+      });
+      ASSERT_TRUE(panel.tbRemoteAdjust->isEnabled());
+      panel.tbRemoteAdjust->trigger();
     });
-    ASSERT_TRUE(panel.tbRemoteAdjust->isEnabled());
-    panel.tbRemoteAdjust->trigger();
-  });
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(received("RAD"), 1);
-  EXPECT_TRUE(boxes.boxes.empty());
-  // The machine took the values it was sent.
-  EXPECT_EQ(machine.profile().adjust, hex("78 00 50 00 D3 FF FB 06"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // The machine took the values it was sent.
+    EXPECT_EQ(machine.profile().adjust, hex(c.sent));
+  }
 }
 
 // The repeat record shows (a one-piece axis keeps its spacing, greyed); Set sends M "PKA" with
