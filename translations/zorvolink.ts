@@ -2155,5 +2155,9 @@
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmCreate.cbThreadBreakBack.Link">
+        <source> 4.Thread break back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "common/widgets/Messages.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 RemoteDialogPolicy SerialRemoteDialogPolicy(TfrmRemoteMain& panel) {
@@ -37,5 +38,7 @@ RemoteDialogPolicy SerialRemoteDialogPolicy(TfrmRemoteMain& panel) {
   policy.createSendWaitMilliseconds = 500;
   policy.createConvertCapEnabledAtStart = true;
   policy.createWideCapLetter = 'Y';
+  //% " 4.Thread break back"
+  policy.createThreadBreakBackCaption = translatedText(QT_TRID_NOOP("TfrmCreate.cbThreadBreakBack.Link"), " 4.Thread break back");
   return policy;
 }

@@ -86,6 +86,9 @@ struct RemoteDialogPolicy {
   // The letter of the wide cap mode's M "FC" frame: the LAN's machines take 'K', zorvolink's
   // the record letter 'Y'.
   char createWideCapLetter = 'K';
+  // zorvolink's caption of the thread break back option (" 4.Thread break back", a plain 'h');
+  // empty: the LAN's form text of the option table.
+  QString createThreadBreakBackCaption;
 
   // ---- needles (TfrmNdl), frame-out (TfrmoutForm) ----
 

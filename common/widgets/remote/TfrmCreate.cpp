@@ -233,6 +233,8 @@ void TfrmCreate::buildControls() {
   for (const auto& [number, widget] : byNumber)
     if (widget) widget->setEnabled(false);
   if (policy_.createConvertCapEnabledAtStart) checkBox(CreateField::ConvertCap)->setEnabled(true);
+  if (!policy_.createThreadBreakBackCaption.isEmpty())
+    checkBox(CreateField::ThreadBreakBack)->setText(policy_.createThreadBreakBackCaption);
   btnCreateDefault->setEnabled(false);
   btnCreateClose->setEnabled(false);
 }

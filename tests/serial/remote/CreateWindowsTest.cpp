@@ -82,6 +82,8 @@ TEST_F(CreateWindowsOnTheLine, TheCreateDialogShowsTheMachinesOptionsAndEachChan
     whenShown<TfrmCreate>(panel, [&](TfrmCreate& dialog) {
       ASSERT_TRUE(linktest::waitFor([&] { return dialog.hasData(); }));
       EXPECT_EQ(received("RCR"), 1);
+      // zorvolink's caption has a plain 'h' (the LAN's form writes it full-width).
+      EXPECT_EQ(dialog.checkBox(F::ThreadBreakBack)->text(), QStringLiteral(" 4.Thread break back"));
       EXPECT_TRUE(dialog.checkBox(F::AutoThreadCut)->isChecked());
       EXPECT_EQ(panel.values().createCells[F::AutoThreadCut], 1);
       EXPECT_EQ(dialog.numeric(F::AdjustWidthAllPattern).edit->text(), QStringLiteral("-0.5"));
