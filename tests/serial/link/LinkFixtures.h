@@ -36,7 +36,7 @@ class FakeTimers {
       armed = true;
       interval = i;
       fired = std::move(f);
-      owner->starts.push_back({this, i});
+      owner->starts.push_back({this, i, alive});
     }
     void stop() override { armed = false; }
     // Fires it as the real timer would (once).
@@ -50,6 +50,7 @@ class FakeTimers {
   struct Start {
     Timer* timer;
     std::chrono::milliseconds interval;
+    std::shared_ptr<bool> alive;  // false once the timer is gone (its owner was deleted)
   };
 
   std::function<std::unique_ptr<WaitTimer>()> factory() {

@@ -118,8 +118,9 @@ class RemoteDialogLine : public PanelLine {
 
   // The injected timer last started with this interval.
   linktest::FakeTimers::Timer* startedWith(std::chrono::milliseconds interval) {
+    // Only timers still alive: a closed dialog's timers have gone with it.
     for (auto it = timers.starts.rbegin(); it != timers.starts.rend(); ++it)
-      if (it->interval == interval) return it->timer;
+      if (it->interval == interval && *it->alive) return it->timer;
     return nullptr;
   }
 };
