@@ -17,7 +17,7 @@
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/MachineSession.h"
 #include "common/services/StateWait.h"
-#include "lan/remote/RemoteDialogSupport.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 
 class QLineEdit;
 class QPushButton;

@@ -8,6 +8,7 @@
 #include "serial/app/MachineReady.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/TMainForm.h"
+#include "serial/remote/RemoteDialogWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -55,10 +56,12 @@ void RunRemotePanel(TMainForm& main) {
     return readyRefusalText(owner->connection().usesSerialPort() ? ReadyRefusal::TimeOut : ReadyRefusal::UsbNotReady);
   };
   setup.needleCount = SerialSettings::readNeedleCount(main.linkSettings());
+  setup.settings = &main.linkSettings();
 
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
+  InstallNeedleWindows(*panel);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);

@@ -38,6 +38,7 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class SettingsStore;
 
 // What the panel needs of the program around it.
 struct RemotePanelSetup {
@@ -55,6 +56,8 @@ struct RemotePanelSetup {
   int needleCount = 15;
   // The panel's timers (the show pause, tmRemoteMain, tmDisplay); none: real ones.
   StateWait::TimerFactory timers;
+  // The program's settings (needle colours, the borer option); the panel does not own them.
+  SettingsStore* settings = nullptr;
 };
 
 // The values the panel keeps about the machine; all start cleared.
@@ -99,11 +102,19 @@ class TfrmRemoteMain : public QDialog {
   const RemoteMachineValues& values() const { return values_; }
   int GetMachineType() const { return values_.MachineTypeCode; }
   int needleCount() const { return needleCount_; }
+  // The program's settings, which the panel's dialogs use too (none in some tests).
+  SettingsStore* settings() const { return setup_.settings; }
 
   // The ready check with the panel disabled while it runs: true when the command may go on.
   bool CheckMachineReady();
   // Sends one frame to the machine; false when it did not go out.
   bool SendToMachine(ByteView frame);
+  // Drops a partly received frame of the link (a dialog's reply did not come).
+  void ResetReceiveState() const {
+    if (setup_.resetReceiveState) setup_.resetReceiveState();
+  }
+  // The factory of the panel's timers, which its dialogs use too; none: real ones.
+  const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);

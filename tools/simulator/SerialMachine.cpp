@@ -154,6 +154,11 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
+  // A needle or frame-out setting is kept: the next request answers with it.
+  if (view.type() == 'M') {
+    MachineFrames::keepSetting(frame, profile_);
+    return;
+  }
   if (view.type() != 'R') return;
   if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;
@@ -173,6 +178,8 @@ void SerialMachine::answer(const QByteArray& frame) {
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
   } else if (view.hasLetters("RCR") && !optionsAnswered_) {
     // a machine that leaves the option request unanswered
+  } else if ((view.hasLetters("RND") || view.hasLetters("RFO")) && !needleRequestsAnswered_) {
+    // a machine that leaves the needle and frame-out requests unanswered
   } else if (const auto reply = MachineFrames::remoteReply(frame, profile_)) {
     sendFrame(*reply);
   }

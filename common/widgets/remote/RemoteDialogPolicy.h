@@ -1,0 +1,85 @@
+#pragma once
+// What the remote dialogs do differently in the two programs that open them. Each program
+// builds one policy when its panel opens a dialog and hands it over; the dialogs themselves are
+// the same. A default policy is the LAN program's behaviour (lan/remote/LanRemoteDialogPolicy.h);
+// zorvolink builds its own from its panel (serial/remote/SerialRemoteDialogPolicy.h).
+//
+// The LAN program: the dialog asks the machine itself when it opens and takes its replies from
+// the session; Set runs the session's busy check and says "Machine is busy" or "Data do not
+// exist." in the dialog's message line; without a reply the dialog stays with only Close
+// usable. zorvolink: the panel's opener has asked already and hands the dialog its replies;
+// frames go out through the panel; Set runs the panel's ready check, whose refusal has shown
+// its text, and the dialog closes; messages come in boxes; without a reply in time the dialog
+// shows "It could not get data.Please try again." (ERROR) and closes.
+//
+// Fields are grouped per dialog; a dialog reads only its own group and the common one.
+
+#include <functional>
+#include <memory>
+
+#include "common/core/Bytes.h"
+#include "common/services/StateWait.h"
+
+struct RemoteDialogPolicy {
+  // ---- every dialog ----
+  // The dialog sends its opening request and registers for its replies with the session
+  // itself. Otherwise the opener has done both and hands the replies to the dialog.
+  bool dialogSendsRequest = true;
+  // How a frame goes to the machine: false when it did not go out. None: the session's send.
+  std::function<bool(ByteView frame)> send;
+  // The dialogs' one-shot timers (reply waits, send waits); none: real ones. Tests fire them.
+  StateWait::TimerFactory timers;
+  // The check before a Set: true when the Set may go on; a refusal has shown its own text and
+  // the dialog closes. None: the session's busy check, "Machine is busy" in the dialog's
+  // message line, and the dialog stays.
+  std::function<bool()> checkReady;
+  // A reply that does not come in time: the "ERROR" box and the dialog closes; a reply coming
+  // after that is dropped. Otherwise the dialog's own box and it stays with Close usable.
+  bool closeWithoutReply = false;
+  // Drops a partly received frame of the link when a reply did not come (none: nothing).
+  std::function<void()> resetReceiveState;
+  // Messages in boxes instead of the dialog's message line ("Data do not exist." titled
+  // "ERROR", "No data" titled "INFORMATION").
+  bool messageBoxes = false;
+
+  // ---- setting dialogs of the current pattern: adjust, repeat, offset ----
+  // How long each waits for the machine's values.
+  int adjustNoReplyMilliseconds = 900;
+  int repeatNoReplyMilliseconds = 2000;
+  int offsetNoReplyMilliseconds = 900;
+  // The wait armed again when a Set of adjust or repeat goes out (0: none).
+  int adjustSendWaitMilliseconds = 0;
+  int repeatSendWaitMilliseconds = 0;
+  // Set stops at an emptied edit: repeat and offset say "No data", adjust does nothing.
+  // Otherwise an emptied edit shows its value again and that value goes out.
+  bool emptyEditStopsSet = false;
+
+  // ---- letters (TfrmMojinui), data-creation options (TfrmCreate) ----
+
+  // ---- needles (TfrmNdl), frame-out (TfrmoutForm) ----
+  // How long each waits for the machine's values, and the wait armed when a Set goes out
+  // (Set and Close come back when it ends).
+  int needleNoReplyMilliseconds = 2000;
+  int needleSendWaitMilliseconds = 1300;
+  int frameOutNoReplyMilliseconds = 2000;
+  int frameOutSendWaitMilliseconds = 1000;
+  // Asked as each needle reply arrives: the "Borer" box may change the entry's borer flag
+  // (zorvolink's borer option). None: the box only shows the flag.
+  std::function<bool()> borerEnabled;
+  // "All  Zero" and "Return" (leaving the palette) make the first row current. Otherwise
+  // "All  Zero" leaves no row current and "Return" the row that was.
+  bool needleFirstRowAfterReset = true;
+  // A frame-out reply whose distances are those of a preset checks that preset.
+  bool frameOutReplyShowsPreset = false;
+  // Set with an emptied distance: "No data" and nothing is sent. Otherwise the last accepted
+  // value goes out.
+  bool frameOutEmptyEditStopsSet = false;
+
+  // ---- pattern list (TPatternList), direct move (TdirectForm), auto origin (TfrmRemoteOrg) ----
+
+  // One of the dialog's timers, from the factory or a real one.
+  std::unique_ptr<WaitTimer> makeTimer() const {
+    if (timers) return timers();
+    return std::make_unique<QtWaitTimer>();
+  }
+};
