@@ -61,7 +61,7 @@ void RunRemotePanel(TMainForm& main) {
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
-  InstallNeedleWindows(*panel);
+  InstallRemoteDialogWindows(*panel);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);
