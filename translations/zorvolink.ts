@@ -1931,5 +1931,53 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmNdl.Caption">
+        <source>Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lblNeedle">
+        <source>Needle number .Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.spdbtnRemoteNeedleColor.Hint">
+        <source>Show color palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk.Hint">
+        <source>Return needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lbColorChange.Hint">
+        <source>Input needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.rgpSpeedChange">
+        <source>SpeedChange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbStopSet">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleReset">
+        <source>All  Zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
