@@ -39,14 +39,13 @@ using namespace std::chrono_literals;
 using Timer = linktest::FakeTimers::Timer;
 
 // A setting frame as the machine receives it (from its first 'U'): 'U' '<' 'U' 'M', the
-// length, then the payload and 0x0D 0x00; `slots` two-byte slots after `head`.
-QByteArray settingFrame(std::initializer_list<std::uint8_t> head, const Bytes& entries, std::size_t slots) {
-  QByteArray frame;
-  for (std::uint8_t b : head) frame.append(static_cast<char>(b));
-  for (std::uint8_t b : entries) frame.append(static_cast<char>(b));
-  frame.append(QByteArray(static_cast<qsizetype>(2 * slots - entries.size()), '\0'));
-  frame.append("\x0D\x00", 2);
-  return frame;
+// length, then the payload and 0x0D 0x00; `slotCount` two-byte slots after `head`.
+QByteArray settingFrame(std::initializer_list<std::uint8_t> head, const Bytes& entries, std::size_t slotCount) {
+  Bytes frame(head);
+  frame.insert(frame.end(), entries.begin(), entries.end());
+  frame.resize(head.size() + 2 * slotCount, 0x00);
+  frame.insert(frame.end(), {0x0D, 0x00});
+  return QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
 }
 
 class NeedleDialogsOnTheLine : public SerialMainFormFixture {
@@ -76,13 +75,16 @@ class NeedleDialogsOnTheLine : public SerialMainFormFixture {
     parts.timers = timers.factory();
     parts.run = [&](TfrmRemoteMain& panel) {
       bool ran = false;
-      QTimer::singleShot(0, &panel, [&] {
+      // The opener's ready check runs the event loop before the dialog is made: the driver
+      // looks again until the dialog shows.
+      std::function<void()> drive = [&] {
         Dialog* dialog = panel.findChild<Dialog*>();
-        if (!dialog) return;
+        if (!dialog || !dialog->isVisible()) return QTimer::singleShot(0, &panel, drive);
         ran = true;
         body(*dialog, *timers.made.back());
         if (dialog->isVisible()) dialog->reject();
-      });
+      };
+      QTimer::singleShot(0, &panel, drive);
       panel.OpenDialog(opener);
       EXPECT_TRUE(ran) << "the dialog opened";
       panel.close();
