@@ -1931,6 +1931,54 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TRemoteRepeatForm.Caption">
+        <source>Remote Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.Caption">
+        <source>OFFSET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.Caption">
+        <source>Remote Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustRet">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TfrmNdl.Caption">
         <source>Needle</source>
         <translation type="unfinished"></translation>

@@ -3,11 +3,11 @@
 #include <QAction>
 
 #include "common/services/StateWait.h"
-#include "lan/remote/TRemoteRepeatForm.h"
+#include "common/widgets/remote/TRemoteRepeatForm.h"
+#include "common/widgets/remote/ToffsetForm.h"
+#include "common/widgets/remote/TremoteAdjustForm.h"
 #include "lan/remote/TfrmRemoteMain.h"
 #include "lan/remote/TfrmRemoteOrg.h"
-#include "lan/remote/ToffsetForm.h"
-#include "lan/remote/TremoteAdjustForm.h"
 
 namespace {
 

@@ -154,9 +154,10 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
-  // A needle or frame-out setting is kept: the next request answers with it.
+  // A setting the PC sends changes what the next request answers (the needle and frame-out
+  // settings too).
   if (view.type() == 'M') {
-    MachineFrames::keepSetting(frame, profile_);
+    if (!MachineFrames::takeRemoteSetting(frame, profile_)) MachineFrames::keepSetting(frame, profile_);
     return;
   }
   if (view.type() != 'R') return;
@@ -178,6 +179,8 @@ void SerialMachine::answer(const QByteArray& frame) {
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
   } else if (view.hasLetters("RCR") && !optionsAnswered_) {
     // a machine that leaves the option request unanswered
+  } else if ((view.hasLetters("RAD") || view.hasLetters("RRP") || view.hasLetters("ROF")) && !settingsAnswered_) {
+    // a machine that leaves the setting requests unanswered
   } else if ((view.hasLetters("RND") || view.hasLetters("RFO")) && !needleRequestsAnswered_) {
     // a machine that leaves the needle and frame-out requests unanswered
   } else if (const auto reply = MachineFrames::remoteReply(frame, profile_)) {

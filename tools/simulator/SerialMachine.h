@@ -34,6 +34,9 @@ class SerialMachine : public QObject {
   void setStateReply(const QByteArray& letters, int delayMilliseconds);
   // The option request "RCR" is answered (true, the default) or left unanswered.
   void setOptionsAnswered(bool answered) { optionsAnswered_ = answered; }
+  // The setting requests "RAD", "RRP" and "ROF" are answered (true, the default) or left
+  // unanswered.
+  void setSettingsAnswered(bool answered) { settingsAnswered_ = answered; }
   // The needle and frame-out requests ("RND", "RFO") are answered (true, the default) or left
   // unanswered.
   void setNeedleRequestsAnswered(bool answered) { needleRequestsAnswered_ = answered; }
@@ -115,6 +118,7 @@ class SerialMachine : public QObject {
   int streamSent_ = 0;
   int pages_ = 1;
   bool optionsAnswered_ = true;
+  bool settingsAnswered_ = true;
   bool needleRequestsAnswered_ = true;
   int nextPage_ = 0;
   qint64 errorAfter_ = -1;

@@ -24,6 +24,7 @@
 #include "common/protocol/FrameView.h"
 #include "tools/simulator/DesignReceiverOptions.h"
 #include "tools/simulator/SerialMachine.h"
+#include "tools/simulator/SettingRecords.h"
 #include "tools/simulator/SimulatedMachine.h"
 #include "tools/simulator/UsbMachine.h"
 
@@ -98,6 +99,16 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
     } else {
       profile.frameOutX = static_cast<std::int16_t>(x);
       profile.frameOutY = static_cast<std::int16_t>(y);
+    }
+  }
+  // The settings of the current pattern the remote requests answer with (a Set changes them).
+  const std::pair<const char*, std::optional<QString> (*)(MachineProfile&, const QString&)> records[] = {
+      {"adjust", SettingRecords::setAdjust}, {"repeat", SettingRecords::setRepeat}, {"offset", SettingRecords::setOffset}};
+  for (const auto& [name, set] : records) {
+    if (!parser.isSet(QLatin1String(name))) continue;
+    if (const auto error = set(profile, parser.value(QLatin1String(name)))) {
+      QTextStream(stderr) << "zvsim: " << *error << "\n";
+      ok = false;
     }
   }
   const int patternCount = intOption(parser, "patterns", 0, ok);
@@ -307,6 +318,11 @@ int main(int argc, char** argv) {
       {"error-after", "Serial: send an 'E' frame with CODE once BYTES have been received.", "BYTES:CODE"},
       {"paced", "Serial: read no faster than the baud rate lets bytes arrive (a pseudo-terminal has no rate)."},
       {"stop-reading-after", "Serial: stop reading once this many bytes have arrived (0: never read).", "bytes", "-1"},
+      {"adjust", "The adjust record \"RAD\" answers with: scale X and Y in percent, angle, width in tenths of a mm, "
+                 "conversion.", "SX:SY:ANGLE:WIDTH:CONV"},
+      {"repeat", "The repeat record \"RRP\" answers with: pieces X and Y, spaces X and Y in tenths of a mm, priority "
+                 "(0 X, 1 Y).", "PX:PY:SX:SY:PRIO"},
+      {"offset", "The offset \"ROF\" answers with, X and Y in tenths of a mm.", "X:Y"},
   });
   addDesignReceiverOptions(parser);
   parser.process(app);

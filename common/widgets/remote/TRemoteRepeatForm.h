@@ -4,6 +4,8 @@
 // from the machine when the dialog opens and set on it with Set (M "PKA"). The controls are
 // those of the design viewer's repeat dialog. An axis with one piece keeps the spacing the
 // machine reported (shown, not changeable); making it one piece here sets the spacing to 0.
+// What the two programs do differently (who asks the machine, the check before Set, the waits,
+// messages in boxes) is the policy's.
 
 #include "common/formats/ParameterModels.h"
 #include "common/widgets/remote/RemoteSettingDialog.h"
@@ -14,9 +16,10 @@ class TRemoteRepeatForm : public RemoteSettingDialog {
   Q_OBJECT
 
  public:
-  static constexpr int NoReplyMilliseconds = 2000;
-
+  // The LAN program's dialog; noReplyTimer: the wait for the reply (null: a real one).
   TRemoteRepeatForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer = nullptr);
+  // The dialog with a program's policy.
+  TRemoteRepeatForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy);
 
   const RepeatValues& Values() const;
   RepeatControls& Controls() const { return *controls_; }
@@ -35,5 +38,8 @@ class TRemoteRepeatForm : public RemoteSettingDialog {
   QLineEdit* messageEdit() const override { return edRemoteRepeatMessage; }
 
  private:
+  TRemoteRepeatForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy,
+                    std::unique_ptr<WaitTimer> noReplyTimer);
+
   RepeatControls* controls_;
 };

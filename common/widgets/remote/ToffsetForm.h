@@ -1,7 +1,8 @@
 #pragma once
 // ToffsetForm, "OFFSET": the offset of the machine's current design, X and Y in
 // -999.9..999.9 mm (kept in tenths), read from the machine when the dialog opens and set on it
-// with Set (M "POF/"). Reset puts both to 0.
+// with Set (M "POF/"). Reset puts both to 0. What the two programs do differently (who asks
+// the machine, the check before Set, an emptied edit at Set, messages in boxes) is the policy's.
 
 #include "common/formats/ParameterModels.h"
 #include "common/widgets/remote/RemoteSettingDialog.h"
@@ -10,9 +11,10 @@ class ToffsetForm : public RemoteSettingDialog {
   Q_OBJECT
 
  public:
-  static constexpr int NoReplyMilliseconds = 900;
-
+  // The LAN program's dialog; noReplyTimer: the wait for the reply (null: a real one).
   ToffsetForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer = nullptr);
+  // The dialog with a program's policy.
+  ToffsetForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy);
   ~ToffsetForm() override;
 
   const OffsetValues& Values() const { return values_; }
@@ -34,6 +36,7 @@ class ToffsetForm : public RemoteSettingDialog {
   QLineEdit* messageEdit() const override { return edRemoteOffsetMessage; }
 
  private:
+  ToffsetForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy, std::unique_ptr<WaitTimer> noReplyTimer);
   void showValues(QLineEdit* typing = nullptr, bool keepEmptied = false);
 
   OffsetValues values_;

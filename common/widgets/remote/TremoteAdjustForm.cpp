@@ -1,4 +1,4 @@
-#include "lan/remote/TremoteAdjustForm.h"
+#include "common/widgets/remote/TremoteAdjustForm.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,16 +11,23 @@
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/AdjustControls.h"
 #include "common/widgets/params/ParameterWidgets.h"
-#include "lan/remote/LanRemoteDialogPolicy.h"
 
 TremoteAdjustForm::TremoteAdjustForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
+    : TremoteAdjustForm(session, owner, RemoteDialogPolicy{}, std::move(noReplyTimer)) {}
+
+TremoteAdjustForm::TremoteAdjustForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy)
+    : TremoteAdjustForm(session, owner, std::move(policy), nullptr) {}
+
+TremoteAdjustForm::TremoteAdjustForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy,
+                                     std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
-                          {RemoteReply::Adjust, remote::Request::AdjustSettings, NoReplyMilliseconds, true},
-                          LanRemoteDialogPolicy(), std::move(noReplyTimer)),
+                          {RemoteReply::Adjust, remote::Request::AdjustSettings, policy.adjustNoReplyMilliseconds, true},
+                          policy, std::move(noReplyTimer)),
       controls_(new AdjustControls(this, AdjustValues())) {
   setObjectName(QStringLiteral("remoteAdjustForm"));
   //% "Remote Adjust"
   setWindowTitle(translatedText(QT_TRID_NOOP("TremoteAdjustForm.Caption"), "Remote Adjust"));
+  controls_->setKeepUnfinished(this->policy().emptyEditStopsSet);
   //% "Set"
   btnRemoteAdjustSet =
       makeButton(this, "btnRemoteAdjustSet", translatedText(QT_TRID_NOOP("TremoteAdjustForm.btnRemoteAdjustSet"), "Set"));
@@ -63,7 +70,10 @@ void TremoteAdjustForm::enableAfterReply() {
 }
 
 void TremoteAdjustForm::btnRemoteAdjustSetClick() {
+  // An emptied edit stops the Set without a word, or shows its value again.
+  if (policy().emptyEditStopsSet && controls_->anyEditEmpty()) return;
   // What the controls show goes out: an edit left mid-typing shows its value again first.
   controls_->showValues(nullptr, true);
-  sendSetting([this] { return remote::buildAdjustSet(controls_->values()); });
+  sendSetting([this] { return remote::buildAdjustSet(controls_->values()); },
+              {policy().adjustSendWaitMilliseconds, false});
 }

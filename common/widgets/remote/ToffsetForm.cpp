@@ -1,4 +1,4 @@
-#include "lan/remote/ToffsetForm.h"
+#include "common/widgets/remote/ToffsetForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,12 +11,18 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
-#include "lan/remote/LanRemoteDialogPolicy.h"
 
 ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
+    : ToffsetForm(session, owner, RemoteDialogPolicy{}, std::move(noReplyTimer)) {}
+
+ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy)
+    : ToffsetForm(session, owner, std::move(policy), nullptr) {}
+
+ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy,
+                         std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
-                          {RemoteReply::Offset, remote::Request::OffsetSettings, NoReplyMilliseconds, false},
-                          LanRemoteDialogPolicy(), std::move(noReplyTimer)) {
+                          {RemoteReply::Offset, remote::Request::OffsetSettings, policy.offsetNoReplyMilliseconds, false},
+                          policy, std::move(noReplyTimer)) {
   setObjectName(QStringLiteral("offsetForm"));
   //% "OFFSET"
   setWindowTitle(translatedText(QT_TRID_NOOP("ToffsetForm.Caption"), "OFFSET"));
@@ -78,8 +84,9 @@ ToffsetForm::~ToffsetForm() {
 }
 
 void ToffsetForm::showValues(QLineEdit* typing, bool keepEmptied) {
-  if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied);
-  if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied);
+  const bool keepUnfinished = policy().emptyEditStopsSet;
+  if (edOfsX != typing) showEditValue(edOfsX, values_.OffsetText(Axis::X), keepEmptied, keepUnfinished);
+  if (edOfsY != typing) showEditValue(edOfsY, values_.OffsetText(Axis::Y), keepEmptied, keepUnfinished);
 }
 
 bool ToffsetForm::takeReply(const FrameView& frame) {
@@ -101,6 +108,10 @@ void ToffsetForm::btnOffsetResetClick() {
 }
 
 void ToffsetForm::btnOffsetOkClick() {
-  // An emptied edit sends the value it held last.
+  // An emptied edit stops the Set with "No data", or sends the value it held last.
+  if (policy().emptyEditStopsSet && (editHoldsNoValue(edOfsX) || editHoldsNoValue(edOfsY))) {
+    showNoData();
+    return;
+  }
   sendSetting([this] { return remote::buildOffsetSet(values_); });
 }

@@ -1,4 +1,4 @@
-#include "lan/remote/TRemoteRepeatForm.h"
+#include "common/widgets/remote/TRemoteRepeatForm.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,16 +14,23 @@
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
 #include "common/widgets/params/RepeatControls.h"
-#include "lan/remote/LanRemoteDialogPolicy.h"
 
 TRemoteRepeatForm::TRemoteRepeatForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
+    : TRemoteRepeatForm(session, owner, RemoteDialogPolicy{}, std::move(noReplyTimer)) {}
+
+TRemoteRepeatForm::TRemoteRepeatForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy)
+    : TRemoteRepeatForm(session, owner, std::move(policy), nullptr) {}
+
+TRemoteRepeatForm::TRemoteRepeatForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy,
+                                     std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
-                          {RemoteReply::Repeat, remote::Request::RepeatSettings, NoReplyMilliseconds, false},
-                          LanRemoteDialogPolicy(), std::move(noReplyTimer)),
+                          {RemoteReply::Repeat, remote::Request::RepeatSettings, policy.repeatNoReplyMilliseconds, false},
+                          policy, std::move(noReplyTimer)),
       controls_(new RepeatControls(this, RepeatValues())) {
   setObjectName(QStringLiteral("RemoteRepeatForm"));
   //% "Remote Repeat"
   setWindowTitle(translatedText(QT_TRID_NOOP("TRemoteRepeatForm.Caption"), "Remote Repeat"));
+  controls_->setKeepUnfinished(this->policy().emptyEditStopsSet);
   controls_->btnPieceReset->setObjectName(QStringLiteral("btnRemotePieceReset"));
   controls_->Button3->setObjectName(QStringLiteral("btnRemoteSpaceCancel"));
   controls_->Button1->setObjectName(QStringLiteral("btnRemotePrioReset"));
@@ -73,6 +80,12 @@ void TRemoteRepeatForm::disableWithoutReply() {
 }
 
 void TRemoteRepeatForm::btnRemoteRepeatSetClick() {
+  if (policy().emptyEditStopsSet && controls_->anyEditEmpty()) {
+    showNoData();
+    return;
+  }
   controls_->showValues(nullptr, true);
-  sendSetting([this] { return remote::buildRepeatSet(controls_->values()); });
+  // The send wait starts before the ready check.
+  sendSetting([this] { return remote::buildRepeatSet(controls_->values()); },
+              {policy().repeatSendWaitMilliseconds, true});
 }
