@@ -1,6 +1,7 @@
 #include "serial/app/RemotePanelHost.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include "common/core/SerialSettings.h"
 #include "common/services/MachineSession.h"
@@ -8,6 +9,7 @@
 #include "serial/app/MachineReady.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/TMainForm.h"
+#include "serial/remote/RemoteListWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -49,6 +51,9 @@ void RunRemotePanel(TMainForm& main) {
     else
       owner->connection().ResetUsbReceiveState();
   };
+  setup.resumeReceivePoll = [owner] {
+    if (owner && !owner->tmCommReceive->isActive()) owner->tmCommReceive->start();
+  };
   // A refused send: the serial port not ready is a time-out, the USB link down "not ready".
   setup.sendRefusalText = [owner] {
     if (!owner) return QString();
@@ -59,6 +64,7 @@ void RunRemotePanel(TMainForm& main) {
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
+  InstallListWindows(*panel);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);

@@ -51,6 +51,8 @@ struct RemotePanelSetup {
   std::function<void()> releaseLinkLock;
   // The refusal text of a send the link refused (the display poll stops with it).
   std::function<QString()> sendRefusalText;
+  // Switches the main window's receive poll back on when it is off.
+  std::function<void()> resumeReceivePoll;
   // The highest needle number.
   int needleCount = 15;
   // The panel's timers (the show pause, tmRemoteMain, tmDisplay); none: real ones.
@@ -104,6 +106,11 @@ class TfrmRemoteMain : public QDialog {
   bool CheckMachineReady();
   // Sends one frame to the machine; false when it did not go out.
   bool SendToMachine(ByteView frame);
+  // For the dialogs the panel opens: drops a partly received frame of the link, switches the
+  // main window's receive poll back on, and makes the timers they run (the panel's kind).
+  void ResetReceiveState();
+  void ResumeReceivePoll();
+  StateWait::TimerFactory dialogTimers() const { return setup_.timers; }
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);

@@ -1,4 +1,4 @@
-#include "lan/remote/TpositionForm.h"
+#include "common/widgets/remote/TpositionForm.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -22,7 +22,8 @@ QPushButton* formButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-TpositionForm::TpositionForm(MachineSession* session, QWidget* owner) : QDialog(owner), session_(session) {
+TpositionForm::TpositionForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy)
+    : QDialog(owner), session_(session), policy_(std::move(policy)) {
   setObjectName(QStringLiteral("positionForm"));
   //% "LOCATE"
   setWindowTitle(translatedText(QT_TRID_NOOP("TpositionForm.Caption"), "LOCATE"));
@@ -56,6 +57,20 @@ TpositionForm::TpositionForm(MachineSession* session, QWidget* owner) : QDialog(
 }
 
 void TpositionForm::sendCommand(remote::FramePosition command) {
+  if (policy_.checkReady) {
+    if (checking_) return;
+    checking_ = true;
+    QPointer<TpositionForm> self(this);
+    const bool ready = policy_.checkReady();
+    if (!self) return;
+    checking_ = false;
+    // The refusal has shown its box.
+    if (!ready) return done(QDialog::Rejected);
+    confirmAndSend(command);
+    // Return and Repair end the dialog whatever the answer; Entry keeps it.
+    if (self && policy_.position.closeAfterReturn && command != remote::FramePosition::Entry) done(QDialog::Rejected);
+    return;
+  }
   if (checking_ || !session_) return;
   checking_ = true;
   session_->checkBusy(this, [this, command](int state) {
@@ -69,4 +84,16 @@ void TpositionForm::sendCommand(remote::FramePosition command) {
     session_->send(remote::buildFramePosition(command));
     QApplication::restoreOverrideCursor();
   });
+}
+
+void TpositionForm::confirmAndSend(remote::FramePosition command) {
+  QPointer<TpositionForm> self(this);
+  const int answer = AskOkCancel(this, message(MessageId::SAtentionMove));
+  if (!self || answer != mrOk) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (policy_.send)
+    policy_.send(remote::buildFramePosition(command));
+  else if (session_)
+    session_->send(remote::buildFramePosition(command));
+  QApplication::restoreOverrideCursor();
 }
