@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <deque>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/protocol/PatternList.h"
+#include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
@@ -471,8 +473,10 @@ TEST_F(SerialDirectDialog, TabbingOntoActionAsksFirst) {
   const Bytes reply = directReply({5, 0, 0, 0}, {1, 0});
   direct->ShowDirectReply(FrameView(reply));
   direct->activateWindow();
-  direct->edDirectSth->setFocus(Qt::OtherFocusReason);
-  direct->btnDirectGo->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(direct.get()));
+  direct->btnMethod2->setFocus(Qt::OtherFocusReason);
+  // Tab from "Method 2" goes on to "Action".
+  QTest::keyClick(direct->btnMethod2, Qt::Key_Tab);
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.asked.empty(); }));
   EXPECT_EQ(boxes.asked[0], QStringLiteral("Attention! Frame will move."));
   EXPECT_TRUE(sent.empty()) << "Cancel";
