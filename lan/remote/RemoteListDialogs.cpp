@@ -22,14 +22,14 @@ bool openPatternListDialog(TfrmRemoteMain* panel, MachineSession* session, QActi
   if (!panel || !session || opener != panel->Pattern1) return false;
   RemoteDialogPolicy policy;
   QPointer<TfrmRemoteMain> guardedPanel(panel);
-  policy.patternList.panelLine = [guardedPanel](const QString& line, bool red) {
+  policy.patternPanelLine = [guardedPanel](const QString& line, bool red) {
     if (!guardedPanel) return;
     if (!line.isNull()) guardedPanel->edPatternName->setText(line);
     QPalette palette = guardedPanel->edPatternName->palette();
     palette.setColor(QPalette::Text, red ? Qt::red : Qt::black);
     guardedPanel->edPatternName->setPalette(palette);
   };
-  policy.patternList.selectSent = [guardedPanel] {
+  policy.patternSelectSent = [guardedPanel] {
     if (guardedPanel) guardedPanel->ShowTopIndicator(true);
   };
   // On the heap: the panel may go while the dialog's loop runs (its machine window closes).

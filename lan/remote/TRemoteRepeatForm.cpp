@@ -14,11 +14,12 @@
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
 #include "common/widgets/params/RepeatControls.h"
+#include "lan/remote/LanRemoteDialogPolicy.h"
 
 TRemoteRepeatForm::TRemoteRepeatForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
                           {RemoteReply::Repeat, remote::Request::RepeatSettings, NoReplyMilliseconds, false},
-                          std::move(noReplyTimer)),
+                          LanRemoteDialogPolicy(), std::move(noReplyTimer)),
       controls_(new RepeatControls(this, RepeatValues())) {
   setObjectName(QStringLiteral("RemoteRepeatForm"));
   //% "Remote Repeat"

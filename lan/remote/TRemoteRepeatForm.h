@@ -6,7 +6,7 @@
 // machine reported (shown, not changeable); making it one piece here sets the spacing to 0.
 
 #include "common/formats/ParameterModels.h"
-#include "lan/remote/RemoteSettingDialog.h"
+#include "common/widgets/remote/RemoteSettingDialog.h"
 
 class RepeatControls;
 

@@ -23,7 +23,7 @@
 #include "common/widgets/NeedleBlockModel.h"
 #include "common/widgets/NeedlePanels.h"
 #include "common/widgets/PaletteGrid.h"
-#include "lan/remote/RemoteDialogSupport.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 
 TfrmNdl::TfrmNdl(MachineSession* session, QWidget* owner, std::shared_ptr<SettingsStore> settings,
                  std::unique_ptr<WaitTimer> timer)

@@ -10,11 +10,12 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
+#include "lan/remote/LanRemoteDialogPolicy.h"
 
 TfrmRemoteOrg::TfrmRemoteOrg(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
                           {RemoteReply::Origin, remote::Request::OriginSetting, NoReplyMilliseconds, false},
-                          std::move(noReplyTimer)) {
+                          LanRemoteDialogPolicy(), std::move(noReplyTimer)) {
   setObjectName(QStringLiteral("frmRemoteOrg"));
   //% "Auto origin"
   const QString caption = translatedText(QT_TRID_NOOP("TfrmRemoteOrg.Caption"), "Auto origin");

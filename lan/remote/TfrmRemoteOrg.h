@@ -2,7 +2,7 @@
 // TfrmRemoteOrg, "Auto origin": whether the machine returns to the origin by itself, read
 // from the machine when the dialog opens and switched with Set (M "PO" 0xFF, 's' on, 'r' off).
 
-#include "lan/remote/RemoteSettingDialog.h"
+#include "common/widgets/remote/RemoteSettingDialog.h"
 
 class QGroupBox;
 class QRadioButton;

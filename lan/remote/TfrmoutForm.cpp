@@ -17,7 +17,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/NeedleBlockModel.h"
-#include "lan/remote/RemoteDialogSupport.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 
 TfrmoutForm::TfrmoutForm(MachineSession* session, QWidget* owner, std::shared_ptr<SettingsStore> settings,
                          std::unique_ptr<WaitTimer> timer)

@@ -11,11 +11,12 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
+#include "lan/remote/LanRemoteDialogPolicy.h"
 
 ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
                           {RemoteReply::Offset, remote::Request::OffsetSettings, NoReplyMilliseconds, false},
-                          std::move(noReplyTimer)) {
+                          LanRemoteDialogPolicy(), std::move(noReplyTimer)) {
   setObjectName(QStringLiteral("offsetForm"));
   //% "OFFSET"
   setWindowTitle(translatedText(QT_TRID_NOOP("ToffsetForm.Caption"), "OFFSET"));

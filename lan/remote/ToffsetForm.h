@@ -4,7 +4,7 @@
 // with Set (M "POF/"). Reset puts both to 0.
 
 #include "common/formats/ParameterModels.h"
-#include "lan/remote/RemoteSettingDialog.h"
+#include "common/widgets/remote/RemoteSettingDialog.h"
 
 class ToffsetForm : public RemoteSettingDialog {
   Q_OBJECT

@@ -11,11 +11,12 @@
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/AdjustControls.h"
 #include "common/widgets/params/ParameterWidgets.h"
+#include "lan/remote/LanRemoteDialogPolicy.h"
 
 TremoteAdjustForm::TremoteAdjustForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
     : RemoteSettingDialog(session, owner,
                           {RemoteReply::Adjust, remote::Request::AdjustSettings, NoReplyMilliseconds, true},
-                          std::move(noReplyTimer)),
+                          LanRemoteDialogPolicy(), std::move(noReplyTimer)),
       controls_(new AdjustControls(this, AdjustValues())) {
   setObjectName(QStringLiteral("remoteAdjustForm"));
   //% "Remote Adjust"

@@ -7,7 +7,7 @@
 // Set until the operator chooses one.
 
 #include "common/formats/ParameterModels.h"
-#include "lan/remote/RemoteSettingDialog.h"
+#include "common/widgets/remote/RemoteSettingDialog.h"
 
 class AdjustControls;
 

@@ -9,7 +9,7 @@
 #include "serial/app/MachineReady.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/TMainForm.h"
-#include "serial/remote/RemoteListWindows.h"
+#include "serial/remote/RemoteDialogWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -64,7 +64,7 @@ void RunRemotePanel(TMainForm& main) {
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
-  InstallListWindows(*panel);
+  InstallRemoteDialogWindows(*panel);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);

@@ -359,10 +359,6 @@ bool TfrmRemoteMain::SendToMachine(ByteView frame) {
   return session_->send(frame);
 }
 
-void TfrmRemoteMain::ResetReceiveState() {
-  if (setup_.resetReceiveState) setup_.resetReceiveState();
-}
-
 void TfrmRemoteMain::ResumeReceivePoll() {
   if (setup_.resumeReceivePoll) setup_.resumeReceivePoll();
 }

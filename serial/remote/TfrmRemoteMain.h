@@ -106,11 +106,15 @@ class TfrmRemoteMain : public QDialog {
   bool CheckMachineReady();
   // Sends one frame to the machine; false when it did not go out.
   bool SendToMachine(ByteView frame);
-  // For the dialogs the panel opens: drops a partly received frame of the link, switches the
-  // main window's receive poll back on, and makes the timers they run (the panel's kind).
-  void ResetReceiveState();
+  // Drops a partly received frame of the link (a dialog's reply did not come).
+  void ResetReceiveState() const {
+    if (setup_.resetReceiveState) setup_.resetReceiveState();
+  }
+  // The factory of the panel's timers, which its dialogs use too; none: real ones.
+  const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
+  // Switches the main window's receive poll back on when it is off (the pattern list's reply
+  // did not come).
   void ResumeReceivePoll();
-  StateWait::TimerFactory dialogTimers() const { return setup_.timers; }
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);

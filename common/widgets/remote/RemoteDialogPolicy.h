@@ -1,15 +1,21 @@
 #pragma once
-// What the remote dialogs do differently in the two programs that show them. Each program
-// builds one policy when it opens a dialog and hands it over; the dialogs themselves are the
-// same.
+// What the remote dialogs do differently in the two programs that open them. Each program
+// builds one policy when its panel opens a dialog and hands it over; the dialogs themselves are
+// the same. A default policy is the LAN program's behaviour (lan/remote/LanRemoteDialogPolicy.h);
+// zorvolink builds its own from its panel (serial/remote/SerialRemoteDialogPolicy.h).
 //
-// The LAN program: the dialog (or its opener) asks the machine for its values, a missing reply
-// is said in the dialog, which stays open, and a command runs the session's busy check.
-// zorvolink: the panel's opener has asked already, a missing reply closes the dialog after the
-// ERROR box "It could not get data.Please try again.", a command runs the panel's ready check,
-// whose refusal has shown its box and closes the dialog, and frames go through the panel.
+// The LAN program: the dialog asks the machine itself when it opens and takes its replies from
+// the session; Set runs the session's busy check and says "Machine is busy" or "Data do not
+// exist." in the dialog's message line; without a reply the dialog stays with only Close
+// usable. zorvolink: the panel's opener has asked already and hands the dialog its replies;
+// frames go out through the panel; Set runs the panel's ready check, whose refusal has shown
+// its text, and the dialog closes; messages come in boxes; without a reply in time the dialog
+// shows "It could not get data.Please try again." (ERROR) and closes.
+//
+// Fields are grouped per dialog; a dialog reads only its own group and the common one.
 
 #include <functional>
+#include <memory>
 
 #include "common/core/Bytes.h"
 #include "common/protocol/remote/MachinePatternList.h"
@@ -19,58 +25,74 @@ class QString;
 
 struct RemoteDialogPolicy {
   // ---- every dialog ----
-  // How a frame goes to the machine; none: the dialog's session.
+  // The dialog sends its opening request and registers for its replies with the session
+  // itself. Otherwise the opener has done both and hands the replies to the dialog.
+  bool dialogSendsRequest = true;
+  // How a frame goes to the machine: false when it did not go out. None: the session's send.
   std::function<bool(ByteView frame)> send;
-  // The ready check before a command, its refusal shown when it returns false (the dialog
-  // then closes); none: the session's busy check, and the dialog stays.
-  std::function<bool()> checkReady;
-  // The opener has asked the machine and hands the dialog its replies (zorvolink); otherwise
-  // the dialog (or its opener) registers with the session.
-  bool requestSentByOpener = false;
-  // Without a reply in time: the ERROR box "It could not get data.Please try again." and the
-  // dialog closes (zorvolink); otherwise the dialog says so and stays.
-  bool closeWithoutReply = false;
-  // Drops what the link has half received (zorvolink, when a reply did not come).
-  std::function<void()> resetReceiveState;
-  // The dialogs' timers; none: real ones.
+  // The dialogs' one-shot timers (reply waits, send waits); none: real ones. Tests fire them.
   StateWait::TimerFactory timers;
+  // The check before a Set: true when the Set may go on; a refusal has shown its own text and
+  // the dialog closes. None: the session's busy check, "Machine is busy" in the dialog's
+  // message line, and the dialog stays.
+  std::function<bool()> checkReady;
+  // A reply that does not come in time: the "ERROR" box and the dialog closes; a reply coming
+  // after that is dropped. Otherwise the dialog's own box and it stays with Close usable.
+  bool closeWithoutReply = false;
+  // Drops a partly received frame of the link when a reply did not come (none: nothing).
+  std::function<void()> resetReceiveState;
+  // Messages in boxes instead of the dialog's message line ("Data do not exist." titled
+  // "ERROR", "No data" titled "INFORMATION").
+  bool messageBoxes = false;
 
-  // ---- pattern list ----
-  struct PatternList {
-    int replyMilliseconds = 5000;   // the wait for the list
-    int selectMilliseconds = 5000;  // after Select, until Close comes back
-    remote::PatternTextStyle texts = remote::PatternTextStyle::Lan;
-    remote::NamesBound namesBound = remote::NamesBound::ReceivedBytes;
-    // "Pattern is not found." in the dialog's pattern line (LAN); zorvolink's panel shows the box.
-    bool notFoundInDialog = true;
-    // Delete of the current pattern refused with "Can not delete to Select Pattern.".
-    bool refuseDeleteOfCurrent = false;
-    // The panel's pattern line (LAN; zorvolink's panel writes its own); a null line changes
-    // only the colour.
-    std::function<void(const QString& line, bool red)> panelLine;
-    // A Select went out (LAN: the panel's top indicator).
-    std::function<void()> selectSent;
-    // Switches the main window's receive poll back on (zorvolink, when no list came).
-    std::function<void()> resumeReceivePoll;
-  } patternList;
+  // ---- setting dialogs of the current pattern: adjust, repeat, offset ----
+  // How long each waits for the machine's values.
+  int adjustNoReplyMilliseconds = 900;
+  int repeatNoReplyMilliseconds = 2000;
+  int offsetNoReplyMilliseconds = 900;
+  // The wait armed again when a Set of adjust or repeat goes out (0: none).
+  int adjustSendWaitMilliseconds = 0;
+  int repeatSendWaitMilliseconds = 0;
+  // Set stops at an emptied edit: repeat and offset say "No data", adjust does nothing.
+  // Otherwise an emptied edit shows its value again and that value goes out.
+  bool emptyEditStopsSet = false;
 
-  // ---- direct move ----
-  struct Direct {
-    // The input focus reaching "Action" runs it as a click does (zorvolink).
-    bool actionOnFocus = false;
-  } direct;
+  // ---- letters (TfrmMojinui), data-creation options (TfrmCreate) ----
 
-  // ---- frame position ----
-  struct Position {
-    // "Return" and "Repair" end the dialog whatever the answer (zorvolink); "Entry" keeps it.
-    bool closeAfterReturn = false;
-  } position;
+  // ---- needles (TfrmNdl), frame-out (TfrmoutForm) ----
 
-  // ---- auto origin ----
-  struct Origin {
-    // After Set, Set comes back after this long (zorvolink); 0: Set stays usable.
-    int setWaitMilliseconds = 0;
-    // Set with neither item chosen sends the code 0 (zorvolink); otherwise "  OFF".
-    bool noChoiceSendsZero = false;
-  } origin;
+  // ---- pattern list (TPatternList), direct move (TdirectForm), frame position (TpositionForm),
+  //      auto origin (TfrmRemoteOrg) ----
+  // The pattern list's wait for the list, and after Select until Close comes back.
+  int patternListNoReplyMilliseconds = 5000;
+  int patternSelectWaitMilliseconds = 5000;
+  // How the ID column and the current pattern's line are written.
+  remote::PatternTextStyle patternTextStyle = remote::PatternTextStyle::Lan;
+  // Where the rows of a names frame M "PPN" end: at the received bytes or at the payload.
+  remote::NamesBound patternNamesBound = remote::NamesBound::ReceivedBytes;
+  // "Pattern is not found." in the list's own line (LAN); zorvolink's panel shows the box.
+  bool patternNotFoundInDialog = true;
+  // Delete of the current pattern refused with "Can not delete to Select Pattern."; a deleted
+  // entry leaves the list at once, and Delete and Rename give the buttons back at once.
+  bool refuseDeleteOfCurrentPattern = false;
+  // The panel's pattern line (LAN; zorvolink's panel writes its own); a null line changes only
+  // the colour.
+  std::function<void(const QString& line, bool red)> patternPanelLine;
+  // A Select went out (LAN: the panel's design-top indicator).
+  std::function<void()> patternSelectSent;
+  // Switches the main window's receive poll back on (zorvolink, when no list came).
+  std::function<void()> resumeReceivePoll;
+  // The input focus tabbed onto "Action" runs it as a click does (zorvolink).
+  bool directActionOnFocus = false;
+  // "Return" and "Repair" end the position dialog whatever the answer; "Entry" keeps it.
+  bool positionClosesAfterReturn = false;
+  // Set of auto origin with neither item chosen sends the code 0 (zorvolink); otherwise the
+  // LAN program's rule (anything but "  ON" is off).
+  bool originNoChoiceSendsZero = false;
+
+  // One of the dialog's timers, from the factory or a real one.
+  std::unique_ptr<WaitTimer> makeTimer() const {
+    if (timers) return timers();
+    return std::make_unique<QtWaitTimer>();
+  }
 };

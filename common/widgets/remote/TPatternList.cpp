@@ -37,20 +37,10 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-namespace {
-
-std::unique_ptr<WaitTimer> dialogTimer(std::unique_ptr<WaitTimer> given, const StateWait::TimerFactory& factory) {
-  if (given) return given;
-  if (factory) return factory();
-  return std::make_unique<QtWaitTimer>();
-}
-
-}  // namespace
-
 TPatternList::TPatternList(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy,
                            std::unique_ptr<WaitTimer> closeTimer)
     : QDialog(owner), session_(session), policy_(std::move(policy)),
-      tmPatternList_(dialogTimer(std::move(closeTimer), policy_.timers)) {
+      tmPatternList_(closeTimer ? std::move(closeTimer) : policy_.makeTimer()) {
   setObjectName(QStringLiteral("PatternList"));
   //% "Pattern"
   setWindowTitle(translatedText(QT_TRID_NOOP("TPatternList.Caption"), "Pattern"));
@@ -118,7 +108,7 @@ void TPatternList::FormCreate() {
   lvPatternList->header()->resizeSection(0, 46);
   lvPatternList->header()->resizeSection(1, 126);
   lvPatternList->header()->resizeSection(2, 96);
-  startTimer(policy_.patternList.replyMilliseconds);
+  startTimer(policy_.patternListNoReplyMilliseconds);
 }
 
 void TPatternList::startTimer(int milliseconds) {
@@ -139,7 +129,7 @@ void TPatternList::tmPatternListTimer() {
   if (received_ || btnPatternListClose->isEnabled()) return;
   btnPatternListClose->setEnabled(true);
   if (policy_.resetReceiveState) policy_.resetReceiveState();
-  if (policy_.patternList.resumeReceivePoll) policy_.patternList.resumeReceivePoll();
+  if (policy_.resumeReceivePoll) policy_.resumeReceivePoll();
   // Posted: the box shows over the panel once the dialog has gone.
   PostMessage(parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError),
               message(MessageId::SNotGetDataTryAgain));
@@ -147,11 +137,11 @@ void TPatternList::tmPatternListTimer() {
 }
 
 void TPatternList::setPanelLine(const QString& text, bool red) {
-  if (policy_.patternList.panelLine) policy_.patternList.panelLine(text, red);
+  if (policy_.patternPanelLine) policy_.patternPanelLine(text, red);
 }
 
 void TPatternList::ReceivePatternNames(const FrameView& frame) {
-  const auto rows = remote::patternRowsFromNames(frame.bytes().data(), frame.size(), policy_.patternList.namesBound);
+  const auto rows = remote::patternRowsFromNames(frame.bytes().data(), frame.size(), policy_.patternNamesBound);
   if (!rows) return;  // too short for the current number
   fill(*rows);
 }
@@ -166,12 +156,12 @@ void TPatternList::ReceivePatternList(const FrameView& frame, const std::vector<
 }
 
 void TPatternList::fill(const remote::MachinePatternRows& rows) {
-  const remote::PatternTextStyle style = policy_.patternList.texts;
+  const remote::PatternTextStyle style = policy_.patternTextStyle;
   setPanelLine(QString(), false);
   current_ = rows.current;
   if (current_ == 0) {
     // The machine has no current pattern: the list stays.
-    if (policy_.patternList.notFoundInDialog) {
+    if (policy_.patternNotFoundInDialog) {
       lbSelPattern->clear();
       setTextColour(lbSelPattern, Qt::red);
       lbSelPattern->addItem(message(MessageId::SPatternNotFound));
@@ -298,10 +288,10 @@ void TPatternList::selectRowNow(int row) {
   const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
   current_ = entry.number;
   clearList();
-  startTimer(policy_.patternList.selectMilliseconds);
+  startTimer(policy_.patternSelectWaitMilliseconds);
   if (!received_) return;
   sendOperation(1, entry, remote::patternNameBytes(entry));
-  if (policy_.patternList.selectSent) policy_.patternList.selectSent();
+  if (policy_.patternSelectSent) policy_.patternSelectSent();
 }
 
 void TPatternList::runOnSelectedWhenFree(const std::function<void(int row)>& command) {
@@ -338,7 +328,7 @@ void TPatternList::bbtnPatternDeleteClick() {
 void TPatternList::deleteRowNow(int row) {
   const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
   QPointer<TPatternList> self(this);
-  if (policy_.patternList.refuseDeleteOfCurrent && entry.number == current_) {
+  if (policy_.refuseDeleteOfCurrentPattern && entry.number == current_) {
     //% "Can not delete to Select Pattern."
     ShowInformation(this, translatedText(QT_TRID_NOOP("TPatternList.SSelectDelete"), "Can not delete to Select Pattern."));
     if (self) setCommandsEnabled(true);
@@ -347,7 +337,7 @@ void TPatternList::deleteRowNow(int row) {
   const int answer = AskYesNo(this, message(MessageId::STitleInformation), message(MessageId::SSure));
   if (!self) return;
   if (answer == mrYes) {
-    if (policy_.patternList.refuseDeleteOfCurrent) {
+    if (policy_.refuseDeleteOfCurrentPattern) {
       // The entry goes at once; the machine's next list shows what it really holds.
       patterns_.erase(patterns_.begin() + row);
       setCommandsEnabled(true);
@@ -382,7 +372,7 @@ void TPatternList::renameRowNow(int row) {
     const auto at = static_cast<std::size_t>(row);
     if (at < patterns_.size() && patterns_[at].number == chosen.number) patterns_[at].name = newName;
     sendOperation(3, chosen, newName);
-    if (policy_.patternList.refuseDeleteOfCurrent) setCommandsEnabled(true);
+    if (policy_.refuseDeleteOfCurrentPattern) setCommandsEnabled(true);
     return;
   }
   backToCurrentRow();

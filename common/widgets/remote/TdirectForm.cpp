@@ -29,12 +29,6 @@ QPushButton* formButton(QWidget* parent, const char* name, const QString& text, 
   return button;
 }
 
-std::unique_ptr<WaitTimer> dialogTimer(std::unique_ptr<WaitTimer> given, const StateWait::TimerFactory& factory) {
-  if (given) return given;
-  if (factory) return factory();
-  return std::make_unique<QtWaitTimer>();
-}
-
 QLineEdit* numberEdit(QWidget* parent, const char* name, int digits, const QString& hint) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
@@ -48,8 +42,8 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int digits, const QStri
 TdirectForm::TdirectForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> tmDirect,
                          std::unique_ptr<WaitTimer> tmDirectWait, RemoteDialogPolicy policy)
     : QDialog(owner), session_(session), policy_(std::move(policy)),
-      tmDirect_(dialogTimer(std::move(tmDirect), policy_.timers)),
-      tmDirectWait_(dialogTimer(std::move(tmDirectWait), policy_.timers)) {
+      tmDirect_(tmDirect ? std::move(tmDirect) : policy_.makeTimer()),
+      tmDirectWait_(tmDirectWait ? std::move(tmDirectWait) : policy_.makeTimer()) {
   setObjectName(QStringLiteral("directForm"));
   //% "DIRECT"
   setWindowTitle(translatedText(QT_TRID_NOOP("TdirectForm.Caption"), "DIRECT"));
@@ -123,8 +117,8 @@ TdirectForm::TdirectForm(MachineSession* session, QWidget* owner, std::unique_pt
   connect(btnDirectGo, &QPushButton::clicked, this, &TdirectForm::SendDirectMove);
   connect(btnDirectClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
-  if (policy_.direct.actionOnFocus) btnDirectGo->installEventFilter(this);
-  if (session_ && !policy_.requestSentByOpener) {
+  if (policy_.directActionOnFocus) btnDirectGo->installEventFilter(this);
+  if (session_ && policy_.dialogSendsRequest) {
     session_->registerReplies(this, {RemoteReply::DirectPosition},
                               [this](const FrameView& frame, const std::vector<PatternListEntry>&) { ShowDirectReply(frame); });
   }
@@ -140,7 +134,7 @@ TdirectForm::~TdirectForm() {
 void TdirectForm::FormCreate() {
   chooseMethod(1);
   lblDirectSth->setEnabled(false);  // until the machine has answered
-  if (session_ && !policy_.requestSentByOpener) session_->send(remote::buildRequest(remote::Request::DirectPosition));
+  if (session_ && policy_.dialogSendsRequest) session_->send(remote::buildRequest(remote::Request::DirectPosition));
   tmDirect_->start(std::chrono::milliseconds(NoReplyMilliseconds), [this] { tmDirectTimer(); });
   // Until the machine answers, a move goes to stitch 0 or colour change 1.
   stitch_ = 0;

@@ -68,7 +68,7 @@ void TpositionForm::sendCommand(remote::FramePosition command) {
     if (!ready) return done(QDialog::Rejected);
     confirmAndSend(command);
     // Return and Repair end the dialog whatever the answer; Entry keeps it.
-    if (self && policy_.position.closeAfterReturn && command != remote::FramePosition::Entry) done(QDialog::Rejected);
+    if (self && policy_.positionClosesAfterReturn && command != remote::FramePosition::Entry) done(QDialog::Rejected);
     return;
   }
   if (checking_ || !session_) return;

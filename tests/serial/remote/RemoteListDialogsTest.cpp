@@ -22,7 +22,7 @@
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
 #include "common/widgets/remote/TfrmRenameInput.h"
-#include "serial/remote/RemoteListWindows.h"
+#include "serial/remote/ListDialogWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"

@@ -1,4 +1,4 @@
-#include "lan/remote/RemoteDialogSupport.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>

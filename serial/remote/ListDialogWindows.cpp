@@ -1,10 +1,12 @@
-#include "serial/remote/RemoteListWindows.h"
+#include "serial/remote/ListDialogWindows.h"
 
 #include <QPointer>
 
 #include "common/services/MachineSession.h"
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
+#include "serial/remote/RemoteDialogWindows.h"
+#include "serial/remote/SerialRemoteDialogPolicy.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
 namespace {
@@ -42,40 +44,25 @@ TfrmRemoteMain::OpenedWindow openDirect(TfrmRemoteMain& panel) {
 
 }  // namespace
 
-RemoteDialogPolicy serialRemoteDialogPolicy(TfrmRemoteMain& panel) {
-  QPointer<TfrmRemoteMain> owner(&panel);
-  RemoteDialogPolicy policy;
-  policy.send = [owner](ByteView frame) { return owner && owner->SendToMachine(frame); };
-  policy.checkReady = [owner] { return owner && owner->CheckMachineReady(); };
-  policy.requestSentByOpener = true;
-  policy.closeWithoutReply = true;
-  policy.resetReceiveState = [owner] {
-    if (owner) owner->ResetReceiveState();
-  };
-  policy.timers = panel.dialogTimers();
-  policy.position.closeAfterReturn = true;
-  return policy;
-}
-
 RemoteDialogPolicy serialPatternListPolicy(TfrmRemoteMain& panel) {
-  RemoteDialogPolicy policy = serialRemoteDialogPolicy(panel);
-  policy.patternList.replyMilliseconds = PatternListReplyMilliseconds;
-  policy.patternList.selectMilliseconds = PatternSelectMilliseconds;
-  policy.patternList.texts = remote::PatternTextStyle::Serial;
-  policy.patternList.namesBound = remote::NamesBound::Payload;
+  RemoteDialogPolicy policy = SerialRemoteDialogPolicy(panel);
+  policy.patternListNoReplyMilliseconds = PatternListReplyMilliseconds;
+  policy.patternSelectWaitMilliseconds = PatternSelectMilliseconds;
+  policy.patternTextStyle = remote::PatternTextStyle::Serial;
+  policy.patternNamesBound = remote::NamesBound::Payload;
   // The panel says "Pattern is not found." and writes the current pattern's line itself.
-  policy.patternList.notFoundInDialog = false;
-  policy.patternList.refuseDeleteOfCurrent = true;
+  policy.patternNotFoundInDialog = false;
+  policy.refuseDeleteOfCurrentPattern = true;
   QPointer<TfrmRemoteMain> owner(&panel);
-  policy.patternList.resumeReceivePoll = [owner] {
+  policy.resumeReceivePoll = [owner] {
     if (owner) owner->ResumeReceivePoll();
   };
   return policy;
 }
 
 RemoteDialogPolicy serialDirectPolicy(TfrmRemoteMain& panel) {
-  RemoteDialogPolicy policy = serialRemoteDialogPolicy(panel);
-  policy.direct.actionOnFocus = true;
+  RemoteDialogPolicy policy = SerialRemoteDialogPolicy(panel);
+  policy.directActionOnFocus = true;
   return policy;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The pattern list, direct move and auto origin windows of zorvolink's remote panel: the
+// shared dialogs with zorvolink's policy (SerialRemoteDialogPolicy and these dialogs' rules),
+// given to the panel's openers by InstallListWindows (RemoteDialogWindows.h).
+
+#include "common/widgets/remote/RemoteDialogPolicy.h"
+
+class TfrmRemoteMain;
+
+// The policies of the pattern list and of the direct move: zorvolink's policy with their
+// waits, texts and rules.
+RemoteDialogPolicy serialPatternListPolicy(TfrmRemoteMain& panel);
+RemoteDialogPolicy serialDirectPolicy(TfrmRemoteMain& panel);
+
+// The installer, InstallListWindows, is declared with the others in RemoteDialogWindows.h.

@@ -1,0 +1,3 @@
+#include "serial/remote/RemoteDialogWindows.h"
+
+void InstallNeedleWindows(TfrmRemoteMain& /*panel*/) {}
