@@ -3,9 +3,9 @@
 #include <QAction>
 
 #include "common/services/StateWait.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 #include "lan/remote/TRemoteRepeatForm.h"
 #include "lan/remote/TfrmRemoteMain.h"
-#include "lan/remote/TfrmRemoteOrg.h"
 #include "lan/remote/ToffsetForm.h"
 #include "lan/remote/TremoteAdjustForm.h"
 

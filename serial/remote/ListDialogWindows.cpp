@@ -5,6 +5,7 @@
 #include "common/services/MachineSession.h"
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 #include "serial/remote/RemoteDialogWindows.h"
 #include "serial/remote/SerialRemoteDialogPolicy.h"
 #include "serial/remote/TfrmRemoteMain.h"
@@ -14,6 +15,7 @@ namespace {
 // zorvolink's waits of these windows.
 constexpr int PatternListReplyMilliseconds = 2000;
 constexpr int PatternSelectMilliseconds = 800;
+constexpr int OriginSetWaitMilliseconds = 500;
 
 TfrmRemoteMain::OpenedWindow openPatternList(TfrmRemoteMain& panel) {
   QPointer<TfrmRemoteMain> owner(&panel);
@@ -42,6 +44,11 @@ TfrmRemoteMain::OpenedWindow openDirect(TfrmRemoteMain& panel) {
           }};
 }
 
+TfrmRemoteMain::OpenedWindow openOrigin(TfrmRemoteMain& panel) {
+  auto* dialog = new TfrmRemoteOrg(panel.session(), &panel, nullptr, serialOriginPolicy(panel));
+  return {dialog, dialog->replyHandler()};
+}
+
 }  // namespace
 
 RemoteDialogPolicy serialPatternListPolicy(TfrmRemoteMain& panel) {
@@ -66,7 +73,15 @@ RemoteDialogPolicy serialDirectPolicy(TfrmRemoteMain& panel) {
   return policy;
 }
 
+RemoteDialogPolicy serialOriginPolicy(TfrmRemoteMain& panel) {
+  RemoteDialogPolicy policy = SerialRemoteDialogPolicy(panel);
+  policy.originNoChoiceSendsZero = true;
+  policy.originSendWaitMilliseconds = OriginSetWaitMilliseconds;
+  return policy;
+}
+
 void InstallListWindows(TfrmRemoteMain& panel) {
   panel.setWindowFactory(RemoteOpener::PatternList, openPatternList);
   panel.setWindowFactory(RemoteOpener::Direct, openDirect);
+  panel.setWindowFactory(RemoteOpener::OriginSet, openOrigin);
 }

@@ -7,9 +7,10 @@
 
 class TfrmRemoteMain;
 
-// The policies of the pattern list and of the direct move: zorvolink's policy with their
+// The policies of the pattern list, the direct move and auto origin: zorvolink's policy with their
 // waits, texts and rules.
 RemoteDialogPolicy serialPatternListPolicy(TfrmRemoteMain& panel);
 RemoteDialogPolicy serialDirectPolicy(TfrmRemoteMain& panel);
+RemoteDialogPolicy serialOriginPolicy(TfrmRemoteMain& panel);
 
 // The installer, InstallListWindows, is declared with the others in RemoteDialogWindows.h.

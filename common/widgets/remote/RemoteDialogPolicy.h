@@ -89,6 +89,8 @@ struct RemoteDialogPolicy {
   // Set of auto origin with neither item chosen sends the code 0 (zorvolink); otherwise the
   // LAN program's rule (anything but "  ON" is off).
   bool originNoChoiceSendsZero = false;
+  // After a Set of auto origin, Set comes back after this long (0: Set stays usable).
+  int originSendWaitMilliseconds = 0;
 
   // One of the dialog's timers, from the factory or a real one.
   std::unique_ptr<WaitTimer> makeTimer() const {

@@ -5,9 +5,9 @@
 
 #include "common/widgets/params/AdjustControls.h"
 #include "common/widgets/params/RepeatControls.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 #include "lan/remote/RemoteSettingOpeners.h"
 #include "lan/remote/TRemoteRepeatForm.h"
-#include "lan/remote/TfrmRemoteOrg.h"
 #include "lan/remote/ToffsetForm.h"
 #include "lan/remote/TremoteAdjustForm.h"
 #include "tests/lan/wiring/RemotePanelFixture.h"

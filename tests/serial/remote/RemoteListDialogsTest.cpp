@@ -26,45 +26,16 @@
 #include "serial/remote/TfrmRemoteMain.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
+#include "tests/serial/remote/ListDialogFixture.h"
 #include "tests/support/FormTestSupport.h"
 
 namespace {
 
+using listtest::SerialListDialogs;
 using linktest::FakeTimers;
 using namespace std::chrono_literals;
 using serialtest::machineFrame;
 
-// Boxes recorded with their captions; questions answered from `answers` (Cancel / No when
-// none is left).
-class Boxes final : public MessageBoxKind {
- public:
-  Boxes() { useMessageBoxKind(this); }
-  ~Boxes() override { useMessageBoxKind(nullptr); }
-  void showOk(QWidget*, Icon, const QString& caption, const QString& text) override {
-    shown.push_back(caption + QLatin1Char('|') + text);
-  }
-  QDialog* openOk(QWidget*, Icon, const QString& caption, const QString& text) override {
-    shown.push_back(caption + QLatin1Char('|') + text);
-    auto* box = new QDialog;
-    box->deleteLater();
-    return box;
-  }
-  int askOkCancel(QWidget*, const QString& text) override { return ask(text, mrCancel); }
-  int askYesNo(QWidget*, const QString&, const QString& text) override { return ask(text, mrNo); }
-
-  std::deque<int> answers;
-  std::vector<QString> shown;
-  std::vector<QString> asked;
-
- private:
-  int ask(const QString& text, int otherwise) {
-    asked.push_back(text);
-    if (answers.empty()) return otherwise;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
 
 // A names frame M "PPN": current number (byte 9), then 16-byte rows (number, 0, 8 name bytes,
 // 0 0, 24-bit stitches, 0), then the row numbered 0.
@@ -122,49 +93,6 @@ int selectedRow(const TPatternList& list) {
 
 void pick(TPatternList& list, int row) { list.lvPatternList->setCurrentItem(list.lvPatternList->topLevelItem(row)); }
 
-class SerialListDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RemotePanelSetup setup;
-    setup.timers = timers.factory();
-    setup.checkMachineReady = [this] {
-      ++checks;
-      return ready;
-    };
-    setup.resetReceiveState = [this] { ++resets; };
-    setup.resumeReceivePoll = [this] { ++pollResumed; };
-    panel = std::make_unique<TfrmRemoteMain>(std::move(setup));
-    firstDialogTimer = timers.made.size();
-  }
-
-  // The policy's sends recorded instead of going to a link.
-  template <typename Policy>
-  RemoteDialogPolicy recorded(Policy policy) {
-    policy.send = [this](ByteView frame) {
-      sent.emplace_back(frame.begin(), frame.end());
-      return true;
-    };
-    return policy;
-  }
-
-  std::unique_ptr<TPatternList> makeList() {
-    auto list = std::make_unique<TPatternList>(nullptr, panel.get(), recorded(serialPatternListPolicy(*panel)));
-    list->show();
-    return list;
-  }
-
-  FakeTimers::Timer& dialogTimer(std::size_t index) { return timers[firstDialogTimer + index]; }
-
-  FakeTimers timers;
-  std::size_t firstDialogTimer = 0;
-  std::unique_ptr<TfrmRemoteMain> panel;
-  Boxes boxes;
-  bool ready = true;
-  int checks = 0;
-  int resets = 0;
-  int pollResumed = 0;
-  std::vector<Bytes> sent;
-};
 
 const std::vector<NameRow> threePatterns{{3, "ALPHA   ", 300}, {5, "BETA    ", 10000}, {9, "GAMMA   ", 900}};
 

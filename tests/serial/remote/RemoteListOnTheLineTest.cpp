@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -16,6 +17,7 @@
 
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 #include "serial/app/RemotePanelHost.h"
 #include "serial/app/TMainForm.h"
 #include "serial/link/SerialLink.h"
@@ -234,6 +236,49 @@ TEST_F(ListWindowsOnTheLine, DirectMoveOnABusyMachineClosesWithoutSending) {
   EXPECT_TRUE(closed);
   EXPECT_TRUE(boxes.asked.empty());
   EXPECT_TRUE(framesOf(machine.received(), "FD").empty());
+}
+
+TEST_F(ListWindowsOnTheLine, AutoOriginShownAndSwitchedOff) {
+  machine.profile().autoOrigin = true;
+  ASSERT_TRUE(withDialog<TfrmRemoteOrg>(RemoteOpener::OriginSet, [&](TfrmRemoteMain&, TfrmRemoteOrg& origin,
+                                                                     std::size_t timer) {
+    EXPECT_EQ(timers[timer].interval, 900ms);
+    ASSERT_TRUE(linktest::waitFor([&] { return origin.btnRemoteOrgReturn->isEnabled(); }));
+    EXPECT_EQ(received("ROG"), 1u);
+    EXPECT_TRUE(origin.rbOn->isChecked());
+    origin.rbOff->click();
+    origin.btnRemoteOrgReturn->click();
+    ASSERT_TRUE(linktest::waitFor([&] { return framesOf(machine.received(), QByteArray("PO\xFF", 3)).size() == 1; }));
+    EXPECT_EQ(framesOf(machine.received(), QByteArray("PO\xFF", 3))[0],
+              hexFrame("55 3C 55 4D 07 00 50 4F FF 2F 72 0D 00"));
+    EXPECT_FALSE(machine.profile().autoOrigin);
+  }));
+}
+
+TEST_F(ListWindowsOnTheLine, AutoOriginWithoutReplyCloses) {
+  machine.leaveUnanswered("ROG");
+  bool closed = false;
+  ASSERT_TRUE(withDialog<TfrmRemoteOrg>(RemoteOpener::OriginSet, [&](TfrmRemoteMain&, TfrmRemoteOrg& origin,
+                                                                     std::size_t timer) {
+    timers[timer].fire();
+    closed = !origin.isVisible();
+  }));
+  EXPECT_TRUE(closed);
+  ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
+  EXPECT_EQ(boxes.shown.back(), QStringLiteral("It could not get data.Please try again."));
+}
+
+TEST_F(ListWindowsOnTheLine, AutoOriginOnABusyMachineClosesWithoutSending) {
+  bool closed = false;
+  ASSERT_TRUE(withDialog<TfrmRemoteOrg>(RemoteOpener::OriginSet, [&](TfrmRemoteMain&, TfrmRemoteOrg& origin,
+                                                                     std::size_t) {
+    ASSERT_TRUE(linktest::waitFor([&] { return origin.btnRemoteOrgReturn->isEnabled(); }));
+    machine.setStateReply("DSM", 0);
+    origin.btnRemoteOrgReturn->click();
+    closed = !origin.isVisible();
+  }));
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(framesOf(machine.received(), QByteArray("PO\xFF", 3)).empty());
 }
 
 }  // namespace
