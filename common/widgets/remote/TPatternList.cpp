@@ -17,6 +17,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteReadyCheck.h"
 #include "common/widgets/remote/TfrmRenameInput.h"
 
 namespace {
@@ -235,13 +236,7 @@ void TPatternList::sendOperation(int operation, const PatternListEntry& entry, c
   QApplication::restoreOverrideCursor();
 }
 
-bool TPatternList::readyOrClose() {
-  QPointer<TPatternList> self(this);
-  const bool ready = policy_.checkReady();
-  if (!self) return false;
-  if (!ready) done(QDialog::Rejected);
-  return ready;
-}
+bool TPatternList::readyOrClose() { return ReadyForCommand(*this, policy_, commandRunning_); }
 
 void TPatternList::backToCurrentRow() {
   selectRow(selectedAfterReply_);

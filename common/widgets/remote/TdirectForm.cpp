@@ -16,6 +16,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteReadyCheck.h"
 
 namespace {
 
@@ -195,14 +196,8 @@ bool TdirectForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TdirectForm::SendDirectMove() {
   if (policy_.checkReady) {
-    if (checking_) return;
-    checking_ = true;
+    if (!ReadyForCommand(*this, policy_, checking_)) return;
     QPointer<TdirectForm> self(this);
-    const bool ready = policy_.checkReady();
-    if (!self) return;
-    checking_ = false;
-    // The refusal has shown its box.
-    if (!ready) return done(QDialog::Rejected);
     checking_ = true;
     const int answer = AskOkCancel(this, message(MessageId::SAtentionMove));
     if (!self) return;

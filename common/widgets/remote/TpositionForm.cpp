@@ -9,6 +9,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteReadyCheck.h"
 
 namespace {
 
@@ -58,14 +59,8 @@ TpositionForm::TpositionForm(MachineSession* session, QWidget* owner, RemoteDial
 
 void TpositionForm::sendCommand(remote::FramePosition command) {
   if (policy_.checkReady) {
-    if (checking_) return;
-    checking_ = true;
+    if (!ReadyForCommand(*this, policy_, checking_)) return;
     QPointer<TpositionForm> self(this);
-    const bool ready = policy_.checkReady();
-    if (!self) return;
-    checking_ = false;
-    // The refusal has shown its box.
-    if (!ready) return done(QDialog::Rejected);
     confirmAndSend(command);
     // Return and Repair end the dialog whatever the answer; Entry keeps it.
     if (self && policy_.positionClosesAfterReturn && command != remote::FramePosition::Entry) done(QDialog::Rejected);

@@ -5,57 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QString>
-
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "common/core/Bytes.h"
-#include "common/widgets/FormSupport.h"
-#include "common/widgets/MessageBoxes.h"
 #include "common/widgets/remote/RemoteDialogPolicy.h"
 #include "common/widgets/remote/TPatternList.h"
 #include "serial/remote/ListDialogWindows.h"
 #include "serial/remote/TfrmRemoteMain.h"
+#include "tests/lan/remote/RemoteTestSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
 
 namespace listtest {
 
 using linktest::FakeTimers;
-
-// Boxes recorded with their captions; questions answered from `answers` (Cancel / No when
-// none is left).
-class Boxes final : public MessageBoxKind {
- public:
-  Boxes() { useMessageBoxKind(this); }
-  ~Boxes() override { useMessageBoxKind(nullptr); }
-  void showOk(QWidget*, Icon, const QString& caption, const QString& text) override {
-    shown.push_back(caption + QLatin1Char('|') + text);
-  }
-  QDialog* openOk(QWidget*, Icon, const QString& caption, const QString& text) override {
-    shown.push_back(caption + QLatin1Char('|') + text);
-    auto* box = new QDialog;
-    box->deleteLater();
-    return box;
-  }
-  int askOkCancel(QWidget*, const QString& text) override { return ask(text, mrCancel); }
-  int askYesNo(QWidget*, const QString&, const QString& text) override { return ask(text, mrNo); }
-
-  std::deque<int> answers;
-  std::vector<QString> shown;
-  std::vector<QString> asked;
-
- private:
-  int ask(const QString& text, int otherwise) {
-    asked.push_back(text);
-    if (answers.empty()) return otherwise;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
 
 class SerialListDialogs : public ::testing::Test {
  protected:
@@ -93,7 +56,7 @@ class SerialListDialogs : public ::testing::Test {
   FakeTimers timers;
   std::size_t firstDialogTimer = 0;
   std::unique_ptr<TfrmRemoteMain> panel;
-  Boxes boxes;
+  remotetest::AnsweringBoxes boxes;
   bool ready = true;
   int checks = 0;
   int resets = 0;

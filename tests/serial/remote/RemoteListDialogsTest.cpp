@@ -212,7 +212,8 @@ TEST_F(SerialListDialogs, DeleteRefusesTheCurrentPatternAndAsksForAnother) {
   list->bbtnPatternDeleteClick();
   EXPECT_TRUE(sent.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0], QStringLiteral("INFORMATION|Can not delete to Select Pattern."));
+  EXPECT_EQ(boxes.captions[0], QStringLiteral("INFORMATION"));
+  EXPECT_EQ(boxes.shown[0], QStringLiteral("Can not delete to Select Pattern."));
   EXPECT_TRUE(list->bbtnPatternDelete->isEnabled());
 
   pick(*list, 0);
@@ -296,7 +297,8 @@ TEST_F(SerialListDialogs, NoListInTwoSecondsClosesWithTheErrorBox) {
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(pollResumed, 1) << "the main window's receive poll is on again";
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
-  EXPECT_EQ(boxes.shown[0], QStringLiteral("ERROR|It could not get data.Please try again."));
+  EXPECT_EQ(boxes.captions[0], QStringLiteral("ERROR"));
+  EXPECT_EQ(boxes.shown[0], QStringLiteral("It could not get data.Please try again."));
 }
 
 // ---- direct move --------------------------------------------------------------------------
@@ -427,7 +429,8 @@ TEST_F(SerialDirectDialog, RefusedCheckClosesAndNoReplyClosesWithTheErrorBox) {
   EXPECT_FALSE(direct->isVisible());
   EXPECT_EQ(resets, 1);
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
-  EXPECT_EQ(boxes.shown[0], QStringLiteral("ERROR|It could not get data.Please try again."));
+  EXPECT_EQ(boxes.captions[0], QStringLiteral("ERROR"));
+  EXPECT_EQ(boxes.shown[0], QStringLiteral("It could not get data.Please try again."));
 }
 
 }  // namespace

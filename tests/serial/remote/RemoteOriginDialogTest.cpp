@@ -105,7 +105,8 @@ TEST_F(SerialOriginDialog, ReplyAfterTheWaitFiredIsDropped) {
   origin->replyHandler()(FrameView(frame), {});
   EXPECT_FALSE(origin->rbOn->isChecked());
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
-  EXPECT_EQ(boxes.shown[0], QStringLiteral("ERROR|It could not get data.Please try again."));
+  EXPECT_EQ(boxes.captions[0], QStringLiteral("ERROR"));
+  EXPECT_EQ(boxes.shown[0], QStringLiteral("It could not get data.Please try again."));
 }
 
 }  // namespace
