@@ -80,8 +80,16 @@ RemoteDialogPolicy serialOriginPolicy(TfrmRemoteMain& panel) {
   return policy;
 }
 
+RemoteDialogPolicy serialPositionPolicy(TfrmRemoteMain& panel) {
+  RemoteDialogPolicy policy = SerialRemoteDialogPolicy(panel);
+  policy.positionClosesAfterReturn = true;
+  return policy;
+}
+
 void InstallListWindows(TfrmRemoteMain& panel) {
   panel.setWindowFactory(RemoteOpener::PatternList, openPatternList);
   panel.setWindowFactory(RemoteOpener::Direct, openDirect);
   panel.setWindowFactory(RemoteOpener::OriginSet, openOrigin);
+  // The position dialog (TpositionForm, serialPositionPolicy) gets no window: every profile
+  // keeps "&Locate" disabled.
 }

@@ -12,5 +12,7 @@ class TfrmRemoteMain;
 RemoteDialogPolicy serialPatternListPolicy(TfrmRemoteMain& panel);
 RemoteDialogPolicy serialDirectPolicy(TfrmRemoteMain& panel);
 RemoteDialogPolicy serialOriginPolicy(TfrmRemoteMain& panel);
+// The frame position dialog's policy: "Return" and "Repair" close it. No opener shows it.
+RemoteDialogPolicy serialPositionPolicy(TfrmRemoteMain& panel);
 
 // The installer, InstallListWindows, is declared with the others in RemoteDialogWindows.h.

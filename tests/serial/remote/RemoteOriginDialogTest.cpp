@@ -1,4 +1,4 @@
-// zorvolink's auto origin dialog on its own: the shared dialog with zorvolink's policy, the
+// zorvolink's auto origin and frame position dialogs on their own, with zorvolink's policy: the
 // reply's byte 10, the Set frame from its table, the waits fired by the test.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "common/protocol/FrameView.h"
 #include "common/widgets/remote/TfrmRemoteOrg.h"
+#include "common/widgets/remote/TpositionForm.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/remote/ListDialogFixture.h"
 #include "tests/support/FormTestSupport.h"
@@ -107,6 +108,45 @@ TEST_F(SerialOriginDialog, ReplyAfterTheWaitFiredIsDropped) {
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
   EXPECT_EQ(boxes.captions[0], QStringLiteral("ERROR"));
   EXPECT_EQ(boxes.shown[0], QStringLiteral("It could not get data.Please try again."));
+}
+
+}  // namespace
+
+namespace {
+
+// The frame position dialog is built but no opener shows it; its rules are zorvolink's.
+class SerialPositionDialog : public listtest::SerialListDialogs {};
+
+TEST_F(SerialPositionDialog, ReturnAndRepairCloseEntryStaysAndCancelSendsNothing) {
+  struct Case {
+    const char* button;
+    std::uint8_t letter;
+    bool staysOpen;
+  };
+  for (const Case c : {Case{"Entry", 'E', true}, Case{"Return", 'P', false}, Case{"Repair", 'R', false}}) {
+    SCOPED_TRACE(c.button);
+    for (const int answer : {mrCancel, mrOk}) {
+      sent.clear();
+      TpositionForm position(nullptr, panel.get(), recorded(serialPositionPolicy(*panel)));
+      position.show();
+      EXPECT_EQ(position.windowTitle(), QStringLiteral("LOCATE"));
+      QPushButton* button = nullptr;
+      for (QPushButton* b : position.findChildren<QPushButton*>())
+        if (b->text() == QLatin1String(c.button)) button = b;
+      ASSERT_NE(button, nullptr);
+      boxes.answers = {answer};
+      button->click();
+      EXPECT_EQ(position.isVisible(), c.staysOpen);
+      if (answer == mrCancel) {
+        EXPECT_TRUE(sent.empty());
+      } else {
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], (Bytes{0, 0, 0, 0, 0, 0, 'U', '<', 'U', 'M', 6, 0, 'F', 'F', c.letter, '/', 0x0D, 0x00}));
+      }
+    }
+  }
+  EXPECT_EQ(boxes.asked.size(), 6u);
+  EXPECT_EQ(boxes.asked[0], QStringLiteral("Attention! Frame will move."));
 }
 
 }  // namespace
