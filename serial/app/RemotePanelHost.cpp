@@ -1,6 +1,7 @@
 #include "serial/app/RemotePanelHost.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include "common/core/SerialSettings.h"
 #include "common/services/MachineSession.h"
@@ -49,6 +50,9 @@ void RunRemotePanel(TMainForm& main) {
       owner->connection().ResetReceiveState();
     else
       owner->connection().ResetUsbReceiveState();
+  };
+  setup.resumeReceivePoll = [owner] {
+    if (owner && !owner->tmCommReceive->isActive()) owner->tmCommReceive->start();
   };
   // A refused send: the serial port not ready is a time-out, the USB link down "not ready".
   setup.sendRefusalText = [owner] {

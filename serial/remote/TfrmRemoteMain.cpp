@@ -359,6 +359,10 @@ bool TfrmRemoteMain::SendToMachine(ByteView frame) {
   return session_->send(frame);
 }
 
+void TfrmRemoteMain::ResumeReceivePoll() {
+  if (setup_.resumeReceivePoll) setup_.resumeReceivePoll();
+}
+
 bool TfrmRemoteMain::CheckMachineReady() {
   // While the check waits, the event loop runs: the panel takes no command then, so no
   // second check starts inside the first.

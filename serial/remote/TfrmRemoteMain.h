@@ -52,6 +52,8 @@ struct RemotePanelSetup {
   std::function<void()> releaseLinkLock;
   // The refusal text of a send the link refused (the display poll stops with it).
   std::function<QString()> sendRefusalText;
+  // Switches the main window's receive poll back on when it is off.
+  std::function<void()> resumeReceivePoll;
   // The highest needle number.
   int needleCount = 15;
   // The panel's timers (the show pause, tmRemoteMain, tmDisplay); none: real ones.
@@ -115,6 +117,9 @@ class TfrmRemoteMain : public QDialog {
   }
   // The factory of the panel's timers, which its dialogs use too; none: real ones.
   const StateWait::TimerFactory& timerFactory() const { return setup_.timers; }
+  // Switches the main window's receive poll back on when it is off (the pattern list's reply
+  // did not come).
+  void ResumeReceivePoll();
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);

@@ -48,6 +48,10 @@ class SerialMachine : public QObject {
   void streamPatternInfo(int perSecond, int count);
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
+  // Requests with these letters (e.g. "RD" 0xFF) go unanswered, as by a machine that is busy.
+  void leaveUnanswered(const QByteArray& letters) { unanswered_.append(letters); }
+  // "RD" is answered with the one names frame M "PPN" (true) instead of M "PPM" pages.
+  void setPatternNames(bool names) { patternNames_ = names; }
   // An 'E' frame with this code once this many bytes have been received (negative: never).
   void setErrorAfterBytes(qint64 bytes, std::uint8_t code) {
     errorAfter_ = bytes;
@@ -102,6 +106,9 @@ class SerialMachine : public QObject {
   void answer(const QByteArray& frame);
   Bytes page(int number) const;
   void answerCommand(const FrameView& view);
+  // The pattern list's commands (M "PPP"), the direct move (M "FD") and auto origin (M "PO")
+  // change what the machine answers next.
+  void takeListSettings(const QByteArray& frame);
   void streamTick();
 
   QSerialPort port_;
@@ -117,6 +124,8 @@ class SerialMachine : public QObject {
   int streamCount_ = 0;
   int streamSent_ = 0;
   int pages_ = 1;
+  bool patternNames_ = false;
+  QList<QByteArray> unanswered_;
   bool optionsAnswered_ = true;
   bool settingsAnswered_ = true;
   bool needleRequestsAnswered_ = true;

@@ -111,6 +111,9 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
       ok = false;
     }
   }
+  if (parser.isSet("auto-origin")) profile.autoOrigin = parser.value("auto-origin") != QLatin1String("off");
+  profile.directStitch = intOption(parser, "direct-stitch", 0, ok);
+  profile.directChange = static_cast<std::uint16_t>(intOption(parser, "direct-change", 1, ok));
   const int patternCount = intOption(parser, "patterns", 0, ok);
   if (patternCount > 0) {
     profile.patterns.resize(static_cast<std::size_t>(patternCount));
@@ -129,6 +132,7 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   machine.setPages(intOption(parser, "pages", 1, ok));
+  machine.setPatternNames(parser.isSet("pattern-names"));
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
   if (!stateReply) {
@@ -315,6 +319,10 @@ int main(int argc, char** argv) {
       {"pages", "The pattern list goes out in this many M \"PPM\" pages, one per \"RD\" (LAN: without it, \"RD\" "
                 "gets M \"PPN\" and one page).", "count", "1"},
       {"patterns", "This many patterns in the machine's memory.", "count", "0"},
+      {"pattern-names", "Serial: \"RD\" gets the one names frame M \"PPN\" instead of M \"PPM\" pages."},
+      {"auto-origin", "Auto origin as the machine reports it (M \"PO\"): on or off.", "on|off", "on"},
+      {"direct-stitch", "The stitch number the direct move reply (M \"FD\") gives.", "number", "0"},
+      {"direct-change", "The colour-change number the direct move reply gives.", "number", "1"},
       {"error-after", "Serial: send an 'E' frame with CODE once BYTES have been received.", "BYTES:CODE"},
       {"paced", "Serial: read no faster than the baud rate lets bytes arrive (a pseudo-terminal has no rate)."},
       {"stop-reading-after", "Serial: stop reading once this many bytes have arrived (0: never read).", "bytes", "-1"},
