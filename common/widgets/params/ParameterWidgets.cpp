@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "common/formats/ParameterModels.h"
+
 UpDownButtons::UpDownButtons(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), position_(minimum) {
   up = new QToolButton(this);
@@ -74,6 +76,17 @@ void showEditText(QLineEdit* edit, const std::string& text) {
 void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied, bool keepUnfinished) {
   if (keepEmptied && (keepUnfinished ? editHoldsNoValue(edit) : edit->text().isEmpty())) return;
   showEditText(edit, text);
+}
+
+void connectOffsetEdits(QObject* context, QLineEdit* x, QLineEdit* y, OffsetValues& values, std::function<void()> left) {
+  for (const Axis axis : {Axis::X, Axis::Y}) {
+    QLineEdit* edit = axis == Axis::X ? x : y;
+    QObject::connect(edit, &QLineEdit::textChanged, context, [&values, axis, edit](const QString& text) {
+      const EditTextChange change = values.EditOffset(axis, text.toStdString());
+      if (change.text) showEditText(edit, *change.text);
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, context, left);
+  }
 }
 
 QPixmap conversionPicture(int code, int size) {

@@ -5,8 +5,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
+class OffsetValues;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -56,9 +58,13 @@ void showEditText(QLineEdit* edit, const std::string& text);
 // The same, except that with `keepEmptied` an edit the operator emptied stays empty (typing
 // into another edit or leaving one does not fill it again), so OK can answer that data is
 // missing instead of saving a value the operator no longer sees; with `keepUnfinished` too, an
-// edit left holding a lone "." or "-." stays so (the dialogs with OK; a remote dialog shows the
-// value it keeps).
+// edit left holding a lone "." or "-." stays so (the dialogs that answer "No data" then; the LAN
+// program's remote dialogs show the value they keep).
 void showEditValue(QLineEdit* edit, const std::string& text, bool keepEmptied, bool keepUnfinished = false);
+
+// The X and Y edits of an offset over `values`: typing changes the value by the millimetre rule
+// (an edit beyond the range shows the limit), and leaving an edit runs `left`.
+void connectOffsetEdits(QObject* context, QLineEdit* x, QLineEdit* y, OffsetValues& values, std::function<void()> left);
 
 // The letter P as conversion code `code` (0..7) turns and mirrors it, `size` pixels square.
 QPixmap conversionPicture(int code, int size);

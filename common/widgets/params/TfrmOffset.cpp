@@ -21,14 +21,7 @@ TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data, ParameterDialogPo
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmOffset.Caption"), "Offset"));
   edOfsX = makeEdit(this, "edOfsX", 6, 64);
   edOfsY = makeEdit(this, "edOfsY", 6, 64);
-  for (const Axis axis : {Axis::X, Axis::Y}) {
-    QLineEdit* edit = axis == Axis::X ? edOfsX : edOfsY;
-    connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
-      const EditTextChange change = values_.EditOffset(axis, text.toStdString());
-      if (change.text) showEditText(edit, *change.text);
-    });
-    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
-  }
+  connectOffsetEdits(this, edOfsX, edOfsY, values_, [this] { showValues(nullptr, true); });
   //% "Reset"
   btnOffsetReset = makeButton(this, "btnOffsetReset", translatedText(QT_TRID_NOOP("TfrmOffset.btnOffsetReset"), "Reset"));
   //% "Ok"

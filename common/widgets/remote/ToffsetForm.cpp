@@ -32,14 +32,7 @@ ToffsetForm::ToffsetForm(MachineSession* session, QWidget* owner, RemoteDialogPo
   edOfsX->setToolTip(translatedText(QT_TRID_NOOP("ToffsetForm.edOfsX.Hint"), "Input X distance"));
   //% "Input Y distance"
   edOfsY->setToolTip(translatedText(QT_TRID_NOOP("ToffsetForm.edOfsY.Hint"), "Input Y distance"));
-  for (const Axis axis : {Axis::X, Axis::Y}) {
-    QLineEdit* edit = axis == Axis::X ? edOfsX : edOfsY;
-    connect(edit, &QLineEdit::textChanged, this, [this, axis, edit](const QString& text) {
-      const EditTextChange change = values_.EditOffset(axis, text.toStdString());
-      if (change.text) showEditText(edit, *change.text);
-    });
-    connect(edit, &QLineEdit::editingFinished, this, [this] { showValues(nullptr, true); });
-  }
+  connectOffsetEdits(this, edOfsX, edOfsY, values_, [this] { showValues(nullptr, true); });
   //% "Reset"
   btnOffsetReset = makeButton(this, "btnOffsetReset", translatedText(QT_TRID_NOOP("ToffsetForm.btnOffsetReset"), "Reset"));
   //% "Set"

@@ -1,8 +1,8 @@
 #pragma once
 // zorvolink's remote panel through its main window on one end of a socat pair, the simulated
-// machine on the other: the panel runs with its dialogs as the program installs them, every
-// timer of the panel and its dialogs injected, and a dialog is driven from inside its own modal
-// loop once it shows.
+// machine on the other: PanelLine opens the line; RemoteDialogLine runs the panel with its
+// dialogs as the program installs them, every timer of the panel and its dialogs injected, and
+// drives a dialog from inside its own modal loop once it shows.
 
 #include <QByteArray>
 #include <QDialog>
@@ -26,9 +26,13 @@
 
 namespace remotetest {
 
-class RemoteDialogLine : public SerialMainFormFixture {
+// The main window's link on one end of the pair, the simulated machine on the other, remote mode
+// on; the frames the machine received.
+class PanelLine : public SerialMainFormFixture {
  protected:
   // The panel's own timers in the order it makes them; a dialog's come after them.
+  static constexpr std::size_t RemoteMain = 0;
+  static constexpr std::size_t Display = 1;
   static constexpr std::size_t ShowPause = 2;
 
   void SetUp() override {
@@ -39,14 +43,40 @@ class RemoteDialogLine : public SerialMainFormFixture {
     store(QStringLiteral("PORTSETTING/PortNumber"), QStringLiteral("2"));
     ASSERT_TRUE(pair.start());
     ASSERT_FALSE(machine.open(QString::fromStdString((lines / "machine").string()), 38400).has_value());
-    machine.setStateReply("DSN", 0);
+    configureMachine(machine);
     form = makeForm();
     form->tmComWatchTimer();
     ASSERT_TRUE(form->IsPortOpen());
     form->SetRemoteMode(true);
   }
   void TearDown() override { setRemotePanelParts({}); }
+  // What the machine is before the main window opens its link.
+  virtual void configureMachine(SerialMachine&) {}
 
+  // The frames the machine received with these letters (bytes 12 on of what the PC sent).
+  int received(const QByteArray& letters) const {
+    int count = 0;
+    for (const QByteArray& frame : machine.received())
+      if (frame.mid(6, letters.size()) == letters) ++count;
+    return count;
+  }
+  // The last frame received with these letters, from its first 'U'; empty for none.
+  QByteArray lastReceived(const QByteArray& letters) const {
+    for (auto it = machine.received().crbegin(); it != machine.received().crend(); ++it)
+      if (it->mid(6, letters.size()) == letters) return *it;
+    return {};
+  }
+
+  TempFolder lines;
+  linktest::SocatPair pair{lines / "pc", lines / "machine"};
+  SerialMachine machine;
+  std::unique_ptr<TMainForm> form;
+  linktest::FakeTimers timers;
+};
+
+// The panel as the program builds it, with its dialogs, driven from a test.
+class RemoteDialogLine : public PanelLine {
+ protected:
   // Runs the panel in place of its modal loop: the show pause over, the machine's pattern
   // information taken, operate mode on; then `body`.
   void runPanel(std::function<void(TfrmRemoteMain&)> body) {
@@ -86,31 +116,12 @@ class RemoteDialogLine : public SerialMainFormFixture {
     poll->start();
   }
 
-  // The frames the machine received with these letters (bytes 12 on of what the PC sent).
-  int received(const QByteArray& letters) const {
-    int count = 0;
-    for (const QByteArray& frame : machine.received())
-      if (frame.mid(6, letters.size()) == letters) ++count;
-    return count;
-  }
-  // The last frame received with these letters, from its first 'U'; empty for none.
-  QByteArray lastReceived(const QByteArray& letters) const {
-    for (auto it = machine.received().crbegin(); it != machine.received().crend(); ++it)
-      if (it->mid(6, letters.size()) == letters) return *it;
-    return {};
-  }
   // The injected timer last started with this interval.
   linktest::FakeTimers::Timer* startedWith(std::chrono::milliseconds interval) {
     for (auto it = timers.starts.rbegin(); it != timers.starts.rend(); ++it)
       if (it->interval == interval) return it->timer;
     return nullptr;
   }
-
-  TempFolder lines;
-  linktest::SocatPair pair{lines / "pc", lines / "machine"};
-  SerialMachine machine;
-  std::unique_ptr<TMainForm> form;
-  linktest::FakeTimers timers;
 };
 
 }  // namespace remotetest

@@ -27,6 +27,7 @@
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
+#include "tests/serial/remote/RemoteDialogLine.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/SerialMachine.h"
@@ -507,25 +508,13 @@ TEST_F(RemoteJog, ShortRepliesAreDropped) {
 
 // ---- through the main window's link to the simulated machine ----------------------------------------
 
-class RemoteJogOnTheLine : public SerialMainFormFixture {
+class RemoteJogOnTheLine : public remotetest::PanelLine {
  protected:
-  void SetUp() override {
-    SerialMainFormFixture::SetUp();
-    options.connection = nullptr;
-    options.makeConnection = makeMachineConnection;
-    store(QStringLiteral("PORTMAP/COM2"), QString::fromStdString((lines / "pc").string()));
-    store(QStringLiteral("PORTSETTING/PortNumber"), QStringLiteral("2"));
-    ASSERT_TRUE(pair.start());
-    ASSERT_FALSE(machine.open(QString::fromStdString((lines / "machine").string()), 38400).has_value());
-    machine.profile().typeCode = 4;  // 15 needles
-    machine.profile().needle = 14;
-    machine.setStateReply("DSN", 0);
-    form = makeForm();
-    form->tmComWatchTimer();
-    ASSERT_TRUE(form->IsPortOpen());
-    form->SetRemoteMode(true);
+  void configureMachine(SerialMachine& m) override {
+    m.profile().typeCode = 4;  // 15 needles
+    m.profile().needle = 14;
+    m.setStateReply("DSN", 0);
   }
-  void TearDown() override { setRemotePanelParts({}); }
 
   int received(const Bytes& command) const {
     const QByteArray wanted(reinterpret_cast<const char*>(command.data()) + 6, static_cast<qsizetype>(command.size() - 6));
@@ -534,12 +523,6 @@ class RemoteJogOnTheLine : public SerialMainFormFixture {
       if (frame == wanted) ++count;
     return count;
   }
-
-  TempFolder lines;
-  linktest::SocatPair pair{lines / "pc", lines / "machine"};
-  SerialMachine machine;
-  std::unique_ptr<TMainForm> form;
-  linktest::FakeTimers timers;
 };
 
 TEST_F(RemoteJogOnTheLine, NeedleMovesAndDesignTopAgainstTheMachine) {

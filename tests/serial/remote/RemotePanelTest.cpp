@@ -25,6 +25,7 @@
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
+#include "tests/serial/remote/RemoteDialogLine.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
 #include "tools/simulator/SerialMachine.h"
@@ -264,23 +265,8 @@ TEST_F(RemotePanelAlone, OpenersWithoutAWindowStayDisabled) {
 
 // The panel through the main window: its link on a socat pair, the simulated machine on the
 // other end, the dispatcher handing the panel's replies to the session.
-class RemotePanelOnTheLine : public SerialMainFormFixture {
+class RemotePanelOnTheLine : public remotetest::PanelLine {
  protected:
-  void SetUp() override {
-    SerialMainFormFixture::SetUp();
-    options.connection = nullptr;
-    options.makeConnection = makeMachineConnection;
-    store(QStringLiteral("PORTMAP/COM2"), QString::fromStdString((lines / "pc").string()));
-    store(QStringLiteral("PORTSETTING/PortNumber"), QStringLiteral("2"));
-    ASSERT_TRUE(pair.start());
-    ASSERT_FALSE(machine.open(QString::fromStdString((lines / "machine").string()), 38400).has_value());
-    form = makeForm();
-    form->tmComWatchTimer();
-    ASSERT_TRUE(form->IsPortOpen());
-    form->SetRemoteMode(true);
-  }
-  void TearDown() override { setRemotePanelParts({}); }
-
   // Runs the panel with `body` in place of its modal loop.
   void runPanel(std::function<void(TfrmRemoteMain&)> body, std::function<void(TfrmRemoteMain&)> built = {}) {
     RemotePanelParts parts;
@@ -293,19 +279,6 @@ class RemotePanelOnTheLine : public SerialMainFormFixture {
     setRemotePanelParts(std::move(parts));
     RunRemotePanel(*form);
   }
-  // The frames the machine received with these letters (bytes 12-14 of the sent buffer).
-  int received(const QByteArray& letters) const {
-    int count = 0;
-    for (const QByteArray& frame : machine.received())
-      if (frame.mid(6, letters.size()) == letters) ++count;
-    return count;
-  }
-
-  TempFolder lines;
-  linktest::SocatPair pair{lines / "pc", lines / "machine"};
-  SerialMachine machine;
-  std::unique_ptr<TMainForm> form;
-  FakeTimers timers;
 };
 
 TEST_F(RemotePanelOnTheLine, NoPatternInformationBeforeTheFirstTickClosesThePanel) {
