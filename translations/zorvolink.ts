@@ -2099,5 +2099,101 @@
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TRemoteRepeatForm.Caption">
+        <source>Remote Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.Caption">
+        <source>Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lblNeedle">
+        <source>Needle number .Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.spdbtnRemoteNeedleColor.Hint">
+        <source>Show color palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk.Hint">
+        <source>Return needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lbColorChange.Hint">
+        <source>Input needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.rgpSpeedChange">
+        <source>SpeedChange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbStopSet">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleReset">
+        <source>All  Zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.Caption">
+        <source>OFFSET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.Caption">
+        <source>Remote Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustRet">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
