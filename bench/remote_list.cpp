@@ -11,7 +11,7 @@
 
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameView.h"
-#include "lan/remote/TPatternList.h"
+#include "common/widgets/remote/TPatternList.h"
 
 namespace {
 

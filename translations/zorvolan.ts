@@ -2516,5 +2516,9 @@
         <source>Set Boreor</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TPatternList.SSelectDelete">
+        <source>Can not delete to Select Pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

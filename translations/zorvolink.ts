@@ -1931,6 +1931,174 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TPatternList.Caption">
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternSelect">
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternDelete.Hint">
+        <source>Pattern delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternRename">
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternRename.Hint">
+        <source>Pattern rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.btnPatternListClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lvPatternList.ID">
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lvPatternList.Name">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lvPatternList.Stitches">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.SSelectDelete">
+        <source>Can not delete to Select Pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.Caption">
+        <source>DIRECT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.pnlDirectSth">
+        <source>Stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectSth">
+        <source>Stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectSth.Hint">
+        <source>Input stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.pnlDirectChg">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectChg">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectChg.Hint">
+        <source>Input Color change number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod1">
+        <source>Method 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod1.Hint">
+        <source>select method1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod2">
+        <source>Method 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod2.Hint">
+        <source>select method2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnDirectGo">
+        <source>Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnDirectGo.Hint">
+        <source>Frame move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnDirectClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.Caption">
+        <source>Auto origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.rgpRemoteOrg.On">
+        <source>  ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.rgpRemoteOrg.Off">
+        <source>  OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.btnRemoteOrgReturn">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.btnRemoteOrgCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.Caption">
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.Label1">
+        <source>Input new name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.btnOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.Caption">
+        <source>LOCATE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionSet">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionSet.Hint">
+        <source>Registration of start point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPosition">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPosition.Hint">
+        <source>Return to registered position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionRepair">
+        <source>Repair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionRepair.Hint">
+        <source>Return to position on pattern data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TRemoteRepeatForm.Caption">
         <source>Remote Repeat</source>
         <translation type="unfinished"></translation>
@@ -1940,6 +2108,54 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="TRemoteRepeatForm.btnRemoteRepeatReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.Caption">
+        <source>Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lblNeedle">
+        <source>Needle number .Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.spdbtnRemoteNeedleColor.Hint">
+        <source>Show color palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk.Hint">
+        <source>Return needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lbColorChange.Hint">
+        <source>Input needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.rgpSpeedChange">
+        <source>SpeedChange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbStopSet">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleReset">
+        <source>All  Zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleCancel">
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>

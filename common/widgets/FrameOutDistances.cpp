@@ -139,6 +139,17 @@ void FrameOutDistances::clearPresets() {
   for (QLabel* picture : {imgLeft, imgFront, imgRight}) setOpaque(picture, false);
 }
 
+void FrameOutDistances::ShowPresetOf(std::int32_t x, std::int32_t y) {
+  clearPresets();
+  const auto is = [x, y](const char* presetX, const char* presetY) {
+    return millimetreEditChange(presetX).value == x && millimetreEditChange(presetY).value == y;
+  };
+  QRadioButton* chosen = is(LeftX, LeftY) ? rbLeft : is(FrontX, FrontY) ? rbFront : is(RightX, RightY) ? rbRight : nullptr;
+  if (!chosen) return;
+  chosen->setChecked(true);
+  setOpaque(chosen == rbLeft ? imgLeft : chosen == rbFront ? imgFront : imgRight, true);
+}
+
 void FrameOutDistances::choosePreset(QRadioButton* chosen, const char* x, const char* y) {
   clearPresets();
   chosen->setChecked(true);

@@ -32,6 +32,9 @@ class FrameOutDistances : public QWidget {
   // Shows the distances (tenths) through the edits' rule; the presets stay as they are.
   void ShowValues(std::int32_t x, std::int32_t y);
   bool PictureOpaque(const QLabel* picture) const;
+  // The preset whose distances (tenths) these are is checked and its picture opaque; other
+  // distances leave no preset checked. The edits are not touched.
+  void ShowPresetOf(std::int32_t x, std::int32_t y);
 
   QLineEdit* edFrmoutX = nullptr;
   QLineEdit* edFrmoutY = nullptr;

@@ -4,10 +4,10 @@
 
 #include "common/services/StateWait.h"
 #include "common/widgets/remote/TRemoteRepeatForm.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 #include "common/widgets/remote/ToffsetForm.h"
 #include "common/widgets/remote/TremoteAdjustForm.h"
 #include "lan/remote/TfrmRemoteMain.h"
-#include "lan/remote/TfrmRemoteOrg.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QAction>
 
 #include "common/services/QtSettingsStore.h"
-#include "lan/remote/TfrmNdl.h"
+#include "common/widgets/remote/TfrmNdl.h"
+#include "common/widgets/remote/TfrmoutForm.h"
 #include "lan/remote/TfrmRemoteMain.h"
-#include "lan/remote/TfrmoutForm.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <QObject>
 
 #include "common/services/MachineSession.h"
+#include "common/widgets/remote/TPatternList.h"
 #include "lan/link/MachineSessionLink.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/remote/RemoteListDialogs.h"
 #include "lan/remote/RemoteSettingOpeners.h"
-#include "lan/remote/TPatternList.h"
 #include "lan/remote/TfrmRemoteMain.h"
 #include "lan/wiring/RemoteCreateParts.h"
 #include "lan/wiring/RemoteNeedleParts.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include "common/core/SerialSettings.h"
 #include "common/services/MachineSession.h"
@@ -53,6 +54,9 @@ void RunRemotePanel(TMainForm& main) {
     else
       owner->connection().ResetUsbReceiveState();
   };
+  setup.resumeReceivePoll = [owner] {
+    if (owner && !owner->tmCommReceive->isActive()) owner->tmCommReceive->start();
+  };
   // A refused send: the serial port not ready is a time-out, the USB link down "not ready".
   setup.sendRefusalText = [owner] {
     if (!owner) return QString();
@@ -74,6 +78,7 @@ void RunRemotePanel(TMainForm& main) {
     return owner->connection().usesSerialPort() ? owner->CheckDsr() : owner->connection().isPortOpen();
   };
   setup.needleCount = SerialSettings::readNeedleCount(main.linkSettings());
+  setup.settings = &main.linkSettings();
 
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "common/core/SerialSettings.h"
+#include "common/core/Settings.h"
 #include "common/widgets/Messages.h"
 #include "serial/remote/TfrmRemoteMain.h"
 
@@ -40,5 +42,18 @@ RemoteDialogPolicy SerialRemoteDialogPolicy(TfrmRemoteMain& panel) {
   policy.createWideCapLetter = 'Y';
   //% " 4.Thread break back"
   policy.createThreadBreakBackCaption = translatedText(QT_TRID_NOOP("TfrmCreate.cbThreadBreakBack.Link"), " 4.Thread break back");
+
+  // needles, frame-out
+  policy.needleNoReplyMilliseconds = 1000;
+  policy.needleSendWaitMilliseconds = 1300;
+  policy.frameOutNoReplyMilliseconds = 3000;
+  policy.frameOutSendWaitMilliseconds = 1000;
+  if (SettingsStore* settings = panel.settings())
+    policy.borerEnabled = [settings] {
+      return readBool(*settings, SerialSettings::BorerType, SerialSettings::DefaultBorerType);
+    };
+  policy.needleFirstRowAfterReset = false;
+  policy.frameOutReplyShowsPreset = true;
+  policy.frameOutEmptyEditStopsSet = true;
   return policy;
 }

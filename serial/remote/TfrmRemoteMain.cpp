@@ -368,6 +368,10 @@ int TfrmRemoteMain::GetMachineState() const {
   return session_ && session_->link() ? session_->link()->machineState() : NoAnswer;
 }
 
+void TfrmRemoteMain::ResumeReceivePoll() {
+  if (setup_.resumeReceivePoll) setup_.resumeReceivePoll();
+}
+
 bool TfrmRemoteMain::CheckMachineReady() {
   // While the check waits, the event loop runs: the panel takes no command then, so no
   // second check starts inside the first.

@@ -39,6 +39,7 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class SettingsStore;
 
 // What the panel needs of the program around it.
 struct RemotePanelSetup {
@@ -58,10 +59,14 @@ struct RemotePanelSetup {
   // DSR answer); none: up. Its refusal text.
   std::function<bool()> linkUp;
   QString linkCutOffText;
+  // Switches the main window's receive poll back on when it is off.
+  std::function<void()> resumeReceivePoll;
   // The highest needle number.
   int needleCount = 15;
   // The panel's timers (the show pause, tmRemoteMain, tmDisplay); none: real ones.
   StateWait::TimerFactory timers;
+  // The program's settings (needle colours, the borer option); the panel does not own them.
+  SettingsStore* settings = nullptr;
 };
 
 // The values the panel keeps about the machine; all start cleared.
@@ -108,6 +113,8 @@ class TfrmRemoteMain : public QDialog {
   const RemoteMachineValues& values() const { return values_; }
   int GetMachineType() const { return values_.MachineTypeCode; }
   int needleCount() const { return needleCount_; }
+  // The program's settings, which the panel's dialogs use too (none in some tests).
+  SettingsStore* settings() const { return setup_.settings; }
 
   // The ready check with the panel disabled while it runs: true when the command may go on.
   bool CheckMachineReady();
@@ -125,6 +132,9 @@ class TfrmRemoteMain : public QDialog {
   const QString& LinkCutOffText() const { return setup_.linkCutOffText; }
   void ShowSendRefusal(QWidget* owner) const;
   int GetMachineState() const;
+  // Switches the main window's receive poll back on when it is off (the pattern list's reply
+  // did not come).
+  void ResumeReceivePoll();
 
   // Indicators.
   void ShowCapModeIndicators(bool capFrame, bool wideCap);

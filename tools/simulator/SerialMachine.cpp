@@ -154,12 +154,17 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
-  // A setting the PC sends changes what the next request answers.
+  // A setting the PC sends changes what the next request answers (the needle, frame-out,
+  // pattern-list and direct-move settings too).
   if (view.type() == 'M') {
-    if (!takeCreateSetting(frame)) MachineFrames::takeRemoteSetting(frame, profile_);
+    if (view.hasLetters("PPP") || view.hasLetters("FD\xFF")) return takeListSettings(frame);
+    if (takeCreateSetting(frame)) return;
+    if (!MachineFrames::takeRemoteSetting(frame, profile_)) MachineFrames::keepSetting(frame, profile_);
     return;
   }
   if (view.type() != 'R') return;
+  for (const QByteArray& letters : unanswered_)
+    if (view.hasLetters(std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())))) return;
   if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;
     const Bytes reply = MachineFrames::state(stateLetters_);
@@ -173,6 +178,8 @@ void SerialMachine::answer(const QByteArray& frame) {
     sendFrame(MachineFrames::speedReply(profile_.speed));
   } else if (view.hasLetters("RH\xFF")) {
     sendFrame(MachineFrames::stitchCountReply(profile_.progress));
+  } else if (view.hasLetters("RD\xFF") && patternNames_) {
+    sendFrame(MachineFrames::patternNames(profile_));
   } else if (view.hasLetters("RD\xFF")) {
     sendFrame(page(nextPage_));
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
@@ -180,6 +187,8 @@ void SerialMachine::answer(const QByteArray& frame) {
     // a machine that leaves the option request unanswered
   } else if ((view.hasLetters("RAD") || view.hasLetters("RRP") || view.hasLetters("ROF")) && !settingsAnswered_) {
     // a machine that leaves the setting requests unanswered
+  } else if ((view.hasLetters("RND") || view.hasLetters("RFO")) && !needleRequestsAnswered_) {
+    // a machine that leaves the needle and frame-out requests unanswered
   } else if (const auto reply = MachineFrames::remoteReply(frame, profile_)) {
     sendFrame(*reply);
   }
@@ -196,6 +205,15 @@ void SerialMachine::answerCommand(const FrameView& view) {
   } else if (view.hasLetters("DT")) {
     if (view.letter(2) == 'Y' || view.letter(2) == 'N') profile_.designTop = view.letter(2) == 'Y';
     sendFrame(MachineFrames::designTopReply(profile_.designTop));
+  }
+}
+
+void SerialMachine::takeListSettings(const QByteArray& frame) {
+  const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
+  if (view.hasLetters("PPP") || view.hasLetters("FD\xFF")) {
+    MachineFrames::applySetting(profile_, frame);
+  } else if (view.hasLetters("PO\xFF")) {
+    MachineFrames::takeRemoteSetting(frame, profile_);
   }
 }
 

@@ -41,6 +41,9 @@ class SerialMachine : public QObject {
   // The setting requests "RAD", "RRP" and "ROF" are answered (true, the default) or left
   // unanswered.
   void setSettingsAnswered(bool answered) { settingsAnswered_ = answered; }
+  // The needle and frame-out requests ("RND", "RFO") are answered (true, the default) or left
+  // unanswered.
+  void setNeedleRequestsAnswered(bool answered) { needleRequestsAnswered_ = answered; }
   // Whether "RI" 0xFF is answered with the status frame M "PI" (a machine that never answers:
   // false).
   void setAnswersPatternInfo(bool answers) { answersPatternInfo_ = answers; }
@@ -49,6 +52,10 @@ class SerialMachine : public QObject {
   void streamPatternInfo(int perSecond, int count);
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
+  // Requests with these letters (e.g. "RD" 0xFF) go unanswered, as by a machine that is busy.
+  void leaveUnanswered(const QByteArray& letters) { unanswered_.append(letters); }
+  // "RD" is answered with the one names frame M "PPN" (true) instead of M "PPM" pages.
+  void setPatternNames(bool names) { patternNames_ = names; }
   // An 'E' frame with this code once this many bytes have been received (negative: never).
   void setErrorAfterBytes(qint64 bytes, std::uint8_t code) {
     errorAfter_ = bytes;
@@ -107,6 +114,9 @@ class SerialMachine : public QObject {
   Bytes page(int number) const;
   void answerCommand(const FrameView& view);
   bool takeCreateSetting(const QByteArray& frame);
+  // The pattern list's commands (M "PPP"), the direct move (M "FD") and auto origin (M "PO")
+  // change what the machine answers next.
+  void takeListSettings(const QByteArray& frame);
   void streamTick();
 
   QSerialPort port_;
@@ -122,8 +132,11 @@ class SerialMachine : public QObject {
   int streamCount_ = 0;
   int streamSent_ = 0;
   int pages_ = 1;
+  bool patternNames_ = false;
+  QList<QByteArray> unanswered_;
   bool optionsAnswered_ = true;
   bool settingsAnswered_ = true;
+  bool needleRequestsAnswered_ = true;
   int nextPage_ = 0;
   qint64 errorAfter_ = -1;
   std::uint8_t errorCode_ = 0;

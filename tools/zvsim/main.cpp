@@ -92,6 +92,29 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
     profile.patterns.front().name = profile.designName;
     profile.patterns.front().stitches = profile.stitches;
   }
+  if (parser.isSet("colour-changes")) {
+    const QByteArray hex = parser.value("colour-changes").toLatin1();
+    const QByteArray entries = QByteArray::fromHex(hex);
+    if (entries.size() % 2 != 0 || entries.size() > 500 || entries.toHex() != hex.toLower()) {
+      QTextStream(stderr) << "zvsim: --colour-changes needs up to 250 pairs of hex bytes\n";
+      ok = false;
+    } else {
+      profile.colourChanges.assign(entries.begin(), entries.end());
+    }
+  }
+  if (parser.isSet("frame-out")) {
+    bool xOk = false;
+    bool yOk = false;
+    const int x = parser.value("frame-out").section(':', 0, 0).toInt(&xOk);
+    const int y = parser.value("frame-out").section(':', 1, 1).toInt(&yOk);
+    if (!xOk || !yOk || x < -32768 || x > 32767 || y < -32768 || y > 32767) {
+      QTextStream(stderr) << "zvsim: --frame-out needs X:Y in tenths of a millimetre\n";
+      ok = false;
+    } else {
+      profile.frameOutX = static_cast<std::int16_t>(x);
+      profile.frameOutY = static_cast<std::int16_t>(y);
+    }
+  }
   // The settings of the current pattern the remote requests answer with (a Set changes them).
   const std::pair<const char*, std::optional<QString> (*)(MachineProfile&, const QString&)> records[] = {
       {"adjust", SettingRecords::setAdjust}, {"repeat", SettingRecords::setRepeat}, {"offset", SettingRecords::setOffset}};
@@ -102,6 +125,9 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
       ok = false;
     }
   }
+  if (parser.isSet("auto-origin")) profile.autoOrigin = parser.value("auto-origin") != QLatin1String("off");
+  profile.directStitch = intOption(parser, "direct-stitch", 0, ok);
+  profile.directChange = static_cast<std::uint16_t>(intOption(parser, "direct-change", 1, ok));
   const int patternCount = intOption(parser, "patterns", 0, ok);
   if (patternCount > 0) {
     profile.patterns.resize(static_cast<std::size_t>(patternCount));
@@ -120,6 +146,7 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   machine.setPages(intOption(parser, "pages", 1, ok));
+  machine.setPatternNames(parser.isSet("pattern-names"));
   const int stateDelay = parser.isSet("silent-state") ? -1 : intOption(parser, "state-delay", 0, ok);
   const auto stateReply = MachineFrames::parseStateReply(parser.value("state"));
   if (!stateReply) {
@@ -129,6 +156,7 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   machine.setStateReply(stateReply->letters, stateDelay);
   machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
   machine.setAnswersPatternInfo(!parser.isSet("no-pattern-info"));
+  machine.setNeedleRequestsAnswered(!parser.isSet("no-remote"));
   if (parser.isSet("error-after")) {
     bool countOk = false;
     bool codeOk = false;
@@ -286,6 +314,9 @@ int main(int argc, char** argv) {
       {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
                       "with the stitch count + n).", "count"},
       {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},
+      {"colour-changes", "The colour changes \"RND\" and \"RFO\" answer with: two bytes each (needle byte, setting "
+                         "byte) in hex, e.g. 05008606.", "hex"},
+      {"frame-out", "The frame-out distances \"RFO\" answers with, in tenths of a millimetre.", "X:Y", "1000:1000"},
       {"no-remote", "Leave the remote operation requests (RCR, RND, RFO, RW, ROF, RAD, ROG, RRP, RD) unanswered."},
       {"state",
        "State frame answering \"RJ\" (DSM, DSN, DST, DSS, DSE, DDD, DDF); an error stop with its code: DSE:60.",
@@ -311,6 +342,10 @@ int main(int argc, char** argv) {
       {"pages", "The pattern list goes out in this many M \"PPM\" pages, one per \"RD\" (LAN: without it, \"RD\" "
                 "gets M \"PPN\" and one page).", "count", "1"},
       {"patterns", "This many patterns in the machine's memory.", "count", "0"},
+      {"pattern-names", "Serial: \"RD\" gets the one names frame M \"PPN\" instead of M \"PPM\" pages."},
+      {"auto-origin", "Auto origin as the machine reports it (M \"PO\"): on or off.", "on|off", "on"},
+      {"direct-stitch", "The stitch number the direct move reply (M \"FD\") gives.", "number", "0"},
+      {"direct-change", "The colour-change number the direct move reply gives.", "number", "1"},
       {"error-after", "Serial: send an 'E' frame with CODE once BYTES have been received.", "BYTES:CODE"},
       {"paced", "Serial: read no faster than the baud rate lets bytes arrive (a pseudo-terminal has no rate)."},
       {"stop-reading-after", "Serial: stop reading once this many bytes have arrived (0: never read).", "bytes", "-1"},

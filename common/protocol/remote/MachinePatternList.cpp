@@ -1,8 +1,11 @@
 #include "common/protocol/remote/MachinePatternList.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/protocol/FrameView.h"
+#include "common/protocol/Frames.h"
+#include "common/protocol/MachineStatus.h"
 #include "common/protocol/remote/RemoteFrames.h"
 
 namespace remote {
@@ -36,7 +39,13 @@ std::string latin1Of(std::string_view utf8) {
 
 }  // namespace
 
-std::optional<MachinePatternRows> patternRowsFromNames(const std::uint8_t* bytes, std::size_t length) {
+std::optional<MachinePatternRows> patternRowsFromNames(const std::uint8_t* bytes, std::size_t length,
+                                                       NamesBound bound) {
+  if (bound == NamesBound::Payload) {
+    // An entry reaching past the payload is not read, whatever bytes follow it.
+    const auto payloadLength = FrameView(bytes, length).lengthField();
+    if (payloadLength) length = std::min(length, frames::HeaderSize + *payloadLength);
+  }
   const auto names = parsePatternNamesReply(bytes, length);
   if (!names) return std::nullopt;
   MachinePatternRows rows;
@@ -67,13 +76,23 @@ std::optional<MachinePatternRows> patternRowsFromList(const std::uint8_t* bytes,
   return rows;
 }
 
-std::string patternIdText(int number) {
+std::string patternIdText(int number, PatternTextStyle style) {
+  if (style == PatternTextStyle::Serial) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", number);
+    return text;
+  }
   std::string text = std::to_string(number);
   if (number >= 0 && number < 10) text.insert(text.begin(), '0');
   return text;
 }
 
-std::string patternSelectionLine(const PatternListEntry& entry) {
+std::string patternSelectionLine(const PatternListEntry& entry, PatternTextStyle style) {
+  if (style == PatternTextStyle::Serial) {
+    std::string line = designLine(entry.number, entry.name, entry.stitches);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+  }
   std::string line = patternIdText(entry.number);
   line += ' ';
   const std::string name = latin1Of(entry.name).substr(0, PatternNameLength);

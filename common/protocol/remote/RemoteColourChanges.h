@@ -35,6 +35,8 @@ class RemoteNeedleList {
   void SelectRow(int row);
   // The first row becomes current (none in an empty list).
   void SelectFirst();
+  // No row is current: panels, Stop, Borer and the speed choice change nothing.
+  void SelectNone() { current_ = -1; }
 
   std::uint8_t ShownSpeed() const { return shownSpeed_; }
   int SelectedNeedle() const { return selectedNeedle_; }

@@ -223,12 +223,14 @@ Bytes buildAdjustSet(const AdjustData& adjust) {
   return commandFrame('M', payload);
 }
 
-Bytes buildOriginSet(bool on) {
+Bytes buildOriginSet(bool on) { return buildOriginSetCode(on ? OriginOnCode : OriginOffCode); }
+
+Bytes buildOriginSetCode(std::uint8_t code) {
   Bytes payload;
   appendText(payload, "PO");
   payload.push_back(0xFF);
   payload.push_back('/');
-  payload.push_back(on ? 's' : 'r');
+  payload.push_back(code);
   appendClosing(payload);
   return commandFrame('M', payload);
 }

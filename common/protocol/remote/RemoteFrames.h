@@ -117,6 +117,10 @@ Bytes buildAdjustSet(const AdjustData& adjust);
 
 // M "PO" 0xFF '/' 's' | 'r': auto origin on or off (19 bytes).
 Bytes buildOriginSet(bool on);
+// The same frame with its code byte as given: zorvolink sends 0 when neither item is chosen.
+inline constexpr std::uint8_t OriginOnCode = 's';
+inline constexpr std::uint8_t OriginOffCode = 'r';
+Bytes buildOriginSetCode(std::uint8_t code);
 
 // M "PKA": repeat pieces, spaces (tenths of a mm) and priority byte ('x' or 'y', or what was
 // kept) (24 bytes).

@@ -21,6 +21,7 @@
 
 #include "common/core/Bytes.h"
 #include "common/protocol/remote/CreateOptions.h"
+#include "common/protocol/remote/MachinePatternList.h"
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/StateWait.h"
 
@@ -91,8 +92,54 @@ struct RemoteDialogPolicy {
   QString createThreadBreakBackCaption;
 
   // ---- needles (TfrmNdl), frame-out (TfrmoutForm) ----
+  // How long each waits for the machine's values, and the wait armed when a Set goes out
+  // (Set and Close come back when it ends).
+  int needleNoReplyMilliseconds = 2000;
+  int needleSendWaitMilliseconds = 1300;
+  int frameOutNoReplyMilliseconds = 2000;
+  int frameOutSendWaitMilliseconds = 1000;
+  // Asked as each needle reply arrives: the "Borer" box may change the entry's borer flag
+  // (zorvolink's borer option). None: the box only shows the flag.
+  std::function<bool()> borerEnabled;
+  // "All  Zero" and "Return" (leaving the palette) make the first row current. Otherwise
+  // "All  Zero" leaves no row current and "Return" the row that was.
+  bool needleFirstRowAfterReset = true;
+  // A frame-out reply whose distances are those of a preset checks that preset.
+  bool frameOutReplyShowsPreset = false;
+  // Set with an emptied distance: "No data" and nothing is sent. Otherwise the last accepted
+  // value goes out.
+  bool frameOutEmptyEditStopsSet = false;
 
-  // ---- pattern list (TPatternList), direct move (TdirectForm), auto origin (TfrmRemoteOrg) ----
+  // ---- pattern list (TPatternList), direct move (TdirectForm), frame position (TpositionForm),
+  //      auto origin (TfrmRemoteOrg) ----
+  // The pattern list's wait for the list, and after Select until Close comes back.
+  int patternListNoReplyMilliseconds = 5000;
+  int patternSelectWaitMilliseconds = 5000;
+  // How the ID column and the current pattern's line are written.
+  remote::PatternTextStyle patternTextStyle = remote::PatternTextStyle::Lan;
+  // Where the rows of a names frame M "PPN" end: at the received bytes or at the payload.
+  remote::NamesBound patternNamesBound = remote::NamesBound::ReceivedBytes;
+  // "Pattern is not found." in the list's own line (LAN); zorvolink's panel shows the box.
+  bool patternNotFoundInDialog = true;
+  // Delete of the current pattern refused with "Can not delete to Select Pattern."; a deleted
+  // entry leaves the list at once, and Delete and Rename give the buttons back at once.
+  bool refuseDeleteOfCurrentPattern = false;
+  // The panel's pattern line (LAN; zorvolink's panel writes its own); a null line changes only
+  // the colour.
+  std::function<void(const QString& line, bool red)> patternPanelLine;
+  // A Select went out (LAN: the panel's design-top indicator).
+  std::function<void()> patternSelectSent;
+  // Switches the main window's receive poll back on (zorvolink, when no list came).
+  std::function<void()> resumeReceivePoll;
+  // The input focus tabbed onto "Action" runs it as a click does (zorvolink).
+  bool directActionOnFocus = false;
+  // "Return" and "Repair" end the position dialog whatever the answer; "Entry" keeps it.
+  bool positionClosesAfterReturn = false;
+  // Set of auto origin with neither item chosen sends the code 0 (zorvolink); otherwise the
+  // LAN program's rule (anything but "  ON" is off).
+  bool originNoChoiceSendsZero = false;
+  // After a Set of auto origin, Set comes back after this long (0: Set stays usable).
+  int originSendWaitMilliseconds = 0;
 
   // One of the dialog's timers, from the factory or a real one.
   std::unique_ptr<WaitTimer> makeTimer() const {

@@ -7,9 +7,9 @@
 
 #include "common/protocol/Frames.h"
 #include "common/services/MachineSession.h"
+#include "common/widgets/remote/TdirectForm.h"
+#include "common/widgets/remote/TpositionForm.h"
 #include "lan/link/MachineSessionLink.h"
-#include "lan/remote/TdirectForm.h"
-#include "lan/remote/TpositionForm.h"
 #include "tests/common/services/SessionFakes.h"
 #include "tests/lan/link/LoopbackFixture.h"
 #include "tests/lan/remote/RemoteTestSupport.h"

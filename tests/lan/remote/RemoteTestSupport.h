@@ -17,8 +17,8 @@
 
 namespace remotetest {
 
-// Every OK box recorded; questions recorded and answered from `answers` (No or Cancel when
-// none is left).
+// Every OK box recorded (its text, and apart its caption); questions recorded and answered
+// from `answers` (No or Cancel when none is left).
 class AnsweringBoxes final : public MessageBoxKind {
  public:
   AnsweringBoxes() { useMessageBoxKind(this); }
@@ -26,9 +26,13 @@ class AnsweringBoxes final : public MessageBoxKind {
   AnsweringBoxes(const AnsweringBoxes&) = delete;
   AnsweringBoxes& operator=(const AnsweringBoxes&) = delete;
 
-  void showOk(QWidget*, Icon, const QString&, const QString& text) override { shown.push_back(text); }
-  QDialog* openOk(QWidget*, Icon, const QString&, const QString& text) override {
+  void showOk(QWidget*, Icon, const QString& caption, const QString& text) override {
     shown.push_back(text);
+    captions.push_back(caption);
+  }
+  QDialog* openOk(QWidget*, Icon, const QString& caption, const QString& text) override {
+    shown.push_back(text);
+    captions.push_back(caption);
     auto* box = new QDialog;
     box->deleteLater();
     return box;
@@ -38,6 +42,7 @@ class AnsweringBoxes final : public MessageBoxKind {
 
   std::deque<int> answers;
   std::vector<QString> shown;
+  std::vector<QString> captions;
   std::vector<QString> asked;
 
  private:

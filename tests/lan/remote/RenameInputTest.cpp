@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "lan/remote/TfrmRenameInput.h"
+#include "common/widgets/remote/TfrmRenameInput.h"
 
 TEST(RenameInput, OnlyLettersAndDigitsAndOkWhileNotEmpty) {
   struct Case {

@@ -6,10 +6,10 @@
 #include "common/widgets/params/AdjustControls.h"
 #include "common/widgets/params/RepeatControls.h"
 #include "common/widgets/remote/TRemoteRepeatForm.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 #include "common/widgets/remote/ToffsetForm.h"
 #include "common/widgets/remote/TremoteAdjustForm.h"
 #include "lan/remote/RemoteSettingOpeners.h"
-#include "lan/remote/TfrmRemoteOrg.h"
 #include "tests/lan/wiring/RemotePanelFixture.h"
 
 using namespace remotepaneltest;

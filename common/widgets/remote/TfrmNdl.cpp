@@ -1,4 +1,4 @@
-#include "lan/remote/TfrmNdl.h"
+#include "common/widgets/remote/TfrmNdl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,9 +26,13 @@
 #include "common/widgets/remote/RemoteDialogSupport.h"
 
 TfrmNdl::TfrmNdl(MachineSession* session, QWidget* owner, std::shared_ptr<SettingsStore> settings,
-                 std::unique_ptr<WaitTimer> timer)
-    : QDialog(owner), session_(session), settings_(std::move(settings)), tmRemoteNeedle_(std::move(timer)) {
-  if (!tmRemoteNeedle_) tmRemoteNeedle_ = std::make_unique<QtWaitTimer>();
+                 std::unique_ptr<WaitTimer> timer, RemoteDialogPolicy policy)
+    : QDialog(owner),
+      session_(session),
+      settings_(std::move(settings)),
+      policy_(std::move(policy)),
+      tmRemoteNeedle_(std::move(timer)) {
+  if (!tmRemoteNeedle_) tmRemoteNeedle_ = policy_.makeTimer();
   setObjectName(QStringLiteral("frmNdl"));
   //% "Needle"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmNdl.Caption"), "Needle"));
@@ -56,6 +60,7 @@ TfrmNdl::TfrmNdl(MachineSession* session, QWidget* owner, std::shared_ptr<Settin
   lbColorChange->setToolTip(translatedText(QT_TRID_NOOP("TfrmNdl.lbColorChange.Hint"), "Input needle number"));
   lbColorChange->setEnabled(false);
   edRemoteNeedleMessage = makeMessageLine(this, "edRemoteNeedleMessage");
+  edRemoteNeedleMessage->setVisible(!policy_.messageBoxes);
 
   //% "SpeedChange"
   rgpSpeedChange = new QGroupBox(translatedText(QT_TRID_NOOP("TfrmNdl.rgpSpeedChange"), "SpeedChange"), this);
@@ -132,19 +137,24 @@ TfrmNdl::TfrmNdl(MachineSession* session, QWidget* owner, std::shared_ptr<Settin
             if (current.isValid()) lbColorChangeClick(current.row());
           });
 
-  if (session_) {
+  if (session_ && policy_.dialogSendsRequest) {
     QPointer<TfrmNdl> self(this);
     session_->registerReplies(this, {RemoteReply::Needle}, [self](const FrameView& frame, const auto&) {
       if (self) self->ShowNeedleReply(frame);
     });
     session_->send(remote::buildRequest(remote::Request::NeedleSettings));
   }
-  tmRemoteNeedle_->start(std::chrono::milliseconds(NoReplyMilliseconds), [this] { tmRemoteNeedleTimer(); });
+  tmRemoteNeedle_->start(std::chrono::milliseconds(policy_.needleNoReplyMilliseconds), [this] { tmRemoteNeedleTimer(); });
 }
 
 TfrmNdl::~TfrmNdl() {
   tmRemoteNeedle_->stop();
-  if (session_) session_->unregisterReplies(this);
+  if (session_ && policy_.dialogSendsRequest) session_->unregisterReplies(this);
+}
+
+bool TfrmNdl::send(const Bytes& frame) {
+  if (policy_.send) return policy_.send(frame);
+  return session_ && session_->send(frame);
 }
 
 int TfrmNdl::NeedlePanelsFor(int needleCount) {
@@ -177,10 +187,13 @@ void TfrmNdl::refreshRows() { blockModel->SetRows(colourChangeRows(lists_.Work()
 void TfrmNdl::ShowNeedleReply(const FrameView& frame) {
   const auto reply = remote::parseNeedleReply(frame.bytes().data(), frame.size());
   if (!reply) return;  // too short for its count: nothing taken
+  // After the dialog has given up waiting it is closing: a late reply is dropped.
+  if (policy_.closeWithoutReply && closing_) return;
   lbColorChange->setEnabled(true);
   lists_.TakeReply(*reply);
   refreshRows();
   lbColorChange->selectionModel()->clear();
+  cbBorerSet->setEnabled(policy_.borerEnabled && policy_.borerEnabled());
   replyReceived_ = true;
   for (QPushButton* button : {btnRemoteNeedleOk, btnRemoteNeedleReset, btnRemoteNeedleCancel}) button->setEnabled(true);
 }
@@ -227,12 +240,14 @@ void TfrmNdl::rgpSpeedChangeClick(int item) {
 
 void TfrmNdl::btnRemoteNeedleResetClick() {
   lists_.ZeroAll();
+  if (!policy_.needleFirstRowAfterReset) lists_.SelectNone();
   refreshRows();
   lbColorChange->selectionModel()->clear();
   showCurrentEntry();
 }
 
 void TfrmNdl::btnRemoteNeedleOkClick() {
+  if (policy_.checkReady) return setAfterReadyCheck();
   if (!session_ || checking_) return;
   checking_ = true;
   QPointer<TfrmNdl> self(this);
@@ -241,15 +256,49 @@ void TfrmNdl::btnRemoteNeedleOkClick() {
     checking_ = false;
     if (state == MachineState::Busy) return edRemoteNeedleMessage->setText(message(MessageId::SMachineBusy));
     if (!replyReceived_) return edRemoteNeedleMessage->setText(message(MessageId::SDataExist));
-    tmRemoteNeedle_->start(std::chrono::milliseconds(AfterSetMilliseconds), [this] { tmRemoteNeedleTimer(); });
-    if (session_) session_->send(lists_.CommitForSet());
+    tmRemoteNeedle_->start(std::chrono::milliseconds(policy_.needleSendWaitMilliseconds),
+                           [this] { tmRemoteNeedleTimer(); });
+    send(lists_.CommitForSet());
   });
+}
+
+void TfrmNdl::setAfterReadyCheck() {
+  if (!replyReceived_ || setPending_ || closing_) return;
+  btnRemoteNeedleOk->setEnabled(false);
+  btnRemoteNeedleCancel->setEnabled(false);
+  setPending_ = true;
+  const QPointer<TfrmNdl> self(this);
+  const bool ready = policy_.checkReady();
+  if (!self) return;
+  if (!ready) {
+    // The check has shown why; the dialog goes.
+    setPending_ = false;
+    closing_ = true;
+    close();
+    return;
+  }
+  tmRemoteNeedle_->start(std::chrono::milliseconds(policy_.needleSendWaitMilliseconds), [this] { tmRemoteNeedleTimer(); });
+  send(lists_.CommitForSet());
 }
 
 void TfrmNdl::tmRemoteNeedleTimer() {
   tmRemoteNeedle_->stop();
+  if (setPending_) {
+    setPending_ = false;
+    btnRemoteNeedleOk->setEnabled(true);
+    btnRemoteNeedleCancel->setEnabled(true);
+    return;
+  }
   if (!replyReceived_ && !btnRemoteNeedleCancel->isEnabled()) {
     btnRemoteNeedleCancel->setEnabled(true);
+    if (policy_.closeWithoutReply) {
+      closing_ = true;
+      if (policy_.resetReceiveState) policy_.resetReceiveState();
+      const QPointer<TfrmNdl> self(this);
+      ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
+      if (self) close();
+      return;
+    }
     PostInformation(this, message(MessageId::SNotGetDataTryAgain));
     return;
   }
@@ -287,7 +336,7 @@ void TfrmNdl::btnRemoteNeedleColorOkClick() {
   if (!paletteMode_) return;
   setPaletteMode(false);
   if (settings_) colours_.save(*settings_);
-  lists_.SelectFirst();
+  if (policy_.needleFirstRowAfterReset) lists_.SelectFirst();
   showCurrentEntry();
   refreshRows();
 }

@@ -1,4 +1,4 @@
-#include "lan/remote/TPatternList.h"
+#include "common/widgets/remote/TPatternList.h"
 
 #include <QApplication>
 #include <QFont>
@@ -17,8 +17,8 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "lan/remote/TfrmRemoteMain.h"
-#include "lan/remote/TfrmRenameInput.h"
+#include "common/widgets/remote/RemoteReadyCheck.h"
+#include "common/widgets/remote/TfrmRenameInput.h"
 
 namespace {
 
@@ -38,9 +38,10 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-TPatternList::TPatternList(MachineSession* session, TfrmRemoteMain* panel, std::unique_ptr<WaitTimer> closeTimer)
-    : QDialog(panel), session_(session), panel_(panel),
-      tmPatternList_(closeTimer ? std::move(closeTimer) : std::make_unique<QtWaitTimer>()) {
+TPatternList::TPatternList(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy,
+                           std::unique_ptr<WaitTimer> closeTimer)
+    : QDialog(owner), session_(session), policy_(std::move(policy)),
+      tmPatternList_(closeTimer ? std::move(closeTimer) : policy_.makeTimer()) {
   setObjectName(QStringLiteral("PatternList"));
   //% "Pattern"
   setWindowTitle(translatedText(QT_TRID_NOOP("TPatternList.Caption"), "Pattern"));
@@ -108,22 +109,40 @@ void TPatternList::FormCreate() {
   lvPatternList->header()->resizeSection(0, 46);
   lvPatternList->header()->resizeSection(1, 126);
   lvPatternList->header()->resizeSection(2, 96);
-  tmPatternList_->start(std::chrono::milliseconds(CloseDelayMilliseconds), [this] { tmPatternListTimer(); });
+  startTimer(policy_.patternListNoReplyMilliseconds);
+}
+
+void TPatternList::startTimer(int milliseconds) {
+  tmPatternList_->start(std::chrono::milliseconds(milliseconds), [this] { tmPatternListTimer(); });
 }
 
 void TPatternList::tmPatternListTimer() {
   tmPatternList_->stop();
+  if (!policy_.closeWithoutReply) {
+    btnPatternListClose->setEnabled(true);
+    return;
+  }
+  if (selectPending_) {
+    btnPatternListClose->setEnabled(true);
+    selectPending_ = false;
+    return;
+  }
+  if (received_ || btnPatternListClose->isEnabled()) return;
   btnPatternListClose->setEnabled(true);
+  if (policy_.resetReceiveState) policy_.resetReceiveState();
+  if (policy_.resumeReceivePoll) policy_.resumeReceivePoll();
+  // Posted: the box shows over the panel once the dialog has gone.
+  PostMessage(parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError),
+              message(MessageId::SNotGetDataTryAgain));
+  done(QDialog::Rejected);
 }
 
 void TPatternList::setPanelLine(const QString& text, bool red) {
-  if (!panel_) return;
-  panel_->edPatternName->setText(text);
-  setTextColour(panel_->edPatternName, red ? Qt::red : Qt::black);
+  if (policy_.patternPanelLine) policy_.patternPanelLine(text, red);
 }
 
 void TPatternList::ReceivePatternNames(const FrameView& frame) {
-  const auto rows = remote::patternRowsFromNames(frame.bytes().data(), frame.size());
+  const auto rows = remote::patternRowsFromNames(frame.bytes().data(), frame.size(), policy_.patternNamesBound);
   if (!rows) return;  // too short for the current number
   fill(*rows);
 }
@@ -132,20 +151,24 @@ void TPatternList::ReceivePatternList(const FrameView& frame, const std::vector<
   const auto rows = remote::patternRowsFromList(frame.bytes().data(), frame.size(), list);
   if (!rows) return;
   tmPatternList_->stop();
+  selectPending_ = false;
   fill(*rows);
   lvPatternList->viewport()->update();
 }
 
 void TPatternList::fill(const remote::MachinePatternRows& rows) {
-  if (panel_) setTextColour(panel_->edPatternName, Qt::black);
+  const remote::PatternTextStyle style = policy_.patternTextStyle;
+  setPanelLine(QString(), false);
   current_ = rows.current;
   if (current_ == 0) {
-    // The machine has no current pattern: said here and on the panel; the list stays.
-    lbSelPattern->clear();
-    setTextColour(lbSelPattern, Qt::red);
-    lbSelPattern->addItem(message(MessageId::SPatternNotFound));
-    lbSelPattern->item(0)->setForeground(Qt::red);
-    setPanelLine(message(MessageId::SPatternNotFound), true);
+    // The machine has no current pattern: the list stays.
+    if (policy_.patternNotFoundInDialog) {
+      lbSelPattern->clear();
+      setTextColour(lbSelPattern, Qt::red);
+      lbSelPattern->addItem(message(MessageId::SPatternNotFound));
+      lbSelPattern->item(0)->setForeground(Qt::red);
+      setPanelLine(message(MessageId::SPatternNotFound), true);
+    }
     btnPatternListClose->setEnabled(true);
     return;
   }
@@ -157,13 +180,13 @@ void TPatternList::fill(const remote::MachinePatternRows& rows) {
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(patterns_.size()));
   for (const PatternListEntry& entry : patterns_) {
-    items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(remote::patternIdText(entry.number)),
+    items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(remote::patternIdText(entry.number, style)),
                                                  QString::fromStdString(entry.name),
                                                  QString::number(entry.stitches)}));
   }
   lvPatternList->addTopLevelItems(items);
   if (rows.currentRow) {
-    const QString line = QString::fromStdString(remote::patternSelectionLine(patterns_[*rows.currentRow]));
+    const QString line = QString::fromStdString(remote::patternSelectionLine(patterns_[*rows.currentRow], style));
     lbSelPattern->addItem(line);
     setPanelLine(line, false);
   }
@@ -201,16 +224,38 @@ void TPatternList::clearList() {
   lvPatternList->clear();
 }
 
+bool TPatternList::send(ByteView frame) {
+  if (policy_.send) return policy_.send(frame);
+  return session_ && session_->send(frame);
+}
+
 void TPatternList::sendOperation(int operation, const PatternListEntry& entry, const std::string& name) {
-  if (!received_ || !session_) return;
+  if (!received_) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  session_->send(remote::buildPatternOperation(static_cast<remote::PatternOperation>(operation), entry.number, name));
+  send(remote::buildPatternOperation(static_cast<remote::PatternOperation>(operation), entry.number, name));
   QApplication::restoreOverrideCursor();
+}
+
+bool TPatternList::readyOrClose() { return ReadyForCommand(*this, policy_, commandRunning_); }
+
+void TPatternList::backToCurrentRow() {
+  selectRow(selectedAfterReply_);
+  setCommandsEnabled(true);
 }
 
 void TPatternList::bbtnPatternSelectClick() {
   // Nothing is selected: nothing to act on (never the last pattern of the list).
-  if (selectedRow() < 0 || commandRunning_ || !session_) return;
+  if (selectedRow() < 0 || commandRunning_) return;
+  if (policy_.checkReady) {
+    setCommandsEnabled(false);
+    if (!readyOrClose()) return;
+    const int row = selectedRow();
+    if (row < 0) return setCommandsEnabled(true);
+    selectPending_ = true;
+    btnPatternListClose->setEnabled(false);
+    return selectRowNow(row);
+  }
+  if (!session_) return;
   commandRunning_ = true;
   setCommandsEnabled(false);
   session_->checkBusy(this, [this](int state) {
@@ -230,17 +275,30 @@ void TPatternList::bbtnPatternSelectClick() {
       return;
     }
     if (session_->link()) session_->link()->setMachineState(MachineState::Busy);
-    const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
-    clearList();
-    tmPatternList_->start(std::chrono::milliseconds(CloseDelayMilliseconds), [this] { tmPatternListTimer(); });
-    if (!received_) return;
-    sendOperation(1, entry, remote::patternNameBytes(entry));
-    if (panel_) panel_->ShowTopIndicator(true);
+    selectRowNow(row);
   });
 }
 
+void TPatternList::selectRowNow(int row) {
+  const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
+  current_ = entry.number;
+  clearList();
+  startTimer(policy_.patternSelectWaitMilliseconds);
+  if (!received_) return;
+  sendOperation(1, entry, remote::patternNameBytes(entry));
+  if (policy_.patternSelectSent) policy_.patternSelectSent();
+}
+
 void TPatternList::runOnSelectedWhenFree(const std::function<void(int row)>& command) {
-  if (selectedRow() < 0 || commandRunning_ || !session_) return;
+  if (selectedRow() < 0 || commandRunning_) return;
+  if (policy_.checkReady) {
+    setCommandsEnabled(false);
+    if (!readyOrClose()) return;
+    const int row = selectedRow();
+    if (row < 0) return setCommandsEnabled(!patterns_.empty());
+    return command(row);
+  }
+  if (!session_) return;
   commandRunning_ = true;
   setCommandsEnabled(false);
   session_->checkBusy(this, [this, command](int state) {
@@ -259,44 +317,58 @@ void TPatternList::runOnSelectedWhenFree(const std::function<void(int row)>& com
 }
 
 void TPatternList::bbtnPatternDeleteClick() {
-  runOnSelectedWhenFree([this](int row) {
-    const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
-    QPointer<TPatternList> self(this);
-    const int answer = AskYesNo(this, message(MessageId::STitleInformation), message(MessageId::SSure));
-    if (!self) return;
-    if (answer == mrYes) {
-      clearList();
-      sendOperation(2, entry, remote::patternNameBytes(entry));
-      return;
+  runOnSelectedWhenFree([this](int row) { deleteRowNow(row); });
+}
+
+void TPatternList::deleteRowNow(int row) {
+  const PatternListEntry entry = patterns_[static_cast<std::size_t>(row)];
+  QPointer<TPatternList> self(this);
+  if (policy_.refuseDeleteOfCurrentPattern && entry.number == current_) {
+    //% "Can not delete to Select Pattern."
+    ShowInformation(this, translatedText(QT_TRID_NOOP("TPatternList.SSelectDelete"), "Can not delete to Select Pattern."));
+    if (self) setCommandsEnabled(true);
+    return;
+  }
+  const int answer = AskYesNo(this, message(MessageId::STitleInformation), message(MessageId::SSure));
+  if (!self) return;
+  if (answer == mrYes) {
+    if (policy_.refuseDeleteOfCurrentPattern) {
+      // The entry goes at once; the machine's next list shows what it really holds.
+      patterns_.erase(patterns_.begin() + row);
+      setCommandsEnabled(true);
     }
-    selectRow(selectedAfterReply_);
-    setCommandsEnabled(true);
-  });
+    clearList();
+    sendOperation(2, entry, remote::patternNameBytes(entry));
+    return;
+  }
+  backToCurrentRow();
 }
 
 void TPatternList::bbtnPatternRenameClick() {
-  runOnSelectedWhenFree([this](int row) {
-    QPointer<TPatternList> self(this);
-    // The pattern is noted before the input shows: a list the machine sends while the operator
-    // types refills the rows, and the new name still goes to the pattern that was chosen.
-    const PatternListEntry chosen = patterns_[static_cast<std::size_t>(row)];
-    auto* input = new TfrmRenameInput(this);
-    QPointer<TfrmRenameInput> inputGuard(input);
-    input->edRename->setText(QString::fromStdString(chosen.name));
-    const int result = input->exec();
-    const QString name = inputGuard ? inputGuard->edRename->text() : QString();
-    delete inputGuard.data();
-    if (!self) return;
-    if (result == mrOk && !name.isEmpty()) {
-      // Letters and digits only (the input allows nothing else), blank-padded to 8.
-      std::string newName = name.toLatin1().toStdString();
-      newName.resize(remote::PatternNameLength, ' ');
-      const auto at = static_cast<std::size_t>(row);
-      if (at < patterns_.size() && patterns_[at].number == chosen.number) patterns_[at].name = newName;
-      sendOperation(3, chosen, newName);
-      return;
-    }
-    selectRow(selectedAfterReply_);
-    setCommandsEnabled(true);
-  });
+  runOnSelectedWhenFree([this](int row) { renameRowNow(row); });
+}
+
+void TPatternList::renameRowNow(int row) {
+  QPointer<TPatternList> self(this);
+  // The pattern is noted before the input shows: a list the machine sends while the operator
+  // types refills the rows, and the new name still goes to the pattern that was chosen.
+  const PatternListEntry chosen = patterns_[static_cast<std::size_t>(row)];
+  auto* input = new TfrmRenameInput(this);
+  QPointer<TfrmRenameInput> inputGuard(input);
+  input->edRename->setText(QString::fromStdString(chosen.name));
+  const int result = input->exec();
+  const QString name = inputGuard ? inputGuard->edRename->text() : QString();
+  delete inputGuard.data();
+  if (!self) return;
+  if (result == mrOk && !name.isEmpty()) {
+    // Letters and digits only (the input allows nothing else), blank-padded to 8.
+    std::string newName = name.toLatin1().toStdString();
+    newName.resize(remote::PatternNameLength, ' ');
+    const auto at = static_cast<std::size_t>(row);
+    if (at < patterns_.size() && patterns_[at].number == chosen.number) patterns_[at].name = newName;
+    sendOperation(3, chosen, newName);
+    if (policy_.refuseDeleteOfCurrentPattern) setCommandsEnabled(true);
+    return;
+  }
+  backToCurrentRow();
 }

@@ -1,9 +1,16 @@
 #pragma once
 // The frame-out dialog of the remote panel (caption "FRMOUT"): the machine's frame-out
 // distances (typed in millimetres, or the presets left, front, right; "Reset" gives 0/0) and,
-// per colour change of its design, whether the frame moves out there. Works through the
-// panel's session: asks its machine for the settings ("RFO") when it opens, takes only that
-// machine's replies, and sends them back with Set.
+// per colour change of its design, whether the frame moves out there. Only the operator's
+// click on "Frame out" changes a row's mark (bit 0 of its setting byte, the other bits kept);
+// showing a row changes nothing.
+//
+// Works through the panel's session. What the two programs do differently comes in the policy
+// (common/widgets/remote/RemoteDialogPolicy.h): the LAN program's dialog asks its machine for
+// the settings ("RFO") when it opens, takes only that machine's replies and reports in its
+// message line; zorvolink's panel asks and hands the replies over, Set refuses an empty
+// distance with "No data" and runs the panel's ready check (a refusal closes the dialog), and
+// a missing reply closes it with the "ERROR" box.
 
 #include <QDialog>
 #include <QPointer>
@@ -14,6 +21,7 @@
 #include "common/protocol/FrameView.h"
 #include "common/protocol/remote/RemoteColourChanges.h"
 #include "common/services/StateWait.h"
+#include "common/widgets/remote/RemoteDialogPolicy.h"
 
 class FrameOutDistances;
 class MachineSession;
@@ -31,10 +39,10 @@ class TfrmoutForm : public QDialog {
   static constexpr int NoReplyMilliseconds = 2000;
   static constexpr int AfterSetMilliseconds = 1000;
 
-  // Sends the request at once. settings: where the needle colours are read; timer: the
-  // dialog's one-shot timer (a real one when null).
+  // Sends the request at once when the policy says so. settings: where the needle colours
+  // are read; timer: the dialog's one-shot timer (null: the policy's).
   TfrmoutForm(MachineSession* session, QWidget* owner, std::shared_ptr<SettingsStore> settings,
-              std::unique_ptr<WaitTimer> timer = nullptr);
+              std::unique_ptr<WaitTimer> timer = nullptr, RemoteDialogPolicy policy = {});
   ~TfrmoutForm() override;
 
   // The needle colours the rows are drawn in.
@@ -45,6 +53,7 @@ class TfrmoutForm : public QDialog {
   std::int32_t FrameOutX() const;
   std::int32_t FrameOutY() const;
   bool ReplyReceived() const { return replyReceived_; }
+  bool SetPending() const { return setPending_; }
 
   FrameOutDistances* distances = nullptr;  // edFrmoutX/Y, Reset, the presets
   QListView* lbFrmout = nullptr;
@@ -65,9 +74,14 @@ class TfrmoutForm : public QDialog {
  private:
   void tmRemoteFrmoutTimer();
   void refreshRows();
+  // Set through the policy's ready check: a refusal closes the dialog.
+  void setAfterReadyCheck();
+  bool send(const Bytes& frame);
+  Bytes setFrame() const;
 
   QPointer<MachineSession> session_;
   std::shared_ptr<SettingsStore> settings_;
+  RemoteDialogPolicy policy_;
   std::unique_ptr<WaitTimer> tmRemoteFrmout_;
   RemoteFrameOutList list_;
   NeedleColours colours_;
@@ -75,4 +89,5 @@ class TfrmoutForm : public QDialog {
   bool replyReceived_ = false;
   bool setPending_ = false;
   bool checking_ = false;
+  bool closing_ = false;
 };

@@ -3,7 +3,7 @@
 // colour change ("Method 2") of its current design. It asks the machine for its position
 // (R "RW" 0xFF, answered by M "FD" 0xFF) and sends the move (M "FD" 0xFF, 28 bytes) once the
 // operator has confirmed that the frame will move. The LAN program's panel has no way into
-// it; it works through any machine session.
+// it; zorvolink's panel opens it. What differs between the programs is in its policy.
 
 #include <QDialog>
 #include <QPointer>
@@ -12,6 +12,7 @@
 
 #include "common/protocol/FrameView.h"
 #include "common/services/StateWait.h"
+#include "common/widgets/remote/RemoteDialogPolicy.h"
 
 class MachineSession;
 class QGroupBox;
@@ -29,9 +30,9 @@ class TdirectForm : public QDialog {
   static constexpr int ChangeDigits = 3;
 
   // The two timers: tmDirect (no reply; Action back after a move) and tmDirectWait (both
-  // buttons back after a move); real ones when null.
+  // buttons back after a move); when null the policy's, else real ones.
   TdirectForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> tmDirect = nullptr,
-              std::unique_ptr<WaitTimer> tmDirectWait = nullptr);
+              std::unique_ptr<WaitTimer> tmDirectWait = nullptr, RemoteDialogPolicy policy = {});
   ~TdirectForm() override;
 
   // M "FD" 0xFF: the machine's stitch and colour-change number; a short frame is dropped.
@@ -40,6 +41,9 @@ class TdirectForm : public QDialog {
   int stitchNumber() const { return stitch_; }
   int changeNumber() const { return change_; }
   int method() const { return method_; }
+
+  // "Action": the ready check, the confirmation, the move.
+  void SendDirectMove();
 
   QGroupBox* pnlDirectSth;
   QLabel* lblDirectSth;
@@ -56,12 +60,13 @@ class TdirectForm : public QDialog {
   void FormCreate();
   void chooseMethod(int method);
   void numberEdited(QLineEdit* edit, int& number);
-  void SendDirectMove();
   void sendMove();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void tmDirectTimer();
   void tmDirectWaitTimer();
 
   QPointer<MachineSession> session_;
+  RemoteDialogPolicy policy_;
   std::unique_ptr<WaitTimer> tmDirect_;
   std::unique_ptr<WaitTimer> tmDirectWait_;
   int stitch_ = 0;

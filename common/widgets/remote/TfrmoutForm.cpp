@@ -1,4 +1,4 @@
-#include "lan/remote/TfrmoutForm.h"
+#include "common/widgets/remote/TfrmoutForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,9 +20,13 @@
 #include "common/widgets/remote/RemoteDialogSupport.h"
 
 TfrmoutForm::TfrmoutForm(MachineSession* session, QWidget* owner, std::shared_ptr<SettingsStore> settings,
-                         std::unique_ptr<WaitTimer> timer)
-    : QDialog(owner), session_(session), settings_(std::move(settings)), tmRemoteFrmout_(std::move(timer)) {
-  if (!tmRemoteFrmout_) tmRemoteFrmout_ = std::make_unique<QtWaitTimer>();
+                         std::unique_ptr<WaitTimer> timer, RemoteDialogPolicy policy)
+    : QDialog(owner),
+      session_(session),
+      settings_(std::move(settings)),
+      policy_(std::move(policy)),
+      tmRemoteFrmout_(std::move(timer)) {
+  if (!tmRemoteFrmout_) tmRemoteFrmout_ = policy_.makeTimer();
   setObjectName(QStringLiteral("frmoutForm"));
   //% "FRMOUT"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmFrmout.Caption"), "FRMOUT"));
@@ -43,6 +47,7 @@ TfrmoutForm::TfrmoutForm(MachineSession* session, QWidget* owner, std::shared_pt
   btnFrmoutOk->setEnabled(false);
   btnFrmoutCancel->setEnabled(false);
   edRemoteFrmoutMessage = makeMessageLine(this, "edRemoteFrmoutMessage");
+  edRemoteFrmoutMessage->setVisible(!policy_.messageBoxes);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cbFrmout);
@@ -64,19 +69,29 @@ TfrmoutForm::TfrmoutForm(MachineSession* session, QWidget* owner, std::shared_pt
   });
 
   distances->ShowValues(0, 0);
-  if (session_) {
+  if (session_ && policy_.dialogSendsRequest) {
     QPointer<TfrmoutForm> self(this);
     session_->registerReplies(this, {RemoteReply::FrameOut}, [self](const FrameView& frame, const auto&) {
       if (self) self->ShowFrameOutReply(frame);
     });
     session_->send(remote::buildRequest(remote::Request::FrameOutSettings));
   }
-  tmRemoteFrmout_->start(std::chrono::milliseconds(NoReplyMilliseconds), [this] { tmRemoteFrmoutTimer(); });
+  tmRemoteFrmout_->start(std::chrono::milliseconds(policy_.frameOutNoReplyMilliseconds),
+                         [this] { tmRemoteFrmoutTimer(); });
 }
 
 TfrmoutForm::~TfrmoutForm() {
   tmRemoteFrmout_->stop();
-  if (session_) session_->unregisterReplies(this);
+  if (session_ && policy_.dialogSendsRequest) session_->unregisterReplies(this);
+}
+
+bool TfrmoutForm::send(const Bytes& frame) {
+  if (policy_.send) return policy_.send(frame);
+  return session_ && session_->send(frame);
+}
+
+Bytes TfrmoutForm::setFrame() const {
+  return list_.BuildSet(static_cast<std::int16_t>(distances->X()), static_cast<std::int16_t>(distances->Y()));
 }
 
 std::int32_t TfrmoutForm::FrameOutX() const { return distances->X(); }
@@ -94,11 +109,14 @@ void TfrmoutForm::refreshRows() { blockModel->SetRows(colourChangeRows(list_.Ent
 void TfrmoutForm::ShowFrameOutReply(const FrameView& frame) {
   const auto reply = remote::parseFrameOutReply(frame.bytes().data(), frame.size());
   if (!reply) return;  // too short for its fields: nothing taken
+  // After the dialog has given up waiting it is closing: a late reply is dropped.
+  if (policy_.closeWithoutReply && closing_) return;
   lbFrmout->setEnabled(true);
   list_.TakeReply(*reply);
   row_ = -1;
   cbFrmout->setEnabled(false);
   distances->ShowValues(reply->x, reply->y);
+  if (policy_.frameOutReplyShowsPreset) distances->ShowPresetOf(reply->x, reply->y);
   refreshRows();
   lbFrmout->selectionModel()->clear();
   replyReceived_ = true;
@@ -119,6 +137,7 @@ void TfrmoutForm::cbFrmoutClick(bool checked) {
 }
 
 void TfrmoutForm::btnFrmoutOkClick() {
+  if (policy_.checkReady) return setAfterReadyCheck();
   if (!session_ || checking_) return;
   checking_ = true;
   QPointer<TfrmoutForm> self(this);
@@ -127,13 +146,35 @@ void TfrmoutForm::btnFrmoutOkClick() {
     checking_ = false;
     if (state == MachineState::Busy) return edRemoteFrmoutMessage->setText(message(MessageId::SMachineBusy));
     if (!replyReceived_) return edRemoteFrmoutMessage->setText(message(MessageId::SDataExist));
-    tmRemoteFrmout_->start(std::chrono::milliseconds(AfterSetMilliseconds), [this] { tmRemoteFrmoutTimer(); });
+    tmRemoteFrmout_->start(std::chrono::milliseconds(policy_.frameOutSendWaitMilliseconds),
+                           [this] { tmRemoteFrmoutTimer(); });
     btnFrmoutOk->setEnabled(false);
     btnFrmoutCancel->setEnabled(false);
     setPending_ = true;
-    if (session_)
-      session_->send(list_.BuildSet(static_cast<std::int16_t>(distances->X()), static_cast<std::int16_t>(distances->Y())));
+    send(setFrame());
   });
+}
+
+void TfrmoutForm::setAfterReadyCheck() {
+  if (!replyReceived_ || setPending_ || closing_) return;
+  if (policy_.frameOutEmptyEditStopsSet &&
+      (distances->edFrmoutX->text().isEmpty() || distances->edFrmoutY->text().isEmpty()))
+    return ShowInformation(this, message(MessageId::SNoData));
+  btnFrmoutOk->setEnabled(false);
+  btnFrmoutCancel->setEnabled(false);
+  setPending_ = true;
+  const QPointer<TfrmoutForm> self(this);
+  const bool ready = policy_.checkReady();
+  if (!self) return;
+  if (!ready) {
+    // The check has shown why; the dialog goes.
+    setPending_ = false;
+    closing_ = true;
+    close();
+    return;
+  }
+  tmRemoteFrmout_->start(std::chrono::milliseconds(policy_.frameOutSendWaitMilliseconds), [this] { tmRemoteFrmoutTimer(); });
+  send(setFrame());
 }
 
 void TfrmoutForm::tmRemoteFrmoutTimer() {
@@ -146,6 +187,14 @@ void TfrmoutForm::tmRemoteFrmoutTimer() {
   }
   if (!replyReceived_ && !btnFrmoutCancel->isEnabled()) {
     btnFrmoutCancel->setEnabled(true);
+    if (policy_.closeWithoutReply) {
+      closing_ = true;
+      if (policy_.resetReceiveState) policy_.resetReceiveState();
+      const QPointer<TfrmoutForm> self(this);
+      ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
+      if (self) close();
+      return;
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{distances->edFrmoutX, distances->edFrmoutY, distances->btnReset})
       w->setEnabled(false);
     PostInformation(this, message(MessageId::SNotGetDataTryAgain));

@@ -1,6 +1,7 @@
-#include "lan/remote/TdirectForm.h"
+#include "common/widgets/remote/TdirectForm.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteReadyCheck.h"
 
 namespace {
 
@@ -39,10 +41,10 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int digits, const QStri
 }  // namespace
 
 TdirectForm::TdirectForm(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> tmDirect,
-                         std::unique_ptr<WaitTimer> tmDirectWait)
-    : QDialog(owner), session_(session),
-      tmDirect_(tmDirect ? std::move(tmDirect) : std::make_unique<QtWaitTimer>()),
-      tmDirectWait_(tmDirectWait ? std::move(tmDirectWait) : std::make_unique<QtWaitTimer>()) {
+                         std::unique_ptr<WaitTimer> tmDirectWait, RemoteDialogPolicy policy)
+    : QDialog(owner), session_(session), policy_(std::move(policy)),
+      tmDirect_(tmDirect ? std::move(tmDirect) : policy_.makeTimer()),
+      tmDirectWait_(tmDirectWait ? std::move(tmDirectWait) : policy_.makeTimer()) {
   setObjectName(QStringLiteral("directForm"));
   //% "DIRECT"
   setWindowTitle(translatedText(QT_TRID_NOOP("TdirectForm.Caption"), "DIRECT"));
@@ -116,7 +118,8 @@ TdirectForm::TdirectForm(MachineSession* session, QWidget* owner, std::unique_pt
   connect(btnDirectGo, &QPushButton::clicked, this, &TdirectForm::SendDirectMove);
   connect(btnDirectClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
-  if (session_) {
+  if (policy_.directActionOnFocus) btnDirectGo->installEventFilter(this);
+  if (session_ && policy_.dialogSendsRequest) {
     session_->registerReplies(this, {RemoteReply::DirectPosition},
                               [this](const FrameView& frame, const std::vector<PatternListEntry>&) { ShowDirectReply(frame); });
   }
@@ -132,7 +135,7 @@ TdirectForm::~TdirectForm() {
 void TdirectForm::FormCreate() {
   chooseMethod(1);
   lblDirectSth->setEnabled(false);  // until the machine has answered
-  if (session_) session_->send(remote::buildRequest(remote::Request::DirectPosition));
+  if (session_ && policy_.dialogSendsRequest) session_->send(remote::buildRequest(remote::Request::DirectPosition));
   tmDirect_->start(std::chrono::milliseconds(NoReplyMilliseconds), [this] { tmDirectTimer(); });
   // Until the machine answers, a move goes to stitch 0 or colour change 1.
   stitch_ = 0;
@@ -179,7 +182,29 @@ void TdirectForm::ShowDirectReply(const FrameView& frame) {
   edDirectChg->setText(QString::number(change_));
 }
 
+bool TdirectForm::eventFilter(QObject* watched, QEvent* event) {
+  // Tabbing onto "Action" runs it as a click does (the confirmation guards it). A click gives
+  // the focus too, and runs it once through the click; the window coming back to the front
+  // after the confirmation runs nothing.
+  if (watched == btnDirectGo && event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+      QMetaObject::invokeMethod(this, &TdirectForm::SendDirectMove, Qt::QueuedConnection);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TdirectForm::SendDirectMove() {
+  if (policy_.checkReady) {
+    if (!ReadyForCommand(*this, policy_, checking_)) return;
+    QPointer<TdirectForm> self(this);
+    checking_ = true;
+    const int answer = AskOkCancel(this, message(MessageId::SAtentionMove));
+    if (!self) return;
+    checking_ = false;
+    if (answer == mrOk) sendMove();
+    return;
+  }
   if (checking_ || !session_) return;
   checking_ = true;
   session_->checkBusy(this, [this](int state) {
@@ -204,7 +229,10 @@ void TdirectForm::sendMove() {
   tmDirectWait_->start(std::chrono::milliseconds(WaitMilliseconds), [this] { tmDirectWaitTimer(); });
   const Bytes frame = method_ == 1 ? remote::buildDirectMoveToStitch(stitch_)
                                    : remote::buildDirectMoveToChange(static_cast<std::uint16_t>(change_));
-  if (session_) session_->send(frame);
+  if (policy_.send)
+    policy_.send(frame);
+  else if (session_)
+    session_->send(frame);
   QApplication::restoreOverrideCursor();
 }
 
@@ -216,6 +244,13 @@ void TdirectForm::tmDirectTimer() {
   }
   if (!replyReceived_ && !btnDirectClose->isEnabled()) {
     btnDirectClose->setEnabled(true);
+    if (policy_.closeWithoutReply) {
+      if (policy_.resetReceiveState) policy_.resetReceiveState();
+      // Posted: the box shows over the panel once the dialog has gone.
+      PostMessage(parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError),
+                  message(MessageId::SNotGetDataTryAgain));
+      return done(QDialog::Rejected);
+    }
     edDirectSth->setEnabled(false);
     ShowInformation(this, message(MessageId::SNotGetDataTryAgain));
   }

@@ -1,4 +1,4 @@
-#include "lan/remote/TfrmRenameInput.h"
+#include "common/widgets/remote/TfrmRenameInput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "lan/remote/TfrmRemoteOrg.h"
+#include "common/widgets/remote/TfrmRemoteOrg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,12 +10,13 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
-#include "lan/remote/LanRemoteDialogPolicy.h"
 
-TfrmRemoteOrg::TfrmRemoteOrg(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer)
+TfrmRemoteOrg::TfrmRemoteOrg(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer,
+                             RemoteDialogPolicy policy)
     : RemoteSettingDialog(session, owner,
                           {RemoteReply::Origin, remote::Request::OriginSetting, NoReplyMilliseconds, false},
-                          LanRemoteDialogPolicy(), std::move(noReplyTimer)) {
+                          std::move(policy), std::move(noReplyTimer)) {
+  if (this->policy().originSendWaitMilliseconds > 0) setWait_ = this->policy().makeTimer();
   setObjectName(QStringLiteral("frmRemoteOrg"));
   //% "Auto origin"
   const QString caption = translatedText(QT_TRID_NOOP("TfrmRemoteOrg.Caption"), "Auto origin");
@@ -75,5 +76,23 @@ void TfrmRemoteOrg::enableAfterReply() {
 }
 
 void TfrmRemoteOrg::btnRemoteOrgReturnClick() {
-  sendSetting([this] { return remote::buildOriginSet(ItemIndex() == 0); });
+  if (!setWait_) {
+    sendSetting([this] { return remote::buildOriginSet(ItemIndex() == 0); });
+    return;
+  }
+  // Set stays off until its wait, started once the ready check has passed, is over; a refused
+  // check closes the dialog.
+  btnRemoteOrgReturn->setEnabled(false);
+  sendSetting([this] {
+    setWait_->start(std::chrono::milliseconds(policy().originSendWaitMilliseconds), [this] { tmSetWaitTimer(); });
+    const int item = ItemIndex();
+    if (item == 0) return remote::buildOriginSetCode(remote::OriginOnCode);
+    if (item == 1 || !policy().originNoChoiceSendsZero) return remote::buildOriginSetCode(remote::OriginOffCode);
+    return remote::buildOriginSetCode(0);
+  });
+}
+
+void TfrmRemoteOrg::tmSetWaitTimer() {
+  setWait_->stop();
+  btnRemoteOrgReturn->setEnabled(true);
 }

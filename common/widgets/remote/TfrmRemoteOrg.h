@@ -1,8 +1,11 @@
 #pragma once
 // TfrmRemoteOrg, "Auto origin": whether the machine returns to the origin by itself, read
 // from the machine when the dialog opens and switched with Set (M "PO" 0xFF, 's' on, 'r' off).
+// What differs between the programs is in its policy.
 
 #include "common/widgets/remote/RemoteSettingDialog.h"
+
+#include <memory>
 
 class QGroupBox;
 class QRadioButton;
@@ -13,7 +16,8 @@ class TfrmRemoteOrg : public RemoteSettingDialog {
  public:
   static constexpr int NoReplyMilliseconds = 900;
 
-  TfrmRemoteOrg(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer = nullptr);
+  TfrmRemoteOrg(MachineSession* session, QWidget* owner, std::unique_ptr<WaitTimer> noReplyTimer = nullptr,
+                RemoteDialogPolicy policy = {});
 
   // 0 ON, 1 OFF.
   int ItemIndex() const;
@@ -26,6 +30,11 @@ class TfrmRemoteOrg : public RemoteSettingDialog {
   QPushButton* btnRemoteOrgReturn = nullptr;
   QPushButton* btnRemoteOrgCancel = nullptr;
   QLineEdit* edRemoteOrgMessage = nullptr;
+
+ private:
+  void tmSetWaitTimer();
+  // Set is pending: it comes back when the wait is over (zorvolink; null for the LAN program).
+  std::unique_ptr<WaitTimer> setWait_;
 
  protected:
   bool takeReply(const FrameView& frame) override;

@@ -1,4 +1,4 @@
-#include "lan/remote/TpositionForm.h"
+#include "common/widgets/remote/TpositionForm.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,6 +9,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteReadyCheck.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ QPushButton* formButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-TpositionForm::TpositionForm(MachineSession* session, QWidget* owner) : QDialog(owner), session_(session) {
+TpositionForm::TpositionForm(MachineSession* session, QWidget* owner, RemoteDialogPolicy policy)
+    : QDialog(owner), session_(session), policy_(std::move(policy)) {
   setObjectName(QStringLiteral("positionForm"));
   //% "LOCATE"
   setWindowTitle(translatedText(QT_TRID_NOOP("TpositionForm.Caption"), "LOCATE"));
@@ -56,6 +58,14 @@ TpositionForm::TpositionForm(MachineSession* session, QWidget* owner) : QDialog(
 }
 
 void TpositionForm::sendCommand(remote::FramePosition command) {
+  if (policy_.checkReady) {
+    if (!ReadyForCommand(*this, policy_, checking_)) return;
+    QPointer<TpositionForm> self(this);
+    confirmAndSend(command);
+    // Return and Repair end the dialog whatever the answer; Entry keeps it.
+    if (self && policy_.positionClosesAfterReturn && command != remote::FramePosition::Entry) done(QDialog::Rejected);
+    return;
+  }
   if (checking_ || !session_) return;
   checking_ = true;
   session_->checkBusy(this, [this, command](int state) {
@@ -69,4 +79,16 @@ void TpositionForm::sendCommand(remote::FramePosition command) {
     session_->send(remote::buildFramePosition(command));
     QApplication::restoreOverrideCursor();
   });
+}
+
+void TpositionForm::confirmAndSend(remote::FramePosition command) {
+  QPointer<TpositionForm> self(this);
+  const int answer = AskOkCancel(this, message(MessageId::SAtentionMove));
+  if (!self || answer != mrOk) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (policy_.send)
+    policy_.send(remote::buildFramePosition(command));
+  else if (session_)
+    session_->send(remote::buildFramePosition(command));
+  QApplication::restoreOverrideCursor();
 }
