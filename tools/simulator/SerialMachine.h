@@ -40,6 +40,21 @@ class SerialMachine : public QObject {
   // Sends `count` status frames M "PI" at `perSecond` frames a second, the stitch count of the
   // n-th (from 0) being the profile's + n; streamFinished() when the last has gone.
   void streamPatternInfo(int perSecond, int count);
+  // How R "RFP" (the hoop check's frame position request) is answered: with the profile's
+  // position (the default), with a reply cut to `size` bytes, or not at all (size 0).
+  void setFramePositionSize(std::size_t size) { framePositionSize_ = size; }
+  // After the first R "RFP", this many milliseconds later, the machine reports changed cap
+  // options unasked: M "RCR" with the option record whose bytes 19, 32 and 33 (cap frame,
+  // convert cap, wide cap) are the given ones. A negative delay: never.
+  void setCapChangeAfterPosition(int delayMilliseconds, std::uint8_t capFrame, std::uint8_t convertCap,
+                                 std::uint8_t wideCap);
+  // The frame moves M "PFP" received, in order (X, Y in 0.1 mm).
+  struct FrameMove {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    bool operator==(const FrameMove&) const = default;
+  };
+  const QList<FrameMove>& frameMoves() const { return frameMoves_; }
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
   // An 'E' frame with this code once this many bytes have been received (negative: never).
@@ -88,6 +103,8 @@ class SerialMachine : public QObject {
   void bytesArrived(const QByteArray& bytes);
   void closed();
   void streamFinished();
+  // A frame move M "PFP" arrived.
+  void frameMoveReceived(int x, int y);
 
  private:
   void readAvailable();
@@ -96,6 +113,8 @@ class SerialMachine : public QObject {
   void answer(const QByteArray& frame);
   Bytes page(int number) const;
   void answerCommand(const FrameView& view);
+  void takeSetting(const FrameView& view);
+  void answerFramePosition();
   void streamTick();
 
   QSerialPort port_;
@@ -123,4 +142,9 @@ class SerialMachine : public QObject {
   double paceCredit_ = 0;  // bytes the line could have carried since the last read
   QByteArray bytes_;
   QList<QByteArray> received_;
+  std::size_t framePositionSize_ = 21;
+  int capChangeDelay_ = -1;
+  Bytes capChangeBytes_;  // option bytes 10, 23, 24
+  bool capChangeArmed_ = false;
+  QList<FrameMove> frameMoves_;
 };
