@@ -55,7 +55,7 @@ TEST(FrameCheckFrames, CapOptionsFromBytesNineteenThirtyTwoThirtyThree) {
   options[10] = 1;
   options[23] = 7;
   Bytes frame = buildMachineFrame('M', "RCR", options);
-  ASSERT_EQ(frame.size(), 36u);
+  ASSERT_EQ(frame.size(), 34u);  // options at bytes 9 to 33
   auto caps = remote::parseFrameCheckCapOptions(FrameView(frame));
   ASSERT_TRUE(caps.has_value());
   EXPECT_EQ(*caps, (remote::FrameCheckCapOptions{true, true, false}));
