@@ -1931,5 +1931,129 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SUseMachineFrameCheck">
+        <source>Use a Frame check function on the Embroidery machine side in the case of this model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPatDataSend">
+        <source>Current pattern data will be sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SReTurnOnMachineLink">
+        <source>Re-turn on ZORVOLink after having re-turned on machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.Caption">
+        <source>FrameCheck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabRround">
+        <source>R-Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabRsquare">
+        <source>R-Square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabTround">
+        <source>T-Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabTsquare">
+        <source>T-Square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabCap">
+        <source>Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabUser">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.bbtnEntry">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveUp.Hint">
+        <source>View Point to up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveDown.Hint">
+        <source>View point to down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveLeft.Hint">
+        <source>View point to left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveRight.Hint">
+        <source>View point to right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.btnFrameToCeneter">
+        <source>Centering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.btnSendMovingData">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.btnFrameCheckClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.gbMoveValue">
+        <source>Move Value(mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.lbXaxis">
+        <source>Xaxis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.lbYaxis">
+        <source>Yaxis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.Caption">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.rgpClassSelect">
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Caption">
+        <source>Input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label1">
+        <source>Size Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label2">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.OKBtn">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.CancelBtn">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.SOutOfRange">
+        <source>Out of range!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
