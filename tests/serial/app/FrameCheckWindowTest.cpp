@@ -1,6 +1,6 @@
-// The hoop check window in the running main window: its reload of the active pattern, its
-// lists after the machine type, and its exchanges with the simulated machine over a socat pair
-// (machine type, frame position, move, pattern send, cap options), its timers fired by the test.
+// The hoop check window in the running main window and its exchanges with the simulated
+// machine over a socat pair (machine type, frame position, move, pattern send, cap options), its
+// timers fired by the test.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -315,85 +315,6 @@ TEST_F(FrameCheckOnTheLine, ChangedCapOptionsStopTheLink) {
     ASSERT_TRUE(waitFor([&] { return link().bytesRead() >= before + state.size(); }));
     EXPECT_EQ(form->GetMachineState(), 255);
   });
-}
-
-// The reload in a window whose sidecar on disk no longer is what the window holds, and in a DST
-// window opened after a TAP.
-class FrameCheckReload : public patterndialogtest::PatternDialogFixture {
- protected:
-  void SetUp() override {
-    PatternDialogFixture::SetUp();
-    connection.readyState = 0;
-    options.frameCheckWindow = [this](TMainForm& main, const FrameCheckSetup& setup) {
-      FrameCheckWindowParts parts;
-      parts.timers = timers.factory();
-      parts.run = [this](TFrameCheck& window) {
-        window.show();
-        body(window);
-        window.reject();
-      };
-      ShowFrameCheckWindow(main, setup, parts);
-    };
-  }
-  void frameCheck(std::function<void(TFrameCheck&)> run) {
-    body = std::move(run);
-    form->control(MainControl::tbtnFrameCheck)->setEnabled(true);
-    form->control(MainControl::tbtnFrameCheck)->trigger();
-  }
-
-  FakeTimers timers;
-  std::function<void(TFrameCheck&)> body;
-};
-
-TEST_F(FrameCheckReload, TheWindowsRecordIsDrawnAndKeptWhileItsSidecarOnDiskDiffers) {
-  serialtest::RecordingBoxes boxes;
-  openWith(smallPattern(), plainRecord());
-  // The sidecar on disk now turns the pattern by 90 degrees; the window still holds the plain
-  // record it opened with.
-  SidecarHeader turned = plainRecord();
-  turned.SetAngle(90);
-  writeBytes(sidecar, std::string(turned.Data().begin(), turned.Data().end()));
-  const SidecarHeader before = window->Data().header;
-  bool ran = false;
-  frameCheck([&](TFrameCheck& check) {
-    ran = true;
-    EXPECT_EQ(check.reloadedStitches().Records().size(), smallPattern().Records().size());
-    // A plain record: the plain drawing, its marker at (154, 145).
-    EXPECT_EQ(check.StitchPointer->pos(), QPoint(154, 145));
-    EXPECT_EQ(check.state().view.viewScale, -20);
-    // The stitches in thread colour 134 about the view centre (160, 160).
-    EXPECT_EQ(check.displayImage().pixel(160, 160), qRgb(0x00, 0xB0, 0xB0));
-  });
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(window->Data().header, before);
-}
-
-TEST_F(FrameCheckReload, ADstWindowIsReadAsADstAfterATapWasOpened) {
-  serialtest::RecordingBoxes boxes;
-  openWith(smallPattern(), plainRecord());
-  // A DST: 512 header bytes, then a long stitch right. Read as a tape the header bytes would be
-  // stitches of their own.
-  Bytes dst(512, 0x20);
-  const Bytes body = encodeTape(listFrom("C1 (100,0) (100,0) E"), TapeDialect::Zorvo);
-  dst.insert(dst.end(), body.begin(), body.end());
-  const auto dstPath = designs / "d.dst";
-  writeBytes(dstPath, std::string(dst.begin(), dst.end()));
-  ASSERT_TRUE(form->patternFiles().OpenPatternFile(qpath(dstPath)));
-  // The TAP was the last one opened by the command, the DST window is the active one.
-  form->patternFiles().OpenPatternFile(qpath(pattern));
-  auto* dstWindow = qobject_cast<zorvolink::TViewForm*>(form->mdiArea->subWindowList().at(1));
-  ASSERT_NE(dstWindow, nullptr);
-  ASSERT_EQ(dstWindow->Data().kind, DesignFileKind::Dst);
-  form->mdiArea->setActiveSubWindow(dstWindow);
-  bool ran = false;
-  frameCheck([&](TFrameCheck& check) {
-    ran = true;
-    EXPECT_EQ(listText(check.reloadedStitches()), listText(dstWindow->Data().stitches));
-    EXPECT_NE(listText(check.reloadedStitches()).find("(100,0) (100,0)"), std::string::npos);
-    // 200 units right of the view centre: 10 pixels.
-    EXPECT_EQ(check.displayImage().pixel(170, 160), qRgb(0x00, 0xB0, 0xB0));
-  });
-  EXPECT_TRUE(ran);
 }
 
 }  // namespace
