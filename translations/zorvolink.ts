@@ -1931,5 +1931,45 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmCustom.Caption">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.rgpClassSelect">
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Caption">
+        <source>Input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label1">
+        <source>Size Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label2">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.OKBtn">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.CancelBtn">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.SOutOfRange">
+        <source>Out of range!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
