@@ -150,7 +150,7 @@ TEST(AdjustedHoopDrawing, RepeatsTwoByThreeWithPitches500AndMinus300) {
 }
 
 TEST(AdjustedHoopDrawing, ACountOfZeroDrawsNothing) {
-  for (const auto [across, down] : {std::pair{0, 3}, std::pair{2, 0}}) {
+  for (const auto& [across, down] : {std::pair{0, 3}, std::pair{2, 0}}) {
     HoopPatternParameters parameters;
     parameters.repeatMode = 2;
     parameters.repeatX = across;
