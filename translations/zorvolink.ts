@@ -1931,6 +1931,46 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmCustom.Caption">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.rgpClassSelect">
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Caption">
+        <source>Input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label1">
+        <source>Size Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label2">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.OKBtn">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.CancelBtn">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.SOutOfRange">
+        <source>Out of range!</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="SUseMachineFrameCheck">
         <source>Use a Frame check function on the Embroidery machine side in the case of this model.</source>
         <translation type="unfinished"></translation>
@@ -2013,46 +2053,6 @@
     </message>
     <message id="TFrameCheck.lbYaxis">
         <source>Yaxis :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmCustom.Caption">
-        <source>User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmCustom.rgpClassSelect">
-        <source>Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmCustom.btnEntryOk">
-        <source>Ok</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TfrmCustom.btnEntryCancel">
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.Caption">
-        <source>Input</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.Label1">
-        <source>Size Height:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.Label2">
-        <source>mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.OKBtn">
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.CancelBtn">
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.SOutOfRange">
-        <source>Out of range!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -46,6 +46,14 @@ const HoopOutlineRow& rowOf(int row) {
 
 double radiansOfStep(int k) { return (10.0 * k) * std::numbers::pi / 180.0; }
 
+// Truncation toward zero of a value that stands for an exact product: sin 30 degrees times 20
+// pixels is 10, not the 9.999... that the binary sine gives. The outline values are whole
+// units times decimal factors, so a true fraction is never this close to a whole number.
+std::int64_t truncateExact(double value) {
+  constexpr double Noise = 1e-9;
+  return truncateToInt64(value + (value < 0.0 ? -Noise : Noise));
+}
+
 std::vector<HoopListItem> itemsOf(HoopFamily family, bool wideCap, std::initializer_list<const char*> texts) {
   std::vector<HoopListItem> items;
   const int base = HoopRowBase(family, wideCap);
@@ -176,10 +184,10 @@ HoopOutline TableOutline(const HoopViewScale& view, const HoopOutlineRequest& re
     const auto at = static_cast<std::size_t>(k);
     const double radius = t[at] * 0.05;
     const double rise = std::sin(radiansOfStep(k)) * radius;
-    rx[at] = truncateToInt64(std::cos(radiansOfStep(k)) * radius);
-    upper[at] = truncateToInt64(rise - static_cast<double>(upperShift));
-    lowerLeft[at] = truncateToInt64(rise - static_cast<double>(lowerLeftShift));
-    lowerRight[at] = truncateToInt64(rise);
+    rx[at] = truncateExact(std::cos(radiansOfStep(k)) * radius);
+    upper[at] = truncateExact(rise - static_cast<double>(upperShift));
+    lowerLeft[at] = truncateExact(rise - static_cast<double>(lowerLeftShift));
+    lowerRight[at] = truncateExact(rise);
   }
   auto& points = outline.points;
   points.push_back({ref.x + t[0] / 20, ref.y});
@@ -197,10 +205,10 @@ HoopOutline CapOutline(const HoopViewScale& view, const HoopOutlineRequest& requ
   const PixelPoint ref = HoopReferencePoint(view, request.p1, request.p2, outline.capOffset);
   outline.reference = ref;
   const double width = rowOf(request.row)[0];
-  const std::int64_t right = truncateToInt64(width * 0.025 + static_cast<double>(ref.x));
-  const std::int64_t bottom = truncateToInt64(static_cast<double>(ref.y) + request.cap.height * 0.25);
+  const std::int64_t right = truncateExact(width * 0.025 + static_cast<double>(ref.x));
+  const std::int64_t bottom = truncateExact(static_cast<double>(ref.y) + request.cap.height * 0.25);
   const std::int64_t top = bottom - request.cap.inset;
-  const std::int64_t left = truncateToInt64(static_cast<double>(right) - width * 0.05);
+  const std::int64_t left = truncateExact(static_cast<double>(right) - width * 0.05);
   outline.points = {{right, bottom}, {right, top}, {left, top}, {left, bottom}, {right, bottom}};
   return outline;
 }

@@ -19,6 +19,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/hoop/HoopTexts.h"
+#include "serial/hoop/TdlgCapSizeInput.h"
 
 namespace {
 
@@ -136,12 +137,7 @@ void TfrmCustom::StoreEntries() {
   if (buffer_) *buffer_ = entries_;
 }
 
-bool TfrmCustom::IsDigitsOnly(const QString& text) {
-  if (text.startsWith(QLatin1Char('-'))) return false;
-  for (const QChar c : text)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
+bool TfrmCustom::IsDigitsOnly(const QString& text) { return TdlgCapSizeInput::IsDigitsOnly(text); }
 
 QString TfrmCustom::FormatSize(unsigned size) { return QString::number(static_cast<std::uint16_t>(size)); }
 
