@@ -13,9 +13,9 @@
 #include <span>
 
 #include "common/formats/DesignReader.h"
-#include "common/formats/MillimetreEdit.h"
 #include "common/formats/SidecarHeader.h"
 #include "common/widgets/FormSupport.h"
+#include "common/widgets/MillimetresText.h"
 #include "serial/hoop/TFrameCheck.h"
 #include "serial/hoop/TdlgCapSizeInput.h"
 #include "serial/hoop/TfrmCustom.h"
@@ -106,8 +106,24 @@ void TFrameCheck::DrawPatternLayer() {
   showDisplay();
 }
 
+// Counts a running pick or edit; a position reply kept meanwhile follows it.
+class TFrameCheck::PickScope {
+ public:
+  explicit PickScope(TFrameCheck& window) : window_(window) { ++window_.picking_; }
+  ~PickScope() {
+    --window_.picking_;
+    window_.takePendingPosition();
+  }
+  PickScope(const PickScope&) = delete;
+  PickScope& operator=(const PickScope&) = delete;
+
+ private:
+  TFrameCheck& window_;
+};
+
 void TFrameCheck::PickFamily(Family family) {
   if (closing_) return;
+  const PickScope scope(*this);
   WaitCursor busy;
   state_.family = family;
   FormShow();
@@ -263,8 +279,8 @@ void TFrameCheck::btnFrameToCeneterClick() {
 void TFrameCheck::showDisplay() { ImageDisp->setPixmap(QPixmap::fromImage(display_)); }
 
 void TFrameCheck::showMoveValues() {
-  edMovingXValue->setText(QString::fromStdString(tenthsText(static_cast<std::int32_t>(state_.moves.moveX))));
-  edMovingYValue->setText(QString::fromStdString(tenthsText(static_cast<std::int32_t>(state_.moves.moveY))));
+  edMovingXValue->setText(millimetresText(state_.moves.moveX));
+  edMovingYValue->setText(millimetresText(state_.moves.moveY));
 }
 
 void TFrameCheck::EnableMoveControls() {
@@ -285,6 +301,7 @@ void TFrameCheck::bbtnEntryClick() {
   const int index = lbxUser->currentRow();
   QListWidgetItem* selected = lbxUser->currentItem();
   if (index < 0 || !selected || !selected->isSelected()) return;
+  const PickScope scope(*this);
   int result = QDialog::Rejected;
   {
     TfrmCustom dialog(this);

@@ -8,7 +8,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "serial/hoop/FrameCheckTexts.h"
+#include "serial/hoop/HoopTexts.h"
 #include "serial/hoop/TFrameCheck.h"
 
 namespace {
@@ -83,6 +83,10 @@ void TFrameCheck::ReceiveFramePosition(const FrameView& frame) {
 
 void TFrameCheck::takeFramePosition(const remote::FramePositionReply& reply) {
   if (!receiving_ || closing_) return;
+  if (picking_ > 0) {
+    pendingPosition_ = reply;
+    return;
+  }
   WaitCursor busy;
   state_.p1 = {reply.first.x, reply.first.y};
   state_.p2 = {reply.second.x, reply.second.y};
@@ -93,6 +97,13 @@ void TFrameCheck::takeFramePosition(const remote::FramePositionReply& reply) {
   if (closing_) return;
   if (state_.hoopChosen) EnableMoveControls();
   btnFrameCheckClose->setEnabled(true);
+}
+
+void TFrameCheck::takePendingPosition() {
+  if (picking_ > 0 || !pendingPosition_) return;
+  const remote::FramePositionReply reply = *pendingPosition_;
+  pendingPosition_.reset();
+  QTimer::singleShot(0, this, [this, reply] { takeFramePosition(reply); });
 }
 
 void TFrameCheck::pauseWithoutInput() {

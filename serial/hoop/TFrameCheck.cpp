@@ -17,7 +17,7 @@
 
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
-#include "serial/hoop/FrameCheckTexts.h"
+#include "serial/hoop/HoopTexts.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
   button->setObjectName(QString::fromLatin1(name));
   button->setArrowType(arrow);
   button->setAutoRepeat(false);
-  button->setToolTip(frameCheckText(hint));
-  button->setAccessibleName(frameCheckText(hint));
+  button->setToolTip(hoopText(hint));
+  button->setAccessibleName(hoopText(hint));
   button->setFixedSize(32, 32);
   return button;
 }
@@ -201,17 +201,17 @@ void TFrameCheck::buildControls() {
 }
 
 void TFrameCheck::applyTexts() {
-  setWindowTitle(frameCheckText("TFrameCheck.Caption"));
+  setWindowTitle(hoopText("TFrameCheck.Caption"));
   const char* tabs[] = {"TFrameCheck.tabRround", "TFrameCheck.tabRsquare", "TFrameCheck.tabTround",
                         "TFrameCheck.tabTsquare", "TFrameCheck.tabCap", "TFrameCheck.tabUser"};
-  for (int i = 0; i < pCtrlFrm->count(); ++i) pCtrlFrm->setTabText(i, frameCheckText(tabs[i]));
-  bbtnEntry->setText(frameCheckText("TFrameCheck.bbtnEntry"));
-  btnFrameToCeneter->setText(frameCheckText("TFrameCheck.btnFrameToCeneter"));
-  btnSendMovingData->setText(frameCheckText("TFrameCheck.btnSendMovingData"));
-  btnFrameCheckClose->setText(frameCheckText("TFrameCheck.btnFrameCheckClose"));
-  gbMoveValue->setTitle(frameCheckText("TFrameCheck.gbMoveValue"));
-  findChild<QLabel*>(QStringLiteral("lbXaxis"))->setText(frameCheckText("TFrameCheck.lbXaxis"));
-  findChild<QLabel*>(QStringLiteral("lbYaxis"))->setText(frameCheckText("TFrameCheck.lbYaxis"));
+  for (int i = 0; i < pCtrlFrm->count(); ++i) pCtrlFrm->setTabText(i, hoopText(tabs[i]));
+  bbtnEntry->setText(hoopText("TFrameCheck.bbtnEntry"));
+  btnFrameToCeneter->setText(hoopText("TFrameCheck.btnFrameToCeneter"));
+  btnSendMovingData->setText(hoopText("TFrameCheck.btnSendMovingData"));
+  btnFrameCheckClose->setText(hoopText("TFrameCheck.btnFrameCheckClose"));
+  gbMoveValue->setTitle(hoopText("TFrameCheck.gbMoveValue"));
+  findChild<QLabel*>(QStringLiteral("lbXaxis"))->setText(hoopText("TFrameCheck.lbXaxis"));
+  findChild<QLabel*>(QStringLiteral("lbYaxis"))->setText(hoopText("TFrameCheck.lbYaxis"));
 }
 
 QListWidget* TFrameCheck::listOf(Family family) const {
@@ -270,10 +270,10 @@ void TFrameCheck::closeWindow() {
 
 void TFrameCheck::information(const char* text) {
   messageBoxKind().showOk(this, MessageBoxKind::Icon::Information, message(MessageId::STitleInformation),
-                          frameCheckText(text));
+                          hoopText(text));
 }
 
 void TFrameCheck::error(const char* text, bool errorIcon) {
   messageBoxKind().showOk(this, errorIcon ? MessageBoxKind::Icon::Error : MessageBoxKind::Icon::Information,
-                          message(MessageId::STitleError), frameCheckText(text));
+                          message(MessageId::STitleError), hoopText(text));
 }

@@ -164,6 +164,8 @@ class TFrameCheck : public QDialog {
   void information(const char* text);
   void error(const char* text, bool errorIcon);
 
+  class PickScope;
+
   // Drawing (FrameCheckDrawing.cpp).
   void LoadPattern();
   void DrawPatternLayer();
@@ -185,6 +187,7 @@ class TFrameCheck : public QDialog {
   bool LinkCheck();
   void RequestFramePosition();
   void takeFramePosition(const remote::FramePositionReply& reply);
+  void takePendingPosition();
   void takeMachineOptions(const remote::FrameCheckCapOptions& options);
   void armCheckTimer(std::chrono::milliseconds interval);
   void pauseWithoutInput();
@@ -211,4 +214,8 @@ class TFrameCheck : public QDialog {
   bool receiving_ = true;         // false once changed cap options stopped the link
   bool closing_ = false;
   bool shownOnce_ = false;
+  // A pick or the user hoop editor is running (it may wait in a dialog): a position reply
+  // that comes meanwhile is taken after it.
+  int picking_ = 0;
+  std::optional<remote::FramePositionReply> pendingPosition_;
 };

@@ -12,10 +12,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/formats/SidecarHeader.h"
@@ -27,6 +29,7 @@
 #include "serial/hoop/TFrameCheck.h"
 #include "serial/hoop/TfrmCustom.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/serial/app/FrameCheckTestSupport.h"
 #include "tests/serial/app/PatternDialogFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
@@ -37,28 +40,11 @@ namespace {
 using namespace std::chrono_literals;
 using linktest::FakeTimers;
 using linktest::waitFor;
-
-enum WindowTimer : std::size_t { CheckTimer = 0, ArrowTimer = 1 };
+using namespace framechecktest;
 
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb PatternColour = qRgb(0x00, 0xB0, 0xB0);  // thread colour 134
-
-QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-std::vector<QString> texts(const QListWidget* list) {
-  std::vector<QString> out;
-  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text());
-  return out;
-}
-
-StitchList smallPattern() { return listFrom("C1 (10,0) (-20,0) (10,0) E"); }
-
-SidecarHeader plainRecord() {
-  SidecarHeader record = SidecarHeader::Default("p.tap", SidecarNameRule::Serial);
-  record.SetPiecesTotal(1);
-  return record;
-}
 
 // The main window with its real pattern windows over a link that records what goes out and
 // takes the frames the test hands it; the hoop check window driven by `body`.
@@ -231,8 +217,14 @@ TEST_F(FrameCheckAlone, ACapPickAsksTheHeightAndWritesItIntoTheItem) {
   serialtest::RecordingBoxes boxes;
   std::vector<std::pair<int, int>> asked;  // item, height offered
   std::vector<std::optional<int>> answers{5, std::nullopt};
+  int depth = 0;
+  int deepest = 0;
+  std::function<void()> whileAsked;
   askCapHeight = [&](QWidget&, int item, int height) {
     asked.emplace_back(item, height);
+    deepest = std::max(deepest, ++depth);
+    if (whileAsked) std::exchange(whileAsked, {})();
+    --depth;
     const std::optional<int> answer = answers.front();
     answers.erase(answers.begin());
     return answer;
@@ -250,11 +242,22 @@ TEST_F(FrameCheckAlone, ACapPickAsksTheHeightAndWritesItIntoTheItem) {
     EXPECT_TRUE(window.btnSendMovingData->isEnabled());
     // The next pick offers that height; cancelled, the list keeps no selection and the hoop
     // chosen before keeps the move controls.
+    // A position reply that comes while the height is asked is taken after the dialog.
+    whileAsked = [&] {
+      fromMachine(MachineFrames::framePosition({}));
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    };
     window.lbxCap->setCurrentRow(0);
     window.PickFamily(HoopFamily::Cap);
-    EXPECT_EQ(asked.back(), (std::pair<int, int>{0, 5}));
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[1], (std::pair<int, int>{0, 5}));
     EXPECT_EQ(window.lbxCap->selectedItems().size(), 0);
     EXPECT_TRUE(window.btnSendMovingData->isEnabled());
+    EXPECT_EQ(deepest, 1) << "no dialog inside the dialog";
+    // The kept reply picks again: the list has no selection now, so nothing more is asked.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 2u);
   });
   for (const auto& box : boxes.boxes) ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
 }

@@ -24,6 +24,7 @@
 #include "serial/hoop/TFrameCheck.h"
 #include "serial/link/SerialLink.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/serial/app/FrameCheckTestSupport.h"
 #include "tests/serial/app/PatternDialogFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
@@ -36,26 +37,8 @@ using Box = serialtest::RecordedBox;
 using Icon = MessageBoxKind::Icon;
 using linktest::FakeTimers;
 using linktest::waitFor;
+using namespace framechecktest;
 
-// The window's timers in the order it makes them.
-enum WindowTimer : std::size_t { CheckTimer = 0, ArrowTimer = 1 };
-
-QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-std::vector<QString> texts(const QListWidget* list) {
-  std::vector<QString> out;
-  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text());
-  return out;
-}
-
-// A pattern of three moves about its start: its box is centred on the view centre.
-StitchList smallPattern() { return listFrom("C1 (10,0) (-20,0) (10,0) E"); }
-
-SidecarHeader plainRecord() {
-  SidecarHeader record = SidecarHeader::Default("p.tap", SidecarNameRule::Serial);
-  record.SetPiecesTotal(1);
-  return record;
-}
 
 // The main window with its real pattern windows and its link on a socat pair, the simulated
 // machine at the other end; the hoop check window shown with the test's timers and driven by
