@@ -4,7 +4,7 @@
 // (target: 10 ms).
 #include <benchmark/benchmark.h>
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -14,6 +14,7 @@
 #include "bench/BenchPatternHost.h"
 #include "bench/pictures_designs.h"
 #include "common/formats/TapeEncoder.h"
+#include "common/protocol/Frames.h"
 #include "serial/hoop/TFrameCheck.h"
 #include "serial/patterns/TViewForm.h"
 
@@ -64,6 +65,10 @@ struct Check {
     timers[0]->fired();
     window->lbxTsquare->setCurrentRow(0);
     window->PickFamily(HoopFamily::TSquare);
+    // The machine's frame position (P1 = P2): the outline is drawn about the view centre.
+    const Bytes position = buildMachineFrame('M', "PFP", Bytes{'/', 0, 0, '/', 0, 0, '/', 0, 0, '/', 0, 0});
+    window->ReceiveFramePosition(FrameView(position));
+    QCoreApplication::processEvents();
   }
 
   QTemporaryDir folder;

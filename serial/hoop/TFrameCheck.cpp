@@ -122,6 +122,7 @@ void TFrameCheck::buildControls() {
     pCtrlFrm->addTab(page, QString());
   }
   pCtrlFrm->setCurrentIndex(HoopFirstTab);
+  pCtrlFrm->setUsesScrollButtons(false);
 
   moveUp = arrowButton(this, "moveUp", Qt::UpArrow, "TFrameCheck.moveUp.Hint");
   moveDown = arrowButton(this, "moveDown", Qt::DownArrow, "TFrameCheck.moveDown.Hint");
