@@ -156,6 +156,47 @@ TEST_F(FrameCheckAlone, ADstWindowIsReadByTheDstReaderWithATapOpenToo) {
 }
 
 
+// The machine types the check takes (1, 2, 5, 6) and the ones it refuses.
+TEST_F(FrameCheckAlone, OnlyTypesOneTwoFiveAndSixAreAccessible) {
+  openWith(smallPattern(), plainRecord());
+  for (const int type : {1, 2, 5, 6, 0, 4, 7, 8}) {
+    SCOPED_TRACE(type);
+    serialtest::RecordingBoxes boxes;
+    const bool accessible = type == 1 || type == 2 || type == 5 || type == 6;
+    bool visibleAfter = !accessible;
+    timers.made.clear();
+    frameCheck([&](TFrameCheck& window) {
+      acceptType(type);
+      visibleAfter = window.isVisible();
+    });
+    EXPECT_EQ(visibleAfter, accessible);
+    if (accessible) {
+      EXPECT_TRUE(boxes.boxes.empty());
+    } else {
+      EXPECT_EQ(boxes.boxes, (std::vector<serialtest::RecordedBox>{{MessageBoxKind::Icon::Error, QStringLiteral("ERROR"),
+                                                                   QStringLiteral("is not accessible.")}}));
+    }
+  }
+}
+
+// A pattern file that can no longer be read: no stitches, the scale and centre as they were,
+// and picks go on.
+TEST_F(FrameCheckAlone, AnUnreadablePatternShowsNothingAndKeepsTheScale) {
+  serialtest::RecordingBoxes boxes;
+  openWith(smallPattern(), plainRecord());
+  std::filesystem::remove(pattern);
+  frameCheck([&](TFrameCheck& window) {
+    EXPECT_EQ(window.reloadedStitches().Count(), 0u);
+    EXPECT_EQ(window.state().view.viewScale, -1);
+    EXPECT_EQ(window.state().view.centre, (UnitPoint{0, 0}));
+    EXPECT_EQ(window.displayImage().pixel(0, 0), White);
+    acceptType(5);
+    pickWithPosition(window, HoopFamily::TRound, 0);
+    EXPECT_TRUE(window.state().hoopChosen);
+  });
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 // Only the main window's watch opens the port: a closed one is told, and the window goes on.
 TEST_F(FrameCheckAlone, AClosedPortIsToldAndTheWindowGoesOn) {
   serialtest::RecordingBoxes boxes;
