@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "bench/BenchPatternHost.h"
 #include "bench/pictures_designs.h"
 #include "common/widgets/DesignView.h"
 #include "serial/patterns/TViewForm.h"
@@ -18,16 +19,6 @@ namespace {
 
 constexpr int ClientWidth = 1280;
 constexpr int ClientHeight = 800;
-
-class BenchHost final : public PatternHost {
- public:
-  bool SimpleEditShown() const override { return false; }
-  int PatternWindowCount() const override { return 1; }
-  void PatternWindowActivated(const PatternActivation&) override {}
-  void CloseSimpleEditPanel() override {}
-  void PatternWindowClosed(bool) override {}
-  std::optional<std::uint32_t> StoredClothColour() const override { return 0x00FFFFFFu; }
-};
 
 std::unique_ptr<PatternDocument> millionStitchPattern() {
   auto document = std::make_unique<PatternDocument>();
@@ -44,7 +35,7 @@ struct Window {
     form.FitZoomAndCenter();
     form.View()->SetWheelGateScheduler([](std::function<void()>) {});
   }
-  BenchHost host;
+  BenchPatternHost host;
   zorvolink::TViewForm form;
 };
 

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchPatternHost.h"
 #include "bench/EventLoopWait.h"
 #include "bench/pictures_designs.h"
 #include "common/core/Settings.h"
@@ -26,16 +27,6 @@
 #include "serial/patterns/PatternWindows.h"
 
 namespace {
-
-class BenchHost final : public PatternHost {
- public:
-  bool SimpleEditShown() const override { return false; }
-  int PatternWindowCount() const override { return 1; }
-  void PatternWindowActivated(const PatternActivation&) override {}
-  void CloseSimpleEditPanel() override {}
-  void PatternWindowClosed(bool) override {}
-  std::optional<std::uint32_t> StoredClothColour() const override { return 0x00FFFFFFu; }
-};
 
 // Notes the first paint of a watched widget.
 class PaintWatch : public QObject {
@@ -65,7 +56,7 @@ struct Patterns {
 
 void OpenByPathToFirstPaint(benchmark::State& state) {
   Patterns patterns;
-  BenchHost host;
+  BenchPatternHost host;
   FixedDrives drives;
   QMdiArea area;
   area.resize(1280, 800);

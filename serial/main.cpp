@@ -14,6 +14,7 @@
 #include "common/services/SingleInstance.h"
 #include "common/widgets/ProgramStart.h"
 #include "common/widgets/TerminationSignal.h"
+#include "serial/app/FrameCheckWindow.h"
 #include "serial/app/LinkDialogs.h"
 #include "serial/app/PatternHandOver.h"
 #include "serial/app/RemotePanelHost.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     };
     options.firstStartDialog = ShowCommunicationSelect;
     options.runRemotePanel = RunRemotePanel;
+    options.frameCheckWindow = [](TMainForm& main, const FrameCheckSetup& setup) { ShowFrameCheckWindow(main, setup); };
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {

@@ -97,16 +97,7 @@ class Placement {
     double q = ((v * 1000.0) * cos_ - (u * 1000.0) * sin_) * 0.001;
     p = p < 0.0 ? p - 0.5 : p + 0.5;
     q = q < 0.0 ? q - 0.5 : q + 0.5;
-    switch (conversion_) {
-      case 0: ox = p, oy = q; break;
-      case 1: ox = -q, oy = p; break;
-      case 2: ox = -p, oy = -q; break;
-      case 3: ox = q, oy = -p; break;
-      case 4: ox = -p, oy = q; break;
-      case 5: ox = -q, oy = -p; break;
-      case 6: ox = p, oy = -q; break;
-      default: ox = q, oy = p; break;
-    }
+    ConvertPoint(conversion_, p, q, ox, oy);
   }
 
   // Pixel coordinates (not yet cut) of the view position origin + (ox, oy).

@@ -51,6 +51,23 @@ struct DrawAdjustment {
   static DrawAdjustment FromHeader(const SidecarHeader& header);
 };
 
+// The eight conversions of the sidecar applied to a point (p, q) in view orientation (y
+// downwards): 0 as it is, 1 turned 90 degrees clockwise on the screen, 2 turned 180 degrees,
+// 3 turned 90 degrees counter-clockwise, 4 mirrored left to right, 5 mirrored about the rising
+// diagonal, 6 mirrored top to bottom, 7 mirrored about the falling diagonal; others as 7.
+inline void ConvertPoint(int conversion, double p, double q, double& x, double& y) {
+  switch (conversion) {
+    case 0: x = p, y = q; break;
+    case 1: x = -q, y = p; break;
+    case 2: x = -p, y = -q; break;
+    case 3: x = q, y = -p; break;
+    case 4: x = -p, y = q; break;
+    case 5: x = -q, y = -p; break;
+    case 6: x = p, y = -q; break;
+    default: x = q, y = p; break;
+  }
+}
+
 // Each mode: only one colour block is drawn. The block is given as in the colour block list:
 // its first stitch (the count the list keeps for it) and its colour number.
 struct EachBlock {

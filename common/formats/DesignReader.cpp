@@ -143,8 +143,13 @@ DesignReadResult TTajimaDST::ReadDszPlain(const std::filesystem::path& path, Sid
 
 DesignReadResult readDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
                             TapeDialect tapDialect, SidecarPlacement placement, const DesignReadContext& context) {
+  return readDesignAs(designFileKindOf(path), path, header, list, tapDialect, placement, context);
+}
+
+DesignReadResult readDesignAs(DesignFileKind kind, const std::filesystem::path& path, SidecarHeader& header,
+                              StitchList& list, TapeDialect tapDialect, SidecarPlacement placement,
+                              const DesignReadContext& context) {
   std::uint32_t needleZeroNumber = 1;
-  const DesignFileKind kind = designFileKindOf(path);
   const TapeDialect form = kind == DesignFileKind::Tap || kind == DesignFileKind::None
                                ? resolveTapeDialect(tapDialect, path)
                                : TapeDialect::Auto;

@@ -122,3 +122,8 @@ class TTajimaDST {
 // from the file), .dst/.dsb/.dsz by their own readers. A path of no design kind is read as TAP.
 DesignReadResult readDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
                             TapeDialect tapDialect, SidecarPlacement placement, const DesignReadContext& context);
+// The same with the reader of a kind the caller knows (a window reading its design again reads
+// it as it opened it, whatever the path's extension says).
+DesignReadResult readDesignAs(DesignFileKind kind, const std::filesystem::path& path, SidecarHeader& header,
+                              StitchList& list, TapeDialect tapDialect, SidecarPlacement placement,
+                              const DesignReadContext& context);

@@ -35,16 +35,6 @@ void information(QWidget* owner, const QString& text) {
 
 }  // namespace
 
-UserFrames ReadUserFrames(const QString& path) {
-  UserFrames frames{};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return frames;
-  const QByteArray bytes = file.read(UserFrameFileSize);
-  for (qsizetype i = 0; i < bytes.size() && i < UserFrameFileSize; ++i)
-    frames[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes[i]);
-  return frames;
-}
-
 bool TMainForm::MachineReadyForWindow() {
   SetMachineState(NoAnswerState);
   if (commMethod_ == S::cmUsb && !connection_->isPortOpen()) {
@@ -104,7 +94,8 @@ void TMainForm::mFramecheckClick() {
   setup.convertCap = caps.byte32;
   setup.wideCapMode = caps.byte33;
   setup.capFrame = caps.byte19;
-  setup.userFrames = ReadUserFrames(DataFolder::filePath(QString::fromLatin1(UserFrameFileName)));
+  setup.userFrames = ReadUserFrames(
+      std::filesystem::path(QFile::encodeName(DataFolder::filePath(QString::fromLatin1(UserFrameFileName))).toStdString()));
   // The hoop check window plugs in here, its replies routed while it is open.
   if (options_.frameCheckWindow) {
     dispatcher_->setFrameCheckOpen(true);

@@ -5,20 +5,11 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
-#include <cstdint>
+#include "common/formats/UserFrames.h"
 
 namespace zorvolink {
 class TViewForm;
 }
-
-inline constexpr int UserFrameFileSize = 30;
-using UserFrames = std::array<std::uint8_t, UserFrameFileSize>;
-inline constexpr const char* UserFrameFileName = "zvocustom.cus";
-
-// The first 30 bytes of the file at `path`; a missing, unreadable or shorter file leaves the
-// rest zero.
-UserFrames ReadUserFrames(const QString& path);
 
 struct FrameCheckSetup {
   QPointer<zorvolink::TViewForm> window;  // its record is the pattern's sidecar header

@@ -71,6 +71,20 @@ std::optional<StateReply> parseStateReply(const QString& text) {
   return reply;
 }
 
+Bytes framePosition(const MachineProfile& profile, std::size_t size) {
+  Bytes values;
+  for (std::int16_t value : {profile.frameP1X, profile.frameP1Y, profile.frameP2X, profile.frameP2Y}) {
+    values.push_back('/');
+    le::append16(values, static_cast<std::uint16_t>(value));
+  }
+  Bytes frame = buildMachineFrame('M', "PFP", values);
+  if (size < frame.size()) {
+    frame.resize(size);
+    le::put16(frame, 4, static_cast<std::uint16_t>(size - frames::HeaderSize));
+  }
+  return frame;
+}
+
 Bytes acknowledgement(char answer) {
   // Bytes 9 to 12 are not read by the PC; the answer stands at byte 13.
   return buildMachineFrame('M', "PPR", Bytes{0, 0, 0, 0, static_cast<std::uint8_t>(answer)});

@@ -42,6 +42,11 @@ struct MachineProfile {
   Bytes adjust = {100, 0, 100, 0, 0, 0, 0, 0};  // scales, angle, width, conversion
   bool autoOrigin = true;
   Bytes repeat = {1, 1, 0, 0, 0, 0, 0};          // pieces, spaces, priority
+  // The hoop check's frame position (M "PF" 'P'): two points in 0.1 mm.
+  std::int16_t frameP1X = 0;
+  std::int16_t frameP1Y = 0;
+  std::int16_t frameP2X = 0;
+  std::int16_t frameP2Y = 0;
   struct Pattern {
     std::uint16_t number = 0;
     QByteArray name;
@@ -87,6 +92,9 @@ Bytes patternListPage(const MachineProfile& profile, int page, int pages);
 // renames (3) a pattern of its memory, M "FD" 0xFF moves to a stitch or colour change. False
 // for any other frame, or one too short for its fields.
 bool applySetting(MachineProfile& profile, const QByteArray& frame);
+// M "PF" 'P': the frame position of the profile, 21 bytes ('/' P1.x '/' P1.y '/' P2.x '/' P2.y);
+// `size` cuts it shorter (a machine that sends too little).
+Bytes framePosition(const MachineProfile& profile, std::size_t size = 21);
 // O "DT" with the design-top state.
 Bytes designTopReply(bool on);
 // The serial panel's displays: M "PX" 0xFF speed, M "PH" 0xFF stitch count, M "PL" 0xFF needle.

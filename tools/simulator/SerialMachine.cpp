@@ -51,6 +51,13 @@ std::optional<QString> SerialMachine::open(const QString& path, qint32 baud) {
   return std::nullopt;
 }
 
+void SerialMachine::setCapChangeAfterPosition(int delayMilliseconds, std::uint8_t capFrame, std::uint8_t convertCap,
+                                              std::uint8_t wideCap) {
+  capChangeDelay_ = delayMilliseconds;
+  capChangeBytes_ = {capFrame, convertCap, wideCap};
+  capChangeArmed_ = delayMilliseconds >= 0;
+}
+
 void SerialMachine::close() {
   if (!isOpen()) return;
   if (wire_.drop) {
@@ -157,6 +164,7 @@ void SerialMachine::answer(const QByteArray& frame) {
   // A setting the PC sends changes what the next request answers (the needle, frame-out,
   // pattern-list and direct-move settings too).
   if (view.type() == 'M') {
+    if (view.hasLetters("PFP")) return takeSetting(view);
     if (view.hasLetters("PPP") || view.hasLetters("FD\xFF")) return takeListSettings(frame);
     if (takeCreateSetting(frame)) return;
     if (!MachineFrames::takeRemoteSetting(frame, profile_)) MachineFrames::keepSetting(frame, profile_);
@@ -183,6 +191,8 @@ void SerialMachine::answer(const QByteArray& frame) {
   } else if (view.hasLetters("RD\xFF")) {
     sendFrame(page(nextPage_));
     nextPage_ = nextPage_ + 1 >= pages_ ? 0 : nextPage_ + 1;
+  } else if (view.hasLetters("RFP")) {
+    answerFramePosition();
   } else if (view.hasLetters("RCR") && !optionsAnswered_) {
     // a machine that leaves the option request unanswered
   } else if ((view.hasLetters("RAD") || view.hasLetters("RRP") || view.hasLetters("ROF")) && !settingsAnswered_) {
@@ -215,6 +225,30 @@ void SerialMachine::takeListSettings(const QByteArray& frame) {
   } else if (view.hasLetters("PO\xFF")) {
     MachineFrames::takeRemoteSetting(frame, profile_);
   }
+}
+
+// The hoop check's frame move: kept, nothing answered.
+void SerialMachine::takeSetting(const FrameView& view) {
+  if (!view.hasLetters("PFP")) return;
+  const auto x = view.s16(10);
+  const auto y = view.s16(13);
+  if (!x || !y) return;
+  frameMoves_.append(FrameMove{*x, *y});
+  emit frameMoveReceived(*x, *y);
+}
+
+void SerialMachine::answerFramePosition() {
+  if (framePositionSize_ > 0) sendFrame(MachineFrames::framePosition(profile_, framePositionSize_));
+  if (!capChangeArmed_) return;
+  capChangeArmed_ = false;
+  QTimer::singleShot(capChangeDelay_, this, [this] {
+    Bytes options = profile_.createOptions;
+    options.resize(25, 0);
+    options[10] = capChangeBytes_[0];
+    options[23] = capChangeBytes_[1];
+    options[24] = capChangeBytes_[2];
+    sendFrame(buildMachineFrame('M', "RCR", options));
+  });
 }
 
 void SerialMachine::streamPatternInfo(int perSecond, int count) {

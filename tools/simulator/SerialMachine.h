@@ -50,6 +50,21 @@ class SerialMachine : public QObject {
   // Sends `count` status frames M "PI" at `perSecond` frames a second, the stitch count of the
   // n-th (from 0) being the profile's + n; streamFinished() when the last has gone.
   void streamPatternInfo(int perSecond, int count);
+  // How R "RFP" (the hoop check's frame position request) is answered: with the profile's
+  // position (the default), with a reply cut to `size` bytes, or not at all (size 0).
+  void setFramePositionSize(std::size_t size) { framePositionSize_ = size; }
+  // After the first R "RFP", this many milliseconds later, the machine reports changed cap
+  // options unasked: M "RCR" with the option record whose bytes 19, 32 and 33 (cap frame,
+  // convert cap, wide cap) are the given ones. A negative delay: never.
+  void setCapChangeAfterPosition(int delayMilliseconds, std::uint8_t capFrame, std::uint8_t convertCap,
+                                 std::uint8_t wideCap);
+  // The frame moves M "PFP" received, in order (X, Y in 0.1 mm).
+  struct FrameMove {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    bool operator==(const FrameMove&) const = default;
+  };
+  const QList<FrameMove>& frameMoves() const { return frameMoves_; }
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
   // Requests with these letters (e.g. "RD" 0xFF) go unanswered, as by a machine that is busy.
@@ -105,6 +120,8 @@ class SerialMachine : public QObject {
   // What the remote dialogs changed: the options after a set, a lettering order.
   void createOptionsChanged(const QByteArray& options);
   void letterOrderReceived(const LetterOrder& order);
+  // A frame move M "PFP" arrived.
+  void frameMoveReceived(int x, int y);
 
  private:
   void readAvailable();
@@ -117,6 +134,8 @@ class SerialMachine : public QObject {
   // The pattern list's commands (M "PPP"), the direct move (M "FD") and auto origin (M "PO")
   // change what the machine answers next.
   void takeListSettings(const QByteArray& frame);
+  void takeSetting(const FrameView& view);
+  void answerFramePosition();
   void streamTick();
 
   QSerialPort port_;
@@ -149,4 +168,9 @@ class SerialMachine : public QObject {
   QByteArray bytes_;
   QList<QByteArray> received_;
   QList<LetterOrder> letterOrders_;
+  std::size_t framePositionSize_ = 21;
+  int capChangeDelay_ = -1;
+  Bytes capChangeBytes_;  // option bytes 10, 23, 24
+  bool capChangeArmed_ = false;
+  QList<FrameMove> frameMoves_;
 };

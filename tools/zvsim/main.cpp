@@ -9,6 +9,8 @@
 //   zvsim --serial /tmp/machine-end --state DSN --state-delay 100 --pages 3 --patterns 9 --error-after 40:20
 //   zvsim --serial /tmp/machine-end --state DSN --needle 15 --cap-frame --cap-kind 2 --status-rate 200
 //   zvsim --usb-device /tmp/usb/machine1 --state DSN   (kill -USR1: unplug, kill -USR2: plug in again)
+//   zvsim --serial /tmp/machine-end --state DSN --type 5 --wide-cap --frame-position 100,-50,300,150
+//         --cap-change 3000:1,1,0   (the hoop check; "frame move X Y" lines for its moves)
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +20,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -139,6 +142,58 @@ void fillProfile(MachineProfile& profile, const QCommandLineParser& parser, bool
   }
 }
 
+// Numbers separated by commas, each in [low, high]; empty on a bad list or count.
+std::vector<int> numberList(const QString& text, int count, int low, int high) {
+  const QStringList parts = text.split(',');
+  if (parts.size() != count) return {};
+  std::vector<int> numbers;
+  for (const QString& part : parts) {
+    bool valid = false;
+    const int value = part.trimmed().toInt(&valid);
+    if (!valid || value < low || value > high) return {};
+    numbers.push_back(value);
+  }
+  return numbers;
+}
+
+// The hoop check's answers: the frame position, a short or missing one, the cap change.
+bool configureFrameCheck(SerialMachine& machine, const QCommandLineParser& parser) {
+  if (parser.isSet("frame-position")) {
+    const auto points = numberList(parser.value("frame-position"), 4, -32768, 32767);
+    if (points.empty()) {
+      QTextStream(stderr) << "zvsim: --frame-position needs X1,Y1,X2,Y2 (0.1 mm, -32768 to 32767)\n";
+      return false;
+    }
+    MachineProfile& profile = machine.profile();
+    profile.frameP1X = static_cast<std::int16_t>(points[0]);
+    profile.frameP1Y = static_cast<std::int16_t>(points[1]);
+    profile.frameP2X = static_cast<std::int16_t>(points[2]);
+    profile.frameP2Y = static_cast<std::int16_t>(points[3]);
+  }
+  if (parser.isSet("frame-position-size")) {
+    bool valid = false;
+    const int size = parser.value("frame-position-size").toInt(&valid);
+    if (!valid || size < 0 || size > 21) {
+      QTextStream(stderr) << "zvsim: --frame-position-size needs 0 to 21\n";
+      return false;
+    }
+    machine.setFramePositionSize(static_cast<std::size_t>(size));
+  }
+  if (parser.isSet("cap-change")) {
+    const QString value = parser.value("cap-change");
+    bool valid = false;
+    const int delay = value.section(':', 0, 0).toInt(&valid);
+    const auto bytes = numberList(value.section(':', 1), 3, 0, 255);
+    if (!valid || delay < 0 || bytes.empty()) {
+      QTextStream(stderr) << "zvsim: --cap-change needs MS:B19,B32,B33 (bytes 0 to 255)\n";
+      return false;
+    }
+    machine.setCapChangeAfterPosition(delay, static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
+                                      static_cast<std::uint8_t>(bytes[2]));
+  }
+  return true;
+}
+
 // What a machine on a serial line or on its USB pipes answers, from the options; false on a
 // bad option (the message is out).
 bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& parser) {
@@ -157,6 +212,7 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
   machine.setAnswersPatternInfo(!parser.isSet("no-pattern-info"));
   machine.setNeedleRequestsAnswered(!parser.isSet("no-remote"));
+  if (!configureFrameCheck(machine, parser)) return false;
   if (parser.isSet("error-after")) {
     bool countOk = false;
     bool codeOk = false;
@@ -189,6 +245,8 @@ void logLineMachine(SerialMachine& machine) {
     out() << "letters \"" << QString::fromLatin1(order.letters) << "\" style " << order.style << " size " << order.size
           << " area " << order.area << Qt::endl;
   });
+  QObject::connect(&machine, &SerialMachine::frameMoveReceived,
+                   [](int x, int y) { out() << "frame move " << x << " " << y << Qt::endl; });
 }
 
 void sendScripted(SerialMachine& machine, const QCommandLineParser& parser) {
@@ -311,6 +369,12 @@ int main(int argc, char** argv) {
        "byte"},
       {"speed", "Serial: the speed \"RK\" answers with (M \"PX\").", "rpm", "800"},
       {"no-pattern-info", "Serial: leave \"RI\" unanswered."},
+      {"frame-position", "Serial: the frame position M \"PF\" 'P' that answers \"RFP\", P1 and P2 in 0.1 mm.",
+       "X1,Y1,X2,Y2", "0,0,0,0"},
+      {"frame-position-size", "Serial: cut the frame position reply to this many bytes (21 whole, 0: no reply).",
+       "bytes", "21"},
+      {"cap-change", "Serial: MS milliseconds after the first \"RFP\" report M \"RCR\" unasked with bytes 19 (cap "
+                     "frame), 32 (convert cap) and 33 (wide cap) as given.", "MS:B19,B32,B33"},
       {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
                       "with the stitch count + n).", "count"},
       {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},

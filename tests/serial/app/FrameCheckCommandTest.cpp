@@ -42,24 +42,6 @@ QByteArray counting(int count) {
   return bytes;
 }
 
-TEST(UserFrames, TheFirstThirtyBytesTheRestZero) {
-  TempFolder folder;
-  struct Case {
-    const char* name;
-    int size;  // -1: no file
-    int taken;
-  };
-  const Case cases[] = {{"missing", -1, 0}, {"empty", 0, 0}, {"short", 10, 10}, {"exact", 30, 30}, {"long", 40, 30}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto path = folder / (std::string(c.name) + ".cus");
-    if (c.size >= 0) writeFile(path, counting(c.size));
-    const UserFrames frames = ReadUserFrames(qpath(path));
-    for (int i = 0; i < UserFrameFileSize; ++i)
-      EXPECT_EQ(frames[static_cast<std::size_t>(i)], i < c.taken ? i + 1 : 0) << "byte " << i;
-  }
-}
-
 // The main window on one end of a socat pair with the simulated machine on the other, its data
 // folder holding a user hoop file of 40 bytes.
 class FrameCheckLinkTest : public SerialMainFormFixture {

@@ -39,6 +39,7 @@ std::vector<std::uint16_t> numbers(const PatternListCollector& list) {
 TEST(ReadUInt24, LittleEndianThreeBytes) {
   EXPECT_EQ(ReadUInt24(0x01, 0x02, 0x03), 0x030201u);
   EXPECT_EQ(ReadUInt24(0xFF, 0xFF, 0xFF), 0xFFFFFFu);
+  EXPECT_EQ(ReadUInt24(0x10, 0x27, 0x00), 10000u);
 }
 
 TEST(PatternListPages, ThreePagesCompleteOnTheLast) {
