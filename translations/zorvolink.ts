@@ -1931,5 +1931,117 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TMainForm.dlgFileSave">
+        <source>Save As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.gbxSearch">
+        <source>Data search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSearchLeft.Hint">
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSearchNext.Hint">
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblStitch">
+        <source>Stitch :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblFunction">
+        <source>F :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblThreadX">
+        <source>X :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblThreadY">
+        <source>Y :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData">
+        <source>Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.Hint">
+        <source>Search method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.Change">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.Jump">
+        <source>Jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.StartEnd">
+        <source>Start /End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblEditFunction">
+        <source>Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbChange.Hint">
+        <source>Function change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbInsert">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbInsert.Hint">
+        <source>Function insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbDelete.Hint">
+        <source>Function delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbNull">
+        <source>Null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbNull.Hint">
+        <source>Insert null stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.btnEditReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.btnEditReturn.Hint">
+        <source>Close simple edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Change1">
+        <source>Change(&amp;C)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Insert1">
+        <source>Insert(&amp;I)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Delete1">
+        <source>Delete(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Null1">
+        <source>Null(&amp;N)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

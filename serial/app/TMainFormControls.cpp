@@ -125,6 +125,7 @@ void TMainForm::buildControls() {
     if (window) watchSubWindow(window);
     refreshControls();
   });
+  buildSimpleEditPanel();
 }
 
 void TMainForm::buildToolBar() {
@@ -320,4 +321,5 @@ void TMainForm::applyTexts() {
   // window is narrower.
   tbMode->resize(tbMode->sizeHint());
   MenuPageScroller->setFixedHeight(tbMode->height() + MenuPageScroller->horizontalScrollBar()->sizeHint().height());
+  applySimpleEditTexts();
 }
