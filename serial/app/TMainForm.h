@@ -30,6 +30,8 @@
 #include "serial/patterns/PatternHost.h"
 
 class PatternFiles;
+class PrinterDialogs;
+class QPrinter;
 class QEventLoop;
 class QAction;
 class SerialFrameDispatcher;
@@ -125,6 +127,10 @@ class TMainForm : public QMainWindow, public PatternHost {
     // their checks.
     std::function<void(TMainForm&, const FrameCheckSetup&)> frameCheckWindow;
     std::function<void(TMainForm&)> productionWindow;
+    // The printer and its dialogs for "&Print", "Printer set&up" and the production window;
+    // none: the program's printer and the standard dialogs.
+    QPrinter* printer = nullptr;
+    PrinterDialogs* printerDialogs = nullptr;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -348,6 +354,12 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The indicator column from the active pattern window's record.
   void UpdatePatternIndicators();
   zorvolink::TViewForm* ActivePatternWindow() const;
+  // Printing the active pattern on one page and the printer setup (PrintCommands.cpp).
+  void Print2Click();
+  void tbtnPrintClick();
+  void Printersetup2Click();
+  QPrinter& printer();
+  PrinterDialogs& printerDialogs();
   // Frame check and production (FrameCheckCommand.cpp).
   void mFramecheckClick();
   void PRoduct1Click();
