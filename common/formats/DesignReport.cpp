@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "common/core/NumberText.h"
+
 namespace {
 
 const char* dialectName(TapeDialect dialect) {
@@ -18,11 +20,7 @@ const char* dialectName(TapeDialect dialect) {
 }
 
 // Tenths of a millimetre as millimetres with one decimal, '.' whatever the locale.
-std::string millimetres(long tenths) {
-  const char* sign = tenths < 0 ? "-" : "";
-  const long magnitude = tenths < 0 ? -tenths : tenths;
-  return sign + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
-}
+std::string millimetres(long tenths) { return fixedNumberText(static_cast<double>(tenths) / 10.0, 15, 1); }
 
 std::string recordText(StitchRecord r) {
   if (r.IsEnd()) return "end";
