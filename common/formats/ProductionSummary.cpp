@@ -1,9 +1,9 @@
 #include "common/formats/ProductionSummary.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
+
+#include "common/core/NumberText.h"
 
 namespace {
 
@@ -12,36 +12,6 @@ constexpr std::size_t ThreadBreaksOffset = 10;
 constexpr std::size_t ProductionOffset = 74;
 constexpr std::size_t StillTimeOffset = 138;
 constexpr std::size_t TotalTimeOffset = 146;
-
-// The fixed form of the class library: the value rounded to `precision` significant digits,
-// written with `decimals` decimals; with more digits before the point than `precision`, the
-// exponent form with `precision` digits. '.' whatever the locale.
-std::string fixedText(double value, int precision, int decimals) {
-  char buffer[64];
-  if (!std::isfinite(value)) return "0";
-  // Round to the significant digits first: 123.456 with 4 gives 123.5.
-  auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
-  double significant = value;
-  std::from_chars(buffer, rounded.ptr, significant);
-  const double magnitude = std::fabs(significant);
-  const int integerDigits = magnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-  if (integerDigits > precision) {
-    // Mantissa without trailing zeros, exponent without sign or leading zeros: 4.8E4.
-    std::string text(buffer, rounded.ptr);
-    const std::size_t e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    if (mantissa.find('.') != std::string::npos) {
-      while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
-      if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
-    }
-    const int exponent = std::stoi(text.substr(e + 1));
-    return mantissa + "E" + std::to_string(exponent);
-  }
-  const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, significant, std::chars_format::fixed, decimals);
-  std::string text(buffer, fixed.ptr);
-  if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
 
 void appendRight(std::string& line, const std::string& text, std::size_t width) {
   if (text.size() < width) line.append(width - text.size(), ' ');
@@ -99,9 +69,9 @@ std::optional<ProductionSummary> parseProductionReply(ByteView frame) {
   return summary;
 }
 
-std::string productionRateText(float rate) { return fixedText(rate, 4, 4); }
+std::string productionRateText(float rate) { return fixedNumberText(rate, 4, 4); }
 
-std::string operatingRateText(float rate) { return fixedText(rate, 4, 2); }
+std::string operatingRateText(float rate) { return fixedNumberText(rate, 4, 2); }
 
 std::string productionTextLine(const ProductionHead& head) {
   std::string line;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 
+#include "common/core/NumberText.h"
 #include "common/formats/DesignDrawing.h"
 #include "common/widgets/Messages.h"
 
@@ -126,7 +127,7 @@ int designLinePitch(double fontPointSize, int dpiY) {
   return static_cast<int>(std::trunc(pixels * 1.4));
 }
 
-QString printedMillimetres(std::int32_t tenths) { return QString::number(tenths * 0.1, 'g', 5); }
+QString printedMillimetres(std::int32_t tenths) { return QString::fromStdString(generalNumberText(tenths * 0.1, 5)); }
 
 DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize, const QString& designName,
                                   const PatternInfo& info, std::span<const ColorBlock> blocks,

@@ -86,6 +86,8 @@ TEST(ProductionSummary, RatesRunningTimeAndOperatingRate) {
       // Minutes past 2^31 are counted in 64 bits: 60000 x 60 / 4294967295 = 0.000838...
       {"times past 2^31", 60000, 0, 0xFFFFFFFFu, "0.0008", "0.0067", "0.0134", 4294967295, 4294967295, "100.00"},
       {"one piece in three minutes", 1, 0, 3, "20.0000", "160.0000", "320.0000", 3, 3, "100.00"},
+      // More than four digits before the point: the exponent form of the class library.
+      {"rates past 9999", 100, 50, 50, "6000.0000", "4.8E4", "9.6E4", 1, 0, "1.96"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

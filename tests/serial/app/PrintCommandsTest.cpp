@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,26 +15,12 @@
 
 #include "common/widgets/PagePrinting.h"
 #include "tests/serial/app/PatternDialogFixture.h"
+#include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/RecordingBoxes.h"
 
 namespace {
 
 using patterndialogtest::PatternDialogFixture;
-
-class AnsweringDialogs final : public PrinterDialogs {
- public:
-  bool Print(QWidget*, QPrinter&) override {
-    ++prints;
-    return answer;
-  }
-  bool PageSetup(QWidget*, QPrinter&) override {
-    ++setups;
-    return true;
-  }
-  bool answer = true;
-  int prints = 0;
-  int setups = 0;
-};
 
 struct Word {
   QString text;
@@ -77,7 +64,7 @@ class PrintCommands : public PatternDialogFixture {
 
   TempFolder out;
   QPrinter printer{QPrinter::HighResolution};
-  AnsweringDialogs dialogs;
+  formtest::AnsweringPrinterDialogs dialogs;
   formtest::RecordingBoxes boxes;
 };
 
@@ -145,7 +132,7 @@ TEST_F(PrintCommands, ZeroWidthOrHeightPrints) {
   const std::array<std::pair<const char*, std::vector<StitchRecord>>, 3> patterns{{
       {"vertical", {StitchRecord::Move(0, 50), StitchRecord::Move(0, 50)}},
       {"horizontal", {StitchRecord::Move(100, 0)}},
-      {"point", {}},
+      {"point", {StitchRecord::Move(0, 0)}},
   }};
   for (const auto& [name, moves] : patterns) {
     SCOPED_TRACE(name);

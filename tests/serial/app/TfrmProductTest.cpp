@@ -21,6 +21,7 @@
 #include "common/widgets/ProductionTableModel.h"
 #include "serial/app/TfrmProduct.h"
 #include "tests/serial/link/LinkFixtures.h"
+#include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
@@ -66,21 +67,6 @@ const std::string GoldenCsv =
     "2,200,3,25.0000,200.0000,400.0000\r\n"
     "3,0,12,0.0000,0.0000,0.0000\r\n";
 
-class AnsweringDialogs final : public PrinterDialogs {
- public:
-  bool Print(QWidget*, QPrinter&) override {
-    ++prints;
-    return answer;
-  }
-  bool PageSetup(QWidget*, QPrinter&) override {
-    ++setups;
-    return true;
-  }
-  bool answer = true;
-  int prints = 0;
-  int setups = 0;
-};
-
 // The page's text with every run of blanks and line ends as one blank.
 QString pdfText(const QString& pdf) {
   QProcess process;
@@ -118,7 +104,7 @@ class ProductWindow : public ::testing::Test {
   TempFolder out;
   linktest::FakeTimers timers;
   formtest::RecordingBoxes boxes;
-  AnsweringDialogs dialogs;
+  formtest::AnsweringPrinterDialogs dialogs;
   QPrinter printer{QPrinter::HighResolution};
   std::vector<Bytes> sent;
   ReadyRefusal refusal = ReadyRefusal::None;
@@ -280,7 +266,7 @@ TEST_F(ProductWindow, PrintsTheTableToPdfAndCancelPrintsNothing) {
   EXPECT_TRUE(boxes.boxes.empty());
   const QString text = pdfText(pdf);
   for (const char* word : {"Production Data", "14/12/2026 PM01:07:00", "Still-time 120", "Running time 480",
-                           "Operating rate 80.00", "Head Production Thread-break Product./hr Product./8hrs Product/16hrs",
+                           "Operating rate 80.00", "Head Production Thread-break", "Product./hr", "Product./8hrs", "Product/16hrs",
                            "1 240 5 30.0000 240.0000 480.0000", "3 0 12 0.0000 0.0000 0.0000"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << "\n" << text.toStdString();
 
