@@ -16,6 +16,7 @@
 #include "common/widgets/TerminationSignal.h"
 #include "serial/app/LinkDialogs.h"
 #include "serial/app/PatternHandOver.h"
+#include "serial/app/ProductionWindowHost.h"
 #include "serial/app/RemotePanelHost.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     };
     options.firstStartDialog = ShowCommunicationSelect;
     options.runRemotePanel = RunRemotePanel;
+    options.productionWindow = RunProductionWindow;
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {

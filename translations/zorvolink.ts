@@ -1931,6 +1931,42 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmProduct.Caption">
+        <source>Production</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.spbCsvSave">
+        <source>Save(CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.spbProductPrint">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.spbProductPrinterSetup">
+        <source>Printer setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.spbProductReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.edProductClock">
+        <source>Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.btnProductClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.Minutes">
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmProduct.CsvSave">
+        <source>Save (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="TMainForm.dlgFileSave">
         <source>Save As...</source>
         <translation type="unfinished"></translation>

@@ -6,6 +6,7 @@
 #include "common/services/MachineSession.h"
 #include "common/services/QtSettingsStore.h"
 #include "serial/app/MachineReady.h"
+#include "serial/app/ProductionWindowHost.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/TMainForm.h"
 #include "serial/remote/TfrmRemoteMain.h"
@@ -59,6 +60,7 @@ void RunRemotePanel(TMainForm& main) {
   auto* panel = new TfrmRemoteMain(std::move(setup), &main);
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
+  InstallProductionOpener(*panel, main);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);

@@ -32,6 +32,8 @@
 #include "serial/patterns/PatternSaveRules.h"
 
 class PatternFiles;
+class PrinterDialogs;
+class QPrinter;
 class QEventLoop;
 class QAction;
 class QDockWidget;
@@ -136,6 +138,10 @@ class TMainForm : public QMainWindow, public PatternHost {
     // The free bytes of the volume that holds a folder, -1 when they cannot be told. None: the
     // file system's answer (QStorageInfo).
     std::function<qint64(const QString& folder)> freeSpace;
+    // The printer and its dialogs for "&Print", "Printer set&up" and the production window;
+    // none: the program's printer and the standard dialogs.
+    QPrinter* printer = nullptr;
+    PrinterDialogs* printerDialogs = nullptr;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -359,6 +365,12 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The indicator column from the active pattern window's record.
   void UpdatePatternIndicators();
   zorvolink::TViewForm* ActivePatternWindow() const;
+  // Printing the active pattern on one page and the printer setup (PrintCommands.cpp).
+  void Print2Click();
+  void tbtnPrintClick();
+  void Printersetup2Click();
+  QPrinter& printer();
+  PrinterDialogs& printerDialogs();
   // Frame check and production (FrameCheckCommand.cpp).
   void mFramecheckClick();
   void PRoduct1Click();

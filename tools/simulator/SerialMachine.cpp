@@ -154,12 +154,18 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
+  if (view.type() == 'I' && view.hasLetters("%RS")) {
+    ++productionResets_;
+    return;
+  }
   if (view.type() != 'R') return;
   if (view.hasLetters("RJ\xFF")) {
     if (stateDelay_ < 0) return;
     const Bytes reply = MachineFrames::state(stateLetters_);
     if (stateDelay_ == 0) return sendFrame(reply);
     QTimer::singleShot(stateDelay_, this, [this, reply] { sendFrame(reply); });
+  } else if (view.hasLetters("RS\xFF")) {
+    if (!productionReply_.empty()) sendFrame(productionReply_);
   } else if (view.hasLetters("RIR")) {
     sendFrame(MachineFrames::status(profile_));
   } else if (view.hasLetters("RI\xFF")) {

@@ -40,6 +40,11 @@ class SerialMachine : public QObject {
   // Sends `count` status frames M "PI" at `perSecond` frames a second, the stitch count of the
   // n-th (from 0) being the profile's + n; streamFinished() when the last has gone.
   void streamPatternInfo(int perSecond, int count);
+  // The frame that answers the production request R "RS" 0xFF; empty: the request is left
+  // unanswered (the default).
+  void setProductionReply(Bytes reply) { productionReply_ = std::move(reply); }
+  // How many production resets I "%RS" have arrived.
+  int productionResets() const { return productionResets_; }
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
   // An 'E' frame with this code once this many bytes have been received (negative: never).
@@ -111,6 +116,8 @@ class SerialMachine : public QObject {
   int streamCount_ = 0;
   int streamSent_ = 0;
   int pages_ = 1;
+  Bytes productionReply_;
+  int productionResets_ = 0;
   bool optionsAnswered_ = true;
   int nextPage_ = 0;
   qint64 errorAfter_ = -1;

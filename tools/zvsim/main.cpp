@@ -104,6 +104,14 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   machine.setStateReply(stateReply->letters, stateDelay);
   machine.setDropAfterBytes(intOption(parser, "drop-after", -1, ok));
   machine.setAnswersPatternInfo(!parser.isSet("no-pattern-info"));
+  if (!parser.isSet("no-production")) {
+    const auto production = MachineFrames::parseProductionData(parser.value("production"));
+    if (!production) {
+      QTextStream(stderr) << "zvsim: --production needs STILL:TOTAL:P1/B1,P2/B2,... (at most 32 heads)\n";
+      return false;
+    }
+    machine.setProductionReply(MachineFrames::productionReply(*production));
+  }
   if (parser.isSet("error-after")) {
     bool countOk = false;
     bool codeOk = false;
@@ -249,6 +257,9 @@ int main(int argc, char** argv) {
        "byte"},
       {"speed", "Serial: the speed \"RK\" answers with (M \"PX\").", "rpm", "800"},
       {"no-pattern-info", "Serial: leave \"RI\" unanswered."},
+      {"production", "Serial: the production data \"RS\" answers with (I \"%C\"): still and total minutes, then "
+                     "production/thread breaks of each head.", "STILL:TOTAL:P1/B1,...", "120:600:240/5,200/3,384/0"},
+      {"no-production", "Serial: leave the production request \"RS\" unanswered."},
       {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
                       "with the stitch count + n).", "count"},
       {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},
