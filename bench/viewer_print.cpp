@@ -1,6 +1,7 @@
 // A design of a million stitches (200 colour blocks) printed on one page to a PDF file, the
 // way the viewer prints it: text block, swatches, rule and the drawing; argument 1 adds the
-// needle marks (the viewer's "Show needle down point", off by default).
+// needle marks (the viewer's "Show needle down point", off by default); argument 2 prints it as
+// zorvolink prints its pattern (its texts and the origin cross).
 // Reported with the growth of the process's peak resident memory during the print and the size
 // of the file written.
 #include <benchmark/benchmark.h>
@@ -35,6 +36,7 @@ void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void PrintMillionStitchesToPdf(benchmark::State& state) {
   const bool marks = state.range(0) != 0;
+  const DesignPagePolicy policy = state.range(1) != 0 ? SerialPatternPage : ViewerDesignPage;
   const StitchList design = benchmarkDesign(1'000'000, 7);
   PatternInfo info;
   std::vector<ColorBlock> blocks;
@@ -52,7 +54,7 @@ void PrintMillionStitchesToPdf(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     const PagePrintResult printed = printOnePage(printer, [&](QPainter& painter, const PageMetrics& page) {
-      paintDesignPage(painter, page, QStringLiteral("million.tap"), info, blocks, design.Records(), true, marks);
+      paintDesignPage(painter, page, QStringLiteral("million.tap"), info, blocks, design.Records(), true, marks, policy);
     });
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
     if (!printed) state.SkipWithError("the page was not printed");
@@ -63,6 +65,10 @@ void PrintMillionStitchesToPdf(benchmark::State& state) {
   state.counters["peak_growth_MiB"] = static_cast<double>(grownKiB) / 1024.0;
   state.counters["pdf_MiB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(PrintMillionStitchesToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+BENCHMARK(PrintMillionStitchesToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1});
 
 }  // namespace

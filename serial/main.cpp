@@ -17,6 +17,7 @@
 #include "serial/app/FrameCheckWindow.h"
 #include "serial/app/LinkDialogs.h"
 #include "serial/app/PatternHandOver.h"
+#include "serial/app/ProductionWindowHost.h"
 #include "serial/app/RemotePanelHost.h"
 #include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     options.firstStartDialog = ShowCommunicationSelect;
     options.runRemotePanel = RunRemotePanel;
     options.frameCheckWindow = [](TMainForm& main, const FrameCheckSetup& setup) { ShowFrameCheckWindow(main, setup); };
+    options.productionWindow = RunProductionWindow;
     options.commandLinePattern = arguments.value(0);
     options.commandLineCheck = CheckCommandLinePattern(options.commandLinePattern);
     options.showAbout = [](TMainForm& form) {

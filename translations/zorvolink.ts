@@ -1931,128 +1931,152 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmCustom.Caption">
-        <source>User</source>
+    <message id="TfrmProduct.Caption">
+        <source>Production</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmCustom.rgpClassSelect">
-        <source>Type</source>
+    <message id="TfrmProduct.spbCsvSave">
+        <source>Save(CSV)</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmCustom.btnEntryOk">
-        <source>Ok</source>
+    <message id="TfrmProduct.spbProductPrint">
+        <source>Print</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TfrmCustom.btnEntryCancel">
-        <source>Cancel</source>
+    <message id="TfrmProduct.spbProductPrinterSetup">
+        <source>Printer setup</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TdlgCapSizeInput.Caption">
-        <source>Input</source>
+    <message id="TfrmProduct.spbProductReset">
+        <source>Reset</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TdlgCapSizeInput.Label1">
-        <source>Size Height:</source>
+    <message id="TfrmProduct.edProductClock">
+        <source>Clock</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TdlgCapSizeInput.Label2">
-        <source>mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.OKBtn">
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TdlgCapSizeInput.CancelBtn">
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.SOutOfRange">
-        <source>Out of range!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="SUseMachineFrameCheck">
-        <source>Use a Frame check function on the Embroidery machine side in the case of this model.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="SPatDataSend">
-        <source>Current pattern data will be sent.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="SReTurnOnMachineLink">
-        <source>Re-turn on ZORVOLink after having re-turned on machine.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.Caption">
-        <source>FrameCheck</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.tabRround">
-        <source>R-Round</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.tabRsquare">
-        <source>R-Square</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.tabTround">
-        <source>T-Round</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.tabTsquare">
-        <source>T-Square</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.tabCap">
-        <source>Cap</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.tabUser">
-        <source>User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.bbtnEntry">
-        <source>Entry</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.moveUp.Hint">
-        <source>View Point to up</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.moveDown.Hint">
-        <source>View point to down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.moveLeft.Hint">
-        <source>View point to left</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.moveRight.Hint">
-        <source>View point to right</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.btnFrameToCeneter">
-        <source>Centering</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.btnSendMovingData">
-        <source>Set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message id="TFrameCheck.btnFrameCheckClose">
+    <message id="TfrmProduct.btnProductClose">
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TFrameCheck.gbMoveValue">
-        <source>Move Value(mm)</source>
+    <message id="TfrmProduct.Minutes">
+        <source>min.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TFrameCheck.lbXaxis">
-        <source>Xaxis :</source>
+    <message id="TfrmProduct.CsvSave">
+        <source>Save (csv)</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TFrameCheck.lbYaxis">
-        <source>Yaxis :</source>
+    <message id="TMainForm.dlgFileSave">
+        <source>Save As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.gbxSearch">
+        <source>Data search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSearchLeft.Hint">
+        <source>Before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.tbtnSearchNext.Hint">
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblStitch">
+        <source>Stitch :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblFunction">
+        <source>F :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblThreadX">
+        <source>X :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblThreadY">
+        <source>Y :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData">
+        <source>Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.Hint">
+        <source>Search method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.Change">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.Jump">
+        <source>Jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.rgpSearchData.StartEnd">
+        <source>Start /End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblEditFunction">
+        <source>Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbChange">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbChange.Hint">
+        <source>Function change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbInsert">
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbInsert.Hint">
+        <source>Function insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbDelete.Hint">
+        <source>Function delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbNull">
+        <source>Null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.spbNull.Hint">
+        <source>Insert null stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.btnEditReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.btnEditReturn.Hint">
+        <source>Close simple edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Change1">
+        <source>Change(&amp;C)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Insert1">
+        <source>Insert(&amp;I)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Delete1">
+        <source>Delete(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.Null1">
+        <source>Null(&amp;N)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 
+#include "common/core/NumberText.h"
 #include "common/formats/DesignDrawing.h"
 #include "common/widgets/Messages.h"
 
@@ -126,10 +127,11 @@ int designLinePitch(double fontPointSize, int dpiY) {
   return static_cast<int>(std::trunc(pixels * 1.4));
 }
 
-QString printedMillimetres(std::int32_t tenths) { return QString::number(tenths * 0.1, 'g', 5); }
+QString printedMillimetres(std::int32_t tenths) { return QString::fromStdString(generalNumberText(tenths * 0.1, 5)); }
 
 DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize, const QString& designName,
-                                  const PatternInfo& info, std::span<const ColorBlock> blocks) {
+                                  const PatternInfo& info, std::span<const ColorBlock> blocks,
+                                  const DesignPagePolicy& policy) {
   DesignPageLayout layout;
   const int a = designLinePitch(fontPointSize, page.dpiY);
   layout.linePitch = a;
@@ -187,6 +189,15 @@ DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize,
     placement.originX = truncateToInt64(-info.minX + (area.right - w * s * 5.0 / 7.0) * 0.5 / s);
     placement.originY = truncateToInt64(info.maxY + (area.top + area.bottom - h * s) * 5.0 / 7.0 / s);
     layout.placement = placement;
+    if (policy.originCross) {
+      // Three lines each way, one pixel apart; on paper a plain yellow cross (no inverted pixels).
+      const int o = toPixel(static_cast<double>(placement.originX) * s);
+      const int r = toPixel(static_cast<double>(placement.originY) * s);
+      const int arm = toPixel(30.0 * s);
+      const QColor yellow(255, 255, 0);
+      layout.overlay.push_back(PageItem::Fill(o - arm, r - 1, o + arm + 1, r + 2, yellow));
+      layout.overlay.push_back(PageItem::Fill(o - 1, r - arm, o + 2, r + arm + 1, yellow));
+    }
   }
   return layout;
 }
@@ -208,15 +219,14 @@ void walkDesignPage(std::span<const StitchRecord> records, const DesignPlacement
 
 void paintDesignPage(QPainter& painter, const PageMetrics& page, const QString& designName, const PatternInfo& info,
                      std::span<const ColorBlock> blocks, std::span<const StitchRecord> records, bool jumpLines,
-                     bool needleMarks) {
-  QFont font = painter.font();
-  double points = font.pointSizeF();
-  if (points <= 0 && font.pixelSize() > 0 && page.dpiY > 0) points = font.pixelSize() * 72.0 / page.dpiY;
-  const DesignPageLayout layout = layoutDesignPage(page, points, designName, info, blocks);
+                     bool needleMarks, const DesignPagePolicy& policy) {
+  const DesignPageLayout layout =
+      layoutDesignPage(page, fontPointSizeOf(painter, page), designName, info, blocks, policy);
   drawPageItems(painter, layout.items);
   if (!layout.placement) return;
   painter.save();
   PainterSink sink(painter);
   walkDesignPage(records, *layout.placement, jumpLines, needleMarks, sink);
   painter.restore();
+  drawPageItems(painter, layout.overlay);
 }

@@ -38,6 +38,15 @@ struct DesignPlacement {
   std::int64_t originY = 0;
 };
 
+// What the programs' pages differ in.
+struct DesignPagePolicy {
+  // A cross at the start point over the drawing: 3 mm each way (30 design units at the page's
+  // scale), 3 pixels thick, plain yellow.
+  bool originCross = false;
+};
+inline constexpr DesignPagePolicy ViewerDesignPage{};
+inline constexpr DesignPagePolicy SerialPatternPage{.originCross = true};
+
 struct DesignPageLayout {
   int linePitch = 0;  // a: the font size in printer pixels x 1.4
   std::vector<PageItem> items;  // texts, swatches with their first stitches, the rule
@@ -45,6 +54,8 @@ struct DesignPageLayout {
   // Nothing when the design has neither width nor height, or the page leaves no room: the
   // page then shows the texts and swatches only.
   std::optional<DesignPlacement> placement;
+  // Drawn over the stitches and needle marks (the origin cross).
+  std::vector<PageItem> overlay;
 };
 
 // The line pitch: the font size in pixels of the page's vertical resolution (rounded, without
@@ -56,7 +67,8 @@ int designLinePitch(double fontPointSize, int dpiY);
 QString printedMillimetres(std::int32_t tenths);
 
 DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize, const QString& designName,
-                                  const PatternInfo& info, std::span<const ColorBlock> blocks);
+                                  const PatternInfo& info, std::span<const ColorBlock> blocks,
+                                  const DesignPagePolicy& policy = ViewerDesignPage);
 
 // Receives the drawing in printer pixels, in drawing order.
 class DesignPageSink {
@@ -78,4 +90,4 @@ void walkDesignPage(std::span<const StitchRecord> records, const DesignPlacement
 // The whole page on a painter whose font gives the line pitch.
 void paintDesignPage(QPainter& painter, const PageMetrics& page, const QString& designName, const PatternInfo& info,
                      std::span<const ColorBlock> blocks, std::span<const StitchRecord> records, bool jumpLines,
-                     bool needleMarks);
+                     bool needleMarks, const DesignPagePolicy& policy = ViewerDesignPage);

@@ -17,6 +17,13 @@ PageMetrics pageMetricsOf(const QPrinter& printer) {
   return page;
 }
 
+double fontPointSizeOf(const QPainter& painter, const PageMetrics& page) {
+  const QFont font = painter.font();
+  double points = font.pointSizeF();
+  if (points <= 0 && font.pixelSize() > 0 && page.dpiY > 0) points = font.pixelSize() * 72.0 / page.dpiY;
+  return points;
+}
+
 QPrinter& programPrinter() {
   // Made on the first print and kept to the end of the process: a printer must not be taken
   // down after the application object is gone.

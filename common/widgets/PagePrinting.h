@@ -26,6 +26,8 @@ struct PageMetrics {
 };
 
 PageMetrics pageMetricsOf(const QPrinter& printer);
+// The size in points of the painter's font (from its pixel size when it has no point size).
+double fontPointSizeOf(const QPainter& painter, const PageMetrics& page);
 
 // The printer of the whole program: what the printer setup chose applies to every later print.
 QPrinter& programPrinter();

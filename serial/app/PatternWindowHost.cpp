@@ -42,6 +42,7 @@ void TMainForm::PatternWindowActivated(const PatternActivation& activation) {
   if (state_.simpleEdit) {
     // The stitch edits are closed to a pattern of the DST family; Save As stays open.
     control(MainControl::tbtnSaveAs)->setEnabled(true);
+    SimpleEditWindowActivated(activation.window, activation.readOnly);
   }
 }
 
@@ -51,8 +52,8 @@ void TMainForm::ShowSimpleEditInPatternWindows(bool on) {
 }
 
 void TMainForm::CloseSimpleEditPanel() {
-  // The simple edit panel comes with its own window; until then leaving the mode is all.
-  SetSimpleEdit(false);
+  // The panel's Close, with its questions about every edited window.
+  btnEditReturnClick();
 }
 
 void TMainForm::PatternWindowClosed(bool othersRemain) {

@@ -10,6 +10,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/app/MachineReady.h"
+#include "serial/app/ProductionWindowHost.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/TMainForm.h"
 #include "serial/remote/RemoteDialogWindows.h"
@@ -84,6 +85,7 @@ void RunRemotePanel(TMainForm& main) {
   panelSeen = panel;
   QPointer<TfrmRemoteMain> alive(panel);
   InstallRemoteDialogWindows(*panel);
+  InstallProductionOpener(*panel, main);
   if (parts().built) parts().built(*panel);
   if (parts().run)
     parts().run(*panel);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,10 +29,16 @@
 #include "serial/link/SendResult.h"
 #include "serial/link/UsbJob.h"
 #include "serial/patterns/PatternHost.h"
+#include "serial/patterns/PatternSaveRules.h"
 
 class PatternFiles;
+class PrinterDialogs;
+class QPrinter;
 class QEventLoop;
 class QAction;
+class QDockWidget;
+class QMenu;
+class SimpleEditPanel;
 class SerialFrameDispatcher;
 class QActionGroup;
 class QLabel;
@@ -125,6 +132,16 @@ class TMainForm : public QMainWindow, public PatternHost {
     // their checks.
     std::function<void(TMainForm&, const FrameCheckSetup&)> frameCheckWindow;
     std::function<void(TMainForm&)> productionWindow;
+    // The pattern saves' dialog ("Save As..."): the chosen path, empty when cancelled; given
+    // the proposed path. None: the program's own dialog.
+    std::function<QString(TMainForm&, const QString& proposedPath)> saveDialog;
+    // The free bytes of the volume that holds a folder, -1 when they cannot be told. None: the
+    // file system's answer (QStorageInfo).
+    std::function<qint64(const QString& folder)> freeSpace;
+    // The printer and its dialogs for "&Print", "Printer set&up" and the production window;
+    // none: the program's printer and the standard dialogs.
+    QPrinter* printer = nullptr;
+    PrinterDialogs* printerDialogs = nullptr;
   };
 
   // The pattern job side of the USB link, as the USB pattern send uses it.
@@ -348,9 +365,52 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The indicator column from the active pattern window's record.
   void UpdatePatternIndicators();
   zorvolink::TViewForm* ActivePatternWindow() const;
+  // Printing the active pattern on one page and the printer setup (PrintCommands.cpp).
+  void Print2Click();
+  void tbtnPrintClick();
+  void Printersetup2Click();
+  QPrinter& printer();
+  PrinterDialogs& printerDialogs();
   // Frame check and production (FrameCheckCommand.cpp).
   void mFramecheckClick();
   void PRoduct1Click();
+
+  // Saving patterns (PatternSaveCommands.cpp). Every save writes a TAP (a DST-family pattern
+  // in its own record form) with its sidecar while sidecars are in use, and changes nothing
+  // when it fails ("Read only or Cannot create file", "distination drive is full.").
+  // Save As of the active window (the tool button and "&Save as"); the outcome for callers.
+  SaveOutcome tbtnSaveAsClick();
+  SaveOutcome SaveWindowAs(zorvolink::TViewForm& window);
+  // The save of an edited window that closes (its close query's Yes).
+  SaveOutcome SavePatternAs(zorvolink::TViewForm& window) override;
+  // The window written back to its own file when simple edit ends: 0 written, 1 nothing
+  // could be written (no tape file, or the write failed), 2 the drive is full.
+  int SaveEditedPattern(zorvolink::TViewForm& window);
+
+  // The simple edit panel (SimpleEditCommands.cpp).
+  void EasyEdit1Click();
+  void tbtnEditClick();
+  // Leaves simple edit, asking about each edited window; false when the mode goes on.
+  bool btnEditReturnClick();
+  void rgpSearchDataClick(int item);
+  void tbtnSearchLeftClick();
+  void tbtnSearchNextClick();
+  void spbChangeClick();
+  void spbInsertClick();
+  void spbDeleteClick();
+  void spbNullClick();
+  void Revert1Click();
+  void RevertActivePattern();
+  void ShowSearchMethod();
+  // A window became the active one in simple edit: its popup menu, the function buttons (none
+  // for a pattern of the DST family), its search method and its cursor record.
+  void SimpleEditWindowActivated(zorvolink::TViewForm* window, bool readOnly);
+  void ShowEditedState();
+  void Easyedit2Click();
+  QDockWidget* cberEasyEdit = nullptr;
+  QScrollArea* EasyEditScroller = nullptr;
+  SimpleEditPanel* editMainPanel = nullptr;
+  QMenu* popEdit = nullptr;
 
   // The closing steps have run (once per window).
   bool closeStepsRun() const { return closeStepsRun_; }
@@ -403,6 +463,20 @@ class TMainForm : public QMainWindow, public PatternHost {
   bool tellUsbLossOnce();
   // The common part of the five launchers.
   void launchParameterDialog(const Options::ParameterDialog& dialog, bool clearNeedleColours, bool repaint);
+  // The simple edit panel and its popup menu (SimpleEditCommands.cpp).
+  void buildSimpleEditPanel();
+  void applySimpleEditTexts();
+  void showCurrentStitch(zorvolink::TViewForm* window);
+  void enterSimpleEditWindows();
+  void finishLeavingSimpleEdit();
+  // What the pattern saves share (PatternSaveCommands.cpp).
+  SaveOutcome saveWindowUnderChosenName(zorvolink::TViewForm& window, PatternSave save);
+  QString chooseSavePath(const QString& proposedPath);
+  qint64 freeBytesOf(const std::filesystem::path& folder) const;
+  void storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target);
+  void storeSidecarOnClosing(zorvolink::TViewForm& window, const std::filesystem::path& source,
+                             const std::filesystem::path& target);
+  void finishSave(zorvolink::TViewForm& window);
   // The frame check's and production's first checks; false: refused (and told).
   bool MachineReadyForWindow();
 

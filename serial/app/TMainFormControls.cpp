@@ -125,6 +125,7 @@ void TMainForm::buildControls() {
     if (window) watchSubWindow(window);
     refreshControls();
   });
+  buildSimpleEditPanel();
 }
 
 void TMainForm::buildToolBar() {
@@ -154,6 +155,7 @@ void TMainForm::buildToolBar() {
   connect(control(C::tbtnSendMode), &QAction::triggered, this, &TMainForm::tbtnSendModeClick);
   connect(control(C::tbtnPatternSend), &QAction::triggered, this, &TMainForm::PatternSendClick);
   connect(control(C::tbtnOpen), &QAction::triggered, this, &TMainForm::PatternOpen1Click);
+  connect(control(C::tbtnPrint), &QAction::triggered, this, &TMainForm::tbtnPrintClick);
   connect(control(C::tbtnFrameCheck), &QAction::triggered, this, &TMainForm::mFramecheckClick);
   connect(control(C::tbtnNeedle), &QAction::triggered, this, &TMainForm::sNeedleClick);
   connect(control(C::tbtnScale), &QAction::triggered, this, &TMainForm::sScaleClick);
@@ -199,8 +201,8 @@ void TMainForm::buildMenus() {
   connect(item(file, C::N232setting1), &QAction::triggered, this, &TMainForm::N232setting1Click);
   connect(item(file, C::Setting3), &QAction::triggered, this, &TMainForm::Setting3Click);
   file->addSeparator();
-  item(file, C::Print2);
-  item(file, C::Printersetup2);
+  connect(item(file, C::Print2), &QAction::triggered, this, &TMainForm::Print2Click);
+  connect(item(file, C::Printersetup2), &QAction::triggered, this, &TMainForm::Printersetup2Click);
   file->addSeparator();
   QMenu* language = file->addMenu(QString());
   language->setObjectName(QStringLiteral("Language1"));
@@ -320,4 +322,5 @@ void TMainForm::applyTexts() {
   // window is narrower.
   tbMode->resize(tbMode->sizeHint());
   MenuPageScroller->setFixedHeight(tbMode->height() + MenuPageScroller->horizontalScrollBar()->sizeHint().height());
+  applySimpleEditTexts();
 }

@@ -6,7 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
+
 #include "common/formats/TapeDialect.h"
+
+namespace zorvolink {
+class TViewForm;
+}
 
 class PatternFiles {
  public:
@@ -21,6 +27,12 @@ class PatternFiles {
   virtual void OpenDroppedFiles(const QStringList& paths) = 0;
   // Deletes the temporary sidecars of every open pattern.
   virtual void DeleteTempSidecars() = 0;
+  // A window's pattern was saved under a new path: the old one leaves the list of open
+  // patterns (its temporary sidecar removed) and the new one takes its place.
+  virtual void PatternSavedAs(zorvolink::TViewForm& window, const std::filesystem::path& newPath) {
+    (void)window;
+    (void)newPath;
+  }
 };
 
 // Opens nothing: the program without its pattern windows.

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "serial/patterns/PatternCloseQuery.h"
+
+namespace zorvolink {
+class TViewForm;
+}  // namespace zorvolink
+
 // The figures of the status text: stitches, changes, width, height, +X, -X, +Y, -Y (lengths in
 // tenths of a millimetre).
 struct PatternStatusFigures {
@@ -37,6 +43,8 @@ struct PatternActivation {
   PatternStatusFigures figures;
   // In simple edit mode: the stitch edits are closed to a pattern of the DST family.
   bool readOnly = false;
+  // The window that became active (the MDI area may not name it as current yet).
+  zorvolink::TViewForm* window = nullptr;
 };
 
 class PatternHost {
@@ -56,4 +64,11 @@ class PatternHost {
   // A pattern has opened in the active window (its document set up as after a read): the main
   // window takes over its pattern settings and shows its indicators.
   virtual void SetUpPatternSettings() {}
+  // The operator answered Yes to saving an edited window that closes: its save under a name
+  // chosen in the save dialog. Saved lets the window close; Cancelled and Failed keep it open
+  // with its edits.
+  virtual SaveOutcome SavePatternAs(zorvolink::TViewForm& window) {
+    (void)window;
+    return SaveOutcome::Cancelled;
+  }
 };

@@ -50,8 +50,12 @@ bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDial
   openList_.IsPatternOpen(file);
   // The path leaves the list when the window closes (or goes without closing), and the
   // pattern's temporary sidecar goes with it.
-  const auto release = [this, file] {
-    if (openList_.Contains(file)) ReleaseTempCopy(openList_, file, readContext_ ? readContext_() : DesignReadContext{});
+  auto entry = std::make_shared<std::filesystem::path>(file);
+  entries_[window] = entry;
+  const QObject* key = window;
+  const auto release = [this, entry, key] {
+    entries_.erase(key);
+    if (openList_.Contains(*entry)) ReleaseTempCopy(openList_, *entry, readContext_ ? readContext_() : DesignReadContext{});
   };
   QObject::connect(window, &TViewForm::closed, &guard_, release);
   QObject::connect(window, &QObject::destroyed, &guard_, release);
@@ -84,6 +88,17 @@ bool PatternWindows::OpenChosenPattern(const QString& path, TapeDialect tapeDial
 
 void PatternWindows::DeleteTempSidecars() {
   zorvolink::DeleteTempSidecars(openList_, readContext_ ? readContext_() : DesignReadContext{});
+}
+
+void PatternWindows::PatternSavedAs(TViewForm& window, const std::filesystem::path& newPath) {
+  const auto found = entries_.find(&window);
+  if (found == entries_.end()) return;
+  const std::filesystem::path next = ::OpenPatternList::KeyOf(newPath);
+  std::filesystem::path& entry = *found->second;
+  if (entry == next) return;
+  if (openList_.Contains(entry)) ReleaseTempCopy(openList_, entry, readContext_ ? readContext_() : DesignReadContext{});
+  openList_.IsPatternOpen(next);
+  entry = next;
 }
 
 void PatternWindows::OpenDroppedFiles(const QStringList& paths) {

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "common/formats/DesignReader.h"
 #include "common/formats/PatternPaths.h"
@@ -56,6 +58,7 @@ class PatternWindows final : public PatternFiles {
   void OpenDroppedFiles(const QStringList& paths) override;
   // The temporary sidecars of every open pattern.
   void DeleteTempSidecars() override;
+  void PatternSavedAs(TViewForm& window, const std::filesystem::path& newPath) override;
 
   // The absolute, cleaned paths of the open patterns, in the order they were opened.
   const ::OpenPatternList& OpenPatterns() const { return openList_; }
@@ -69,6 +72,8 @@ class PatternWindows final : public PatternFiles {
   ReadContextSource readContext_;
   Hooks hooks_;
   ::OpenPatternList openList_;
+  // Each open window's entry in the list (it follows a save under a new path).
+  std::map<const QObject*, std::shared_ptr<std::filesystem::path>> entries_;
   QObject guard_;  // ends the windows' connections to this object with it
   QPointer<TViewForm> lastOpened_;
 };

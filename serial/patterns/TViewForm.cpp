@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "common/widgets/DesignView.h"
@@ -40,6 +42,13 @@ TViewForm::TViewForm(PatternHost& host, std::unique_ptr<PatternDocument> documen
   view_->SetClothColour(Data().cells.backColor);
   view_->SetDesign(&Data().stitches, &Data().header);
   applyDisplayOptions();
+  // The simple edit panel's popup menu, while the main window gives one.
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (!editMenu_) return;
+    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+    editMenu_->exec(view_->mapToGlobal(at));
+  });
   // FormActivate: the main window follows the window that becomes the active one.
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
     if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) FormActivate();
@@ -104,6 +113,33 @@ void TViewForm::SetSimpleEditView(bool on) {
   applyDisplayOptions();
 }
 
+void TViewForm::SavedAs(const std::filesystem::path& path, TapeDialect dialect) {
+  Data().designPath = path;
+  Data().kind = DesignFileKind::Tap;
+  Data().tapeDialect = dialect;
+  const QString file = QString::fromStdString(path.string());
+  setWindowTitle(QFileInfo(file).fileName());
+  setWindowFilePath(file);
+}
+
+void TViewForm::MarkSaved() {
+  document_->TakeUndoCopy();
+  DesignViewCells& cells = Data().cells;
+  cells.edited = false;
+  cells.settingsChanged = false;
+  cells.scalePercentX = 100;
+  cells.scalePercentY = 100;
+  cells.adjust = 0;
+}
+
+bool TViewForm::RevertEdits() {
+  if (!document_->Revert()) return false;
+  DataChanged();
+  return true;
+}
+
+void TViewForm::SetEditMenu(QMenu* menu) { editMenu_ = menu; }
+
 void TViewForm::FitWindowToPattern(QSize client) {
   const PatternInfo& info = Data().patternInfo;
   const WindowClientSize fitted = ::FitWindowToPattern(client.width(), client.height(), info.width, info.height);
@@ -154,6 +190,7 @@ PatternActivation TViewForm::Activation() const {
   const PatternInfo& info = Data().patternInfo;
   a.figures = {info.stitches, info.colorChanges, info.width, info.height, info.maxX, info.minX, info.maxY, info.minY};
   a.readOnly = !CanEdit();
+  a.window = const_cast<TViewForm*>(this);
   return a;
 }
 

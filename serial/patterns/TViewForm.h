@@ -8,9 +8,12 @@
 // that both can be linked into one test program.
 
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -70,8 +73,21 @@ class TViewForm : public QMdiSubWindow, private PatternCloseHost {
   void InsertStitch();
   void DeleteStitch();
   void InsertNullStitch();
-  // Until Save As exists the close query's Yes keeps the window open.
-  void SetSaver(PatternSaver* saver) { saver_ = saver ? saver : &noSaver_; }
+  // The close query's save: the host's save on closing of this window unless another is given.
+  void SetSaver(PatternSaver* saver) { saver_ = saver ? saver : &hostSaver_; }
+
+  // After a save (PatternSaveCommands of the main window). SavedAs: the window shows the tape
+  // file `path` written in `dialect` (its path, caption, kind and form). MarkSaved: the undo copy
+  // and needle-table backup become what is there now (the stitch cursor stays), the edited and
+  // changed marks are cleared, scale 100/100 and adjust 0.
+  void SavedAs(const std::filesystem::path& path, TapeDialect dialect);
+  void MarkSaved();
+  // Back to the undo copy and needle-table backup (the main window's revert): marks cleared,
+  // scale 100/100, adjust 0, cursor on record number 1. False without a copy.
+  bool RevertEdits();
+  // The simple edit panel's popup menu over the pattern (none: no popup menu).
+  void SetEditMenu(QMenu* menu);
+  QMenu* EditMenu() const { return editMenu_; }
 
   // Sizes the window for the pattern inside a main window client area of `client`.
   void FitWindowToPattern(QSize client);
@@ -114,8 +130,18 @@ class TViewForm : public QMdiSubWindow, private PatternCloseHost {
   std::unique_ptr<PatternDocument> document_;
   DesignView* view_ = nullptr;
   bool simpleEdit_ = false;
-  NoPatternSaver noSaver_;
-  PatternSaver* saver_ = &noSaver_;
+  // Saves through the host (the main window's save on closing of this window).
+  class HostSaver final : public PatternSaver {
+   public:
+    explicit HostSaver(TViewForm& window) : window_(window) {}
+    SaveOutcome SavePatternAs() override { return window_.host_.SavePatternAs(window_); }
+
+   private:
+    TViewForm& window_;
+  };
+  HostSaver hostSaver_{*this};
+  PatternSaver* saver_ = &hostSaver_;
+  QPointer<QMenu> editMenu_;
 };
 
 }  // namespace zorvolink

@@ -1,11 +1,12 @@
 #pragma once
 // The program's message boxes recorded instead of shown, for a test's lifetime: every box is
-// recorded and answered at once (Yes/No questions with `yesNoAnswer`, mrNone unless set;
-// OK/Cancel with mrNone).
+// recorded and answered at once (Yes/No questions with the answers queued in `yesNoAnswers`
+// in their order, then with `yesNoAnswer`, mrNone unless set; OK/Cancel with mrNone).
 
 #include <QDialog>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 #include "common/widgets/MessageBoxes.h"
@@ -38,11 +39,17 @@ class RecordingBoxes final : public MessageBoxKind {
   int askOkCancel(QWidget*, const QString&) override { return 0; }
   int askYesNo(QWidget*, const QString& caption, const QString& text) override {
     questions.push_back({Icon::Information, caption, text});
+    if (!yesNoAnswers.empty()) {
+      const int answer = yesNoAnswers.front();
+      yesNoAnswers.pop_front();
+      return answer;
+    }
     return yesNoAnswer;
   }
 
   std::vector<RecordedBox> boxes;
   std::vector<RecordedBox> questions;
+  std::deque<int> yesNoAnswers;
   int yesNoAnswer = 0;
 };
 

@@ -384,4 +384,44 @@ std::optional<Bytes> named(const QString& kind, const MachineProfile& profile) {
   return std::nullopt;
 }
 
+Bytes productionReply(const ProductionData& data) {
+  Bytes values(166 - 9, 0);
+  values[0] = static_cast<std::uint8_t>(std::clamp(data.headCount, 0, 255));
+  const MutableByteView fields(values.data(), values.size());
+  for (std::size_t i = 0; i < 32; ++i) {
+    if (i < data.threadBreaks.size()) le::put16(fields, 10 - 9 + 2 * i, data.threadBreaks[i]);
+    if (i < data.production.size()) le::put16(fields, 74 - 9 + 2 * i, data.production[i]);
+  }
+  le::put32(fields, 138 - 9, data.stillMinutes);
+  le::put32(fields, 146 - 9, data.totalMinutes);
+  const char name[] = "ZVSIM";
+  for (std::size_t i = 0; i + 1 < sizeof name; ++i) values[150 - 9 + i] = static_cast<std::uint8_t>(name[i]);
+  return buildMachineFrame('I', "%C", values);
+}
+
+std::optional<ProductionData> parseProductionData(const QString& text) {
+  const QStringList parts = text.split(':');
+  if (parts.size() != 3) return std::nullopt;
+  ProductionData data;
+  bool stillOk = false;
+  bool totalOk = false;
+  data.stillMinutes = parts[0].toUInt(&stillOk);
+  data.totalMinutes = parts[1].toUInt(&totalOk);
+  if (!stillOk || !totalOk) return std::nullopt;
+  const QStringList heads = parts[2].split(',', Qt::SkipEmptyParts);
+  if (heads.size() > 32) return std::nullopt;
+  for (const QString& head : heads) {
+    const QStringList counts = head.split('/');
+    bool productionOk = false;
+    bool breaksOk = false;
+    const uint production = counts.value(0).toUInt(&productionOk);
+    const uint breaks = counts.value(1).toUInt(&breaksOk);
+    if (counts.size() != 2 || !productionOk || !breaksOk || production > 65535 || breaks > 65535) return std::nullopt;
+    data.production.push_back(static_cast<std::uint16_t>(production));
+    data.threadBreaks.push_back(static_cast<std::uint16_t>(breaks));
+  }
+  data.headCount = static_cast<int>(heads.size());
+  return data;
+}
+
 }  // namespace MachineFrames

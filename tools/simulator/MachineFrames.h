@@ -108,6 +108,22 @@ bool isSettingFrame(const QByteArray& frame);
 // the entries of "PF" (over the colour changes it has). False for any other frame.
 bool keepSetting(const QByteArray& frame, MachineProfile& profile);
 
+// The production summary I "%C" 0xFF: the head count at byte 9 as given (it may claim more
+// heads than the reply's 32), thread breaks and production of the heads given (at most 32) at
+// 10 + 2i and 74 + 2i, still time at 138, total time at 146 (minutes), 16 bytes of machine
+// name: 166 bytes.
+struct ProductionData {
+  int headCount = 0;
+  std::vector<std::uint16_t> production;
+  std::vector<std::uint16_t> threadBreaks;
+  std::uint32_t stillMinutes = 0;
+  std::uint32_t totalMinutes = 0;
+};
+Bytes productionReply(const ProductionData& data);
+// "STILL:TOTAL:P1/B1,P2/B2,..." (minutes, then production/thread breaks per head); empty
+// optional when it does not parse.
+std::optional<ProductionData> parseProductionData(const QString& text);
+
 // A frame named by a script: "status", "state:DSM", "state:DSE:60" (an error stop with its
 // code), "ack:Y", "progress:1500", "progress:1500:5:2" (with 5 repeats, the third running),
 // "frame:M:PPN:0102ff" (type, letters, values in hex) or "hex:55 3E 55 ..." (raw bytes).

@@ -161,6 +161,10 @@ void SerialMachine::answer(const QByteArray& frame) {
   const FrameView view(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<std::size_t>(frame.size()));
   if (view.isFromMachine()) return;
   if (view.type() == 'O') return answerCommand(view);
+  if (view.type() == 'I' && view.hasLetters("%RS")) {
+    ++productionResets_;
+    return;
+  }
   // A setting the PC sends changes what the next request answers (the needle, frame-out,
   // pattern-list and direct-move settings too).
   if (view.type() == 'M') {
@@ -178,6 +182,8 @@ void SerialMachine::answer(const QByteArray& frame) {
     const Bytes reply = MachineFrames::state(stateLetters_);
     if (stateDelay_ == 0) return sendFrame(reply);
     QTimer::singleShot(stateDelay_, this, [this, reply] { sendFrame(reply); });
+  } else if (view.hasLetters("RS\xFF")) {
+    if (!productionReply_.empty()) sendFrame(productionReply_);
   } else if (view.hasLetters("RIR")) {
     sendFrame(MachineFrames::status(profile_));
   } else if (view.hasLetters("RI\xFF")) {

@@ -65,6 +65,11 @@ class SerialMachine : public QObject {
     bool operator==(const FrameMove&) const = default;
   };
   const QList<FrameMove>& frameMoves() const { return frameMoves_; }
+  // The frame that answers the production request R "RS" 0xFF; empty: the request is left
+  // unanswered (the default).
+  void setProductionReply(Bytes reply) { productionReply_ = std::move(reply); }
+  // How many production resets I "%RS" have arrived.
+  int productionResets() const { return productionResets_; }
   // The pattern memory goes out in this many pages (each "RD" asks for the next one).
   void setPages(int pages) { pages_ = pages < 1 ? 1 : pages; }
   // Requests with these letters (e.g. "RD" 0xFF) go unanswered, as by a machine that is busy.
@@ -153,6 +158,8 @@ class SerialMachine : public QObject {
   int pages_ = 1;
   bool patternNames_ = false;
   QList<QByteArray> unanswered_;
+  Bytes productionReply_;
+  int productionResets_ = 0;
   bool optionsAnswered_ = true;
   bool settingsAnswered_ = true;
   bool needleRequestsAnswered_ = true;

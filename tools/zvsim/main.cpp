@@ -213,6 +213,14 @@ bool configureLineMachine(SerialMachine& machine, const QCommandLineParser& pars
   machine.setAnswersPatternInfo(!parser.isSet("no-pattern-info"));
   machine.setNeedleRequestsAnswered(!parser.isSet("no-remote"));
   if (!configureFrameCheck(machine, parser)) return false;
+  if (!parser.isSet("no-production")) {
+    const auto production = MachineFrames::parseProductionData(parser.value("production"));
+    if (!production) {
+      QTextStream(stderr) << "zvsim: --production needs STILL:TOTAL:P1/B1,P2/B2,... (at most 32 heads)\n";
+      return false;
+    }
+    machine.setProductionReply(MachineFrames::productionReply(*production));
+  }
   if (parser.isSet("error-after")) {
     bool countOk = false;
     bool codeOk = false;
@@ -375,6 +383,9 @@ int main(int argc, char** argv) {
        "bytes", "21"},
       {"cap-change", "Serial: MS milliseconds after the first \"RFP\" report M \"RCR\" unasked with bytes 19 (cap "
                      "frame), 32 (convert cap) and 33 (wide cap) as given.", "MS:B19,B32,B33"},
+      {"production", "Serial: the production data \"RS\" answers with (I \"%C\"): still and total minutes, then "
+                     "production/thread breaks of each head.", "STILL:TOTAL:P1/B1,...", "120:600:240/5,200/3,384/0"},
+      {"no-production", "Serial: leave the production request \"RS\" unanswered."},
       {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
                       "with the stitch count + n).", "count"},
       {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},

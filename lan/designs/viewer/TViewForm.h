@@ -20,6 +20,7 @@
 #include "common/formats/DesignOpen.h"
 #include "common/formats/DesignViewData.h"
 #include "common/formats/EditSession.h"
+#include "common/widgets/SimpleEditPanel.h"
 
 class DesignView;
 class PrinterDialogs;
@@ -243,7 +244,7 @@ class TViewForm : public QDialog {
   QLabel* ImageOffsetIndi = nullptr;
   QLabel* ImageDirtyIndi = nullptr;
   DesignView* PaintBox1 = nullptr;
-  QWidget* editMainPanel = nullptr;
+  SimpleEditPanel* editMainPanel = nullptr;
   QToolButton* tbtnSearchLeft = nullptr;
   QToolButton* tbtnSearchNext = nullptr;
   QLabel* lbCurrentNumber = nullptr;

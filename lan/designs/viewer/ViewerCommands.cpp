@@ -22,6 +22,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/PagePrinting.h"
+#include "common/widgets/TapeSaveDialog.h"
 #include "lan/designs/SidecarSaveMessages.h"
 #include "lan/designs/viewer/TViewForm.h"
 
@@ -212,16 +213,8 @@ void TViewForm::rgpDataFormatClick(int item) {
 std::unique_ptr<QFileDialog> TViewForm::MakeSaveDialog(QWidget* owner, const QString& folder,
                                                        const QString& proposedName) {
   //% "Save As..."
-  auto dialog = std::make_unique<QFileDialog>(owner, translatedText(QT_TRID_NOOP("TViewForm.dlgFileSave"), "Save As..."),
-                                              folder, fileDialogFilter(QStringLiteral("ZORVO(*.tap)|*.tap")));
-  dialog->setObjectName(QStringLiteral("dlgFileSave"));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  // The folder must exist; overwriting asks first (the dialog's default for saving).
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setDefaultSuffix(QStringLiteral("tap"));
-  dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-  dialog->selectFile(proposedName);
-  return dialog;
+  return MakeTapeSaveDialog(owner, translatedText(QT_TRID_NOOP("TViewForm.dlgFileSave"), "Save As..."),
+                            fileDialogFilter(QStringLiteral("ZORVO(*.tap)|*.tap")), folder, proposedName);
 }
 
 std::string TViewForm::SidecarNameField(const QString& fileName) {

@@ -4,149 +4,74 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "common/widgets/DesignView.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/SimpleEditPanel.h"
 #include "common/widgets/TdlgFunctionEdit2.h"
 #include "lan/designs/viewer/TViewForm.h"
 
-namespace {
-
-// The search methods in the order of the "Method" items.
-constexpr std::uint8_t MethodOfItem[] = {SearchMethod::ColourChange, SearchMethod::Jump,  SearchMethod::StartEnd,
-                                         SearchMethod::Step1,        SearchMethod::Step10, SearchMethod::Step100,
-                                         SearchMethod::Step1000};
-constexpr int FirstStepItem = 3;  // "1", selected at creation
-
-QToolButton* editButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(text);
-  button->setAccessibleName(text);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return button;
-}
-
-}  // namespace
-
 void TViewForm::CreateEditPanel() {
-  editMainPanel = new QWidget(this);
-  editMainPanel->setObjectName(QStringLiteral("editMainPanel"));
-  editMainPanel->setFixedWidth(EditPanelWidth);
-  auto* column = new QVBoxLayout(editMainPanel);
-  column->setContentsMargins(2, 4, 2, 4);
-
+  SimpleEditPanelTexts texts;
+  texts.width = EditPanelWidth;
   //% "Data search"
-  auto* search = new QGroupBox(translatedText(QT_TRID_NOOP("TViewForm.DataSearch"), "Data search"), editMainPanel);
-  search->setObjectName(QStringLiteral("grpDataSearch"));
-  auto* searchGrid = new QGridLayout(search);
-  searchGrid->setContentsMargins(4, 4, 4, 4);
-  searchGrid->setHorizontalSpacing(2);
-  searchGrid->setColumnStretch(1, 1);
-  const auto searchButton = [search](QToolButton*& button, const char* name, Qt::ArrowType arrow, const QString& hint) {
-    button = new QToolButton(search);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setArrowType(arrow);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setAccessibleName(hint);
-  };
+  texts.dataSearch = translatedText(QT_TRID_NOOP("TViewForm.DataSearch"), "Data search");
   //% "Bofore"
-  searchButton(tbtnSearchLeft, "tbtnSearchLeft", Qt::LeftArrow,
-               translatedText(QT_TRID_NOOP("TViewForm.tbtnSearchLeft"), "Bofore"));
+  texts.before = translatedText(QT_TRID_NOOP("TViewForm.tbtnSearchLeft"), "Bofore");
   //% "Next"
-  searchButton(tbtnSearchNext, "tbtnSearchNext", Qt::RightArrow,
-               translatedText(QT_TRID_NOOP("TViewForm.tbtnSearchNext"), "Next"));
-  searchGrid->addWidget(tbtnSearchLeft, 0, 0);
-  searchGrid->addWidget(tbtnSearchNext, 0, 1);
-  struct ValueLine {
-    const char* id;
-    const char* text;
-    QLabel** value;
-    const char* name;
-  };
-  const ValueLine lines[] = {
-      //% "Stitch :"
-      {QT_TRID_NOOP("TViewForm.lblStitch"), "Stitch :", &lbCurrentNumber, "lbCurrentNumber"},
-      //% "Function :"
-      {QT_TRID_NOOP("TViewForm.lblFunction"), "Function :", &lb_SthFunction, "lb_SthFunction"},
-      //% "X point :"
-      {QT_TRID_NOOP("TViewForm.lblXPoint"), "X point :", &lbThreadX, "lbThreadX"},
-      //% "Y point :"
-      {QT_TRID_NOOP("TViewForm.lblYPoint"), "Y point :", &lbThreadY, "lbThreadY"},
-  };
-  int row = 1;
-  for (const ValueLine& line : lines) {
-    auto* caption = new QLabel(translatedText(line.id, line.text), search);
-    auto* value = new QLabel(QStringLiteral("-"), search);
-    value->setObjectName(QString::fromLatin1(line.name));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Room for the widest value, "-12.1" or "jump".
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-12.1 ")));
-    value->setAccessibleName(caption->text());
-    searchGrid->addWidget(caption, row, 0);
-    searchGrid->addWidget(value, row, 1);
-    *line.value = value;
-    ++row;
-  }
-  column->addWidget(search);
-
+  texts.next = translatedText(QT_TRID_NOOP("TViewForm.tbtnSearchNext"), "Next");
+  //% "Stitch :"
+  texts.stitch = translatedText(QT_TRID_NOOP("TViewForm.lblStitch"), "Stitch :");
+  //% "Function :"
+  texts.function = translatedText(QT_TRID_NOOP("TViewForm.lblFunction"), "Function :");
+  //% "X point :"
+  texts.x = translatedText(QT_TRID_NOOP("TViewForm.lblXPoint"), "X point :");
+  //% "Y point :"
+  texts.y = translatedText(QT_TRID_NOOP("TViewForm.lblYPoint"), "Y point :");
+  texts.functionValueName = "lb_SthFunction";
   //% "Method"
-  rgpSearchData = new QGroupBox(translatedText(QT_TRID_NOOP("TViewForm.rgpSearchData"), "Method"), editMainPanel);
-  rgpSearchData->setObjectName(QStringLiteral("rgpSearchData"));
-  auto* methods = new QVBoxLayout(rgpSearchData);
-  rgpSearchDataItems = new QButtonGroup(rgpSearchData);
-  const QString items[] = {
+  texts.method = translatedText(QT_TRID_NOOP("TViewForm.rgpSearchData"), "Method");
+  texts.kindItems = {
       //% "Change"
       translatedText(QT_TRID_NOOP("TViewForm.rgpSearchData.Change"), "Change"),
       //% "Jump"
       translatedText(QT_TRID_NOOP("TViewForm.rgpSearchData.Jump"), "Jump"),
       //% "Start /End"
-      translatedText(QT_TRID_NOOP("TViewForm.rgpSearchData.StartEnd"), "Start /End"),
-      QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("1000")};
-  int id = 0;
-  for (const QString& text : items) {
-    auto* item = new QRadioButton(text, rgpSearchData);
-    item->setChecked(id == FirstStepItem);
-    rgpSearchDataItems->addButton(item, id++);
-    methods->addWidget(item);
-  }
-  data_.cells.searchMethod = MethodOfItem[FirstStepItem];
-  column->addWidget(rgpSearchData);
-
+      translatedText(QT_TRID_NOOP("TViewForm.rgpSearchData.StartEnd"), "Start /End")};
   //% "Function edit"
-  auto* editTitle = new QLabel(translatedText(QT_TRID_NOOP("TViewForm.lblFunctionEdit"), "Function edit"), editMainPanel);
-  column->addWidget(editTitle);
-  auto* edits = new QGridLayout;
+  texts.functionTitle = translatedText(QT_TRID_NOOP("TViewForm.lblFunctionEdit"), "Function edit");
   //% "Change"
-  spbChange = editButton(editMainPanel, "spbChange", translatedText(QT_TRID_NOOP("TViewForm.spbChange"), "Change"));
+  texts.change = translatedText(QT_TRID_NOOP("TViewForm.spbChange"), "Change");
   //% "Insert"
-  spbInsert = editButton(editMainPanel, "spbInsert", translatedText(QT_TRID_NOOP("TViewForm.spbInsert"), "Insert"));
+  texts.insert = translatedText(QT_TRID_NOOP("TViewForm.spbInsert"), "Insert");
   //% "Delete"
-  spbDelete = editButton(editMainPanel, "spbDelete", translatedText(QT_TRID_NOOP("TViewForm.spbDelete"), "Delete"));
+  texts.erase = translatedText(QT_TRID_NOOP("TViewForm.spbDelete"), "Delete");
   //% "Null"
-  spbNull = editButton(editMainPanel, "spbNull", translatedText(QT_TRID_NOOP("TViewForm.spbNull"), "Null"));
-  edits->addWidget(spbChange, 0, 0);
-  edits->addWidget(spbInsert, 0, 1);
-  edits->addWidget(spbDelete, 1, 0);
-  edits->addWidget(spbNull, 1, 1);
-  column->addLayout(edits);
+  texts.null = translatedText(QT_TRID_NOOP("TViewForm.spbNull"), "Null");
   //% "End"
-  btnEditReturn = new QPushButton(translatedText(QT_TRID_NOOP("TViewForm.btnEditReturn"), "End"), editMainPanel);
-  btnEditReturn->setObjectName(QStringLiteral("btnEditReturn"));
-  btnEditReturn->setAutoDefault(false);
-  column->addWidget(btnEditReturn);
-  column->addStretch(1);
+  texts.close = translatedText(QT_TRID_NOOP("TViewForm.btnEditReturn"), "End");
+
+  auto* panel = new SimpleEditPanel(texts, this);
+  editMainPanel = panel;
+  tbtnSearchLeft = panel->tbtnSearchLeft;
+  tbtnSearchNext = panel->tbtnSearchNext;
+  lbCurrentNumber = panel->lbCurrentNumber;
+  lb_SthFunction = panel->lbFunction;
+  lbThreadX = panel->lbThreadX;
+  lbThreadY = panel->lbThreadY;
+  rgpSearchData = panel->rgpSearchData;
+  rgpSearchDataItems = panel->rgpSearchDataItems;
+  spbChange = panel->spbChange;
+  spbInsert = panel->spbInsert;
+  spbDelete = panel->spbDelete;
+  spbNull = panel->spbNull;
+  btnEditReturn = panel->btnEditReturn;
+  data_.cells.searchMethod = panel->SelectedMethod();
   editMainPanel->hide();
 
   connect(rgpSearchDataItems, &QButtonGroup::idClicked, this, &TViewForm::rgpSearchDataClick);
@@ -160,9 +85,7 @@ void TViewForm::CreateEditPanel() {
 }
 
 void TViewForm::EnableEditPanel(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{tbtnSearchLeft, tbtnSearchNext, rgpSearchData, spbChange, spbInsert,
-                                                    spbDelete, spbNull, btnEditReturn})
-    w->setEnabled(on);
+  editMainPanel->EnableAll(on);
 }
 
 void TViewForm::SimpleEditClick() {
@@ -179,15 +102,14 @@ void TViewForm::SimpleEditClick() {
   data_.cells.stitchCursor = session_.Number();
   tbtnSaveAs->setEnabled(true);
   SaveAsA1->setEnabled(true);
-  if (data_.cells.readOnly)
-    for (QWidget* w : std::initializer_list<QWidget*>{spbChange, spbInsert, spbDelete, spbNull}) w->setEnabled(false);
+  if (data_.cells.readOnly) editMainPanel->EnableFunctions(false);
   ShowCurrentStitch();
   RepaintEditView();
 }
 
 void TViewForm::rgpSearchDataClick(int item) {
-  if (item < 0 || item >= static_cast<int>(std::size(MethodOfItem))) return;
-  data_.cells.searchMethod = MethodOfItem[item];
+  if (item < 0 || item >= SearchMethodItemCount) return;
+  data_.cells.searchMethod = SearchMethodOfItem(item);
 }
 
 void TViewForm::tbtnSearchNextClick() {
@@ -344,9 +266,7 @@ bool TViewForm::btnEditReturnClick() {
         // editor.
         SetEditing(true);
         EnableEditPanel(true);
-        if (!session_.CanEdit())
-          for (QWidget* w : std::initializer_list<QWidget*>{spbChange, spbInsert, spbDelete, spbNull})
-            w->setEnabled(false);
+        if (!session_.CanEdit()) editMainPanel->EnableFunctions(false);
         ShowDirtyState();
         RepaintEditView();
         return false;

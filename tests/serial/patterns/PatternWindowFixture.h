@@ -59,6 +59,8 @@ class PatternWindowFixture : public SerialMainFormFixture {
     SerialMainFormFixture::SetUp();
     options.patterns = nullptr;
     options.volumes = &drives;
+    // The save dialog of a Yes to saving is cancelled (the save tests choose names themselves).
+    options.saveDialog = [](TMainForm&, const QString&) { return QString(); };
     options.makePatterns = [](TMainForm& form) -> std::unique_ptr<PatternFiles> {
       return std::make_unique<PatternWindows>(*form.mdiArea, form, [&form] { return form.PatternReadContext(); });
     };

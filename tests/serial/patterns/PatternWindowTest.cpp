@@ -198,8 +198,8 @@ TEST_F(PatternWindowFixture, ClosingAnEditedWindowAsksWhetherToSave) {
   } cases[] = {
       {"Cancel keeps the window and its edits", QMessageBox::Cancel, false},
       {"No closes without writing", QMessageBox::No, true},
-      // Until Save As exists the save never completes: the window stays with its edits.
-      {"Yes keeps the window while nothing is saved", QMessageBox::Yes, false},
+      // The save dialog is cancelled: the window stays with its edits.
+      {"Yes, then Cancel in the save dialog, keeps the window", QMessageBox::Yes, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
