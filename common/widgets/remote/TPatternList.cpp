@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/protocol/MachineStates.h"
 #include "common/protocol/remote/RemoteFrames.h"
 #include "common/services/MachineSession.h"
@@ -333,8 +335,11 @@ void TPatternList::deleteRowNow(int row) {
   if (!self) return;
   if (answer == mrYes) {
     if (policy_.refuseDeleteOfCurrentPattern) {
-      // The entry goes at once; the machine's next list shows what it really holds.
-      patterns_.erase(patterns_.begin() + row);
+      // The entry goes at once; the machine's next list shows what it really holds. A list
+      // that came while the question showed has its own rows: the chosen pattern goes by number.
+      const auto at = std::find_if(patterns_.begin(), patterns_.end(),
+                                   [&entry](const PatternListEntry& p) { return p.number == entry.number; });
+      if (at != patterns_.end()) patterns_.erase(at);
       setCommandsEnabled(true);
     }
     clearList();

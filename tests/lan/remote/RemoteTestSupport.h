@@ -1,5 +1,5 @@
 #pragma once
-// Boxes answered by the test, and frames written as the Parts' hex tables write them.
+// Boxes answered by the test, and frames written as the frame tables write them.
 
 #include <QByteArray>
 #include <QDialog>
@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/core/Bytes.h"
@@ -44,10 +46,13 @@ class AnsweringBoxes final : public MessageBoxKind {
   std::vector<QString> shown;
   std::vector<QString> captions;
   std::vector<QString> asked;
+  // Runs while a question shows (what arrives meanwhile), before it is answered.
+  std::function<void()> whileAsking;
 
  private:
   int ask(const QString& text, int otherwise) {
     asked.push_back(text);
+    if (whileAsking) std::exchange(whileAsking, nullptr)();
     if (answers.empty()) return otherwise;
     const int answer = answers.front();
     answers.pop_front();

@@ -232,6 +232,22 @@ TEST_F(SerialListDialogs, DeleteRefusesTheCurrentPatternAndAsksForAnother) {
   EXPECT_TRUE(list->bbtnPatternRename->isEnabled());
 }
 
+TEST_F(SerialListDialogs, AListArrivingWhileDeleteAsksLeavesTheChosenPatternToGo) {
+  auto list = makeList();
+  const Bytes frame = namesFrame(5, threePatterns);
+  list->ReceivePatternNames(FrameView(frame));
+  pick(*list, 2);
+  // While "Sure?" shows, the machine sends a shorter list: the row chosen is past its end.
+  const Bytes shorter = namesFrame(5, {{5, "BETA    ", 10000}});
+  boxes.whileAsking = [&] { list->ReceivePatternNames(FrameView(shorter)); };
+  boxes.answers = {mrYes};
+  list->bbtnPatternDeleteClick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], patternOperation(2, 9, "GAMMA   ")) << "the pattern the operator chose";
+  ASSERT_EQ(list->patterns().size(), 1u) << "the new list's own rows stay";
+  EXPECT_EQ(list->patterns()[0].number, 5);
+}
+
 TEST_F(SerialListDialogs, RenameSendsLettersAndDigitsPaddedWithBlanks) {
   auto list = makeList();
   const Bytes frame = namesFrame(5, threePatterns);
