@@ -2079,5 +2079,573 @@
         <source>Null(&amp;N)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmCustom.Caption">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.rgpClassSelect">
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCustom.btnEntryCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Caption">
+        <source>Input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label1">
+        <source>Size Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.Label2">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.OKBtn">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgCapSizeInput.CancelBtn">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.SOutOfRange">
+        <source>Out of range!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SUseMachineFrameCheck">
+        <source>Use a Frame check function on the Embroidery machine side in the case of this model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SPatDataSend">
+        <source>Current pattern data will be sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="SReTurnOnMachineLink">
+        <source>Re-turn on ZORVOLink after having re-turned on machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.Caption">
+        <source>FrameCheck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabRround">
+        <source>R-Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabRsquare">
+        <source>R-Square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabTround">
+        <source>T-Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabTsquare">
+        <source>T-Square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabCap">
+        <source>Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.tabUser">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.bbtnEntry">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveUp.Hint">
+        <source>View Point to up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveDown.Hint">
+        <source>View point to down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveLeft.Hint">
+        <source>View point to left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.moveRight.Hint">
+        <source>View point to right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.btnFrameToCeneter">
+        <source>Centering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.btnSendMovingData">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.btnFrameCheckClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.gbMoveValue">
+        <source>Move Value(mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.lbXaxis">
+        <source>Xaxis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TFrameCheck.lbYaxis">
+        <source>Yaxis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbThreadBreakBack.Link">
+        <source> 4.Thread break back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.Caption">
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternSelect">
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternDelete.Hint">
+        <source>Pattern delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternRename">
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.bbtnPatternRename.Hint">
+        <source>Pattern rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.btnPatternListClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lvPatternList.ID">
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lvPatternList.Name">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lvPatternList.Stitches">
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.SSelectDelete">
+        <source>Can not delete to Select Pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.Caption">
+        <source>Remote Repeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TRemoteRepeatForm.btnRemoteRepeatReturn">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.Caption">
+        <source>DIRECT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.pnlDirectSth">
+        <source>Stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectSth">
+        <source>Stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectSth.Hint">
+        <source>Input stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.pnlDirectChg">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectChg">
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.lblDirectChg.Hint">
+        <source>Input Color change number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod1">
+        <source>Method 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod1.Hint">
+        <source>select method1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod2">
+        <source>Method 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnMethod2.Hint">
+        <source>select method2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnDirectGo">
+        <source>Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnDirectGo.Hint">
+        <source>Frame move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdirectForm.btnDirectClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbThreadBreakBack">
+        <source> 4.Tｈread break back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbAllHeadMending">
+        <source>23.All head mending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbSlowMendOut">
+        <source>24.Slow(Mend out)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbAutoThreadCut">
+        <source> 8.Auto thread cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbCutAtNullJump">
+        <source>10.Cut at null jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.gbCutAtJumpData">
+        <source> 9.Cut at jump data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbChangeIsAlwaysCut">
+        <source>11.Change is always cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbFullLengthCut">
+        <source>14.Full length cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbLockStitchAtStart">
+        <source>18.Lock stitch at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbThreadBackLong">
+        <source>15.Long lock stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbQuickStartMode">
+        <source> 7.Quick start mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.gbWidthDataLimit">
+        <source> 5.Width data limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbKeepNullData">
+        <source> 1.Keep null stitch(CHG.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbSkipNullData">
+        <source> 2.Skip null stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbCombJumpData">
+        <source> 3.Combine jump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbStitchSweep">
+        <source>12. Stitch sweeper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgSweepLength">
+        <source>13.Sweep length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat">
+        <source>16.Data Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbTrace">
+        <source>20.Trace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbMakeTraceData">
+        <source>21.Make trace data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgTraceType">
+        <source>17.Trace type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.gbAdjustWidthAllPattern">
+        <source>19.Width data all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbConvertCap">
+        <source> 6.Convert Cap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.cbWideCapMode">
+        <source>22.Wide cap mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.Caption">
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Auto">
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Taj">
+        <source>Taj / Zvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Brd">
+        <source>Brd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgDataFormat.Zsk">
+        <source>Zsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgTraceType.Outline">
+        <source>Outline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.rgTraceType.Square">
+        <source>Square</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.btnCreateDefault">
+        <source> Default set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.btnCreateClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmCreate.btnSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.Caption">
+        <source>Letter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect">
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect.Style1">
+        <source>Style1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect.Style2">
+        <source>Style2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSelect.Style3">
+        <source>Style3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.rgFontSize">
+        <source>Font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.gbLimitWidth">
+        <source>Limit of area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.btnLetterOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.btnLetterClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.Caption">
+        <source>Needle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lblNeedle">
+        <source>Needle number .Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.spdbtnRemoteNeedleColor.Hint">
+        <source>Show color palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleColorOk.Hint">
+        <source>Return needle select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.lbColorChange.Hint">
+        <source>Input needle number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.rgpSpeedChange">
+        <source>SpeedChange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbStopSet">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.cbBorerSet">
+        <source>Borer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleReset">
+        <source>All  Zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmNdl.btnRemoteNeedleCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.Caption">
+        <source>Auto origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.rgpRemoteOrg.On">
+        <source>  ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.rgpRemoteOrg.Off">
+        <source>  OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.btnRemoteOrgReturn">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteOrg.btnRemoteOrgCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.Caption">
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.Label1">
+        <source>Input new name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.btnOk">
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameInput.btnCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.Caption">
+        <source>OFFSET</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsX.Hint">
+        <source>Input X distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.edOfsY.Hint">
+        <source>Input Y distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetReset">
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToffsetForm.btnOffsetCancel">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.Caption">
+        <source>LOCATE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionSet">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionSet.Hint">
+        <source>Registration of start point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPosition">
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPosition.Hint">
+        <source>Return to registered position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionRepair">
+        <source>Repair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionRepair.Hint">
+        <source>Return to position on pattern data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TpositionForm.btnPositionClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.Caption">
+        <source>Remote Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustSet">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TremoteAdjustForm.btnRemoteAdjustRet">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
