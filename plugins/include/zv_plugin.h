@@ -1,0 +1,89 @@
+/* The C interface between the LAN program and its codec plug-ins.
+ *
+ * A plug-in is a shared library loaded from the program's own folder for one call: the
+ * program loads it, looks up one export by its plain name, calls it once and releases it.
+ * Nothing of C++ crosses the boundary: lists go out through a sink of 2-byte items and come
+ * in as a read-only span of them, so the program and the plug-in never free each other's
+ * memory. Every export answers one byte (its meaning is the export's own, below); it catches
+ * everything, shows and logs nothing, and keeps no state between calls.
+ *
+ * Stitch items are the layout's 2-byte records: [dx, dy] a stitch (each -121..121, y
+ * upwards, 0.1 mm), [0x82, 0] then [dx, dy] a jump, [0x81, B] then [G, R] a colour change,
+ * [0x80, 0] the end.
+ *
+ * Every plug-in also exports zvPluginAbi(); a library that answers another number than
+ * ZV_PLUGIN_ABI is treated as one without the export asked for. */
+#ifndef ZV_PLUGIN_H
+#define ZV_PLUGIN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZV_PLUGIN_ABI 1u
+
+#if defined(__GNUC__)
+#define ZV_PLUGIN_EXPORT __attribute__((visibility("default")))
+#else
+#define ZV_PLUGIN_EXPORT
+#endif
+
+/* Receives the items a reader produces, in order. append answers 0 when the item could not be
+ * kept (out of memory); the reader then stops and answers its failure byte. */
+typedef struct ZvStitchSink {
+  void* ctx;
+  int (*append)(void* ctx, uint8_t b0, uint8_t b1);
+} ZvStitchSink;
+
+/* count items: 2 * count bytes, b0 then b1 of each item. */
+typedef struct ZvStitchSpan {
+  const uint8_t* bytes;
+  size_t count;
+} ZvStitchSpan;
+
+/* One colour block of an EPL design (its [0x81, ...] record in the list). */
+typedef struct ZvEplColorBlock {
+  int32_t colorRef;    /* R in the low byte, then G, then B, top byte 0 */
+  int32_t recordIndex; /* index of the block's [0x81, B] item in the list, from 0 */
+  int32_t recordCount;
+  uint8_t reserved[12];
+} ZvEplColorBlock;
+
+/* Library file names, one spelling each, beside the program. */
+#define ZV_LIBRARY_ZVTAP "zvTap.so"
+#define ZV_LIBRARY_PTNCODEC "ptncodec.so"
+#define ZV_LIBRARY_EMFCODEC "emfcodec.so"
+#define ZV_LIBRARY_TAJIMADST "tajimaDst.so"
+#define ZV_LIBRARY_MELCO "melco.so"
+#define ZV_LIBRARY_ZORVOEMB "zorvoEmb.so"
+
+/* The size of the 33 one-bit 56 x 56 images an EPL design carries (33 x 504 bytes). */
+#define ZV_EPL_IMAGE_BYTES 16632u
+
+typedef uint32_t (*ZvPluginAbiFn)(void);
+
+/* zvTap. readZorvoTap: 1 the file was opened and read, 0 it could not be opened (or read).
+ * writeZorvoTap: 1 the file was written whole, 0 it was not (the old file is left as it was). */
+typedef uint8_t (*ZvReadZorvoTapFn)(ZvStitchSink* out, const char* path);
+typedef uint8_t (*ZvWriteZorvoTapFn)(const ZvStitchSpan* in, const char* path);
+
+/* Outside plug-ins (not part of the system, not shipped). Readers: not 0 is success.
+ * info10 is the 10-value pattern information (records, colour changes, width, height, max x,
+ * max y, min x, min y, end x, end y). */
+typedef uint8_t (*ZvReadTajimaDstFn)(ZvStitchSink* out, const char* path);
+typedef uint8_t (*ZvWriteTajimaDstFn)(const ZvStitchSpan* in, const char* path);
+typedef uint8_t (*ZvReadMelcoDataFn)(ZvStitchSink* out, const char* path);
+typedef uint8_t (*ZvReadZorvoEplFileFn)(ZvStitchSink* out, int32_t info10[10], uint8_t* images,
+                                        const char* path, int32_t flag);
+typedef uint8_t (*ZvWriteZorvoEplFileFn)(const ZvStitchSpan* in, const int32_t info10[10],
+                                         const uint8_t* images, const ZvEplColorBlock* blocks,
+                                         uint32_t blockCount, const char* path, int32_t flag);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
