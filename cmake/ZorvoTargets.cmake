@@ -16,6 +16,25 @@ function(zv_qt_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# A codec plug-in: a shared library loaded at run time, named without the "lib" prefix
+# ("zvTap.so"), with only its exports (ZV_PLUGIN_EXPORT) visible; the static libraries it
+# links stay hidden inside it. Built beside ZORVOLAN unless OUTPUT_DIRECTORY says otherwise.
+#   zv_plugin_module(name [OUTPUT_DIRECTORY dir] SOURCES ... [LIBS ...])
+function(zv_plugin_module name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lan)
+  endif()
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
+    AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+endfunction()
+
 # A GoogleTest executable registered with CTest. Qt tests run offscreen.
 #   zv_add_test(NAME name SOURCES ... LIBS ... [QT])
 function(zv_add_test)
