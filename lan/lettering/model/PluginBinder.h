@@ -36,8 +36,9 @@ class PluginBinder {
 
   const std::string& Folder() const { return folder_; }
 
-  // folder + "/" + library, or nothing when the folder is empty or the path would be longer
-  // than the system takes (PATH_MAX).
+  // folder + "/" + library, or nothing when the folder is empty or not absolute (a relative
+  // folder would be looked up from the current folder), holds a zero byte, or the path would be
+  // longer than the system takes (PATH_MAX).
   std::optional<std::string> LibraryPath(const char* library) const;
 
   // Calls `exportName` of `library` as a function of type Fn with `args`; the result byte, or

@@ -1,0 +1,94 @@
+// The LAN program's side of the plug-in exports.
+#include "lan/lettering/model/PluginCalls.h"
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+namespace PluginCalls {
+
+// Writers get the list's own records: two bytes each, b0 then b1, with nothing between them.
+static_assert(sizeof(StitchRecord) == 2 && alignof(StitchRecord) == 1);
+static_assert(std::is_standard_layout_v<StitchRecord> && std::is_trivially_copyable_v<StitchRecord>);
+static_assert(offsetof(StitchRecord, b0) == 0 && offsetof(StitchRecord, b1) == 1);
+
+namespace {
+
+int appendToList(void* ctx, std::uint8_t b0, std::uint8_t b1) {
+  // Nothing may leave through the plug-in's C frames: a list that cannot grow answers 0.
+  try {
+    static_cast<StitchList*>(ctx)->Append(StitchRecord{b0, b1});
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::uint8_t readStitches(const PluginBinder& binder, const char* library, const char* exportName,
+                          StitchList& list, const std::filesystem::path& path) {
+  ZvStitchSink sink = sinkInto(list);
+  // ZvReadZorvoTapFn, ZvReadTajimaDstFn and ZvReadMelcoDataFn are one signature.
+  return binder.Call<ZvReadZorvoTapFn>(library, exportName, &sink, path.c_str()).value_or(StartingResult);
+}
+
+std::uint8_t writeStitches(const PluginBinder& binder, const char* library, const char* exportName,
+                           const StitchList& list, const std::filesystem::path& path) {
+  const ZvStitchSpan span = spanOf(list);
+  return binder.Call<ZvWriteZorvoTapFn>(library, exportName, &span, path.c_str()).value_or(StartingResult);
+}
+
+static_assert(std::is_same_v<ZvReadZorvoTapFn, ZvReadTajimaDstFn> &&
+              std::is_same_v<ZvReadZorvoTapFn, ZvReadMelcoDataFn>);
+static_assert(std::is_same_v<ZvWriteZorvoTapFn, ZvWriteTajimaDstFn>);
+
+}  // namespace
+
+ZvStitchSink sinkInto(StitchList& list) { return ZvStitchSink{&list, &appendToList}; }
+
+ZvStitchSpan spanOf(const StitchList& list) {
+  const std::span<const StitchRecord> records = list.Records();
+  return ZvStitchSpan{reinterpret_cast<const std::uint8_t*>(records.data()), records.size()};
+}
+
+std::uint8_t ReadZorvoTap(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path) {
+  return readStitches(binder, ZV_LIBRARY_ZVTAP, "readZorvoTap", list, path);
+}
+
+std::uint8_t WriteZorvoTap(const PluginBinder& binder, const StitchList& list, const std::filesystem::path& path) {
+  return writeStitches(binder, ZV_LIBRARY_ZVTAP, "writeZorvoTap", list, path);
+}
+
+std::uint8_t ReadTajimaDst(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path) {
+  return readStitches(binder, ZV_LIBRARY_TAJIMADST, "readTajimaDst", list, path);
+}
+
+std::uint8_t WriteTajimaDst(const PluginBinder& binder, const StitchList& list, const std::filesystem::path& path) {
+  return writeStitches(binder, ZV_LIBRARY_TAJIMADST, "writeTajimaDst", list, path);
+}
+
+std::uint8_t ReadMelcoData(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path) {
+  return readStitches(binder, ZV_LIBRARY_MELCO, "readMelcoData", list, path);
+}
+
+std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplInfo& info,
+                              const std::filesystem::path& path) {
+  ZvStitchSink sink = sinkInto(list);
+  std::vector<std::uint8_t> images(ZV_EPL_IMAGE_BYTES, 0);
+  return binder
+      .Call<ZvReadZorvoEplFileFn>(ZV_LIBRARY_ZORVOEMB, "readZorvoEplFile", &sink, info.data(), images.data(),
+                                  path.c_str(), EplFlag)
+      .value_or(StartingResult);
+}
+
+std::uint8_t WriteZorvoEplFile(const PluginBinder& binder, const StitchList& list, const EplInfo& info,
+                               EplImages images, std::span<const ZvEplColorBlock> blocks,
+                               const std::filesystem::path& path) {
+  const ZvStitchSpan span = spanOf(list);
+  return binder
+      .Call<ZvWriteZorvoEplFileFn>(ZV_LIBRARY_ZORVOEMB, "writeZorvoEplFile", &span, info.data(), images.data(),
+                                   blocks.data(), static_cast<std::uint32_t>(blocks.size()), path.c_str(),
+                                   EplFlag)
+      .value_or(StartingResult);
+}
+
+}  // namespace PluginCalls

@@ -1,0 +1,55 @@
+#pragma once
+// The LAN program's side of each plug-in export: the layout's stitch list handed out as a sink
+// (readers append to it) or as a read-only span (writers), file names as the file system's
+// bytes, and the result byte the caller keeps. A library or export that is missing, or of
+// another interface version, leaves the caller's starting value, which is 0 (failure) for
+// every export here; whatever a reader appended before it failed stays in the list.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "common/formats/StitchList.h"
+#include "lan/lettering/model/PluginBinder.h"
+#include "plugins/include/zv_plugin.h"
+
+namespace PluginCalls {
+
+// The 10-value pattern information an EPL design carries (records, colour changes, width,
+// height, max x, max y, min x, min y, end x, end y).
+using EplInfo = std::array<std::int32_t, 10>;
+// The 33 one-bit 56 x 56 images of an EPL design.
+using EplImages = std::span<const std::uint8_t, ZV_EPL_IMAGE_BYTES>;
+
+// What the caller keeps before the call: a reader that is never called has failed.
+inline constexpr std::uint8_t StartingResult = 0;
+// The last argument of both EPL exports, as the layout editor always passes it.
+inline constexpr std::int32_t EplFlag = 1;
+
+// A sink appending to `list`; append answers 0 only when memory ran out. `list` must outlive
+// the sink.
+ZvStitchSink sinkInto(StitchList& list);
+// The records of `list` as 2-byte items, valid while `list` is not changed.
+ZvStitchSpan spanOf(const StitchList& list);
+
+// zvTap.so
+std::uint8_t ReadZorvoTap(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path);
+std::uint8_t WriteZorvoTap(const PluginBinder& binder, const StitchList& list, const std::filesystem::path& path);
+
+// tajimaDst.so
+std::uint8_t ReadTajimaDst(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path);
+std::uint8_t WriteTajimaDst(const PluginBinder& binder, const StitchList& list, const std::filesystem::path& path);
+
+// melco.so
+std::uint8_t ReadMelcoData(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path);
+
+// zorvoEmb.so. The reader fills `info` itself; the image buffer it is given (cleared) is
+// dropped after the call.
+std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplInfo& info,
+                              const std::filesystem::path& path);
+std::uint8_t WriteZorvoEplFile(const PluginBinder& binder, const StitchList& list, const EplInfo& info,
+                               EplImages images, std::span<const ZvEplColorBlock> blocks,
+                               const std::filesystem::path& path);
+
+}  // namespace PluginCalls
