@@ -35,10 +35,11 @@ function(zv_plugin_module name)
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
 endfunction()
 
-# A GoogleTest executable registered with CTest. Qt tests run offscreen.
-#   zv_add_test(NAME name SOURCES ... LIBS ... [QT])
+# A GoogleTest executable registered with CTest. Qt tests run offscreen. PREFIX goes before
+# every CTest name (Suite.Test), so that a group of tests can be run by a plain name.
+#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [PREFIX text])
 function(zv_add_test)
-  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
@@ -48,7 +49,12 @@ function(zv_add_test)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE ZV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(prefix_arguments)
+  if(ARG_PREFIX)
+    set(prefix_arguments TEST_PREFIX ${ARG_PREFIX})
+  endif()
   gtest_discover_tests(${ARG_NAME}
+    ${prefix_arguments}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

@@ -89,14 +89,16 @@ class Decoder {
     std::size_t pos = 0;
     if (policy_.resyncFirstRecord) {
       // The first byte with bits 0 and 1 set ends the first record; up to two bytes before it
-      // (or zeros) are its start. No such byte: no records.
+      // (or zeros) are its start. No such byte: no records, or with firstRecordFromWindow the
+      // last three bytes (or zeros) are the first record.
       std::size_t i = 0;
       while (i < body.size() && (body[i] & 0x03) != 0x03) ++i;
-      if (i == body.size()) return;
-      const std::uint8_t b0 = i >= 2 ? body[i - 2] : 0;
-      const std::uint8_t b1 = i >= 1 ? body[i - 1] : 0;
-      const std::uint8_t b2 = body[i];
-      pos = i + 1;
+      if (i == body.size() && !policy_.firstRecordFromWindow) return;
+      const std::size_t end = i < body.size() ? i + 1 : body.size();  // just past the first record
+      const std::uint8_t b0 = end >= 3 ? body[end - 3] : 0;
+      const std::uint8_t b1 = end >= 2 ? body[end - 2] : 0;
+      const std::uint8_t b2 = end >= 1 ? body[end - 1] : 0;
+      pos = end;
       const TapeControl control = ZorvoRecord::Control(b2);
       if (control == TapeControl::End) stop_ = true;
       appendControl(control);
@@ -166,7 +168,11 @@ void decodeTape(ByteView file, const TapeReadPolicy& policy, BlockColourRule& co
   const std::size_t records = file.size() / 3;
   list.Reserve(list.Count() + records + records / 8 + 2);
   list.Append(StitchRecord::ColourChange(colours.NextBlock(true)));
-  if (file.size() > policy.headerBytes) Decoder(policy, colours, list).Run(file.subspan(policy.headerBytes));
+  if (file.size() > policy.headerBytes) {
+    Decoder(policy, colours, list).Run(file.subspan(policy.headerBytes));
+  } else if (policy.firstRecordFromWindow) {
+    Decoder(policy, colours, list).Run(ByteView{});
+  }
   // The room was reckoned from the file's size; a design that ends early (a short design
   // padded to a large file) gives back what it did not use.
   if (list.CapacityBytes() / sizeof(StitchRecord) > 2 * list.Count() + 1024) list.ShrinkToFit();

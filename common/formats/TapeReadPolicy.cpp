@@ -23,6 +23,15 @@ TapeReadPolicy TapeReadPolicy::Dst() { return dstFamily(TapeDialect::Zorvo); }
 TapeReadPolicy TapeReadPolicy::Dsb() { return dstFamily(TapeDialect::Brd); }
 TapeReadPolicy TapeReadPolicy::Dsz() { return dstFamily(TapeDialect::Zsk); }
 
+TapeReadPolicy TapeReadPolicy::TapePlugin() {
+  TapeReadPolicy p;
+  p.form = TapeDialect::Zorvo;
+  p.resyncFirstRecord = true;
+  p.firstRecordFromWindow = true;
+  p.keepZeroLengthJumps = false;
+  return p;
+}
+
 TapeReadPolicy TapeReadPolicy::ForKind(DesignFileKind kind, TapeDialect tapDialect) {
   switch (kind) {
     case DesignFileKind::Dst: return Dst();

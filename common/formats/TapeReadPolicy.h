@@ -27,8 +27,10 @@
 // into moves of at most 121 by every reader here (see TapeDecoder.h): read as a signed byte
 // or kept whole, such a move would come out as an end, colour or jump marker, or as a move
 // no writer can encode.
-// Still to come: the tape plug-in has no sidecar and colours blocks from an 18-entry RGB
-// table, written as a [0x81, B] [G, R] pair; its writer starts with a zero jump 00 00 83.
+// The tape plug-in (TapePlugin) reads Zorvo TAP files as a .dst body is read (resync, first
+// move kept, zero-length jumps dropped) with no sidecar, and takes its first record from the
+// three-byte window even when no byte syncs (firstRecordFromWindow). Its colours and the order
+// of an end that carries a move are its own and are set after decoding (ZorvoTap.h).
 
 #include <cstddef>
 
@@ -40,6 +42,9 @@ struct TapeReadPolicy {
   TapeDialect form = TapeDialect::Zorvo;  // never Auto
   std::size_t headerBytes = 0;
   bool resyncFirstRecord = false;   // Zorvo form only
+  // With resyncFirstRecord: a file that ends before a byte syncs still gives a first record,
+  // the last three bytes read (zeros before a shorter file; an empty file gives 00 00 00).
+  bool firstRecordFromWindow = false;
   bool keepZeroLengthJumps = true;
   bool zskE5EndsDesign = false;     // Zsk form only
   SidecarReadExtent sidecarExtent = SidecarReadExtent::ParametersAndEntries;
@@ -49,6 +54,8 @@ struct TapeReadPolicy {
   static TapeReadPolicy Dst();
   static TapeReadPolicy Dsb();
   static TapeReadPolicy Dsz();
+  // The tape plug-in's reader.
+  static TapeReadPolicy TapePlugin();
   // By file kind; `tapDialect` (Auto resolved by the caller) serves TAP files.
   static TapeReadPolicy ForKind(DesignFileKind kind, TapeDialect tapDialect);
 };
