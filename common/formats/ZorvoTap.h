@@ -8,19 +8,22 @@
 // record is found by resync on the first byte with bits 0 and 1 set (or is the last three bytes
 // read when none syncs: an empty file gives [0, 0]) and its move is kept even when zero;
 // zero-length jumps are dropped; reading ends after the end record; a last record of one or two
-// bytes is dropped. Mended from the plug-in's older form, which made a record's move the G and
-// R of its colour change, or left it behind the end: a record with a colour change or jump and
-// a move gives the colour pair or jump marker and then the move as its own item, and an end
-// with a move gives the move and then the end.
+// bytes is dropped (never filled up with the bytes of the record before). A fault mended here:
+// a record with a colour change or jump and a move gives the colour pair or jump marker and
+// then the move as its own item, and an end with a move gives the move and then the end
+// (appended as control then move, the move would be read as the colour's G and R, or be left
+// behind the end).
 //
 // Writing: a zero jump 00 00 83 first; the list's first two items (the opening colour change)
 // are left out; an item starting 0x7F is passed over and the item after it taken in its place;
 // a colour pair is written 00 00 C3 without its colour; [0x82, 0] and the move after it are one
 // jump record; [0x80, 0] is 00 00 F3, and the items after it are written too; [0x83, ...] writes
 // nothing. A jump marker or a passed-over item with nothing after it ends the writing; a colour
-// change's first half at the very end is still written 00 00 C3. The caller's list is never
-// changed. A stitch or jump move outside -121..121 on either axis makes
-// the whole write fail with nothing written (the layout splits long moves before it writes).
+// change's first half at the very end is still written 00 00 C3. Faults mended here: the
+// caller's list is never changed (the colour's [G, R] half is not rewritten as [0x81, 0]); a
+// stitch or jump move outside -121..121 on either axis makes the whole write fail with nothing
+// written (the layout splits long moves before it writes; such a move has no record); the file
+// is written whole through a temporary file or not at all, and a failure is reported.
 
 #include <filesystem>
 #include <optional>
