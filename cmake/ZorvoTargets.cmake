@@ -38,7 +38,7 @@ endfunction()
 # A GoogleTest executable registered with CTest. Qt tests run offscreen.
 #   zv_add_test(NAME name SOURCES ... LIBS ... [QT])
 function(zv_add_test)
-  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;TEST_PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
@@ -48,7 +48,13 @@ function(zv_add_test)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE ZV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # TEST_PREFIX: put before every test name, so that a group of tests can be picked with ctest -R.
+  set(prefix)
+  if(ARG_TEST_PREFIX)
+    set(prefix TEST_PREFIX "${ARG_TEST_PREFIX}")
+  endif()
   gtest_discover_tests(${ARG_NAME}
+    ${prefix}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
