@@ -58,7 +58,7 @@ class FolderListingFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path& d = dir_.path();
-    for (const char* name : {"b_2.dat", "a_9.dat", "a_10.dat", "A_1.dat", "a_1.dat.bak", "notes.txt"})
+    for (const char* name : {"b_2.dat", "a_9.dat", "B_3.dat", "a_10.dat", "A_1.dat", "a_1.dat.bak", "notes.txt"})
       writeBytes(d / name, "x");
     fs::create_directory(d / "d_1.dat");
     fs::create_directory(d / "Archive");
@@ -79,10 +79,10 @@ TEST_F(FolderListingFolder, RegularFilesMatchingThePatternSortedByName) {
     Names names;
   };
   const Case cases[] = {
-      {"*_*.dat", {"A_1.dat", "a_10.dat", "a_9.dat", "b_2.dat"}},  // byte order: capitals first
+      {"*_*.dat", {"A_1.dat", "B_3.dat", "a_10.dat", "a_9.dat", "b_2.dat"}},  // byte order: capitals first
       {"a_*.dat", {"a_10.dat", "a_9.dat"}},
-      {"*.dat*", {"A_1.dat", "a_1.dat.bak", "a_10.dat", "a_9.dat", "b_2.dat"}},
-      {"*", {"A_1.dat", "a_1.dat.bak", "a_10.dat", "a_9.dat", "b_2.dat", "notes.txt"}},
+      {"*.dat*", {"A_1.dat", "B_3.dat", "a_1.dat.bak", "a_10.dat", "a_9.dat", "b_2.dat"}},
+      {"*", {"A_1.dat", "B_3.dat", "a_1.dat.bak", "a_10.dat", "a_9.dat", "b_2.dat", "notes.txt"}},
       {"z*", {}},
   };
   for (const Case& c : cases) {
