@@ -28,12 +28,14 @@ class FakeTime {
       now_ += waitTakes_ ? *waitTakes_ : asked;
     };
   }
-  // A try that fails `failures` times, then succeeds (never, with a negative count).
+  // A try that fails `failures` times, then succeeds (never, with a negative count). After 100
+  // tries it succeeds anyway, so that a retry that never ends fails the test instead of hanging it.
   std::function<bool()> attempt(int failures) {
     return [this, failures] {
       events_ += 'T';
       now_ += tryTakes_;
-      return failures >= 0 && ++tries_ > failures;
+      ++tries_;
+      return (failures >= 0 && tries_ > failures) || tries_ >= 100;
     };
   }
 
