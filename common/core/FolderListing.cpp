@@ -17,6 +17,7 @@ std::size_t nextCharacter(std::string_view text, std::size_t i) {
 }  // namespace
 
 bool matchesNamePattern(std::string_view name, std::string_view pattern) {
+  if (!name.empty() && name.front() == '.' && (pattern.empty() || pattern.front() != '.')) return false;
   // Greedy matching that goes back only to the last '*': time bounded by name × pattern length.
   std::size_t n = 0;
   std::size_t p = 0;

@@ -5,7 +5,10 @@
 //
 // Patterns: '*' stands for any run of characters (none included), '?' for exactly one character
 // (one UTF-8 sequence), every other character for itself. Matching is case-sensitive, as Linux
-// names are: the system lists files that it names itself, in the spelling it writes them.
+// names are: the system lists files that it names itself, in the spelling it writes them. As in
+// the shell, a name that starts with '.' matches only a pattern that starts with '.': hidden
+// files, and the temporary files of a rewrite in progress (".<name>.XXXXXX"), are never taken
+// for what "*.dat*" looks for.
 //
 // Only what the folder itself holds is listed: symbolic links are never followed (a link to a
 // file or folder is not listed at all), and devices, FIFOs and sockets are left out. The walk

@@ -47,6 +47,12 @@ TEST(FolderListing, PatternMatching) {
       {"\xC3\xA9", "??", false},
       {"x\xC3\xA9y", "x?y", true},
       {"a.b", "a?b", true},
+      {".hidden", "*", false},  // a leading '.' only for a pattern that starts with one
+      {".hidden", "?hidden", false},
+      {".a_9.dat.Xy12Ab", "*.dat*", false},
+      {".hidden", ".*", true},
+      {".hidden", ".hidden", true},
+      {"a.hidden", "a*", true},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
   };
   for (const Case& c : cases)
@@ -58,7 +64,8 @@ class FolderListingFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path& d = dir_.path();
-    for (const char* name : {"b_2.dat", "a_9.dat", "B_3.dat", "a_10.dat", "A_1.dat", "a_1.dat.bak", "notes.txt"})
+    for (const char* name : {"b_2.dat", "a_9.dat", "B_3.dat", "a_10.dat", "A_1.dat", "a_1.dat.bak", "notes.txt",
+                             ".a_9.dat.Xy12Ab"})  // a rewrite of a_9.dat in progress
       writeBytes(d / name, "x");
     fs::create_directory(d / "d_1.dat");
     fs::create_directory(d / "Archive");
