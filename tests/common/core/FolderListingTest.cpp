@@ -64,8 +64,9 @@ class FolderListingFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path& d = dir_.path();
-    for (const char* name : {"b_2.dat", "a_9.dat", "B_3.dat", "a_10.dat", "A_1.dat", "a_1.dat.bak", "notes.txt",
-                             ".a_9.dat.Xy12Ab"})  // a rewrite of a_9.dat in progress
+    // ".a_9.dat.Xy12Ab": a rewrite of a_9.dat in progress.
+    for (const char* name :
+         {"b_2.dat", "a_9.dat", "B_3.dat", "a_10.dat", "A_1.dat", "a_1.dat.bak", "notes.txt", ".a_9.dat.Xy12Ab"})
       writeBytes(d / name, "x");
     fs::create_directory(d / "d_1.dat");
     fs::create_directory(d / "Archive");
