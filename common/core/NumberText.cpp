@@ -100,3 +100,23 @@ std::string fixedNumberText(double value, int precision, int decimals) {
   fraction.resize(static_cast<std::size_t>(decimals), '0');
   return withoutNegativeZero(sign + whole + (decimals > 0 ? "." + fraction : ""));
 }
+
+std::string paddedFixedText(double value, int width, int decimals) {
+  decimals = std::clamp(decimals, 0, 40);
+  std::string text;
+  if (std::isnan(value)) {
+    text = std::signbit(value) ? "-nan" : "nan";
+  } else if (std::isinf(value)) {
+    text = value < 0 ? "-inf" : "inf";
+  } else {
+    // The largest double has 309 digits before the point.
+    std::array<char, 360> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc{}) return {};
+    text.assign(buffer.data(), result.ptr);
+  }
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}

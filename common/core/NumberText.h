@@ -20,3 +20,10 @@ std::string generalNumberText(double value, int significantDigits = 15);
 // precision it is shown as mantissa and exponent instead ("1.235E5", "-2E20"). Zero never
 // carries a sign.
 std::string fixedNumberText(double value, int precision, int decimals);
+
+// printf's "%<width>.<decimals>f": exactly `decimals` (0..40) digits after the point, rounded
+// from the binary value as printf rounds, right-aligned with blanks in a field of `width`
+// characters; a longer text is written whole, a width of 0 or less adds no blanks. Like printf,
+// a negative value that rounds to zero keeps its sign ("-0.00"); infinities and NaN read "inf",
+// "-inf" and "nan" ("-nan" with the sign bit set).
+std::string paddedFixedText(double value, int width, int decimals);
