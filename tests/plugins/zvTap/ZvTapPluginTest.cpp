@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -188,7 +191,9 @@ TEST_F(ZvTapPlugin, UnwritableFolderAnswersZeroAndKeepsTheOldFile) {
   std::filesystem::create_directory(locked);
   const auto path = locked / "old.tap";
   writeBytes(path, std::string("\x00\x00\x83\x01\x00\x03\x00\x00\xF3", 9));
-  std::filesystem::permissions(path, std::filesystem::perms(0644));
+  // The file itself may be written by anyone: only the folder refuses, so a writer that rewrote
+  // the file in place (and could leave it half written) would get through.
+  std::filesystem::permissions(path, std::filesystem::perms(0666));
   std::filesystem::permissions(locked, std::filesystem::perms(0555));
   const Items layout = itemBytes("81 00 00 FF 0A 0A");
   const int result = asOrdinaryUser([&] {
@@ -199,6 +204,28 @@ TEST_F(ZvTapPlugin, UnwritableFolderAnswersZeroAndKeepsTheOldFile) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(fileHex(path), "00 00 83 01 00 03 00 00 F3");
   EXPECT_EQ(write(layout, folder_ / "missing" / "x.tap"), std::optional<std::uint8_t>(0));
+}
+
+TEST_F(ZvTapPlugin, AWriteThatFailsPartWayAnswersZeroAndKeepsTheOldFile) {
+  const auto path = folder_ / "old.tap";
+  writeBytes(path, std::string("\x00\x00\x83\x01\x00\x03\x00\x00\xF3", 9));
+  // 400 stitches make a file of 1,203 bytes; the disk takes 600 of them, as if it filled up.
+  Items layout = itemBytes("81 00 00 FF");
+  for (int i = 0; i < 400; ++i) layout.insert(layout.end(), {0x0A, 0x0A});
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 600;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto result = write(layout, path);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(result, std::optional<std::uint8_t>(0));
+  EXPECT_EQ(fileHex(path), "00 00 83 01 00 03 00 00 F3");
+  // Nothing left behind beside it.
+  const std::filesystem::directory_iterator entries(folder_.path());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }
 
 TEST_F(ZvTapPlugin, WhatIsNoReadableRegularFileAnswersZeroAndAppendsNothing) {
