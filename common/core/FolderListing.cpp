@@ -34,8 +34,10 @@ bool matchesNamePattern(std::string_view name, std::string_view pattern) {
       n = nextCharacter(name, n);
       continue;
     }
-    if (p < pattern.size() && pattern[p] == name[n]) {
-      ++p;
+    // A '\' stands for the character after it (a '\' that ends the pattern for itself).
+    const std::size_t literal = p + 1 < pattern.size() && pattern[p] == '\\' ? p + 1 : p;
+    if (literal < pattern.size() && pattern[literal] == name[n]) {
+      p = literal + 1;
       ++n;
       continue;
     }
@@ -47,6 +49,16 @@ bool matchesNamePattern(std::string_view name, std::string_view pattern) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+std::string literalNamePattern(std::string_view text) {
+  std::string pattern;
+  pattern.reserve(text.size());
+  for (const char c : text) {
+    if (c == '*' || c == '?' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
 }
 
 FolderListing listFolder(const std::filesystem::path& folder, std::string_view pattern, ListedKind kind) {
