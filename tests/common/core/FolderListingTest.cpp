@@ -66,6 +66,30 @@ TEST(FolderListing, PatternMatching) {
     EXPECT_EQ(matchesNamePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
 }
 
+TEST(FolderListing, LettersInEitherCase) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"MACINFO_1.DAT", "MacInfo_*.dat", true},
+      {"zorvo1_000007.dat", "Zorvo1_*.dat", true},
+      {"ZORVO*_000007.DAT", "Zorvo\\*_*.dat", true},
+      {"Zorvo12_000007.dat", "zorvo1_*.dat", false},
+      {"a[", "A{", false},  // '[' and '{' differ by the same bit as 'A' and 'a'
+      {"@", "`", false},
+      {"_", "\x7F", false},
+      {"\xC3\x89", "\xC3\xA9", false},  // only ASCII letters: É is not é
+      {".HIDDEN", "*", false},
+      {".HIDDEN", ".hidden", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(matchesNamePattern(c.name, c.pattern, NameCase::IgnoreAsciiCase), c.matches)
+        << c.name << " ~ " << c.pattern;
+  EXPECT_FALSE(matchesNamePattern("MACINFO_1.DAT", "MacInfo_*.dat"));  // exact unless asked
+}
+
 // A name from outside put into a pattern matches itself only, whatever it holds.
 TEST(FolderListing, LiteralPatterns) {
   struct Case {
@@ -134,6 +158,13 @@ TEST_F(FolderListingFolder, AMachineNamedWithAWildcardListsOnlyItsOwnFiles) {
   const FolderListing own = listFolder(dir_.path(), literalNamePattern("a*") + "_*.dat");
   ASSERT_TRUE(own);
   EXPECT_EQ(own.names, (Names{"a*_4.dat"}));
+}
+
+TEST_F(FolderListingFolder, EitherCaseKeepsTheByteOrder) {
+  const FolderListing listing =
+      listFolder(dir_.path(), "a_*.dat", ListedKind::Files, NameCase::IgnoreAsciiCase);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing.names, (Names{"A_1.dat", "a_10.dat", "a_9.dat"}));
 }
 
 TEST_F(FolderListingFolder, FoldersAreListedOnlyWhenAskedFor) {
