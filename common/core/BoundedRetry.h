@@ -30,6 +30,9 @@ struct RetryOutcome {
 };
 
 using RetryClock = std::function<std::chrono::steady_clock::time_point()>;
+// Returns when about the time asked has passed: on the user-interface thread a local event loop
+// that a single-shot timer quits, never a bare "process pending events" that returns at once
+// (that would turn the retry into a busy loop until the bound).
 using RetryWait = std::function<void(std::chrono::steady_clock::duration)>;
 
 // Calls `attempt` until it answers true or the bound is reached. `now` defaults to the steady

@@ -14,9 +14,15 @@ std::size_t nextCharacter(std::string_view text, std::size_t i) {
   return i;
 }
 
+char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameCharacter(char a, char b, NameCase nameCase) {
+  return a == b || (nameCase == NameCase::IgnoreAsciiCase && foldedAscii(a) == foldedAscii(b));
+}
+
 }  // namespace
 
-bool matchesNamePattern(std::string_view name, std::string_view pattern) {
+bool matchesNamePattern(std::string_view name, std::string_view pattern, NameCase nameCase) {
   if (!name.empty() && name.front() == '.' && (pattern.empty() || pattern.front() != '.')) return false;
   // Greedy matching that goes back only to the last '*': time bounded by name × pattern length.
   std::size_t n = 0;
@@ -34,8 +40,10 @@ bool matchesNamePattern(std::string_view name, std::string_view pattern) {
       n = nextCharacter(name, n);
       continue;
     }
-    if (p < pattern.size() && pattern[p] == name[n]) {
-      ++p;
+    // A '\' stands for the character after it (a '\' that ends the pattern for itself).
+    const std::size_t literal = p + 1 < pattern.size() && pattern[p] == '\\' ? p + 1 : p;
+    if (literal < pattern.size() && sameCharacter(pattern[literal], name[n], nameCase)) {
+      p = literal + 1;
       ++n;
       continue;
     }
@@ -49,7 +57,18 @@ bool matchesNamePattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-FolderListing listFolder(const std::filesystem::path& folder, std::string_view pattern, ListedKind kind) {
+std::string literalNamePattern(std::string_view text) {
+  std::string pattern;
+  pattern.reserve(text.size());
+  for (const char c : text) {
+    if (c == '*' || c == '?' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+FolderListing listFolder(const std::filesystem::path& folder, std::string_view pattern, ListedKind kind,
+                         NameCase nameCase) {
   namespace fs = std::filesystem;
   FolderListing listing;
   std::error_code error;
@@ -81,7 +100,7 @@ FolderListing listFolder(const std::filesystem::path& folder, std::string_view p
         kind == ListedKind::Files ? fs::is_regular_file(entryStatus) : fs::is_directory(entryStatus);
     if (!wanted) continue;
     std::string name = entries->path().filename().string();
-    if (matchesNamePattern(name, pattern)) listing.names.push_back(std::move(name));
+    if (matchesNamePattern(name, pattern, nameCase)) listing.names.push_back(std::move(name));
   }
   if (error) {
     listing.names.clear();

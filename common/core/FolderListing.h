@@ -4,11 +4,14 @@
 // no useful order; the sorted list makes "the first file found" the same on every run.
 //
 // Patterns: '*' stands for any run of characters (none included), '?' for exactly one character
-// (one UTF-8 sequence), every other character for itself. Matching is case-sensitive, as Linux
-// names are: the system lists files that it names itself, in the spelling it writes them. As in
-// the shell, a name that starts with '.' matches only a pattern that starts with '.': hidden
-// files, and the temporary files of a rewrite in progress (".<name>.XXXXXX"), are never taken
-// for what "*.dat*" looks for.
+// (one UTF-8 sequence), '\' makes the character after it stand for itself, every other character
+// stands for itself. A name that comes from outside (a machine's name in "<machine>_*.dat") goes
+// into a pattern through `literalNamePattern`, so that a '*' or '?' in it cannot take in other
+// machines' files. Matching is case-sensitive, as Linux names are, unless the caller asks for
+// ASCII letters in either case (`NameCase::IgnoreAsciiCase`: files named by another program or
+// copied from a Windows disk, "MACINFO_1.DAT" for "MacInfo_*.dat"). As in the shell, a name that
+// starts with '.' matches only a pattern that starts with '.': hidden files, and the temporary
+// files of a rewrite in progress (".<name>.XXXXXX"), are never taken for what "*.dat*" looks for.
 //
 // Only what the folder itself holds is listed: symbolic links are never followed (a link to a
 // file or folder is not listed at all), and devices, FIFOs and sockets are left out. The walk
@@ -19,8 +22,16 @@
 #include <string_view>
 #include <vector>
 
+enum class NameCase {
+  Exact,            // every byte as it is
+  IgnoreAsciiCase,  // 'A'..'Z' and 'a'..'z' match in either case; other bytes as they are
+};
+
 // True when the whole name matches the pattern.
-bool matchesNamePattern(std::string_view name, std::string_view pattern);
+bool matchesNamePattern(std::string_view name, std::string_view pattern, NameCase nameCase = NameCase::Exact);
+
+// The pattern that matches exactly this text: '*', '?' and '\' each get a '\' before them.
+std::string literalNamePattern(std::string_view text);
 
 enum class ListedKind {
   Files,    // regular files
@@ -42,5 +53,6 @@ struct FolderListing {
 
 // The names of the folder's regular files (or folders) that match the pattern. The folder path
 // itself is taken as given (a link the operator made to a folder is followed there).
+// The list stays in byte order whatever `nameCase` is.
 FolderListing listFolder(const std::filesystem::path& folder, std::string_view pattern,
-                         ListedKind kind = ListedKind::Files);
+                         ListedKind kind = ListedKind::Files, NameCase nameCase = NameCase::Exact);

@@ -54,9 +54,62 @@ TEST(FolderListing, PatternMatching) {
       {".hidden", ".hidden", true},
       {"a.hidden", "a*", true},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
+      {"Z*_1.dat", "Z\\*_*.dat", true},  // an escaped '*' is a '*'
+      {"Z1_1.dat", "Z\\*_*.dat", false},
+      {"Z?", "Z\\?", true},
+      {"Z1", "Z\\?", false},
+      {"a\\b", "a\\\\b", true},
+      {"ab", "a\\b", true},    // any other escaped character is itself
+      {"a\\", "a\\", true},    // a '\' that ends the pattern is a '\'
   };
   for (const Case& c : cases)
     EXPECT_EQ(matchesNamePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST(FolderListing, LettersInEitherCase) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"MACINFO_1.DAT", "MacInfo_*.dat", true},
+      {"zorvo1_000007.dat", "Zorvo1_*.dat", true},
+      {"ZORVO*_000007.DAT", "Zorvo\\*_*.dat", true},
+      {"Zorvo12_000007.dat", "zorvo1_*.dat", false},
+      {"a[", "A{", false},  // '[' and '{' differ by the same bit as 'A' and 'a'
+      {"@", "`", false},
+      {"_", "\x7F", false},
+      {"\xC3\x89", "\xC3\xA9", false},  // only ASCII letters: É is not é
+      {".HIDDEN", "*", false},
+      {".HIDDEN", ".hidden", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(matchesNamePattern(c.name, c.pattern, NameCase::IgnoreAsciiCase), c.matches)
+        << c.name << " ~ " << c.pattern;
+  EXPECT_FALSE(matchesNamePattern("MACINFO_1.DAT", "MacInfo_*.dat"));  // exact unless asked
+}
+
+// A name from outside put into a pattern matches itself only, whatever it holds.
+TEST(FolderListing, LiteralPatterns) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"Zorvo 1", "Zorvo 1"},
+      {"Zorvo*", "Zorvo\\*"},
+      {"M?", "M\\?"},
+      {"a\\b", "a\\\\b"},
+      {"*?\\", "\\*\\?\\\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(literalNamePattern(c.text), c.pattern) << c.text;
+    EXPECT_TRUE(matchesNamePattern(c.text, literalNamePattern(c.text))) << c.text;
+  }
+  EXPECT_FALSE(matchesNamePattern("Zorvo1_000001.dat", literalNamePattern("Zorvo*") + "_*.dat"));
+  EXPECT_FALSE(matchesNamePattern("MX", literalNamePattern("M?")));
 }
 
 // A folder with files in no particular order, a sub-folder, links and a FIFO named like orders.
@@ -98,6 +151,20 @@ TEST_F(FolderListingFolder, RegularFilesMatchingThePatternSortedByName) {
     EXPECT_EQ(listing.status, ListingStatus::Ok) << c.pattern;
     EXPECT_EQ(listing.names, c.names) << c.pattern;
   }
+}
+
+TEST_F(FolderListingFolder, AMachineNamedWithAWildcardListsOnlyItsOwnFiles) {
+  writeBytes(dir_.path() / "a*_4.dat", "x");
+  const FolderListing own = listFolder(dir_.path(), literalNamePattern("a*") + "_*.dat");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own.names, (Names{"a*_4.dat"}));
+}
+
+TEST_F(FolderListingFolder, EitherCaseKeepsTheByteOrder) {
+  const FolderListing listing =
+      listFolder(dir_.path(), "a_*.dat", ListedKind::Files, NameCase::IgnoreAsciiCase);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing.names, (Names{"A_1.dat", "a_10.dat", "a_9.dat"}));
 }
 
 TEST_F(FolderListingFolder, FoldersAreListedOnlyWhenAskedFor) {
