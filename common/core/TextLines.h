@@ -16,21 +16,15 @@
 #include <vector>
 
 #include "common/core/AtomicFile.h"
+#include "common/core/RegularFile.h"
 
 // Every line followed by CR LF, the file replaced as a whole (AtomicFileWriter); a line's own bytes
 // are written unchanged. A failure is reported and leaves an old file at the path as it was.
 WriteResult writeCrLfTextFile(const std::filesystem::path& target, std::span<const std::string> lines);
 
-enum class TextReadStatus {
-  Ok,
-  NotFound,        // nothing at that path
-  NotRegularFile,  // a folder, FIFO, device or socket
-  TooLarge,        // over the size cap
-  CannotOpen,      // permission or other open failure
-  ReadError,       // the file failed while being read
-};
+using TextReadStatus = FileReadStatus;
 
-std::string_view textReadStatusName(TextReadStatus status);
+inline std::string_view textReadStatusName(TextReadStatus status) { return fileReadStatusName(status); }
 
 inline constexpr std::uint64_t TextFileSizeCap = 64ull * 1024 * 1024;
 

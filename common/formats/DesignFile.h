@@ -7,26 +7,15 @@
 #include <filesystem>
 #include <string_view>
 
-#include "common/core/Bytes.h"
+#include "common/core/RegularFile.h"
 
-enum class DesignReadStatus {
-  Ok,
-  NotFound,        // nothing at that path
-  NotRegularFile,  // a folder, FIFO, device or socket
-  TooLarge,        // over the cap
-  CannotOpen,      // permission or other open failure
-  ReadError,       // the file went short or failed while being read
-};
+// The statuses and bytes of the shared regular-file reader, under the names design code uses.
+using DesignReadStatus = FileReadStatus;
+using DesignFileBytes = RegularFileBytes;
 
-std::string_view designReadStatusName(DesignReadStatus status);
+inline std::string_view designReadStatusName(DesignReadStatus status) { return fileReadStatusName(status); }
 
 inline constexpr std::uint64_t DesignFileSizeCap = 64ull * 1024 * 1024;
-
-struct DesignFileBytes {
-  DesignReadStatus status = DesignReadStatus::CannotOpen;
-  Bytes bytes;
-  explicit operator bool() const { return status == DesignReadStatus::Ok; }
-};
 
 // The whole file, when it is a regular file of at most sizeCap bytes.
 DesignFileBytes readDesignFile(const std::filesystem::path& path,

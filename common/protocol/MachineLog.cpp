@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/core/FileWriteQueue.h"
+#include "common/core/TextLines.h"
 #include "common/protocol/MachineErrors.h"
 #include "common/protocol/MachineStatus.h"
 
@@ -67,16 +68,7 @@ std::string MachineLog::fileText() const {
 }
 
 std::vector<std::string> MachineLog::linesFromFileText(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
+  return splitTextLines(text);
 }
 
 bool MachineLog::load(const std::filesystem::path& file) {
