@@ -1,7 +1,13 @@
 #include "common/widgets/remote/RemoteDialogSupport.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+#include "common/widgets/MessageBoxes.h"
+#include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteDialogPolicy.h"
 
 QLineEdit* makeMessageLine(QWidget* parent, const char* name) {
   auto* line = new QLineEdit(parent);
@@ -19,4 +25,18 @@ QPushButton* makeDialogButton(QWidget* parent, const char* name, const QString& 
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   return button;
+}
+
+void giveUpWithPostedBox(QDialog& dialog, const RemoteDialogPolicy& policy) {
+  if (policy.resetReceiveState) policy.resetReceiveState();
+  PostMessage(dialog.parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError),
+              message(MessageId::SNotGetDataTryAgain));
+  dialog.done(QDialog::Rejected);
+}
+
+bool showGiveUpBox(QDialog& dialog, const RemoteDialogPolicy& policy) {
+  if (policy.resetReceiveState) policy.resetReceiveState();
+  const QPointer<QDialog> self(&dialog);
+  ShowMessage(&dialog, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
+  return !self.isNull();
 }

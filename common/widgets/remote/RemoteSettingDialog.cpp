@@ -8,6 +8,7 @@
 #include "common/protocol/MachineStates.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 
 RemoteSettingDialog::RemoteSettingDialog(MachineSession* session, QWidget* owner, Exchange exchange,
                                          RemoteDialogPolicy policy, std::unique_ptr<WaitTimer> noReplyTimer)
@@ -57,10 +58,7 @@ void RemoteSettingDialog::noReply() {
   const QString text = message(MessageId::SNotGetDataTryAgain);
   if (policy_.closeWithoutReply) {
     gaveUp_ = true;
-    if (policy_.resetReceiveState) policy_.resetReceiveState();
-    // Shown over the panel once the dialog has gone.
-    PostMessage(parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError), text);
-    done(Rejected);
+    giveUpWithPostedBox(*this, policy_);
     return;
   }
   if (exchange_.plainInformationBox)

@@ -19,6 +19,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 #include "common/widgets/remote/RemoteReadyCheck.h"
 #include "common/widgets/remote/TfrmRenameInput.h"
 
@@ -131,12 +132,8 @@ void TPatternList::tmPatternListTimer() {
   }
   if (received_ || btnPatternListClose->isEnabled()) return;
   btnPatternListClose->setEnabled(true);
-  if (policy_.resetReceiveState) policy_.resetReceiveState();
   if (policy_.resumeReceivePoll) policy_.resumeReceivePoll();
-  // Posted: the box shows over the panel once the dialog has gone.
-  PostMessage(parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError),
-              message(MessageId::SNotGetDataTryAgain));
-  done(QDialog::Rejected);
+  giveUpWithPostedBox(*this, policy_);
 }
 
 void TPatternList::setPanelLine(const QString& text, bool red) {

@@ -16,6 +16,7 @@
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 #include "common/widgets/remote/RemoteReadyCheck.h"
 
 namespace {
@@ -244,13 +245,7 @@ void TdirectForm::tmDirectTimer() {
   }
   if (!replyReceived_ && !btnDirectClose->isEnabled()) {
     btnDirectClose->setEnabled(true);
-    if (policy_.closeWithoutReply) {
-      if (policy_.resetReceiveState) policy_.resetReceiveState();
-      // Posted: the box shows over the panel once the dialog has gone.
-      PostMessage(parentWidget(), MessageBoxKind::Icon::Information, message(MessageId::STitleError),
-                  message(MessageId::SNotGetDataTryAgain));
-      return done(QDialog::Rejected);
-    }
+    if (policy_.closeWithoutReply) return giveUpWithPostedBox(*this, policy_);
     edDirectSth->setEnabled(false);
     ShowInformation(this, message(MessageId::SNotGetDataTryAgain));
   }

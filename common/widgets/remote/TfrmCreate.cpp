@@ -20,6 +20,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/ParameterWidgets.h"
+#include "common/widgets/remote/RemoteDialogSupport.h"
 
 using remote::CreateField;
 using remote::CreateKind;
@@ -308,10 +309,7 @@ void TfrmCreate::tmRemoteCreateTimer() {
 }
 
 void TfrmCreate::closeForNoReply() {
-  if (policy_.resetReceiveState) policy_.resetReceiveState();
-  const QPointer<TfrmCreate> self(this);
-  ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
-  if (self) done(QDialog::Rejected);
+  if (showGiveUpBox(*this, policy_)) done(QDialog::Rejected);
 }
 
 void TfrmCreate::ReceiveCreateSettings(const FrameView& frame) {

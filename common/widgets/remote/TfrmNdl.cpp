@@ -293,10 +293,7 @@ void TfrmNdl::tmRemoteNeedleTimer() {
     btnRemoteNeedleCancel->setEnabled(true);
     if (policy_.closeWithoutReply) {
       closing_ = true;
-      if (policy_.resetReceiveState) policy_.resetReceiveState();
-      const QPointer<TfrmNdl> self(this);
-      ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
-      if (self) close();
+      if (showGiveUpBox(*this, policy_)) close();
       return;
     }
     PostInformation(this, message(MessageId::SNotGetDataTryAgain));

@@ -189,10 +189,7 @@ void TfrmoutForm::tmRemoteFrmoutTimer() {
     btnFrmoutCancel->setEnabled(true);
     if (policy_.closeWithoutReply) {
       closing_ = true;
-      if (policy_.resetReceiveState) policy_.resetReceiveState();
-      const QPointer<TfrmoutForm> self(this);
-      ShowMessage(this, message(MessageId::STitleError), message(MessageId::SNotGetDataTryAgain));
-      if (self) close();
+      if (showGiveUpBox(*this, policy_)) close();
       return;
     }
     for (QWidget* w : std::initializer_list<QWidget*>{distances->edFrmoutX, distances->edFrmoutY, distances->btnReset})
