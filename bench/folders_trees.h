@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
+
 class BenchTree {
  public:
   BenchTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data())) root_ = name.data();
+    root_ = makeBenchFolder();
   }
   ~BenchTree() {
     std::error_code ignored;

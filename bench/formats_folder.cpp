@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/SidecarHeader.h"
 #include "common/formats/TapeEncoder.h"
@@ -43,10 +44,7 @@ class Folders {
 
  private:
   Folders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    root_ = ::mkdtemp(name.data());
+    root_ = makeBenchFolder();
     plain_ = root_ / "plain";
     paired_ = root_ / "paired";
     std::filesystem::create_directory(plain_);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "common/formats/BlockColourRule.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/NeedleColours.h"
@@ -49,10 +50,7 @@ class Workspace {
 
  private:
   Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    folder_ = ::mkdtemp(name.data());
+    folder_ = makeBenchFolder();
     std::mt19937 random(1);
     std::uniform_int_distribution<int> move(-121, 121);
     design_.Append(StitchRecord::ColourChange(1));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "bench/pictures_designs.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/HoopGeometry.h"
@@ -21,10 +22,7 @@ namespace {
 class PatternFile {
  public:
   PatternFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    folder_ = ::mkdtemp(name.data());
+    folder_ = makeBenchFolder();
     path_ = folder_ / "million.tap";
     ok_ = static_cast<bool>(writeTapeFile(benchmarkDesign(1'000'000, 11), TapeDialect::Zorvo, path_));
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "common/formats/ZorvoTap.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "plugins/include/zv_plugin.h"
@@ -36,10 +37,7 @@ class Workspace {
 
  private:
   Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    folder_ = ::mkdtemp(name.data());
+    folder_ = makeBenchFolder();
     std::mt19937 random(1);
     std::uniform_int_distribution<int> move(-121, 121);
     // The opening colour, then 100,000 file records: stitches, a jump every 100th, a colour
