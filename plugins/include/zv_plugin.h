@@ -70,6 +70,84 @@ typedef uint32_t (*ZvPluginAbiFn)(void);
 typedef uint8_t (*ZvReadZorvoTapFn)(ZvStitchSink* out, const char* path);
 typedef uint8_t (*ZvWriteZorvoTapFn)(const ZvStitchSpan* in, const char* path);
 
+/* ptncodec: one pattern or one lettering character out of a bank file.
+ * Results: 0 read, 1 the file could not be opened (or read), 2 no such pattern, font,
+ * character or variant (also an empty file or a bank of the other kind), 3 the bank is damaged
+ * (a table entry, offset or record run outside the file, or a run without its end record).
+ * On any result but 0 nothing is appended and the output record is not touched.
+ * readPattern fills info10[0..7] (records, colour changes, width, height, max x, max y, min x,
+ * min y) and leaves info10[8..9] as they are. */
+typedef struct ZvCharacterMetrics {
+  int32_t spacing;
+  int32_t top;
+  int32_t bottom;
+  int32_t width;
+  int32_t variant; /* set by the caller: 0, 1 or 2 */
+} ZvCharacterMetrics;
+
+typedef uint8_t (*ZvReadPatternFn)(ZvStitchSink* out, const char* path, int32_t patternIndex,
+                                   int32_t info10[10]);
+typedef uint8_t (*ZvReadCharacterFn)(ZvStitchSink* out, const char* path, int32_t characterIndex,
+                                     ZvCharacterMetrics* metrics, int32_t fontIndex);
+
+/* emfcodec: outline files and outline fonts. A glyph is a header and, unless it has none, an
+ * element list; points are glyph units (y upwards), x then y. */
+typedef struct ZvOutlineHeader {
+  uint16_t kind; /* FontKind in an outline font */
+  uint16_t code;
+  int16_t third;
+  uint16_t elementCount;
+  double left;
+  double bottom;
+  double right;
+  double top;
+  double originX;
+  double originY;
+} ZvOutlineHeader;
+
+/* Receives glyphs in order: header() starts a glyph; elements() says it has an element list
+ * (a glyph without that call has none, which is not the same as an empty list); element()
+ * adds one element to it, with pointCount points at xy (2 * pointCount doubles, NULL when 0).
+ * A callback answers 0 when it could not keep what it was given; the reader then stops and
+ * answers its failure result. */
+typedef struct ZvOutlineSink {
+  void* ctx;
+  int (*header)(void* ctx, const ZvOutlineHeader* header);
+  int (*elements)(void* ctx);
+  int (*element)(void* ctx, uint16_t code, uint16_t second, const double* xy, uint32_t pointCount);
+} ZvOutlineSink;
+
+/* One element and one glyph as the writer takes them (read-only, owned by the caller). */
+typedef struct ZvOutlineElementIn {
+  uint16_t code;
+  uint16_t second;
+  uint32_t pointCount; /* must be the code's point count */
+  const double* xy;    /* 2 * pointCount doubles */
+} ZvOutlineElementIn;
+
+typedef struct ZvOutlineGlyphIn {
+  ZvOutlineHeader header;
+  const ZvOutlineElementIn* elements; /* NULL with elementCount 0: no element list */
+  uint32_t elementCount;
+} ZvOutlineGlyphIn;
+
+typedef struct ZvOutlineGlyphSpan {
+  const ZvOutlineGlyphIn* glyphs;
+  size_t count;
+} ZvOutlineGlyphSpan;
+
+/* readZorvoEmfFont: 0 glyph read, 1 file not opened, 2 no record of that code and kind (the
+ * sink still gets the last header read), 3 the font is damaged. compact: 1 the compact form,
+ * 0 the full form. headerValue receives the font's header value (its slant).
+ * readZorvoEmfFile: 1 file opened, 0 not; out2[0] the glyphs given to the sink, out2[1] the
+ * header value. writeZorvoEmfFile: 1 the file was written whole, 0 it was not (the old file is
+ * left as it was); the low 16 bits of header are the record count, the high 16 bits the
+ * header value. */
+typedef uint8_t (*ZvReadZorvoEmfFontFn)(ZvOutlineSink* out, const char* path, uint16_t code,
+                                        uint16_t kind, int16_t* headerValue, int32_t compact);
+typedef uint8_t (*ZvReadZorvoEmfFileFn)(ZvOutlineSink* out, const char* path, int16_t out2[2]);
+typedef uint8_t (*ZvWriteZorvoEmfFileFn)(const ZvOutlineGlyphSpan* in, const char* path, int32_t header);
+
 /* Outside plug-ins (not part of the system, not shipped). Readers: not 0 is success.
  * info10 is the 10-value pattern information (records, colour changes, width, height, max x,
  * max y, min x, min y, end x, end y). */
