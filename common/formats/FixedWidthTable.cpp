@@ -61,6 +61,20 @@ std::optional<FixedWidthError> readField(std::string_view line, const FixedWidth
   return std::nullopt;
 }
 
+// The whole of a file of up to the reader's limit; an error names the file as `name`.
+std::optional<FixedWidthError> readWholeFile(const std::filesystem::path& path, std::string_view name,
+                                             std::string& text) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return errorAt(name, 0, 0, error.message());
+  if (size > FixedWidthFileLimit)
+    return errorAt(name, 0, 0, "the file is larger than " + std::to_string(FixedWidthFileLimit) + " bytes");
+  std::ifstream in(path, std::ios::binary);
+  text.assign(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return errorAt(name, 0, 0, "the file cannot be read");
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::size_t FixedWidthSchema::RowWidth() const {
@@ -77,7 +91,7 @@ std::string FixedWidthError::Text() const {
 }
 
 FixedWidthReadResult readFixedWidthTable(std::string_view text, const FixedWidthSchema& schema,
-                                         std::string_view fileName) {
+                                         std::string_view fileName, FixedWidthRowFaults faults) {
   FixedWidthReadResult result;
   for (const FixedWidthField& field : schema.fields) result.table.names.push_back(field.name);
   const std::size_t width = schema.RowWidth();
@@ -91,49 +105,41 @@ FixedWidthReadResult readFixedWidthTable(std::string_view text, const FixedWidth
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++lineNumber;
     start = next;
+    std::optional<FixedWidthError> fault;
+    std::vector<std::string> row(schema.fields.size());
     if (line.size() != width) {
       // Short: the first column the fields need; long: the first column past them.
-      result.error = errorAt(fileName, lineNumber, std::min(line.size(), width) + 1,
-                             line.size() < width ? "the line ends before its last field (" + std::to_string(width) +
-                                                       " characters)"
-                                                 : "the line is longer than its fields (" + std::to_string(width) +
-                                                       " characters)");
+      fault = errorAt(fileName, lineNumber, std::min(line.size(), width) + 1,
+                      line.size() < width ? "the line ends before its last field (" + std::to_string(width) +
+                                                " characters)"
+                                          : "the line is longer than its fields (" + std::to_string(width) +
+                                                " characters)");
+    }
+    for (std::size_t f = 0; !fault && f < schema.fields.size(); ++f)
+      fault = readField(line, schema.fields[f], fileName, lineNumber, row[f]);
+    if (!fault) {
+      result.table.rows.push_back(std::move(row));
+    } else if (faults == FixedWidthRowFaults::SkipRow) {
+      result.skipped.push_back(std::move(*fault));
+    } else {
+      result.error = std::move(fault);
       result.table.rows.clear();
       return result;
     }
-    std::vector<std::string> row(schema.fields.size());
-    for (std::size_t f = 0; f < schema.fields.size(); ++f) {
-      if (auto error = readField(line, schema.fields[f], fileName, lineNumber, row[f])) {
-        result.error = std::move(error);
-        result.table.rows.clear();
-        return result;
-      }
-    }
-    result.table.rows.push_back(std::move(row));
   }
   return result;
 }
 
-FixedWidthReadResult readFixedWidthFile(const std::filesystem::path& path, const FixedWidthSchema& schema) {
+FixedWidthReadResult readFixedWidthFile(const std::filesystem::path& path, const FixedWidthSchema& schema,
+                                        FixedWidthRowFaults faults) {
   const std::string name = path.filename().string();
   FixedWidthReadResult result;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    result.error = errorAt(name, 0, 0, error.message());
+  std::string text;
+  if (auto error = readWholeFile(path, name, text)) {
+    result.error = std::move(error);
     return result;
   }
-  if (size > FixedWidthFileLimit) {
-    result.error = errorAt(name, 0, 0, "the file is larger than " + std::to_string(FixedWidthFileLimit) + " bytes");
-    return result;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    result.error = errorAt(name, 0, 0, "the file cannot be read");
-    return result;
-  }
-  return readFixedWidthTable(text, schema, name);
+  return readFixedWidthTable(text, schema, name, faults);
 }
 
 FixedWidthSchemaResult parseFixedWidthSchema(std::string_view text, std::string_view fileName) {
@@ -200,4 +206,15 @@ FixedWidthSchemaResult parseFixedWidthSchema(std::string_view text, std::string_
   if (!fixed) return fail(0, "FILETYPE = FIXED is missing");
   if (result.schema.fields.empty()) return fail(0, "the schema has no fields");
   return result;
+}
+
+FixedWidthSchemaResult readFixedWidthSchemaFile(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  std::string text;
+  if (auto error = readWholeFile(path, name, text)) {
+    FixedWidthSchemaResult result;
+    result.error = std::move(error);
+    return result;
+  }
+  return parseFixedWidthSchema(text, name);
 }

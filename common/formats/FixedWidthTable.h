@@ -10,7 +10,9 @@
 //
 // A row that does not fit the schema (shorter or longer than its fields reach, a number field
 // that holds no number) is refused, and the error names the file, the line and the column (both
-// from 1) where it goes wrong. Lines end with CR LF or LF; a last line without one counts.
+// from 1) where it goes wrong. Such a row either refuses the whole file or is left out while the
+// other rows are read, as the caller chooses. Lines end with CR LF or LF; a last line without
+// one counts.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,9 +50,16 @@ struct FixedWidthTable {
   std::vector<std::vector<std::string>> rows;   // the fields' texts without their blanks
 };
 
+// What a row that does not fit does to the file it is in.
+enum class FixedWidthRowFaults {
+  RefuseFile,  // the file is refused at its first such row: no rows at all
+  SkipRow,     // the row is left out and named in `skipped`; the other rows are read
+};
+
 struct FixedWidthReadResult {
   FixedWidthTable table;
   std::optional<FixedWidthError> error;  // set: the table is empty
+  std::vector<FixedWidthError> skipped;  // the rows left out, in file order (SkipRow only)
   explicit operator bool() const { return !error.has_value(); }
 };
 
@@ -59,9 +68,11 @@ inline constexpr std::uintmax_t FixedWidthFileLimit = 64u * 1024u * 1024u;
 
 // Reads `text` (named `fileName` in errors) by `schema`.
 FixedWidthReadResult readFixedWidthTable(std::string_view text, const FixedWidthSchema& schema,
-                                         std::string_view fileName);
+                                         std::string_view fileName,
+                                         FixedWidthRowFaults faults = FixedWidthRowFaults::RefuseFile);
 // Reads the file at `path`; a file that cannot be read or is over the limit is an error too.
-FixedWidthReadResult readFixedWidthFile(const std::filesystem::path& path, const FixedWidthSchema& schema);
+FixedWidthReadResult readFixedWidthFile(const std::filesystem::path& path, const FixedWidthSchema& schema,
+                                        FixedWidthRowFaults faults = FixedWidthRowFaults::RefuseFile);
 
 // A schema text as above; an error names the schema's line when it cannot be read (no fields,
 // not FIXED, a field line that does not parse, fields that overlap).
@@ -70,3 +81,5 @@ struct FixedWidthSchemaResult {
   std::optional<FixedWidthError> error;
 };
 FixedWidthSchemaResult parseFixedWidthSchema(std::string_view text, std::string_view fileName);
+// The schema file at `path`; a file that cannot be read or is over the limit is an error too.
+FixedWidthSchemaResult readFixedWidthSchemaFile(const std::filesystem::path& path);

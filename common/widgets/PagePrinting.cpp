@@ -129,6 +129,13 @@ void drawPageItems(QPainter& painter, const std::vector<PageItem>& items) {
 }
 
 PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainter&, const PageMetrics&)>& drawPage) {
+  return printPages(printer, [&](QPainter& painter, const PageMetrics& page, const NextPage&) {
+    if (drawPage) drawPage(painter, page);
+  });
+}
+
+PagePrintResult printPages(QPrinter& printer,
+                           const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages) {
   PagePrintResult result;
   QPainter painter;
   JobGuard job(painter);
@@ -138,9 +145,14 @@ PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainte
     return result;
   }
   result.started = true;
+  bool refused = false;
+  const NextPage nextPage = [&] {
+    if (!refused && !printer.newPage()) refused = true;
+    return !refused;
+  };
   bool drawn = false;
   try {
-    if (drawPage) drawPage(painter, pageMetricsOf(printer));
+    if (drawPages) drawPages(painter, pageMetricsOf(printer), nextPage);
     drawn = true;
   } catch (const std::exception& e) {
     result.error = QString::fromLocal8Bit(e.what());
@@ -149,8 +161,8 @@ PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainte
     result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotDrawn"), "The page could not be drawn.");
   }
   const bool ended = job.End();
-  result.completed = drawn && ended;
-  if (drawn && !ended)
+  result.completed = drawn && ended && !refused;
+  if (drawn && (!ended || refused))
     //% "The printer did not take the page."
     result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotTaken"), "The printer did not take the page.");
   return result;

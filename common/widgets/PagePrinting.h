@@ -1,7 +1,8 @@
 #pragma once
-// Printing one page: the program's printer, the print and printer setup dialogs behind an
+// Printing pages: the program's printer, the print and printer setup dialogs behind an
 // interface (so that a window can be driven without modal dialogs), the items a page layout
-// yields (filled rectangles, texts, lines) and the printing of a page with the job always ended.
+// yields (filled rectangles, texts, lines) and the printing of a page, or of a job of several
+// pages, with the job always ended.
 //
 // A page layout is worked out by the caller as a pure function of the page's metrics (size and
 // resolution in printer pixels) and the painter's font; this file only puts it on paper.
@@ -75,3 +76,11 @@ struct PagePrintResult {
 // metrics, and ends the job in every case, also when `drawPage` throws (the throw is reported
 // as a failure, not passed on).
 PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainter&, const PageMetrics&)>& drawPage);
+
+// Starts the next page of a job; false when the printer did not take the page before it.
+using NextPage = std::function<bool()>;
+
+// Prints a job of one or more pages as printOnePage does; `drawPages` draws the first page and
+// calls `nextPage` before each further one. A page the printer refuses makes the job a failure.
+PagePrintResult printPages(QPrinter& printer,
+                           const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages);

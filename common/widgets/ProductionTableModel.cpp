@@ -27,7 +27,7 @@ QVariant ProductionTableModel::data(const QModelIndex& index, int role) const {
   const auto column = static_cast<std::size_t>(index.column());
   if (role == Qt::DisplayRole) {
     const std::vector<std::string>& fields = table_.rows[row];
-    return column < fields.size() ? QString::fromStdString(fields[column]) : QString();
+    return column < fields.size() ? QString::fromLatin1(fields[column]) : QString();
   }
   if (role == Qt::TextAlignmentRole) {
     const bool number = schema_.fields[column].type == FixedWidthField::Type::Number;
@@ -40,7 +40,7 @@ QVariant ProductionTableModel::headerData(int section, Qt::Orientation orientati
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   if (section < 0 || section >= columnCount()) return {};
-  return QString::fromStdString(schema_.fields[static_cast<std::size_t>(section)].name);
+  return QString::fromLatin1(schema_.fields[static_cast<std::size_t>(section)].name);
 }
 
 Qt::ItemFlags ProductionTableModel::flags(const QModelIndex& index) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The production text as a read-only table for a table view: one row a head, the fields of its
-// schema as columns, the field names as column titles, numbers right-aligned. Both programs'
-// production windows show it.
+// schema as columns, the field names as column titles, numbers right-aligned. Texts are 8-bit
+// (names from the machines) and shown as Latin-1. Both programs' production windows show it.
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,0 +1,27 @@
+#include "lan/production/ReportGrid.h"
+
+#include <utility>
+
+#include "common/widgets/Messages.h"
+#include "common/widgets/ProductionTableModel.h"
+#include "lan/production/model/ReportTable.h"
+
+ReportGridLoad LoadReportGrid(ProductionTableModel& grid, const std::filesystem::path& reportText) {
+  ReportGridLoad load;
+  ReportTableRead read = readReportTable(reportText);
+  if (read.error) {
+    load.problem = QString::fromStdString(read.error->Text());
+    return load;
+  }
+  if (!read.skipped.empty()) {
+    load.problem = QString::fromStdString(read.skipped.front().Text());
+    if (read.skipped.size() > 1)
+      //% "(%1 more lines were left out.)"
+      load.problem += QLatin1Char(' ') + translatedText(QT_TRID_NOOP("ReportGrid.MoreLinesLeftOut"),
+                                                        "(%1 more lines were left out.)")
+                                             .arg(read.skipped.size() - 1);
+  }
+  grid.setTable(std::move(read.table), std::move(read.schema));
+  load.shown = true;
+  return load;
+}

@@ -1,0 +1,80 @@
+#include "lan/production/ReportPrinting.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/widgets/DesignPrint.h"
+#include "lan/production/model/ReportCanvas.h"
+
+namespace {
+
+// The report canvas on a printer's painter. A page's items are drawn together when the page or
+// the font changes; texts are 8-bit and decoded as Latin-1.
+class PainterReportCanvas final : public ReportCanvas {
+ public:
+  PainterReportCanvas(QPainter& painter, const PageMetrics& page, const NextPage& nextPage)
+      : painter_(painter), page_(page), nextPage_(nextPage) {}
+
+  int PageWidth() const override { return page_.width; }
+
+  void SetFontSize(int points) override {
+    Flush();
+    QFont font = painter_.font();
+    font.setPointSize(points);
+    painter_.setFont(font);
+  }
+
+  void TextOut(int x, int y, std::string_view text) override {
+    items_.push_back(PageItem::Text(x, y, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
+  }
+
+  void Line(int x0, int y0, int x1, int y1) override { items_.push_back(PageItem::Line(x0, y0, x1, y1, Qt::black)); }
+
+  void NewPage() override {
+    Flush();
+    nextPage_();
+  }
+
+  void Flush() {
+    drawPageItems(painter_, items_);
+    items_.clear();
+  }
+
+ private:
+  QPainter& painter_;
+  PageMetrics page_;
+  const NextPage& nextPage_;
+  std::vector<PageItem> items_;
+};
+
+}  // namespace
+
+int reportLinePitch() { return designLinePitch(ReportFontPoints, ReportDotsPerInch); }
+
+PagePrintResult printReportPages(QPrinter& printer, const ReportPages& pages) {
+  const int resolution = printer.resolution();
+  printer.setResolution(ReportDotsPerInch);
+  PagePrintResult result = printPages(printer, [&](QPainter& painter, const PageMetrics& page, const NextPage& next) {
+    PainterReportCanvas canvas(painter, page, next);
+    if (pages) pages(canvas, reportLinePitch());
+    canvas.Flush();
+  });
+  printer.setResolution(resolution);
+  return result;
+}
+
+ReportPrintResult printReport(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer, const ReportPages& pages) {
+  ReportPrintResult result;
+  result.confirmed = dialogs.Print(owner, printer);
+  if (result.confirmed) result.job = printReportPages(printer, pages);
+  return result;
+}
+
+bool setUpReportPrinter(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer) {
+  return dialogs.PageSetup(owner, printer);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The surface a printed production report is drawn on: 8-bit texts (Latin-1) and rules at
+// fixed positions in printer dots, the font size, and the start of the next page. The page
+// layouts know no printer: the printer's canvas draws on paper, a recording canvas keeps what
+// was drawn.
+
+#include <string_view>
+
+class ReportCanvas {
+ public:
+  virtual ~ReportCanvas() = default;
+
+  // The width of the printable page, in dots.
+  virtual int PageWidth() const = 0;
+  // Texts drawn from now on have this size, in points.
+  virtual void SetFontSize(int points) = 0;
+  // `text` with its top left corner at (x, y).
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // A rule in the black pen from (x0, y0) to (x1, y1).
+  virtual void Line(int x0, int y0, int x1, int y1) = 0;
+  // Ends the current page; what follows goes on the next one.
+  virtual void NewPage() = 0;
+};
+
+// The printed reports are laid out for a printer of this many dots per inch, with texts of
+// this size: the line pitch is worked out from them, never from what an earlier job left.
+inline constexpr int ReportDotsPerInch = 600;
+inline constexpr int ReportFontPoints = 8;

@@ -1,0 +1,25 @@
+#pragma once
+// The report text `<host>.zvo` read back through its schema `<host>.sch` (the file beside it of
+// the same name), as the detail window's grid shows it: the schema's fields are the columns, one
+// row a line of the text. Nothing is copied and nothing is written back: the grid only shows.
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "common/formats/FixedWidthTable.h"
+
+struct ReportTableRead {
+  FixedWidthSchema schema;
+  FixedWidthTable table;
+  // The schema or the text could not be read: there is nothing to show.
+  std::optional<FixedWidthError> error;
+  // The lines that did not fit the schema, in file order; every other line is in `table`.
+  std::vector<FixedWidthError> skipped;
+  explicit operator bool() const { return !error.has_value(); }
+};
+
+// The schema of the report text at `reportText`.
+std::filesystem::path reportSchemaPath(const std::filesystem::path& reportText);
+
+ReportTableRead readReportTable(const std::filesystem::path& reportText);
