@@ -14,7 +14,7 @@
 namespace {
 
 // The report canvas on a printer's painter. A page's items are drawn together when the page or
-// the font changes; texts are 8-bit and decoded as Latin-1.
+// the font changes.
 class PainterReportCanvas final : public ReportCanvas {
  public:
   PainterReportCanvas(QPainter& painter, const PageMetrics& page, const NextPage& nextPage)
@@ -30,7 +30,7 @@ class PainterReportCanvas final : public ReportCanvas {
   }
 
   void TextOut(int x, int y, std::string_view text) override {
-    items_.push_back(PageItem::Text(x, y, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
+    items_.push_back(PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
   }
 
   void Line(int x0, int y0, int x1, int y1) override { items_.push_back(PageItem::Line(x0, y0, x1, y1, Qt::black)); }

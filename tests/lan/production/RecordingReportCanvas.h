@@ -1,0 +1,62 @@
+#pragma once
+// A report canvas that keeps what is drawn on it, page by page, for the tests of the printed
+// reports.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lan/production/model/ReportCanvas.h"
+
+class RecordingReportCanvas final : public ReportCanvas {
+ public:
+  struct Text {
+    int x = 0;
+    int y = 0;
+    std::string text;
+    int fontSize = 0;
+  };
+  struct Rule {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const Rule&) const = default;
+  };
+  struct Page {
+    std::vector<Text> texts;
+    std::vector<Rule> rules;
+    // The text at (x, y), if one was drawn there.
+    std::optional<std::string> at(int x, int y) const {
+      for (const Text& t : texts)
+        if (t.x == x && t.y == y) return t.text;
+      return std::nullopt;
+    }
+    bool has(std::string_view text) const {
+      for (const Text& t : texts)
+        if (t.text == text) return true;
+      return false;
+    }
+    // The texts on line y, left to right as drawn.
+    std::vector<std::string> line(int y) const {
+      std::vector<std::string> out;
+      for (const Text& t : texts)
+        if (t.y == y) out.push_back(t.text);
+      return out;
+    }
+  };
+
+  explicit RecordingReportCanvas(int pageWidth) : width_(pageWidth) { pages.emplace_back(); }
+
+  int PageWidth() const override { return width_; }
+  void SetFontSize(int points) override { fontSize_ = points; }
+  void TextOut(int x, int y, std::string_view text) override {
+    pages.back().texts.push_back(Text{x, y, std::string(text), fontSize_});
+  }
+  void Line(int x0, int y0, int x1, int y1) override { pages.back().rules.push_back(Rule{x0, y0, x1, y1}); }
+  void NewPage() override { pages.emplace_back(); }
+
+  std::vector<Page> pages;
+
+ private:
+  int width_;
+  int fontSize_ = 0;
+};
