@@ -25,9 +25,9 @@ std::string fixedText(double value, int width) { return paddedFixedText(value, w
 std::string pageText(int page) { return "Page  " + std::to_string(page); }
 
 // Draws page headers and keeps the page number, which runs on over the whole job.
-class ReportPages {
+class ReportPageRun {
  public:
-  ReportPages(ReportCanvas& canvas, std::string_view title, std::string_view clock, int a)
+  ReportPageRun(ReportCanvas& canvas, std::string_view title, std::string_view clock, int a)
       : canvas_(canvas), title_(title), clock_(clock), a_(a) {}
 
   void Header() {
@@ -142,7 +142,7 @@ void headings(ReportCanvas& canvas, const std::array<Column, N>& columns, int y)
   for (const Column& column : columns) canvas.TextOut(column.x, y, column.heading);
 }
 
-void printDetailed(ReportPages& pages, const ProductionHistoryData& data) {
+void printDetailed(ReportPageRun& pages, const ProductionHistoryData& data) {
   ReportCanvas& canvas = pages.canvas();
   const std::size_t count = data.recordCount();
   for (int pass = 0; pass < 3; ++pass) {
@@ -167,7 +167,7 @@ void printDetailed(ReportPages& pages, const ProductionHistoryData& data) {
   }
 }
 
-void printSimple(ReportPages& pages, const ProductionHistoryData& data) {
+void printSimple(ReportPageRun& pages, const ProductionHistoryData& data) {
   ReportCanvas& canvas = pages.canvas();
   pages.Header();
   const int heading = pages.HeadingY();
@@ -192,7 +192,7 @@ void printSimple(ReportPages& pages, const ProductionHistoryData& data) {
   pages.Rules(300, 3700, 17);
 }
 
-void printThreadBreaks(ReportPages& pages, const ProductionHistoryData& data) {
+void printThreadBreaks(ReportPageRun& pages, const ProductionHistoryData& data) {
   ReportCanvas& canvas = pages.canvas();
   pages.Header();
   const int heads = static_cast<int>(data.headCount());
@@ -225,7 +225,7 @@ void printThreadBreaks(ReportPages& pages, const ProductionHistoryData& data) {
   pages.Rules(300, 850 + 250 * needles, 7 + heads);
 }
 
-void printErrors(ReportPages& pages, const ProductionHistoryData& data) {
+void printErrors(ReportPageRun& pages, const ProductionHistoryData& data) {
   ReportCanvas& canvas = pages.canvas();
   pages.Header();
   const int heading = pages.HeadingY();
@@ -262,22 +262,22 @@ void PrintReport(ReportCanvas& canvas, const ProductionHistoryData& data, Report
                  int a) {
   switch (historyOf(kind)) {
     case ReportKind::Detailed: {
-      ReportPages pages(canvas, "Production information detailed data", clockText, a);
+      ReportPageRun pages(canvas, "Production information detailed data", clockText, a);
       printDetailed(pages, data);
       break;
     }
     case ReportKind::Simple: {
-      ReportPages pages(canvas, "Simple embroidery record", clockText, a);
+      ReportPageRun pages(canvas, "Simple embroidery record", clockText, a);
       printSimple(pages, data);
       break;
     }
     case ReportKind::ThreadBreaks: {
-      ReportPages pages(canvas, "Thread break record", clockText, a);
+      ReportPageRun pages(canvas, "Thread break record", clockText, a);
       printThreadBreaks(pages, data);
       break;
     }
     case ReportKind::Errors: {
-      ReportPages pages(canvas, "Error Log", clockText, a);
+      ReportPageRun pages(canvas, "Error Log", clockText, a);
       printErrors(pages, data);
       break;
     }
