@@ -89,7 +89,7 @@ WriteResult MachineLog::save(const std::filesystem::path& file) const {
   return submitWholeFile(file, Bytes(text.begin(), text.end()));
 }
 
-std::string machineLogFileName(std::string_view machineName) {
+std::string machineFileBaseName(std::string_view machineName) {
   constexpr std::size_t MaxBase = 200;
   std::string base;
   for (char c : machineName.substr(0, MaxBase)) {
@@ -98,8 +98,22 @@ std::string machineLogFileName(std::string_view machineName) {
     base.push_back(plain ? c : '_');
   }
   if (base.empty() || base == "." || base == "..") base = std::string(std::max<std::size_t>(base.size(), 1), '_');
-  return base + ".lgh";
+  return base;
 }
+
+std::string machineFileName(std::string_view machineName, MachineFileKind kind) {
+  const char* extension = ".lgh";
+  switch (kind) {
+    case MachineFileKind::Log: extension = ".lgh"; break;
+    case MachineFileKind::LogBackup: extension = ".BAK"; break;
+    case MachineFileKind::ReportText: extension = ".zvo"; break;
+    case MachineFileKind::ReportSchema: extension = ".sch"; break;
+    case MachineFileKind::BatchSize: extension = ".prd"; break;
+  }
+  return machineFileBaseName(machineName) + extension;
+}
+
+std::string machineLogFileName(std::string_view machineName) { return machineFileName(machineName, MachineFileKind::Log); }
 
 std::optional<MachineMessage> decodeMachineMessage(const FrameView& frame) {
   constexpr std::size_t TextOffset = 11;

@@ -49,9 +49,22 @@ class MachineLog {
   std::deque<std::string> lines_;
 };
 
-// Log file name for a machine: its name made safe as a plain file name (letters, digits, '.',
-// '_' and '-'; anything else becomes '_'), then ".lgh". It never names a folder or leaves the
-// folder it is joined to.
+// The files the LAN program keeps for a machine in its data folder, named after the machine.
+enum class MachineFileKind {
+  Log,           // ".lgh", the machine's message log
+  LogBackup,     // ".BAK", the log as it was before the last clearing
+  ReportText,    // ".zvo", the report text of the production history shown last
+  ReportSchema,  // ".sch", the schema that reads that text as a table
+  BatchSize,     // ".prd", the batch size
+};
+
+// A machine's file name: its name made safe as a plain file name (letters, digits, '.', '_' and
+// '-'; anything else becomes '_'), then the kind's extension. It never names a folder or leaves
+// the folder it is joined to.
+std::string machineFileName(std::string_view machineName, MachineFileKind kind);
+// The same name without its extension (the table name of the report schema).
+std::string machineFileBaseName(std::string_view machineName);
+// machineFileName(machineName, MachineFileKind::Log).
 std::string machineLogFileName(std::string_view machineName);
 
 // MachineMessageRecord, the message frame I "G" 0xFF 0xFF (the window builds the same record for

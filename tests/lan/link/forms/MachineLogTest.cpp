@@ -165,4 +165,24 @@ TEST(MachineLogFileName, HostileNamesStayPlainFileNames) {
   }
 }
 
+TEST(MachineLogFileName, EveryFileOfAMachineHasTheSameSafeName) {
+  struct Case {
+    std::string_view machine;
+    MachineFileKind kind;
+    const char* name;
+  } cases[] = {
+      {"emb-01", MachineFileKind::Log, "emb-01.lgh"},
+      {"emb-01", MachineFileKind::LogBackup, "emb-01.BAK"},
+      {"emb-01", MachineFileKind::ReportText, "emb-01.zvo"},
+      {"emb-01", MachineFileKind::ReportSchema, "emb-01.sch"},
+      {"emb-01", MachineFileKind::BatchSize, "emb-01.prd"},
+      {"../$DPI", MachineFileKind::ReportSchema, "..__DPI.sch"},
+      {"..", MachineFileKind::ReportText, "__.zvo"},
+      {"", MachineFileKind::BatchSize, "_.prd"},
+      {"line]\nField9=x", MachineFileKind::ReportSchema, "line__Field9_x.sch"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(machineFileName(c.machine, c.kind), c.name) << c.machine;
+  EXPECT_EQ(machineFileBaseName("a b"), "a_b");
+}
+
 }  // namespace
