@@ -4,10 +4,13 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "common/protocol/MachineLog.h"
 #include "common/widgets/ProductionTableModel.h"
 #include "lan/production/ReportGrid.h"
+#include "lan/production/model/ProductionReports.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -154,5 +157,118 @@ TEST(ReportGrid, FilesThatCannotBeReadKeepTheGrid) {
     EXPECT_EQ(load.problem.toStdString().rfind(c.problem, 0), 0u) << load.problem.toStdString();
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(rowOf(grid, 0)[0], "Head 1");
+  }
+}
+
+namespace {
+
+HistoryTimestamp stamp(int day, int hour, int minute, int second) {
+  HistoryTimestamp t;
+  t.century = 20;
+  t.yearInCentury = 16;
+  t.month = 3;
+  t.day = static_cast<std::uint8_t>(day);
+  t.hour = static_cast<std::uint8_t>(hour);
+  t.minute = static_cast<std::uint8_t>(minute);
+  t.second = static_cast<std::uint8_t>(second);
+  return t;
+}
+
+// Writes the kind's report text and schema for the machine "VXA2-01" as the detail window does,
+// then shows them in a grid.
+struct WrittenReport {
+  ProductionTableModel grid;
+  ReportGridLoad load;
+};
+
+void writeAndShow(WrittenReport& out, ProductionHistoryData& data, ReportKind kind, const TempFolder& folder) {
+  ASSERT_TRUE(WriteReportText(data, kind, folder.path()));
+  ASSERT_TRUE(WriteReportSchema(BuiltInReportTemplates(), kind, "VXA2-01", data.needleCount(), folder.path()));
+  out.load = LoadReportGrid(out.grid, folder / machineFileName("VXA2-01", MachineFileKind::ReportText));
+}
+
+}  // namespace
+
+// Each history as the window writes it reads back whole through the schema written beside it.
+TEST(ReportGrid, WrittenReportsOfEveryHistoryReadBack) {
+  ProductionHistoryData data;
+  data.hostName = "VXA2-01";
+  data.setReportedMachineName(Bytes{'V', 'X', 'A', '2'});
+  ProductionHistoryRecord& job = data.record(0);
+  job.number = 1;
+  job.userId = 7;
+  job.userName = {0xC9, 'M', 'I', 'L', 'E'};
+  job.designId = 42;
+  job.output = 12;
+  job.designName = {'R', 'O', 'S', 'E'};
+  job.stitches = 12345;
+  job.start = stamp(15, 9, 30, 0);
+  job.end = stamp(15, 10, 45, 30);  // 75.5 minutes
+  job.pauseSeconds = 300;
+  ProductionHistoryRecord& off = data.record(1);
+  off.number = 2;
+  off.userId = 255;
+  off.start = stamp(15, 11, 0, 0);
+  off.end = stamp(15, 11, 30, 15);
+  data.setRecordCount(2);
+  data.power[0] = PowerHistoryEntry{stamp(15, 8, 0, 0), stamp(15, 17, 0, 0), 1000};
+  data.setBreakShape(2, 3);
+  data.breakCounts[0] = 1;
+  data.breakCounts[16 + 2] = 7;
+  data.errorCodes[0] = 12;
+  data.errorTimes[0] = stamp(16, 7, 5, 0);
+  data.errorCounts[12] = 3;
+
+  TempFolder folder;
+  {
+    WrittenReport report;
+    writeAndShow(report, data, ReportKind::Detailed, folder);
+    EXPECT_TRUE(report.load.shown);
+    EXPECT_TRUE(report.load.problem.isEmpty()) << report.load.problem.toStdString();
+    ASSERT_EQ(report.grid.columnCount(), 22);
+    ASSERT_EQ(report.grid.rowCount(), 2);
+    const std::vector<std::string> row = rowOf(report.grid, 0);
+    EXPECT_EQ(row[0], "1");
+    EXPECT_EQ(report.grid.index(0, 2).data().toString(), QString::fromUtf8("\xC3\x89MILE"));
+    EXPECT_EQ(row[8], "2016/03/15 09:30:00");
+    EXPECT_EQ(row[10], "75.50");
+    EXPECT_EQ(row[16], "93.38%");  // 70.5 / 75.5
+    EXPECT_EQ(row[21], "14.50,");  // 10:45:30 to 11:00:00
+    const std::vector<std::string> power = rowOf(report.grid, 1);
+    EXPECT_EQ(power[1], "");
+    EXPECT_EQ(power[13], "2016/03/15 11:00:00");
+    EXPECT_EQ(power[15], "30.25");
+  }
+  {
+    WrittenReport report;
+    writeAndShow(report, data, ReportKind::Simple, folder);
+    EXPECT_TRUE(report.load.problem.isEmpty()) << report.load.problem.toStdString();
+    ASSERT_EQ(report.grid.rowCount(), 11);
+    EXPECT_EQ(rowOf(report.grid, 0), (std::vector<std::string>{"1", "2016/03/15 08:00:00", "2016/03/15 17:00:00",
+                                                               "1000"}));
+    EXPECT_EQ(rowOf(report.grid, 10)[0], "Total");
+  }
+  {
+    WrittenReport report;
+    writeAndShow(report, data, ReportKind::ThreadBreaks, folder);
+    EXPECT_TRUE(report.load.problem.isEmpty()) << report.load.problem.toStdString();
+    EXPECT_EQ(titlesOf(report.grid), (std::vector<std::string>{"Head No", "Needle 1", "Needle 2", "Needle 3", "Total"}));
+    ASSERT_EQ(report.grid.rowCount(), 3);
+    EXPECT_EQ(rowOf(report.grid, 1), (std::vector<std::string>{"Head 2", "0", "0", "7", "7"}));
+    EXPECT_EQ(rowOf(report.grid, 2), (std::vector<std::string>{"Total", "1", "0", "7", "8"}));
+  }
+  for (const ReportKind view : {ReportKind::None, ReportKind::ErrorLogView}) {
+    WrittenReport report;
+    writeAndShow(report, data, ReportKind::Errors | view, folder);
+    EXPECT_TRUE(report.load.problem.isEmpty()) << report.load.problem.toStdString();
+    ASSERT_EQ(report.grid.rowCount(), 256);
+    ASSERT_EQ(report.grid.columnCount(), 5);
+    // Both views show the log entry and the count of each line, in their own order.
+    std::vector<std::string> first = rowOf(report.grid, 0);
+    std::vector<std::string> thirteenth = rowOf(report.grid, 12);
+    std::sort(first.begin(), first.end());
+    std::sort(thirteenth.begin(), thirteenth.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"0", "001", "2016/03/16 07:05:00", "E-000", "E-012"}));
+    EXPECT_EQ(thirteenth, (std::vector<std::string>{"", "", "", "3", "E-012"}));
   }
 }
