@@ -1,4 +1,6 @@
 // The detail window's reports over a full detailed history of 4096 records:
+//   ReadDetailedReportIntoGrid  the report text (4096 lines of 290 characters) read back through
+//                               its schema into the grid's model (target 50 ms);
 //   PrintDetailedHistoryToPdf   the three passes, 3 x 69 = 207 pages, printed to a PDF file
 //                               (target 5 s).
 #include <benchmark/benchmark.h>
@@ -10,9 +12,13 @@
 #include <string>
 
 #include "bench/BenchFolder.h"
+#include "common/protocol/MachineLog.h"
+#include "common/widgets/ProductionTableModel.h"
+#include "lan/production/ReportGrid.h"
 #include "lan/production/ReportPrinting.h"
 #include "lan/production/model/PrintedReports.h"
 #include "lan/production/model/ProductionHistory.h"
+#include "lan/production/model/ProductionReports.h"
 #include "lan/production/model/ReportCanvas.h"
 
 namespace {
@@ -53,6 +59,33 @@ ProductionHistoryData fullHistory() {
   data.setRecordCount(ProductionHistoryData::MaxRecords);
   return data;
 }
+
+void ReadDetailedReportIntoGrid(benchmark::State& state) {
+  const std::filesystem::path folder = makeBenchFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  ProductionHistoryData data = fullHistory();
+  data.hostName = "VXA2-01";
+  if (!WriteReportText(data, ReportKind::Detailed, folder) ||
+      !WriteReportSchema(BuiltInReportTemplates(), ReportKind::Detailed, data.hostName, 0, folder)) {
+    state.SkipWithError("the report files could not be written");
+    return;
+  }
+  const std::filesystem::path text = folder / machineFileName(data.hostName, MachineFileKind::ReportText);
+  int rows = 0;
+  for (auto _ : state) {
+    ProductionTableModel grid;
+    const ReportGridLoad load = LoadReportGrid(grid, text);
+    if (!load.shown || !load.problem.isEmpty()) state.SkipWithError("the report was not read back whole");
+    rows = grid.rowCount();
+  }
+  state.counters["rows"] = rows;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(ReadDetailedReportIntoGrid)->Unit(benchmark::kMillisecond);
 
 void PrintDetailedHistoryToPdf(benchmark::State& state) {
   const std::filesystem::path folder = makeBenchFolder();
