@@ -54,6 +54,14 @@ TEST(FixedWidthTable, RowsThatDoNotFitAreRefusedWithFileLineAndColumn) {
                                        0),
               0u)
         << read.error->Text();
+    // Read leaving such rows out: the same fault named, every other row kept.
+    const auto kept = readFixedWidthTable(c.text, smallSchema(), "$edc.zvo", FixedWidthRowFaults::SkipRow);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept.skipped.size(), 1u);
+    EXPECT_EQ(kept.skipped[0].line, c.line);
+    EXPECT_EQ(kept.skipped[0].column, c.column);
+    EXPECT_EQ(kept.table.rows.size(), c.line == 3 ? 2u : 1u);
+    EXPECT_EQ(kept.table.rows[0], (std::vector<std::string>{"1", "abc"}));
   }
 }
 

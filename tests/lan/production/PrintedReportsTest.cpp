@@ -4,6 +4,7 @@
 // of an 8-point font at 600 dots per inch: trunc(1.4 x round(8 x 600 / 72)) = 93.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -274,4 +275,19 @@ TEST(PrintedReports, NoHistoryPrintsNothing) {
   const RecordingReportCanvas canvas = print(detailed(2), ReportKind::None);
   ASSERT_EQ(canvas.pages.size(), 1u);
   EXPECT_TRUE(canvas.pages[0].texts.empty());
+}
+
+// The printed numbers keep '.' as the decimal point under a locale that writes ','.
+TEST(PrintedReports, SameTextsUnderAGermanLocale) {
+  const ProductionHistoryData data = detailed(2);
+  const RecordingReportCanvas plain = print(data, ReportKind::Detailed);
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the locale de_DE.UTF-8 is needed (locales-all)";
+  const RecordingReportCanvas german = print(data, ReportKind::Detailed);
+  std::setlocale(LC_ALL, previous.c_str());
+  ASSERT_EQ(german.pages.size(), plain.pages.size());
+  for (std::size_t p = 0; p < plain.pages.size(); ++p)
+    for (std::size_t t = 0; t < plain.pages[p].texts.size(); ++t)
+      EXPECT_EQ(german.pages[p].texts[t].text, plain.pages[p].texts[t].text);
+  EXPECT_EQ(german.pages[1].at(3470, Row0), "  75.50/min");
 }
