@@ -15,11 +15,11 @@ ReportGridLoad LoadReportGrid(ProductionTableModel& grid, const std::filesystem:
   }
   if (!read.skipped.empty()) {
     load.problem = QString::fromStdString(read.skipped.front().Text());
-    if (read.skipped.size() > 1)
-      //% "(%1 more lines were left out.)"
-      load.problem += QLatin1Char(' ') + translatedText(QT_TRID_NOOP("ReportGrid.MoreLinesLeftOut"),
-                                                        "(%1 more lines were left out.)")
-                                             .arg(read.skipped.size() - 1);
+    if (read.skipped.size() > 1) {
+      //% "Lines left out: %1."
+      const QString leftOut = translatedText(QT_TRID_NOOP("ReportGrid.LinesLeftOut"), "Lines left out: %1.");
+      load.problem += QLatin1Char(' ') + leftOut.arg(read.skipped.size());
+    }
   }
   grid.setTable(std::move(read.table), std::move(read.schema));
   load.shown = true;

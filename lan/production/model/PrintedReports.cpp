@@ -64,7 +64,8 @@ struct Column {
 };
 
 // The columns of the detailed history's passes; the first four are the same in each.
-constexpr std::array<Column, 4> FirstColumns{{{330, "No."}, {440, "User ID"}, {720, "User Name"}, {1315, "Machine Name"}}};
+constexpr std::array<Column, 4> FirstColumns{
+    {{330, "No."}, {440, "User ID"}, {720, "User Name"}, {1315, "Machine Name"}}};
 constexpr std::array<Column, 4> DesignColumns{
     {{2000, "Design ID"}, {2380, "Design Name"}, {2850, "Stitches"}, {3130, "Output"}}};
 constexpr std::array<Column, 5> TimeColumns{
@@ -82,7 +83,7 @@ struct JobFigures {
   float total = 0;  // minutes from start to end
   float pause = 0;
   float run = 0;
-  float runRatio = 0;  // percent; 0 when the total is 0
+  float runRatio = 0;      // percent; 0 when the total is 0
   float productivity = 0;  // output per hour; 0 when the total is 0
 };
 
@@ -154,7 +155,8 @@ void printDetailed(ReportPageRun& pages, const ProductionHistoryData& data) {
       if (pass == 1) headings(canvas, TimeColumns, pages.HeadingY());
       if (pass == 2) headings(canvas, RatioColumns, pages.HeadingY());
       const std::size_t rows = std::min<std::size_t>(DetailedRowsPerPage, count - first);
-      for (std::size_t r = 0; r < rows; ++r) detailedRow(canvas, data, first + r, pass, pages.RowY(static_cast<int>(r)));
+      for (std::size_t r = 0; r < rows; ++r)
+        detailedRow(canvas, data, first + r, pass, pages.RowY(static_cast<int>(r)));
       pages.Rules(FirstColumns[0].x - 30, PassRuleEnds[static_cast<std::size_t>(pass)], 6 + static_cast<int>(rows));
       if (rows == DetailedRowsPerPage) {
         pages.Next();
@@ -208,8 +210,7 @@ void printThreadBreaks(ReportPageRun& pages, const ProductionHistoryData& data) 
     canvas.TextOut(300, y, wholeText("Head %lld", h + 1));
     long long headSum = 0;
     for (int n = 1; n <= needles; ++n) {
-      const std::uint16_t count =
-          data.breakCount(static_cast<std::size_t>(h), static_cast<std::size_t>(n - 1));
+      const std::uint16_t count = data.breakCount(static_cast<std::size_t>(h), static_cast<std::size_t>(n - 1));
       canvas.TextOut(needleX(n), y, wholeText("%5lld", count));
       headSum += count;
       needleSums[static_cast<std::size_t>(n - 1)] += count;

@@ -143,14 +143,14 @@ TEST(PrintedReports, DetailedRowsOfAJobAndOfAPowerOff) {
   const int job0 = Row0, power = Row0 + A, job2 = Row0 + 2 * A;
 
   const auto& designs = canvas.pages[0];
-  EXPECT_EQ(designs.line(job0), (std::vector<std::string>{"1", "  007", "ANNA", "VXA2-01", "   042", "ROSE",
-                                                          "   12345", "      12"}));
+  EXPECT_EQ(designs.line(job0),
+            (std::vector<std::string>{"1", "  007", "ANNA", "VXA2-01", "   042", "ROSE", "   12345", "      12"}));
   EXPECT_EQ(designs.line(power), (std::vector<std::string>{"2", "\xC3\x89MILE", "VXA2-01"}));
 
   const auto& times = canvas.pages[1];
-  EXPECT_EQ(times.line(job0), (std::vector<std::string>{"1", "  007", "ANNA", "VXA2-01", "2016/03/15 09:30:00",
-                                                        "2016/03/15 10:45:30", "  75.50/min", "  70.50/min",
-                                                        "   5.00/min"}));
+  EXPECT_EQ(times.line(job0),
+            (std::vector<std::string>{"1", "  007", "ANNA", "VXA2-01", "2016/03/15 09:30:00", "2016/03/15 10:45:30",
+                                      "  75.50/min", "  70.50/min", "   5.00/min"}));
   EXPECT_EQ(times.line(power), (std::vector<std::string>{"2", "\xC3\x89MILE", "VXA2-01", "2016/03/15 11:00:00",
                                                          "2016/03/15 11:30:15", "  30.25/min"}));
   EXPECT_EQ(times.at(3470, power), "  30.25/min");
@@ -197,13 +197,13 @@ TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
   EXPECT_EQ(page.at(300, 2 * A), "Simple embroidery record");
   EXPECT_EQ(page.at(PageWidth - 450, 2 * A), "Page  1");
   EXPECT_EQ(page.line(5 * A), (std::vector<std::string>{"No.", "Power ON", "Power OFF", "Embroidery Stitches"}));
-  EXPECT_EQ(page.line(Row0), (std::vector<std::string>{" 1", "2016/03/15 08:00:00", "2016/03/15 17:00:00",
-                                                       "           1000"}));
+  EXPECT_EQ(page.line(Row0),
+            (std::vector<std::string>{" 1", "2016/03/15 08:00:00", "2016/03/15 17:00:00", "           1000"}));
   EXPECT_TRUE(page.line(Row0 + A).empty());
   EXPECT_EQ(page.at(300, Row0 + 2 * A), " 3");
   EXPECT_TRUE(page.line(Row0 + 3 * A).empty());
-  EXPECT_EQ(page.line(Row0 + 10 * A), (std::vector<std::string>{"Total", "2016/03/15 08:00:00",
-                                                                "2016/03/15 17:00:00", "           3600"}));
+  EXPECT_EQ(page.line(Row0 + 10 * A),
+            (std::vector<std::string>{"Total", "2016/03/15 08:00:00", "2016/03/15 17:00:00", "           3600"}));
   ASSERT_EQ(page.rules.size(), 1u + 13u);
   EXPECT_EQ(page.rules[1], (RecordingReportCanvas::Rule{300, 5 * A - 18, 3700, 5 * A - 18}));
   EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 17 * A - 18, 3700, 17 * A - 18}));

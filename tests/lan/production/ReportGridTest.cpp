@@ -32,9 +32,10 @@ std::string threadBreakSchema() {
 }
 
 // Two heads and the Total line, 50 characters each, CR LF.
-const std::string ThreadBreakText = "    Head 1         1         2     65535     65538\r\n"
-                                    "    Head 2        10         0         7        17\r\n"
-                                    "     Total        11         2     65542     65555\r\n";
+const std::string ThreadBreakText =
+    "    Head 1         1         2     65535     65538\r\n"
+    "    Head 2        10         0         7        17\r\n"
+    "     Total        11         2     65542     65555\r\n";
 
 std::vector<std::string> rowOf(const ProductionTableModel& model, int row) {
   std::vector<std::string> cells;
@@ -73,11 +74,13 @@ TEST(ReportGrid, ReportTextReadBackWithTheSchemasColumns) {
 // A template-form schema with CR LF line ends and a text field; 8-bit names show as Latin-1.
 TEST(ReportGrid, TemplateFormSchemaAndEightBitNames) {
   TempFolder folder;
-  writeBytes(folder / "m.sch", "[m]\r\nFiletype=Fixed\r\nCharSet=ascii\r\n\r\n"
-                               "Field1=No,Float,10,00,00\r\n\r\n"
-                               "Field2=User Name,Char,20,00,10\r\n");
-  writeBytes(folder / "m.zvo", "         1          \xC9milie Dur\r\n"
-                               "        12    OPERATOR-SIXTEEN\r\n");
+  writeBytes(folder / "m.sch",
+             "[m]\r\nFiletype=Fixed\r\nCharSet=ascii\r\n\r\n"
+             "Field1=No,Float,10,00,00\r\n\r\n"
+             "Field2=User Name,Char,20,00,10\r\n");
+  writeBytes(folder / "m.zvo",
+             "         1          \xC9milie Dur\r\n"
+             "        12    OPERATOR-SIXTEEN\r\n");
   ProductionTableModel grid;
   const ReportGridLoad load = LoadReportGrid(grid, folder / "m.zvo");
   ASSERT_TRUE(load.shown);
@@ -127,7 +130,7 @@ TEST(ReportGrid, LinesThatDoNotFitAreNamedAndTheOthersShown) {
   const ReportGridLoad load = LoadReportGrid(grid, folder / "VXA2-01.zvo");
   EXPECT_EQ(grid.rowCount(), 3);
   EXPECT_TRUE(load.problem.startsWith(QStringLiteral("VXA2-01.zvo, line 1, column 2: "))) << load.problem.toStdString();
-  EXPECT_TRUE(load.problem.endsWith(QStringLiteral("(1 more lines were left out.)"))) << load.problem.toStdString();
+  EXPECT_TRUE(load.problem.endsWith(QStringLiteral("Lines left out: 2."))) << load.problem.toStdString();
 }
 
 // A schema or text that cannot be read shows nothing new: the grid keeps what it showed.
@@ -244,15 +247,16 @@ TEST(ReportGrid, WrittenReportsOfEveryHistoryReadBack) {
     writeAndShow(report, data, ReportKind::Simple, folder);
     EXPECT_TRUE(report.load.problem.isEmpty()) << report.load.problem.toStdString();
     ASSERT_EQ(report.grid.rowCount(), 11);
-    EXPECT_EQ(rowOf(report.grid, 0), (std::vector<std::string>{"1", "2016/03/15 08:00:00", "2016/03/15 17:00:00",
-                                                               "1000"}));
+    EXPECT_EQ(rowOf(report.grid, 0),
+              (std::vector<std::string>{"1", "2016/03/15 08:00:00", "2016/03/15 17:00:00", "1000"}));
     EXPECT_EQ(rowOf(report.grid, 10)[0], "Total");
   }
   {
     WrittenReport report;
     writeAndShow(report, data, ReportKind::ThreadBreaks, folder);
     EXPECT_TRUE(report.load.problem.isEmpty()) << report.load.problem.toStdString();
-    EXPECT_EQ(titlesOf(report.grid), (std::vector<std::string>{"Head No", "Needle 1", "Needle 2", "Needle 3", "Total"}));
+    EXPECT_EQ(titlesOf(report.grid),
+              (std::vector<std::string>{"Head No", "Needle 1", "Needle 2", "Needle 3", "Total"}));
     ASSERT_EQ(report.grid.rowCount(), 3);
     EXPECT_EQ(rowOf(report.grid, 1), (std::vector<std::string>{"Head 2", "0", "0", "7", "7"}));
     EXPECT_EQ(rowOf(report.grid, 2), (std::vector<std::string>{"Total", "1", "0", "7", "8"}));

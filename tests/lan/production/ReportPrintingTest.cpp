@@ -142,8 +142,8 @@ TEST(ReportPrinting, CancelPrintsNothingAndTheJobAlwaysEnds) {
   formtest::AnsweringPrinterDialogs dialogs;
   dialogs.answer = false;
   int drawn = 0;
-  const ReportPrintResult cancelled =
-      printReport(nullptr, dialogs, pdfPrinter(printer, folder / "cancelled.pdf"), [&](ReportCanvas&, int) { ++drawn; });
+  const ReportPrintResult cancelled = printReport(nullptr, dialogs, pdfPrinter(printer, folder / "cancelled.pdf"),
+                                                  [&](ReportCanvas&, int) { ++drawn; });
   EXPECT_FALSE(cancelled.confirmed);
   EXPECT_FALSE(cancelled.job.started);
   EXPECT_EQ(drawn, 0);
@@ -153,11 +153,12 @@ TEST(ReportPrinting, CancelPrintsNothingAndTheJobAlwaysEnds) {
   EXPECT_EQ(dialogs.setups, 1);
 
   // A layout that fails on its second page: the job ends, the file is closed, the next one runs.
-  const PagePrintResult broken = printReportPages(pdfPrinter(printer, folder / "broken.pdf"), [](ReportCanvas& canvas, int) {
-    canvas.TextOut(300, 200, "first");
-    canvas.NewPage();
-    throw std::runtime_error("out of paper");
-  });
+  const PagePrintResult broken =
+      printReportPages(pdfPrinter(printer, folder / "broken.pdf"), [](ReportCanvas& canvas, int) {
+        canvas.TextOut(300, 200, "first");
+        canvas.NewPage();
+        throw std::runtime_error("out of paper");
+      });
   EXPECT_TRUE(broken.started);
   EXPECT_FALSE(broken.completed);
   EXPECT_EQ(broken.error, QStringLiteral("out of paper"));
