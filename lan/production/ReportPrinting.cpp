@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/widgets/DesignPrint.h"
+#include "lan/production/model/PrintedReports.h"
 #include "lan/production/model/ReportCanvas.h"
 
 namespace {
@@ -73,6 +75,13 @@ ReportPrintResult printReport(QWidget* owner, PrinterDialogs& dialogs, QPrinter&
   result.confirmed = dialogs.Print(owner, printer);
   if (result.confirmed) result.job = printReportPages(printer, pages);
   return result;
+}
+
+ReportPrintResult printProductionHistory(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer,
+                                         const ProductionHistoryData& data, ReportKind kind, const QString& clockText) {
+  const std::string clock = clockText.toStdString();
+  return printReport(owner, dialogs, printer,
+                     [&](ReportCanvas& canvas, int a) { PrintReport(canvas, data, kind, clock, a); });
 }
 
 bool setUpReportPrinter(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/widgets/PagePrinting.h"
+#include "lan/production/model/ProductionHistory.h"
 
 class QPrinter;
 class QWidget;
@@ -33,6 +34,11 @@ struct ReportPrintResult {
 // The Print button: the print dialog, and when the operator confirms it the job. Cancel prints
 // nothing.
 ReportPrintResult printReport(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer, const ReportPages& pages);
+
+// The Print button of the detail window: the history that `kind` names, with the window's clock
+// text in every page header.
+ReportPrintResult printProductionHistory(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer,
+                                         const ProductionHistoryData& data, ReportKind kind, const QString& clockText);
 
 // The Print Configuration button: the printer setup dialog, whose choice stays with `printer`.
 bool setUpReportPrinter(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer);

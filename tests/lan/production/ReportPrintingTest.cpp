@@ -12,7 +12,6 @@
 #include <string>
 
 #include "lan/production/ReportPrinting.h"
-#include "lan/production/model/PrintedReports.h"
 #include "lan/production/model/ReportCanvas.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -104,9 +103,8 @@ TEST(ReportPrinting, DetailedHistoryOfThreeRecordsToPdf) {
   const int resolution = printer.resolution();
   formtest::AnsweringPrinterDialogs dialogs;
   const ProductionHistoryData data = threeRecords();
-  const ReportPrintResult printed = printReport(nullptr, dialogs, printer, [&](ReportCanvas& canvas, int a) {
-    PrintReport(canvas, data, ReportKind::Detailed, Clock, a);
-  });
+  const ReportPrintResult printed = printProductionHistory(nullptr, dialogs, printer, data, ReportKind::Detailed,
+                                                          QString::fromStdString(Clock));
   EXPECT_EQ(dialogs.prints, 1);
   ASSERT_TRUE(printed.confirmed);
   EXPECT_TRUE(printed.job.completed) << printed.job.error.toStdString();
