@@ -276,3 +276,29 @@ TEST(ReportGrid, WrittenReportsOfEveryHistoryReadBack) {
     EXPECT_EQ(thirteenth, (std::vector<std::string>{"", "", "", "3", "E-012"}));
   }
 }
+
+// The hand-written report texts of the production fixtures read through their schemas: the
+// thread-break schema as written out by hand, the detailed one from the shipped template.
+TEST(ReportGrid, HandWrittenReportTextsReadBack) {
+  const std::filesystem::path fixtures = std::filesystem::path(ZV_TEST_SOURCE_DIR) / "tests/fixtures/production";
+  TempFolder folder;
+  writeBytes(folder / "emb-01.zvo", readBytes(fixtures / "breaks.zvo"));
+  writeBytes(folder / "emb-01.sch", readBytes(fixtures / "breaks-3.sch"));
+  ProductionTableModel breaks;
+  const ReportGridLoad breaksLoad = LoadReportGrid(breaks, folder / "emb-01.zvo");
+  EXPECT_TRUE(breaksLoad.problem.isEmpty()) << breaksLoad.problem.toStdString();
+  ASSERT_EQ(breaks.rowCount(), 3);
+  EXPECT_EQ(rowOf(breaks, 0), (std::vector<std::string>{"Head 1", "1", "0", "65535", "65536"}));
+
+  writeBytes(folder / "emb-01.zvo", readBytes(fixtures / "detailed.zvo"));
+  ASSERT_TRUE(WriteReportSchema(BuiltInReportTemplates(), ReportKind::Detailed, "emb-01", 0, folder.path()));
+  ProductionTableModel detailed;
+  const ReportGridLoad load = LoadReportGrid(detailed, folder / "emb-01.zvo");
+  EXPECT_TRUE(load.problem.isEmpty()) << load.problem.toStdString();
+  ASSERT_EQ(detailed.rowCount(), 3);
+  ASSERT_EQ(detailed.columnCount(), 22);
+  EXPECT_EQ(rowOf(detailed, 0)[16], "80.00%");
+  EXPECT_EQ(rowOf(detailed, 1)[15], "90.50");
+  EXPECT_EQ(rowOf(detailed, 2)[17], "100.00%");
+  EXPECT_EQ(rowOf(detailed, 2)[18], "");  // no productivity for a job of no duration
+}
