@@ -373,6 +373,17 @@ TEST(ReportFiles, FailuresComeBackAsErrors) {
   EXPECT_EQ(readBytes(folder / "old.csv"), "old");
 }
 
+TEST(ReportFiles, CsvThroughALinkReplacesTheFileBehindIt) {
+  TempFolder folder;
+  ProductionHistoryData data = goldenData();
+  std::filesystem::create_directory(folder / "kept");
+  writeBytes(folder / "kept" / "breaks.csv", "old");
+  std::filesystem::create_symlink(folder / "kept" / "breaks.csv", folder / "link.csv");
+  ASSERT_TRUE(WriteReportCsv(data, ReportKind::ThreadBreaks, folder / "link.csv"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.csv"));
+  EXPECT_EQ(readBytes(folder / "kept" / "breaks.csv"), fixture("breaks.csv"));
+}
+
 // The templates that ship with the program describe the report texts: every line of the golden
 // histories reads back through the schema made of them, and each view has its column titles.
 TEST(ReportSchema, BuiltInTemplatesReadTheReportTexts) {
