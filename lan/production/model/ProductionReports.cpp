@@ -491,7 +491,8 @@ std::vector<std::string> reportCsvLines(const ProductionHistoryData& data, Repor
 
 WriteResult WriteReportCsv(const ProductionHistoryData& data, ReportKind kind, const std::filesystem::path& file) {
   if (historyOf(kind) == ReportKind::None) return failure("no history to write");
-  WriteResult result = writeCrLfTextFile(file, reportCsvLines(data, kind));
+  // The operator chose the path: a link there stays a link, the file behind it is replaced.
+  WriteResult result = writeCrLfTextFile(fileBehindLinks(file), reportCsvLines(data, kind));
   if (!result) result.error = writeFailureText(file, result);
   return result;
 }

@@ -60,8 +60,8 @@ WriteResult WriteProductionTextSchema(const ReportTemplateSource& templates, std
 // The CSV file's lines (without line ends) for the kind's history; the detailed history's
 // arranged form when the kind carries ArrangedCsv.
 std::vector<std::string> reportCsvLines(const ProductionHistoryData& data, ReportKind kind);
-// Writes them to `file`, every line ended by CR LF; a failure is reported and leaves nothing
-// half-written.
+// Writes them to `file` (the file a link there leads to), every line ended by CR LF; a failure is
+// reported and leaves nothing half-written.
 WriteResult WriteReportCsv(const ProductionHistoryData& data, ReportKind kind, const std::filesystem::path& file);
 
 // The name proposed for a CSV file: the kind's prefix ("ProductionReport-Standard_",

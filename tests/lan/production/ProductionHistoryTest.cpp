@@ -157,13 +157,15 @@ TEST(ProductionHistory, PowerOffRecordReadFieldByField) {
 
 TEST(ProductionHistory, NamesEndAtNulOrTheirFieldAndShowAsLatin1) {
   Bytes bytes = powerOffRecordBytes();
-  bytes[2] = 12;                      // a job record
+  bytes[2] = 0x0C;                    // a job record of user 268
+  bytes[3] = 0x01;
   bytes[4 + 3] = 0xE9;                // "OPE\xE9A", then a NUL
   bytes[4 + 5] = 0;                   // the name ends at its sixth byte
   bytes[24 + 7] = 0xC4;               // the design name's last byte, no NUL after it
   const auto r = readProductionHistoryRecord(bytes);
   ASSERT_TRUE(r);
   EXPECT_FALSE(r->isPowerOff());
+  EXPECT_EQ(r->userId, 268);
   EXPECT_EQ(r->userNameBytes(), "OPE\xE9" "A");
   EXPECT_EQ(r->userNameText(), "OPE\xC3\xA9" "A");
   EXPECT_EQ(r->designNameBytes(), "ABCDEFG\xC4");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -371,6 +370,17 @@ TEST(ReportFiles, FailuresComeBackAsErrors) {
   }
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(readBytes(folder / "old.csv"), "old");
+}
+
+TEST(ReportFiles, CsvThroughALinkReplacesTheFileBehindIt) {
+  TempFolder folder;
+  ProductionHistoryData data = goldenData();
+  std::filesystem::create_directory(folder / "kept");
+  writeBytes(folder / "kept" / "breaks.csv", "old");
+  std::filesystem::create_symlink(folder / "kept" / "breaks.csv", folder / "link.csv");
+  ASSERT_TRUE(WriteReportCsv(data, ReportKind::ThreadBreaks, folder / "link.csv"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.csv"));
+  EXPECT_EQ(readBytes(folder / "kept" / "breaks.csv"), fixture("breaks.csv"));
 }
 
 // The templates that ship with the program describe the report texts: every line of the golden
