@@ -128,6 +128,21 @@ TEST(ProductionHistory, ElapsedTimeUnits) {
                {3, 400},            {4, 13},                 {5, 1},
                {6, seconds},        {-1, seconds}};
   for (const auto& c : cases) EXPECT_EQ(ElapsedTime(c.unit, from, to), c.value) << c.unit;
+
+  // Each unit's whole length from the start of 2016, and a second less: 30 days (Jan 31) and
+  // 360 days (Dec 26, 2016 being a leap year).
+  const struct {
+    HistoryTimestamp to;
+    int unit;
+    std::uint32_t value;
+  } bounds[] = {
+      {stamp(20, 1, 1, 16, 0, 1, 0), 1, 1},    {stamp(20, 1, 1, 16, 0, 0, 59), 1, 0},
+      {stamp(20, 1, 1, 16, 1, 0, 0), 2, 1},    {stamp(20, 1, 1, 16, 0, 59, 59), 2, 0},
+      {stamp(20, 1, 2, 16, 0, 0, 0), 3, 1},    {stamp(20, 1, 1, 16, 23, 59, 59), 3, 0},
+      {stamp(20, 1, 31, 16, 0, 0, 0), 4, 1},   {stamp(20, 1, 30, 16, 23, 59, 59), 4, 0},
+      {stamp(20, 12, 26, 16, 0, 0, 0), 5, 1},  {stamp(20, 12, 25, 16, 23, 59, 59), 5, 0},
+  };
+  for (const auto& b : bounds) EXPECT_EQ(ElapsedTime(b.unit, from, b.to), b.value) << FormatTimestamp(b.to);
 }
 
 TEST(ProductionHistory, PowerOffRecordReadFieldByField) {
