@@ -208,6 +208,8 @@ TEST(ArrangedCsv, WalkOverTheRecordTable) {
       {"last No. 0 reads as an empty record", {1, 2, 0}, {"1", "2"}},
       {"last No. 30000, beyond the table", {1, 30000}, {"1", "30000"}},
       {"last No. -2, before the table", {1, -2}, {"1", "-2"}},
+      // The end is position 1, so the walk starts at position 2 and stops at the empty record.
+      {"last No. 0: the walk runs from the position after 1", {1, 2, 3, 0}, {"3"}},
   };
   for (const auto& c : cases) {
     ProductionHistoryData data;
@@ -221,6 +223,19 @@ TEST(ArrangedCsv, WalkOverTheRecordTable) {
     for (std::size_t i = 0; i < c.written.size(); ++i)
       EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find(',')), c.written[i]) << c.name << " line " << i;
   }
+}
+
+// Every gap inside a group counts as pause: three records of one job with gaps of 10 and 15
+// minutes are one line of 60 minutes, 25 of them pause.
+TEST(ArrangedCsv, EveryGapOfAGroupCountsAsPause) {
+  ProductionHistoryData data;
+  setRecords(data, {job(1, 7, "ANNA", 12, "ROSE", 1, at(15, 9, 0), at(15, 9, 10)),
+                    job(2, 7, "ANNA", 12, "ROSE", 2, at(15, 9, 20), at(15, 9, 30)),
+                    job(3, 7, "ANNA", 12, "ROSE", 3, at(15, 9, 45), at(15, 10, 0))});
+  const auto lines = reportCsvLines(data, ReportKind::Detailed | ReportKind::ArrangedCsv);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "1,'007','ANNA',,'012','ROSE',0,6,2016/03/15 09:00:00,2016/03/15 10:00:00,     60.00,     35.00,"
+                      "     25.00,,,,     58.33%,     41.67%,      6.00,0,0,      0.00,");
 }
 
 TEST(ArrangedCsv, FullTableWrapsAfterPosition4096) {
@@ -289,6 +304,70 @@ TEST(DetailedReportText, ColumnsOfUnusualRecords) {
       const std::string expected = *column.text ? column.text : std::string(column.width, ' ');
       EXPECT_EQ(lines[0].substr(column.offset, column.width), expected) << c.name << " at " << column.offset;
     }
+  }
+}
+
+// Single fields of a standard CSV line (fields counted from 0): run and pause have no limit
+// there, and a name field loses its trailing blanks only when its last byte is a blank.
+TEST(DetailedCsv, FieldsOfUnusualRecords) {
+  struct Case {
+    const char* name;
+    ProductionHistoryRecord record;
+    std::vector<std::pair<std::size_t, const char*>> fields;
+  } cases[] = {
+      {"run above 9999 minutes",
+       job(1, 1, "A", 1, "D", 0, at(1, 0, 0), at(11, 0, 0)),
+       {{10, "  14400.00"}, {11, "  14400.00"}, {12, "      0.00"}, {16, "    100.00%"}}},
+      {"pause above 9999 minutes",
+       job(1, 1, "A", 1, "D", 0, at(1, 0, 0), at(11, 0, 0), 700000),
+       {{11, "   2733.33"}, {12, "  11666.67"}, {16, "     18.98%"}, {17, "     81.02%"}}},
+      {"names filling their fields and ending in blanks",
+       job(1, 1, "OPERATOR        ", 1, "ROSE    ", 0, at(1, 0, 0), at(1, 0, 0)),
+       {{2, "'OPERATOR'"}, {5, "'ROSE'"}}},
+      {"names ending in blanks before a NUL",
+       job(1, 1, "OP  ", 1, "RO  ", 0, at(1, 0, 0), at(1, 0, 0)),
+       {{2, "'OP  '"}, {5, "'RO  '"}}},
+      {"a power-off record's user name ending in blanks",
+       powerOff(2, "ANNA            ", at(1, 0, 0), at(1, 0, 0, 30)),
+       {{1, ""}, {2, "'ANNA'"}, {13, "2016/03/01 00:00:00"}, {15, "      0.50"}}},
+  };
+  for (const auto& c : cases) {
+    ProductionHistoryData data;
+    setRecords(data, {c.record});
+    const auto lines = reportCsvLines(data, ReportKind::Detailed);
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0, comma; (comma = lines[1].find(',', from)) != std::string::npos; from = comma + 1)
+      fields.push_back(lines[1].substr(from, comma - from));
+    ASSERT_EQ(fields.size(), 22u) << c.name;
+    for (const auto& [index, text] : c.fields) EXPECT_EQ(fields[index], text) << c.name << " field " << index;
+  }
+}
+
+// The error text's log columns: number and code when the entry has a code, the time when its
+// first byte (the century) is not 0, whatever its month.
+TEST(ErrorReportText, LogColumnsOfAnEntry) {
+  HistoryTimestamp noMonth = at(0, 9, 30);
+  noMonth.month = 0;
+  HistoryTimestamp noCentury = at(15, 9, 30);
+  noCentury.century = 0;
+  struct Case {
+    std::uint8_t code;
+    HistoryTimestamp time;
+    const char* columns;  // the first 40 characters of line 1
+  } cases[] = {
+      {5, at(15, 9, 30), "       001    E-005  2016/03/15 09:30:00"},
+      {5, noMonth, "       001    E-005  2016/00/00 09:30:00"},
+      {5, noCentury, "       001    E-005                     "},
+      {0, at(15, 9, 30), "                     2016/03/15 09:30:00"},
+  };
+  for (const auto& c : cases) {
+    ProductionHistoryData data;
+    data.errorCodes[0] = c.code;
+    data.errorTimes[0] = c.time;
+    const auto lines = reportTextLines(data, ReportKind::Errors);
+    ASSERT_EQ(lines.size(), 256u);
+    EXPECT_EQ(lines[0].substr(0, 40), c.columns) << c.columns;
   }
 }
 
