@@ -1,5 +1,6 @@
-// zvplugin: the items the tape plug-in reads from TAP files, printed one a line, and its exit
-// status for an export that answered, one that failed, one that was not called and a usage error.
+// zvplugin: the items the tape plug-in reads from TAP files and the bank plug-in from the sample
+// banks the tool writes, printed one a line, and its exit status for an export that answered,
+// one that failed, one that was not called and a usage error.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -111,6 +112,65 @@ TEST(zvplugin_tool, ItemsOutOfPlaceArePrintedAsTheyAre) {
   EXPECT_EQ(run.output, "result 0\ncolour 48 32 16\nitem 82 00\nend\nitem 82 00\nitem 81 05\n");
 }
 
+// The sample banks hold three patterns (a square; a jump, the colour 0 64 255 and a zigzag; a
+// diagonal) and one font of "I", "L" and "T" at steps of 10, 20 and 30 for variants 0, 1, 2.
+TEST(zvplugin_tool, WritesSampleBanksAndPrintsWhatTheBankPluginReads) {
+  TempFolder folder;
+  const ToolRun made = zvplugin({QStringLiteral("make-bank"), text(folder.path())});
+  EXPECT_EQ(made.exitCode, 0) << made.errors;
+  const std::string patterns = (folder / "sample-patterns.bin").string();
+  const std::string characters = (folder / "sample-characters.bin").string();
+  EXPECT_EQ(made.output, patterns + "\n" + characters + "\n");
+
+  const struct {
+    QStringList arguments;
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {{QStringLiteral("pattern"), QStringLiteral("0")},
+       0,
+       "result 0\ninfo records 9 colour-changes 0 width 20 height 20 max-x 20 max-y 20 min-x 0 min-y 0\n"
+       "stitch 10 0\nstitch 10 0\nstitch 0 10\nstitch 0 10\nstitch -10 0\nstitch -10 0\nstitch 0 -10\nstitch 0 -10\nend\n"},
+      {{QStringLiteral("pattern"), QStringLiteral("1")},
+       0,
+       "result 0\ninfo records 11 colour-changes 1 width 100 height 15 max-x 100 max-y 15 min-x 0 min-y 0\n"
+       "jump 40 0\ncolour 0 64 255\nstitch 10 15\nstitch 10 -15\nstitch 10 15\nstitch 10 -15\nstitch 10 15\n"
+       "stitch 10 -15\nend\n"},
+      {{QStringLiteral("pattern"), QStringLiteral("3")}, 1, "result 2\n"},
+      {{QStringLiteral("char"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
+       0,
+       "result 0\nmetrics spacing 30 top 90 bottom -15 width 60 variant 2\n"
+       "stitch 0 30\nstitch 0 30\nstitch 0 30\njump 0 -90\nstitch 30 0\nstitch 30 0\nend\n"},
+      {{QStringLiteral("char"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")}, 1, "result 2\n"},
+      {{QStringLiteral("char"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")}, 1, "result 2\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string& bank = c.arguments[0] == QStringLiteral("pattern") ? patterns : characters;
+    const ToolRun run = zvplugin(QStringList{QStringLiteral("bank"), QString::fromStdString(bank)} + c.arguments);
+    const std::string what = c.arguments.join(' ').toStdString();
+    EXPECT_EQ(run.exitCode, c.exitCode) << what << run.errors;
+    EXPECT_EQ(run.output, c.output) << what;
+  }
+
+  // A bank of the other kind, and a file the plug-in cannot read.
+  const ToolRun otherKind = zvplugin({QStringLiteral("bank"), QString::fromStdString(characters),
+                                      QStringLiteral("pattern"), QStringLiteral("0")});
+  EXPECT_EQ(otherKind.exitCode, 1);
+  EXPECT_EQ(otherKind.output, "result 2\n");
+  const ToolRun missing = zvplugin({QStringLiteral("bank"), text(folder / "missing.bin"), QStringLiteral("char"),
+                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.output, "result 1\n");
+}
+
+TEST(zvplugin_tool, SampleBanksThatCannotBeWrittenExitWithOne) {
+  TempFolder folder;
+  const ToolRun run = zvplugin({QStringLiteral("make-bank"), text(folder / "missing")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("sample-patterns.bin"), std::string::npos) << run.errors;
+}
+
 TEST(zvplugin_tool, UsageErrorsExitWith64) {
   const QStringList cases[] = {
       {},
@@ -119,6 +179,14 @@ TEST(zvplugin_tool, UsageErrorsExitWith64) {
       {QStringLiteral("tap"), QStringLiteral("a.tap"), QStringLiteral("b.tap")},
       {QStringLiteral("--folder")},
       {QStringLiteral("--folder"), QStringLiteral("/tmp"), QStringLiteral("tap")},
+      {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("pattern")},
+      {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("pattern"), QStringLiteral("x")},
+      {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("pattern"), QStringLiteral("99999999999")},
+      {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("char"), QStringLiteral("0"), QStringLiteral("0")},
+      {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("char"), QStringLiteral("0"), QStringLiteral("1"),
+       QStringLiteral("2x")},
+      {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("glyph"), QStringLiteral("0")},
+      {QStringLiteral("make-bank")},
   };
   for (const QStringList& arguments : cases) {
     const ToolRun run = zvplugin(arguments);

@@ -91,4 +91,30 @@ std::uint8_t WriteZorvoEplFile(const PluginBinder& binder, const StitchList& lis
       .value_or(StartingResult);
 }
 
+std::uint8_t ReadPattern(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path,
+                         std::int32_t patternIndex, PatternInfo& info) {
+  ZvStitchSink sink = sinkInto(list);
+  std::int32_t values[10] = {info.stitches, info.colorChanges, info.width, info.height, info.maxX,
+                             info.maxY,     info.minX,         info.minY,  info.endX,   info.endY};
+  const std::uint8_t result = binder.Call<ZvReadPatternFn>(ZV_LIBRARY_PTNCODEC, "readPattern", &sink, path.c_str(),
+                                                           patternIndex, values)
+                                  .value_or(BankStartingResult);
+  list.Rewind();
+  info = PatternInfo{values[0], values[1], values[2], values[3], values[4],
+                     values[5], values[6], values[7], values[8], values[9]};
+  return result;
+}
+
+std::uint8_t ReadCharacter(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path,
+                           std::int32_t characterIndex, CharacterMetrics& metrics, std::int32_t fontIndex) {
+  ZvStitchSink sink = sinkInto(list);
+  ZvCharacterMetrics values{metrics.spacing, metrics.top, metrics.bottom, metrics.width, metrics.variant};
+  const std::uint8_t result = binder.Call<ZvReadCharacterFn>(ZV_LIBRARY_PTNCODEC, "readCharacter", &sink,
+                                                             path.c_str(), characterIndex, &values, fontIndex)
+                                  .value_or(BankStartingResult);
+  list.Rewind();
+  metrics = CharacterMetrics{values.spacing, values.top, values.bottom, values.width, values.variant};
+  return result;
+}
+
 }  // namespace PluginCalls

@@ -2,14 +2,17 @@
 // The LAN program's side of each plug-in export: the layout's stitch list handed out as a sink
 // (readers append to it) or as a read-only span (writers), file names as the file system's
 // bytes, and the result byte the caller keeps. A library or export that is missing, or of
-// another interface version, leaves the caller's starting value, which is 0 (failure) for
-// every export here; whatever a reader appended before it failed stays in the list.
+// another interface version, leaves the caller's starting value, which means failure: 0 for
+// the tape and outside plug-ins, 1 for the bank reader; whatever a reader appended before it
+// failed stays in the list.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 
+#include "common/formats/PatternBank.h"
+#include "common/formats/PatternInfo.h"
 #include "common/formats/StitchList.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "plugins/include/zv_plugin.h"
@@ -51,5 +54,15 @@ std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplI
 std::uint8_t WriteZorvoEplFile(const PluginBinder& binder, const StitchList& list, const EplInfo& info,
                                EplImages images, std::span<const ZvEplColorBlock> blocks,
                                const std::filesystem::path& path);
+
+// ptncodec.so. Its readers answer 0 for success; a call that is not made leaves 1, as when the
+// bank could not be read. The list is rewound to its first item after the call. ReadPattern
+// fills the first eight values of `info` on success and leaves the end point as it was;
+// ReadCharacter reads the variant `metrics` holds and fills the rest on success.
+inline constexpr std::uint8_t BankStartingResult = 1;
+std::uint8_t ReadPattern(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path,
+                         std::int32_t patternIndex, PatternInfo& info);
+std::uint8_t ReadCharacter(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path,
+                           std::int32_t characterIndex, CharacterMetrics& metrics, std::int32_t fontIndex);
 
 }  // namespace PluginCalls
