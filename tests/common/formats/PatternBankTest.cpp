@@ -67,9 +67,9 @@ Bytes withByte(Bytes bytes, std::size_t at, std::uint8_t value) {
   return bytes;
 }
 
-Bytes cut(Bytes bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
+// The first `size` bytes in a block of their own, so that a read past them is caught.
+Bytes cut(const Bytes& bytes, std::size_t size) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
 const char* resultName(BankResult r) {
