@@ -192,6 +192,12 @@ TEST(PatternBank, DamagedBanksAnswerDamagedWithNothingRead) {
       {"run offset past the data", withByte(characters, 49, 0x01), 0, 1},
       {"run without an end record", withByte(characters, 118, 0x7F), 0, 2},
       {"font table cut", cut(characters, 15), 0, 0},
+      // The run (at 10, an end record) lies before the record, which lacks the last byte of its
+      // spacing.
+      {"variant record cut in its last field",
+       hexBytes("00 00 00 00 00 00 4D 4A 00 01 80 00 00 00 00 12 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 "
+                "00 00 00 00 00 00 00 0A 00 01 00 02 00 03 00"),
+       0, 0},
   };
   for (const auto& c : characterCases) {
     const BankCharacter character = PatternBank(c.bank).Character(0, c.character, c.variant);
