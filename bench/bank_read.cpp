@@ -46,7 +46,8 @@ class Workspace {
       for (std::size_t v = 0; v < 3; ++v) {
         BankVariant& variant = font[c].variants[v];
         for (int i = 0; i < Stitches; ++i)
-          variant.records.insert(variant.records.end(), {static_cast<std::uint8_t>(i % 21 - 10), static_cast<std::uint8_t>(c % 7)});
+          variant.records.insert(variant.records.end(),
+                                 {static_cast<std::uint8_t>(i % 21 - 10), static_cast<std::uint8_t>(c % 7)});
         variant.records.insert(variant.records.end(), {0x80, 0x00});
         variant.top = 300;
         variant.bottom = -50;
@@ -77,8 +78,8 @@ void ReadCharacterThroughPlugin(benchmark::State& state) {
     std::vector<std::uint8_t> list;
     ZvStitchSink sink{&list, &appendItem};
     ZvCharacterMetrics metrics{0, 0, 0, 0, LastVariant};
-    const auto result = binder.Call<ZvReadCharacterFn>(ZV_LIBRARY_PTNCODEC, "readCharacter", &sink, path.c_str(),
-                                                       LastCharacter, &metrics, 0);
+    const auto result = binder.Call<ZvReadCharacterFn>(ZV_LIBRARY_PTNCODEC, "readCharacter", &sink,
+                                                       path.c_str(), LastCharacter, &metrics, 0);
     if (result != std::optional<std::uint8_t>(0) || list.size() != 2 * (Stitches + 1))
       state.SkipWithError("read failed");
     benchmark::DoNotOptimize(list);

@@ -14,7 +14,7 @@ constexpr std::size_t CountAt = 9;
 constexpr std::size_t TableAt = 13;
 constexpr std::size_t PatternEntrySize = 6;
 constexpr std::size_t FontEntrySize = 5;
-constexpr std::size_t PatternRecordsAt = 13;  // in the pattern header
+constexpr std::size_t PatternRecordsAt = 13;     // in the pattern header
 constexpr std::size_t FontCharacterCountAt = 1;  // in the font header
 constexpr std::size_t FontCharactersAt = 16;
 constexpr std::size_t CharacterEntrySize = 36;
@@ -86,7 +86,8 @@ BankPattern PatternBank::Pattern(std::int32_t index) const {
   return out;
 }
 
-BankCharacter PatternBank::Character(std::int32_t fontIndex, std::int32_t characterIndex, std::int32_t variant) const {
+BankCharacter PatternBank::Character(std::int32_t fontIndex, std::int32_t characterIndex,
+                                     std::int32_t variant) const {
   BankCharacter out;
   out.result = BankResult::NoSuchItem;
   if (fontIndex < 0 || characterIndex < 0 || variant < 0 || variant >= VariantCount) return out;
@@ -107,8 +108,9 @@ BankCharacter PatternBank::Character(std::int32_t fontIndex, std::int32_t charac
     return out;
   }
 
-  const std::size_t at = std::size_t{*font} + FontCharactersAt + CharacterEntrySize * static_cast<std::size_t>(characterIndex) +
-                         VariantRecordsAt + VariantRecordSize * static_cast<std::size_t>(variant);
+  const std::size_t at = std::size_t{*font} + FontCharactersAt +
+                         CharacterEntrySize * static_cast<std::size_t>(characterIndex) + VariantRecordsAt +
+                         VariantRecordSize * static_cast<std::size_t>(variant);
   if (!le::fits(bytes_.size(), at, VariantRecordSize)) return out;
   auto records = recordRun(bytes_, *be::u24(bytes_, at));
   if (!records) return out;

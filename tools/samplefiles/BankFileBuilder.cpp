@@ -99,7 +99,8 @@ std::optional<Bytes> characterBank(const std::vector<BankFont>& fonts) {
         put24(bytes, at, recordsAt);
         put16(bytes, at + 3, variant.top);
         // The signed high byte: the value divided by 256 rounding down, then the rest.
-        bytes[at + 5] = static_cast<std::uint8_t>(static_cast<std::int8_t>((variant.bottom - (variant.bottom & 0xFF)) / 256));
+        bytes[at + 5] = static_cast<std::uint8_t>(
+            static_cast<std::int8_t>((variant.bottom - (variant.bottom & 0xFF)) / 256));
         bytes[at + 6] = static_cast<std::uint8_t>(variant.bottom & 0xFF);
         put16(bytes, at + 7, variant.width);
         put16(bytes, at + 9, variant.spacing);
@@ -111,7 +112,8 @@ std::optional<Bytes> characterBank(const std::vector<BankFont>& fonts) {
 }
 
 Bytes samplePatternBank() {
-  const Bytes square = joined({repeated(2, 10, 0), repeated(2, 0, 10), repeated(2, -10, 0), repeated(2, 0, -10), End});
+  const Bytes square =
+      joined({repeated(2, 10, 0), repeated(2, 0, 10), repeated(2, -10, 0), repeated(2, 0, -10), End});
   // A jump, then the second colour (R 0, G 64, B 255 as [0x81, B] [G, R]: a G of 0x80 would end
   // the run, as only first bytes are looked at) and a zigzag.
   Bytes zigzag = {0x82, 0x00, 40, 0, 0x81, 0xFF, 0x40, 0x00};
@@ -132,9 +134,11 @@ Bytes sampleCharacterBank() {
       if (letter == 'I') {
         records = joined({repeated(3, 0, step), End});
       } else if (letter == 'L') {
-        records = joined({repeated(3, 0, step), {0x82, 0x00}, repeated(1, 0, -3 * step), repeated(2, step, 0), End});
+        records = joined(
+            {repeated(3, 0, step), {0x82, 0x00}, repeated(1, 0, -3 * step), repeated(2, step, 0), End});
       } else {
-        records = joined({repeated(3, 0, step), {0x82, 0x00}, repeated(1, -step, 0), repeated(2, step, 0), End});
+        records =
+            joined({repeated(3, 0, step), {0x82, 0x00}, repeated(1, -step, 0), repeated(2, step, 0), End});
       }
       BankVariant& variant = entry.variants[static_cast<std::size_t>(size - 1)];
       variant.records = records;

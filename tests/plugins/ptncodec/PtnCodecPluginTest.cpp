@@ -208,6 +208,29 @@ TEST_F(PtnCodecPlugin, DamagedEmptyAndOtherKindBanksAppendNothingAndTouchNothing
   }
 }
 
+TEST_F(PtnCodecPlugin, OnlyTheFirst524287BytesOfTheFileAreRead) {
+  // One pattern whose records start at 35: 262,126 stitches [00 01] reach byte 524,286, so an
+  // end record right after them is byte 524,287, the first one not read.
+  const std::size_t stitches = (0x7FFFF - 35) / 2;
+  Bytes run;
+  for (std::size_t i = 0; i < stitches; ++i) run.insert(run.end(), {0x00, 0x01});
+  run.insert(run.end(), {0x80, 0x00});
+  Bytes bank = *BankFileBuilder::patternBank({run});
+  ASSERT_EQ(bank[524'287], 0x80);
+  const PatternOutcome cutOff = pattern(file("cut.bin", bank), 0);
+  EXPECT_EQ(cutOff.result, std::optional<std::uint8_t>(3));
+  EXPECT_EQ(cutOff.appendCalls, 0);
+
+  // One stitch fewer: the end record is byte 524,285; a longer file is cut, not refused.
+  bank.erase(bank.begin() + 524'285, bank.begin() + 524'287);
+  bank.resize(700'000, 0x00);
+  const PatternOutcome read = pattern(file("long.bin", bank), 0);
+  EXPECT_EQ(read.result, std::optional<std::uint8_t>(0));
+  EXPECT_EQ(read.appendCalls, static_cast<int>(stitches));
+  EXPECT_EQ(read.info[0], static_cast<std::int32_t>(stitches));
+  EXPECT_EQ(read.info[3], static_cast<std::int32_t>(stitches - 1));  // height
+}
+
 TEST_F(PtnCodecPlugin, WhatIsNoReadableRegularFileAnswersOne) {
   const auto fifo = folder_ / "pipe.bin";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
