@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "common/formats/StitchList.h"
+#include "lan/lettering/model/OutlineGlyph.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "plugins/include/zv_plugin.h"
 
@@ -51,5 +53,20 @@ std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplI
 std::uint8_t WriteZorvoEplFile(const PluginBinder& binder, const StitchList& list, const EplInfo& info,
                                EplImages images, std::span<const ZvEplColorBlock> blocks,
                                const std::filesystem::path& path);
+
+// emfcodec.so. The font reader's caller starts from 1 (not read) and takes 0 as success: 0 the
+// glyph was read, 2 no record of that code and kind (`glyph` holds the last header read, no
+// element list), 3 a damaged record, 1 not read; `slant` receives the font's header value.
+// `kind` is a FontKind or 0 (any kind). The file reader and writer answer 1 for success; the
+// reader appends to `glyphs` and fills `counts` with the glyphs read and the header value; the
+// writer takes the record count from the low 16 bits of `header` and the header value from the
+// high 16 bits, and is not called for an element whose points are not its code's.
+inline constexpr std::uint8_t FontStartingResult = 1;
+std::uint8_t ReadZorvoEmfFont(const PluginBinder& binder, OutlineGlyph& glyph, const std::filesystem::path& path,
+                              std::uint16_t code, std::uint16_t kind, std::int16_t& slant, bool compact);
+std::uint8_t ReadZorvoEmfFile(const PluginBinder& binder, std::vector<OutlineGlyph>& glyphs,
+                              const std::filesystem::path& path, std::array<std::int16_t, 2>& counts);
+std::uint8_t WriteZorvoEmfFile(const PluginBinder& binder, std::span<const OutlineGlyph> glyphs,
+                               const std::filesystem::path& path, std::int32_t header);
 
 }  // namespace PluginCalls
