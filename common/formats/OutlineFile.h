@@ -17,9 +17,9 @@
 // read goes past the file's last byte. A record count below zero reads as no records. A
 // full-form header holding a NaN or an infinite value is damaged: the font reader answers
 // Damaged when it is the record asked for, the file reader leaves it out; such a header is
-// never handed on. The writer refuses values it cannot write exactly as the format says (a
-// point that is not finite or whose 1/100000 units leave int32, a header value that is not
-// finite) and writes the file whole or not at all.
+// never handed on. The writer refuses values it cannot write as the format says (a point that
+// is not finite or whose 1/100000 units leave int32, a header double that is not finite, an
+// element without its code's points) and writes the file whole or not at all.
 
 #include <cstdint>
 #include <filesystem>
