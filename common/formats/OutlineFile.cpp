@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "common/core/AtomicFile.h"
 #include "common/formats/DesignFile.h"

@@ -2,8 +2,9 @@
 // The LAN program's side of each plug-in export: the layout's stitch list handed out as a sink
 // (readers append to it) or as a read-only span (writers), file names as the file system's
 // bytes, and the result byte the caller keeps. A library or export that is missing, or of
-// another interface version, leaves the caller's starting value, which is 0 (failure) for
-// every export here; whatever a reader appended before it failed stays in the list.
+// another interface version, leaves the caller's starting value, which means failure: 0 for
+// every export here but the outline font reader (1); whatever a reader appended before it
+// failed stays in the list.
 
 #include <array>
 #include <cstdint>
