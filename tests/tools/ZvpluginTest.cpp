@@ -174,7 +174,8 @@ TEST(zvplugin_tool, PrintsFontElementsAsTheFileHoldsThem) {
   // One record of code 0x8250 (slant -10): an element of code 0x8000 (second 9) and a start
   // stored as (3*10^7, -5*10^5).
   TempFolder folder;
-  const std::string file = std::string("\x01\x00\xF6\xFF" "\x50\xAA\x50\x82\x00\x00\x02\x00", 12) + std::string(48, '\0') +
+  const std::string file = std::string("\x01\x00\xF6\xFF" "\x50\xAA\x50\x82\x00\x00\x02\x00", 12) +
+                           std::string(48, '\0') +
                            std::string("\x00\x80\x09\x00" "\x00\x7F\x01\x00\x80\xC3\xC9\x01\xE0\x5E\xF8\xFF", 16);
   writeBytes(folder / "font.mnf", file);
   const ToolRun run = zvplugin({QStringLiteral("font"), text(folder / "font.mnf"), QStringLiteral("0x8250"),

@@ -65,7 +65,9 @@ int elementOfList(void* ctx, std::uint16_t code, std::uint16_t second, const dou
 
 }  // namespace
 
-ZvOutlineSink glyphSink(OutlineGlyph& glyph) { return ZvOutlineSink{&glyph, &headerOfOne, &elementsOfOne, &elementOfOne}; }
+ZvOutlineSink glyphSink(OutlineGlyph& glyph) {
+  return ZvOutlineSink{&glyph, &headerOfOne, &elementsOfOne, &elementOfOne};
+}
 
 ZvOutlineSink glyphListSink(std::vector<OutlineGlyph>& glyphs) {
   return ZvOutlineSink{&glyphs, &headerOfList, &elementsOfList, &elementOfList};

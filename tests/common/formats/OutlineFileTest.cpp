@@ -63,7 +63,8 @@ TEST(OutlineFile, FullFormPointsAreHundredThousandthsOfAUnit) {
   ASSERT_EQ(outcome.result, FontGlyphResult::Read);
   EXPECT_EQ(outcome.headerValue, std::optional<std::int16_t>(12));
   const OutlineRecord expected =
-      record(header(0xAA50, 0x8250, 7, 2), std::vector<OutlineElement>{{0x8000, 9, {}}, {OutlineStart, 1, {300.0, -5.0}}});
+      record(header(0xAA50, 0x8250, 7, 2),
+             std::vector<OutlineElement>{{0x8000, 9, {}}, {OutlineStart, 1, {300.0, -5.0}}});
   EXPECT_EQ(outcome.glyph, std::optional<OutlineRecord>(expected));
 
   // Written back: the same integers, the header byte for byte.
@@ -279,20 +280,23 @@ TEST(OutlineFile, HeaderWithANonFiniteValueIsDamaged) {
 
       const OutlineFileContents contents = decodeOutlineFile(hexBytes(file));
       ASSERT_EQ(contents.records.size(), 1u) << field;
-      EXPECT_EQ(contents.records[0], record(header(0xAA50, 'B', 0, 1), std::vector<OutlineElement>{{OutlineEnd, 0, {1, 1}}}));
+      EXPECT_EQ(contents.records[0],
+                record(header(0xAA50, 'B', 0, 1), std::vector<OutlineElement>{{OutlineEnd, 0, {1, 1}}}));
     }
   }
 }
 
 TEST(OutlineFile, FileReaderLeavesOutRecordsWithoutElements) {
   const std::string file = "03 00 F1 FF " + fullHeader("50 AA 20 00 00 00 00 00") + " " +
-                           fullHeader("50 AA 41 00 00 00 01 00") + " 57 80 03 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 " +
+                           fullHeader("50 AA 41 00 00 00 01 00") +
+                           " 57 80 03 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 " +
                            fullHeader("56 AA 20 00 00 00 00 00");
   const OutlineFileContents contents = decodeOutlineFile(hexBytes(file));
   EXPECT_EQ(contents.headerValue, -15);
   EXPECT_EQ(contents.records,
             (std::vector<OutlineRecord>{record(header(0xAA50, 'A', 0, 1),
-                                               std::vector<OutlineElement>{{OutlineRun, 3, {1 * 0.00001, 2 * 0.00001, 3 * 0.00001, 4 * 0.00001}}})}));
+                                               std::vector<OutlineElement>{
+                                                   {OutlineRun, 3, {1 * 0.00001, 2 * 0.00001, 3 * 0.00001, 4 * 0.00001}}})}));
 }
 
 TEST(OutlineFile, WriterTakesCountsFromItsArgumentAndElementsFromTheList) {
@@ -364,5 +368,6 @@ TEST(OutlineFile, SampleFontReadsBackAsWritten) {
   OutlineFontBuilder withoutBlank(-7);
   for (const SampleOutlineGlyph& g : sample.Glyphs())
     if (g.code != 0x20) withoutBlank.Add(g);
-  EXPECT_EQ(encodeOutlineFile(static_cast<std::int32_t>(0xFFF90004), contents.records), std::optional<Bytes>(withoutBlank.Full()));
+  EXPECT_EQ(encodeOutlineFile(static_cast<std::int32_t>(0xFFF90004), contents.records),
+            std::optional<Bytes>(withoutBlank.Full()));
 }
