@@ -115,6 +115,7 @@ std::uint8_t ReadCharacter(const PluginBinder& binder, StitchList& list, const s
   list.Rewind();
   metrics = CharacterMetrics{values.spacing, values.top, values.bottom, values.width, values.variant};
   return result;
+}
 
 std::uint8_t ReadZorvoEmfFont(const PluginBinder& binder, OutlineGlyph& glyph, const std::filesystem::path& path,
                               std::uint16_t code, std::uint16_t kind, std::int16_t& slant, bool compact) {
