@@ -245,6 +245,19 @@ TEST(PatternBank, OnlyTheFirst524287BytesAreRead) {
   unreadLonger.push_back(0x00);
   for (const Bytes& bank : {unread, unreadLonger})
     EXPECT_EQ(PatternBank(bank).Pattern(0).result, BankResult::Damaged);
+
+  // The last byte read, 524,286, is read: a pattern header at 3 puts the records offset (36) in
+  // the table entry's unused bytes, and 262,125 stitches from 36 put an end record's first byte
+  // there (its second byte is the first one not read).
+  Bytes lastByte = hexBytes("00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 03 00 00 24");
+  lastByte.resize(36, 0x00);
+  for (std::size_t i = 0; i < 262'125; ++i) lastByte.insert(lastByte.end(), {0x00, 0x01});
+  lastByte.insert(lastByte.end(), {0x80, 0x00});
+  ASSERT_EQ(lastByte[524'286], 0x80);
+  const BankPattern atLastByte = PatternBank(lastByte).Pattern(0);
+  EXPECT_EQ(atLastByte.result, BankResult::Read);
+  EXPECT_EQ(atLastByte.records.size(), 262'126u);
+  EXPECT_EQ(atLastByte.info.height, 262'125);
 }
 
 TEST(PatternBank, BuilderWritesTheLayoutByteForByte) {
