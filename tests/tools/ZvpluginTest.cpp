@@ -187,6 +187,7 @@ TEST(zvplugin_tool, UsageErrorsExitWith64) {
        QStringLiteral("2x")},
       {QStringLiteral("bank"), QStringLiteral("a.bin"), QStringLiteral("glyph"), QStringLiteral("0")},
       {QStringLiteral("make-bank")},
+      {QStringLiteral("make-bank"), QString()},
   };
   for (const QStringList& arguments : cases) {
     const ToolRun run = zvplugin(arguments);

@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "common/core/AtomicFile.h"
+#include "common/formats/OutlineFile.h"
 #include "common/formats/PatternBank.h"
 #include "common/formats/PatternInfo.h"
-#include "common/formats/OutlineFile.h"
 #include "common/formats/StitchList.h"
 #include "lan/lettering/model/OutlineGlyph.h"
 #include "lan/lettering/model/PluginBinder.h"
@@ -281,9 +281,10 @@ int main(int argc, char** argv) {
   }
   if (command == "make-font" && left == 2 && !arguments[next + 1].empty())
     return runMakeFont(std::filesystem::path(arguments[next + 1]));
+  if (command == "make-bank" && left == 2 && !arguments[next + 1].empty())
+    return makeBanks(std::filesystem::path(arguments[next + 1]));
 
   const std::vector<std::string_view> words(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
-  if (words.size() == 2 && words[0] == "make-bank") return makeBanks(std::filesystem::path(words[1]));
 
   ExplainingLoader loader;
   const PluginBinder binder(folder.string(), &loader);
