@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Bounded libFuzzer runs of the frame assembler, of every frame decoder, of the language
 # module check, of the barcode encoders, of the tape plug-in's reader, of the bank reader and
-# of the outline plug-in's three readers, each from its saved corpus: run.sh [seconds per target] [build tree].
-# Any sanitizer report or broken rule ends the run with a non-zero exit and leaves the input
-# that caused it in the current folder.
+# of the outline plug-in's three readers, each from its saved corpus:
+# run.sh [seconds per target] [build tree]. Any sanitizer report or broken rule ends the run
+# with a non-zero exit and leaves the input that caused it in the current folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}

@@ -4,8 +4,8 @@
 // bytes, and the result byte the caller keeps. A library or export that is missing, or of
 // another interface version, leaves the caller's starting value, which means failure: 0 for
 // the tape and outside plug-ins and the outline file reader and writer, 1 for the bank
-// readers and the outline font reader; whatever a reader appended before it
-// failed stays in the list.
+// readers and the outline font reader; whatever a reader appended before it failed stays in
+// the list.
 
 #include <array>
 #include <cstdint>
