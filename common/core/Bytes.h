@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian fields in byte buffers, always bounds-checked. Reads past the end give
-// nothing; writes past the end change nothing and report false.
+// Little-endian fields in byte buffers (and the few big-endian ones the bank files hold),
+// always bounds-checked. Reads past the end give nothing; writes past the end change nothing
+// and report false.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,26 @@ inline bool putBytes(MutableByteView bytes, std::size_t offset, ByteView source)
 }
 
 }  // namespace le
+
+// Big-endian unsigned fields, as the pattern and character banks store them.
+namespace be {
+
+inline std::optional<std::uint32_t> read(ByteView bytes, std::size_t offset, std::size_t width) {
+  if (!le::fits(bytes.size(), offset, width)) return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < width; ++i) value = (value << 8) | bytes[offset + i];
+  return value;
+}
+
+inline std::optional<std::uint16_t> u16(ByteView b, std::size_t o) {
+  const auto value = read(b, o, 2);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
+}
+// Three bytes, high first: 0 .. 0xFFFFFF.
+inline std::optional<std::uint32_t> u24(ByteView b, std::size_t o) { return read(b, o, 3); }
+
+}  // namespace be
 
 // 8-bit text in fixed fields is Latin-1 on the wire; decoding it to UTF-8 loses nothing.
 std::string latin1ToUtf8(std::string_view latin1);

@@ -4,9 +4,12 @@
 // or reads this one record.
 
 #include <cstdint>
+#include <span>
 
-// Ten 32-bit values. The viewer fills the first eight; the last two are kept for the forms
-// that carry the record further and are 0 otherwise. Lengths are in design units (0.1 mm).
+#include "common/formats/StitchRecord.h"
+
+// Ten 32-bit values. The viewer fills the first eight; the last two, the end point, only the
+// layout's forms fill, and are 0 otherwise. Lengths are in design units (0.1 mm).
 struct PatternInfo {
   std::int32_t stitches = 0;
   std::int32_t colorChanges = 0;
@@ -16,12 +19,22 @@ struct PatternInfo {
   std::int32_t maxY = 0;
   std::int32_t minX = 0;
   std::int32_t minY = 0;
-  std::int32_t reserved8 = 0;
-  std::int32_t reserved9 = 0;
+  std::int32_t endX = 0;
+  std::int32_t endY = 0;
 
   friend bool operator==(const PatternInfo&, const PatternInfo&) = default;
 };
 static_assert(sizeof(PatternInfo) == 10 * sizeof(std::int32_t));
+
+// The pattern information of a layout list (a bank pattern, a design placed in the layout), by
+// the layout's own rule, which differs from the viewer's count: every item is a record; an item
+// whose first byte, read as signed, lies in -121..121 is a move, and the extents take in the
+// point after each move (so they always hold the start, 0); a colour change [0x81, B] takes the
+// item after it along (also a record) and counts one change; anything else (the end, a jump
+// marker, bytes no move has) is only counted. The move after a jump marker is a move like any
+// other. Width and height come from the extents; the end point is where the moves lead. Sums
+// are kept in 64 bits; a value beyond 32 bits is stored as the nearest one that fits.
+PatternInfo layoutPatternInfo(std::span<const StitchRecord> items);
 
 // One colour block of a stitch list (six 32-bit values; the sixth is not used).
 struct ColorBlock {

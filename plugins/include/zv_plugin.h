@@ -71,10 +71,11 @@ typedef uint8_t (*ZvReadZorvoTapFn)(ZvStitchSink* out, const char* path);
 typedef uint8_t (*ZvWriteZorvoTapFn)(const ZvStitchSpan* in, const char* path);
 
 /* ptncodec: one pattern or one lettering character out of a bank file.
- * Results: 0 read, 1 the file could not be opened (or read), 2 no such pattern, font,
- * character or variant (also an empty file or a bank of the other kind), 3 the bank is damaged
- * (a table entry, offset or record run outside the file, or a run without its end record).
- * On any result but 0 nothing is appended and the output record is not touched.
+ * Results: 0 read, 1 the file could not be opened (or read) or the sink refused an item, 2 no
+ * such pattern, font, character or variant (also an empty file or a bank of the other kind),
+ * 3 the bank is damaged (a table entry, offset or record run outside the file, or a run without
+ * its end record). On 2 and 3 nothing is appended; when the sink refuses an item, the items it
+ * kept before it stay appended. The output record is touched only on 0.
  * readPattern fills info10[0..7] (records, colour changes, width, height, max x, max y, min x,
  * min y) and leaves info10[8..9] as they are. */
 typedef struct ZvCharacterMetrics {
@@ -136,13 +137,18 @@ typedef struct ZvOutlineGlyphSpan {
   size_t count;
 } ZvOutlineGlyphSpan;
 
-/* readZorvoEmfFont: 0 glyph read, 1 file not opened, 2 no record of that code and kind (the
- * sink still gets the last header read), 3 the font is damaged. compact: 1 the compact form,
- * 0 the full form. headerValue receives the font's header value (its slant).
- * readZorvoEmfFile: 1 file opened, 0 not; out2[0] the glyphs given to the sink, out2[1] the
- * header value. writeZorvoEmfFile: 1 the file was written whole, 0 it was not (the old file is
- * left as it was); the low 16 bits of header are the record count, the high 16 bits the
- * header value. */
+/* readZorvoEmfFont: 0 glyph read; 1 file not opened (also a missing argument, a compact flag
+ * other than 0 or 1, or a sink that refused what it was given); 2 no record of that code and
+ * kind (the sink still gets the last sound header read, without an element list, unless no
+ * whole sound header was read); 3 the record of that code and kind has a damaged header (a
+ * value that is not finite; the sink gets nothing). compact: 1 the compact form, 0 the full
+ * form. headerValue receives the font's header value (its slant) whenever the file holds one.
+ * readZorvoEmfFile: 1 file opened, 0 not (or the sink refused something); out2[0] the glyphs
+ * given to the sink whole, out2[1] the header value. writeZorvoEmfFile: 1 the file was written
+ * whole, 0 it was not (also for a value the format cannot hold: a double that is not finite,
+ * a point whose 1/100000 units leave int32, an element without its code's points; the old
+ * file is left as it was); the low 16 bits of header are the record count, the high 16 bits
+ * the header value. */
 typedef uint8_t (*ZvReadZorvoEmfFontFn)(ZvOutlineSink* out, const char* path, uint16_t code,
                                         uint16_t kind, int16_t* headerValue, int32_t compact);
 typedef uint8_t (*ZvReadZorvoEmfFileFn)(ZvOutlineSink* out, const char* path, int16_t out2[2]);

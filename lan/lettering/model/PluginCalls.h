@@ -2,15 +2,21 @@
 // The LAN program's side of each plug-in export: the layout's stitch list handed out as a sink
 // (readers append to it) or as a read-only span (writers), file names as the file system's
 // bytes, and the result byte the caller keeps. A library or export that is missing, or of
-// another interface version, leaves the caller's starting value, which is 0 (failure) for
-// every export here; whatever a reader appended before it failed stays in the list.
+// another interface version, leaves the caller's starting value, which means failure: 0 for
+// the tape and outside plug-ins and the outline file reader and writer, 1 for the bank
+// readers and the outline font reader; whatever a reader appended before it failed stays in
+// the list.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
+#include "common/formats/PatternBank.h"
+#include "common/formats/PatternInfo.h"
 #include "common/formats/StitchList.h"
+#include "lan/lettering/model/OutlineGlyph.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "plugins/include/zv_plugin.h"
 
@@ -51,5 +57,30 @@ std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplI
 std::uint8_t WriteZorvoEplFile(const PluginBinder& binder, const StitchList& list, const EplInfo& info,
                                EplImages images, std::span<const ZvEplColorBlock> blocks,
                                const std::filesystem::path& path);
+
+// ptncodec.so. Its readers answer 0 for success; a call that is not made leaves 1, as when the
+// bank could not be read. The list is rewound to its first item after the call. ReadPattern
+// fills the first eight values of `info` on success and leaves the end point as it was;
+// ReadCharacter reads the variant `metrics` holds and fills the rest on success.
+inline constexpr std::uint8_t BankStartingResult = 1;
+std::uint8_t ReadPattern(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path,
+                         std::int32_t patternIndex, PatternInfo& info);
+std::uint8_t ReadCharacter(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path,
+                           std::int32_t characterIndex, CharacterMetrics& metrics, std::int32_t fontIndex);
+
+// emfcodec.so. The font reader's caller starts from 1 (not read) and takes 0 as success: 0 the
+// glyph was read, 2 no record of that code and kind (`glyph` holds the last header read, no
+// element list), 3 a damaged record, 1 not read; `slant` receives the font's header value.
+// `kind` is a FontKind or 0 (any kind). The file reader and writer answer 1 for success; the
+// reader appends to `glyphs` and fills `counts` with the glyphs read and the header value; the
+// writer takes the record count from the low 16 bits of `header` and the header value from the
+// high 16 bits, and is not called for an element whose points are not its code's.
+inline constexpr std::uint8_t FontStartingResult = 1;
+std::uint8_t ReadZorvoEmfFont(const PluginBinder& binder, OutlineGlyph& glyph, const std::filesystem::path& path,
+                              std::uint16_t code, std::uint16_t kind, std::int16_t& slant, bool compact);
+std::uint8_t ReadZorvoEmfFile(const PluginBinder& binder, std::vector<OutlineGlyph>& glyphs,
+                              const std::filesystem::path& path, std::array<std::int16_t, 2>& counts);
+std::uint8_t WriteZorvoEmfFile(const PluginBinder& binder, std::span<const OutlineGlyph> glyphs,
+                               const std::filesystem::path& path, std::int32_t header);
 
 }  // namespace PluginCalls

@@ -24,6 +24,18 @@ TEST(Bytes, LittleEndianFieldsAreBoundsChecked) {
   EXPECT_EQ(out, (Bytes{0x09, 0x0C, 0x04, 0x03, 0x02, 0x01}));
 }
 
+TEST(Bytes, BigEndianFieldsAreBoundsChecked) {
+  const Bytes buffer{0x12, 0x34, 0x56, 0xFF};
+  EXPECT_EQ(be::u16(buffer, 0), 0x1234);
+  EXPECT_EQ(be::u16(buffer, 2), 0x56FF);
+  EXPECT_EQ(be::u24(buffer, 0), 0x123456u);
+  EXPECT_EQ(be::u24(buffer, 1), 0x3456FFu);
+  EXPECT_FALSE(be::u16(buffer, 3).has_value());
+  EXPECT_FALSE(be::u24(buffer, 2).has_value());
+  EXPECT_FALSE(be::u24(buffer, SIZE_MAX - 1).has_value());
+  EXPECT_FALSE(be::u16(ByteView{}, 0).has_value());
+}
+
 TEST(Bytes, EightBitText) {
   EXPECT_EQ(latin1ToUtf8("A\xE9"), "A\xC3\xA9");
   EXPECT_EQ(toAsciiField("Ab\xC3\xA9z"), "Ab_z");
