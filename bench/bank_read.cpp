@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchSink.h"
 #include "common/core/AtomicFile.h"
 #include "common/formats/PatternBank.h"
 #include "lan/lettering/model/PluginBinder.h"
@@ -64,19 +65,12 @@ class Workspace {
   std::filesystem::path bank_;
 };
 
-int appendItem(void* ctx, std::uint8_t b0, std::uint8_t b1) {
-  auto* items = static_cast<std::vector<std::uint8_t>*>(ctx);
-  items->push_back(b0);
-  items->push_back(b1);
-  return 1;
-}
-
 void ReadCharacterThroughPlugin(benchmark::State& state) {
   const PluginBinder binder(ZV_PLUGIN_DIR);
   const std::string path = Workspace::get().bank().string();
   for (auto _ : state) {
     std::vector<std::uint8_t> list;
-    ZvStitchSink sink{&list, &appendItem};
+    ZvStitchSink sink = benchSinkInto(list);
     ZvCharacterMetrics metrics{0, 0, 0, 0, LastVariant};
     const auto result = binder.Call<ZvReadCharacterFn>(ZV_LIBRARY_PTNCODEC, "readCharacter", &sink,
                                                        path.c_str(), LastCharacter, &metrics, 0);

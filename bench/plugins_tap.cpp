@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchSink.h"
 #include "common/formats/ZorvoTap.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "plugins/include/zv_plugin.h"
@@ -63,20 +64,13 @@ class Workspace {
   std::vector<std::uint8_t> layout_;
 };
 
-int appendItem(void* ctx, std::uint8_t b0, std::uint8_t b1) {
-  auto* items = static_cast<std::vector<std::uint8_t>*>(ctx);
-  items->push_back(b0);
-  items->push_back(b1);
-  return 1;
-}
-
 void ReadTap(benchmark::State& state) {
   const PluginBinder binder(ZV_PLUGIN_DIR);
   const std::string path = Workspace::get().tap().string();
   std::size_t items = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> list;
-    ZvStitchSink sink{&list, &appendItem};
+    ZvStitchSink sink = benchSinkInto(list);
     const auto result = binder.Call<ZvReadZorvoTapFn>(ZV_LIBRARY_ZVTAP, "readZorvoTap", &sink, path.c_str());
     if (result != std::optional<std::uint8_t>(1)) state.SkipWithError("read failed");
     items = list.size() / 2;

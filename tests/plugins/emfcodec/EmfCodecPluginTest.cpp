@@ -26,6 +26,7 @@
 #include "plugins/include/zv_plugin.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/PluginExports.h"
 #include "tests/support/TempFolder.h"
 #include "tools/samplefiles/OutlineFontBuilder.h"
 
@@ -397,19 +398,6 @@ TEST(OutlineGlyphSink, RefusesElementsOutOfPlace) {
 
 // The library shows only its four exports.
 TEST_F(EmfCodecPlugin, ExportsOnlyItsFourFunctions) {
-  const std::string command =
-      std::string(ZV_NM) + " -D --defined-only '" + ZV_PLUGIN_DIR + "/" + ZV_LIBRARY_EMFCODEC + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const auto space = text.rfind(' ');
-    names.insert(space == std::string::npos ? text : text.substr(space + 1));
-  }
-  EXPECT_EQ(::pclose(pipe), 0);
-  EXPECT_EQ(names,
+  EXPECT_EQ(definedExports(ZV_NM, std::string(ZV_PLUGIN_DIR) + "/" + ZV_LIBRARY_EMFCODEC),
             (std::set<std::string>{"readZorvoEmfFile", "readZorvoEmfFont", "writeZorvoEmfFile", "zvPluginAbi"}));
 }

@@ -21,6 +21,7 @@
 #include "lan/lettering/model/PluginCalls.h"
 #include "plugins/include/zv_plugin.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/support/PluginExports.h"
 #include "tests/support/TempFolder.h"
 #include "tools/samplefiles/BankFileBuilder.h"
 
@@ -325,18 +326,6 @@ TEST_F(PtnCodecPlugin, HostCallsFillTheLayoutsRecords) {
 
 // The library shows only its three exports.
 TEST_F(PtnCodecPlugin, ExportsOnlyItsThreeFunctions) {
-  const std::string command =
-      std::string(ZV_NM) + " -D --defined-only '" + ZV_PLUGIN_DIR + "/" + ZV_LIBRARY_PTNCODEC + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const auto space = text.rfind(' ');
-    names.insert(space == std::string::npos ? text : text.substr(space + 1));
-  }
-  EXPECT_EQ(::pclose(pipe), 0);
-  EXPECT_EQ(names, (std::set<std::string>{"readCharacter", "readPattern", "zvPluginAbi"}));
+  EXPECT_EQ(definedExports(ZV_NM, std::string(ZV_PLUGIN_DIR) + "/" + ZV_LIBRARY_PTNCODEC),
+            (std::set<std::string>{"readCharacter", "readPattern", "zvPluginAbi"}));
 }
