@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 #include "common/core/Bytes.h"
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
@@ -20,9 +18,9 @@ constexpr int MarkOrder = 640;
 constexpr int OrderBytesSent = 128;
 constexpr int Quantity = 52;
 constexpr int PiecesDone = 54;
-// The page frame: 6 zero bytes, 'U' '<' 'U' 'p', length, 'C' 'S' k, records, 0D 00.
-constexpr int PageNumberOffset = 14;
-constexpr int PageRecordsOffset = 15;
+// The page frame as the machine takes it (from its first 'U'): 'U' '<' 'U' 'p', length,
+// 'C' 'S' k, records, 0D 00.
+constexpr int PageRecordsOffset = 9;
 
 ByteView viewOf(const QByteArray& bytes) {
   return ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
@@ -67,11 +65,9 @@ void SimulatedProduction::sendOrderProgress(const QByteArray& orderRecord) {
   machine_->sendFrame(buildMachineFrame('p', "P", viewOf(sized(orderRecord, OrderRecordSize))));
 }
 
-void SimulatedProduction::sendCut(const QByteArray& letters, const QByteArray& values, int size) {
-  Bytes frame = buildMachineFrame('p', std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())),
-                                  viewOf(values));
-  frame.resize(std::min(frame.size(), static_cast<std::size_t>(std::max(size, 0))));
-  machine_->sendRaw(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
+void SimulatedProduction::sendProductionFrame(const QByteArray& letters, const QByteArray& values) {
+  machine_->sendFrame(buildMachineFrame(
+      'p', std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())), viewOf(values)));
 }
 
 void SimulatedProduction::reportOrdersDone(SimulatedDesignReceiver* receiver, int delayMilliseconds) {
@@ -85,14 +81,14 @@ void SimulatedProduction::reportOrdersDone(SimulatedDesignReceiver* receiver, in
 void SimulatedProduction::frameFromPc(const QByteArray& frame) {
   const FrameView view(viewOf(frame));
   if (view.isFromMachine() || view.type() != 'p') return;
-  if (frame.mid(12, 5) == "CESPD") {
+  if (frame.mid(6, 5) == "CESPD") {
     ++infoRequests_;
     emit productionInfoRequested();
     return;
   }
-  if (frame.size() >= 6 + 10 && frame.mid(12, 2) == "CS") {
+  if (view.hasLetters("CS") && frame.size() >= PageRecordsOffset) {
     Page page;
-    page.number = static_cast<std::uint8_t>(frame[PageNumberOffset]);
+    page.number = view.letter(2);
     page.records = frame.mid(PageRecordsOffset, PageRecords);
     pages_.append(page);
     emit pageReceived(page.number);

@@ -38,8 +38,8 @@ class SimulatedProduction : public QObject {
   void sendWorkEnd();
   // 'p' 'P': the order record (512 bytes, padded or cut) from byte 9.
   void sendOrderProgress(const QByteArray& orderRecord);
-  // Any 'p' frame cut to `size` bytes (a machine that sends too little).
-  void sendCut(const QByteArray& letters, const QByteArray& values, int size);
+  // A 'p' frame with the values as given (a machine that sends too little, or too much).
+  void sendProductionFrame(const QByteArray& letters, const QByteArray& values);
 
   // Thread-list pages received from the PC, in order: page number and its 3200 record bytes.
   struct Page {

@@ -1,0 +1,187 @@
+// The machine window's production service in the running program's shape: a real main window
+// with the production parts installed, and a simulated machine that sends its 'p' frames over
+// loopback TCP. The thread list lies in the default production folder of the data folder.
+#include "lan/wiring/ProductionServiceParts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "lan/link/forms/TMDIChild.h"
+#include "lan/production/ProductionService.h"
+#include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SimulatedMachine.h"
+#include "tools/simulator/SimulatedProduction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Record r of the fixture list: its number in bytes 0-1, 0x5A in byte 31.
+std::string threadListBytes(std::size_t records) {
+  std::string bytes(records * 32, '\0');
+  for (std::size_t r = 0; r < records; ++r) {
+    bytes[r * 32] = static_cast<char>((r + 1) & 0xFF);
+    bytes[r * 32 + 1] = static_cast<char>((r + 1) >> 8);
+    bytes[r * 32 + 31] = 0x5A;
+  }
+  return bytes;
+}
+
+QByteArray expectedPage(const std::string& list, std::size_t page) {
+  QByteArray records(3200, '\0');
+  for (std::size_t i = 0; i < 3200; ++i)
+    if (page * 3200 + i < list.size()) records[static_cast<qsizetype>(i)] = list[page * 3200 + i];
+  return records;
+}
+
+class ProductionServiceTest : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    static bool installed = false;
+    if (!installed) installProductionServiceParts();
+    installed = true;
+    productionServiceSettings().refreshProductionMain = [this] { ++refreshes; };
+    production = fs::path(data.filePath(QStringLiteral("data/Production")).toStdString());
+    fs::create_directories(production / "CommonList");
+    form = makeForm();
+    form->SetProductionControl(true);
+    simulated = std::make_unique<SimulatedMachine>();
+    peer = new SimulatedProduction(simulated.get());
+    simulated->setAnswerStatusRequests(false);
+    simulated->connectToServer(QHostAddress::LocalHost, form->server()->port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(formtest::waitFor([this] { return !form->MachineWindows().isEmpty(); }));
+    window = qobject_cast<TMDIChild*>(form->MachineWindows().front()->widget());
+    ASSERT_TRUE(window);
+    window->setPauseTimer([this](int, std::function<void()> then) { pauses.push_back(std::move(then)); });
+    service = window->findChild<ProductionService*>();
+    ASSERT_TRUE(service);
+  }
+
+  void TearDown() override {
+    productionServiceSettings().refreshProductionMain = {};
+    simulated.reset();
+    form.reset();
+  }
+
+  // Everything the machine sent before has been handled once the window has taken a status
+  // frame sent after it (one connection keeps the order): it arms the pause of its text request.
+  void handled() {
+    pauses.clear();
+    simulated->sendNamed(QStringLiteral("status"));
+    ASSERT_TRUE(formtest::waitFor([this] { return !pauses.empty(); }));
+  }
+
+  // Fires the pause after a status frame; true when a "CESPD" request then reaches the machine.
+  bool textRequestFollows() {
+    const int before = peer->productionInfoRequests();
+    for (auto& then : std::exchange(pauses, {})) then();
+    simulated->sendNamed(QStringLiteral("status"));  // its pause is armed after the request went out
+    EXPECT_TRUE(formtest::waitFor([this] { return !pauses.empty(); }));
+    return peer->productionInfoRequests() > before;
+  }
+
+  fs::path production;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<SimulatedMachine> simulated;
+  SimulatedProduction* peer = nullptr;
+  TMDIChild* window = nullptr;
+  ProductionService* service = nullptr;
+  std::vector<std::function<void()>> pauses;
+  int refreshes = 0;
+};
+
+}  // namespace
+
+TEST_F(ProductionServiceTest, EachPageRequestGetsItsHundredRecordsAndAShortListEndsInFreeSlots) {
+  const std::string list = threadListBytes(250);  // 8000 bytes: pages 0 and 1 full, 2 half
+  writeBytes(production / "CommonList" / "UserThreadList.dat", list);
+  for (int page = 0; page <= 10; ++page) peer->requestThreadListPage(static_cast<std::uint8_t>(page));
+  ASSERT_TRUE(formtest::waitFor([this] { return peer->pagesReceived().size() >= 10; }));
+  handled();
+  ASSERT_EQ(peer->pagesReceived().size(), 10);  // page 10 gets nothing
+  for (int page = 0; page < 10; ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(peer->pagesReceived()[page].number, page);
+    EXPECT_EQ(peer->pagesReceived()[page].records, expectedPage(list, static_cast<std::size_t>(page)));
+  }
+  EXPECT_NE(peer->pagesReceived()[2].records.mid(49 * 32, 32), QByteArray(32, '\0'));
+  EXPECT_EQ(peer->pagesReceived()[2].records.mid(50 * 32, 32), QByteArray(32, '\0'));
+}
+
+TEST_F(ProductionServiceTest, TheProductionTextsEndTheTextRequests) {
+  handled();
+  EXPECT_TRUE(textRequestFollows());
+  QByteArray text1(128, 'a'), text2(128, 'b');
+  text1[0] = 0;  // text 1 empty, text 2 not: no request either
+  peer->sendProductionTexts(text1, text2);
+  handled();
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(window->productionText1().data()), 128), text1);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(window->productionText2().data()), 128), text2);
+  EXPECT_FALSE(textRequestFollows());
+}
+
+TEST_F(ProductionServiceTest, TheBlockAndTheProgressAreKeptAndTheOrderFeedStarts) {
+  peer->sendOrderBusy(0x1234);
+  handled();
+  EXPECT_EQ(service->orderBusyWord(), 0x1234);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_FALSE(window->tmPRD_ORDER->isActive());
+
+  QByteArray order(512, '\0');
+  order.replace(0, 9, "127.0.0.2");
+  order[52] = 5;  // quantity
+  order[54] = 2;  // pieces done
+  order[511] = 0x77;
+  peer->sendOrderProgress(order);
+  handled();
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(service->orderRecord().data()), 512), order);
+  EXPECT_TRUE(window->tmPRD_ORDER->isActive());
+  EXPECT_EQ(window->tmPRD_ORDER->interval(), 5000);
+  EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(ProductionServiceTest, FramesTooShortForWhatTheyCarryAreDropped) {
+  // Each frame is one byte shorter than what it must carry: the block from byte 9, the second
+  // text from byte 139, the order record from byte 9 (a machine frame has no end marker).
+  struct Case {
+    const char* letters;
+    int values;
+  };
+  for (const Case& c : {Case{"CC", 127}, Case{"CM", 2 + 128 + 127}, Case{"P", 511}}) {
+    SCOPED_TRACE(c.letters);
+    peer->sendProductionFrame(c.letters, QByteArray(c.values, 'x'));
+    handled();
+  }
+  EXPECT_EQ(service->orderBusyWord(), 0);
+  EXPECT_EQ(window->productionText1()[0], 0);
+  EXPECT_EQ(window->productionText2()[0], 0);
+  EXPECT_EQ(service->orderRecord()[0], 0);
+  EXPECT_FALSE(window->tmPRD_ORDER->isActive());
+  EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(ProductionServiceTest, WhileProductionControlIsOffTheProductionFramesAreIgnored) {
+  writeBytes(production / "CommonList" / "UserThreadList.dat", threadListBytes(1000));
+  form->SetProductionControl(false);
+  peer->requestThreadListPage(0);
+  peer->sendOrderBusy(1);
+  peer->sendProductionTexts(QByteArray(128, 'a'), QByteArray(128, 'b'));
+  QByteArray order(512, '\0');
+  order.replace(0, 9, "127.0.0.2");
+  peer->sendOrderProgress(order);
+  handled();
+  EXPECT_TRUE(peer->pagesReceived().isEmpty());
+  EXPECT_EQ(service->orderBusyWord(), 0);
+  EXPECT_EQ(window->productionText1()[0], 0);
+  EXPECT_FALSE(window->tmPRD_ORDER->isActive());
+  EXPECT_EQ(refreshes, 0);
+  // The text request does not depend on the switch.
+  EXPECT_TRUE(textRequestFollows());
+}
