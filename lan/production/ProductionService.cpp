@@ -36,9 +36,10 @@ void ProductionService::onProductionFrame(const FrameView& frame) {
     std::copy(record->begin(), record->end(), order_.begin());
     // The store tries again for a while with the event loop running: the window may go meanwhile.
     QPointer<ProductionService> self(this);
-    if (host_.storeOrderProgress) host_.storeOrderProgress(host_.caption ? host_.caption() : QString(), order_);
+    const QString caption = host_.caption ? host_.caption() : QString();
+    if (host_.storeOrderProgress) host_.storeOrderProgress(caption, order_);
     if (!self) return;
-    if (host_.startOrderTimer) host_.startOrderTimer();
+    if (host_.startOrderTimer) host_.startOrderTimer(caption);
     if (host_.refreshProductionMain) host_.refreshProductionMain();
     return;
   }
@@ -54,6 +55,7 @@ void ProductionService::onProductionFrame(const FrameView& frame) {
       const auto block = frame.slice(BlockOffset, BlockSize);
       if (!block) return drop(frame, "too short for the production block");
       std::copy(block->begin(), block->end(), block_.begin());
+      if (host_.setProductionBlock) host_.setProductionBlock(host_.caption ? host_.caption() : QString(), block_);
       if (host_.refreshProductionMain) host_.refreshProductionMain();
       return;
     }

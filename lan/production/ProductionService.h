@@ -47,8 +47,10 @@ class ProductionService : public QObject {
     // Stores the progress of the order record in the order's file (the window's caption
     // names the file; a record of another machine is refused there).
     std::function<void(const QString& caption, ByteView orderRecord)> storeOrderProgress;
+    // The machine's production block goes to the window's order feed (its order-busy word).
+    std::function<void(const QString& caption, ByteView block)> setProductionBlock;
     // Starts the window's order feed (5 s).
-    std::function<void()> startOrderTimer;
+    std::function<void(const QString& caption)> startOrderTimer;
     // The production main window shows the machines' news again (nothing while none is open).
     std::function<void()> refreshProductionMain;
     // The user thread list file; none without a production folder.

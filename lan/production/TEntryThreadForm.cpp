@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "common/core/TextField.h"
+#include "common/core/Bytes.h"
 #include "common/widgets/Messages.h"
 
 namespace {
@@ -211,14 +211,14 @@ void TEntryThreadForm::resizeEvent(QResizeEvent* event) {
 void TEntryThreadForm::fillGrid() {
   const QSignalBlocker quiet(TL_SG);
   for (int row = 0; row < RowCount; ++row) {
-    const UserThreadEntry entry = readUserThreadEntry(*table_, static_cast<std::size_t>(row));
+    const UserThreadRecord entry = userThreadRecord(*table_, static_cast<std::size_t>(row));
     QString cells[ColumnCount];
     cells[NumberColumn] = QString::number(row + 1);
     if (entry.entryNo != 0) {
       cells[ColorColumn] = hexText(entry.threadColor, 8);
-      cells[CodeColumn] = QString::fromStdString(entry.threadCode);
+      cells[CodeColumn] = QString::fromStdString(latin1ToUtf8(entry.threadCode));
       cells[ThreadNumColumn] = QString::number(entry.threadNum);
-      cells[NameColumn] = QString::fromStdString(entry.threadName);
+      cells[NameColumn] = QString::fromStdString(latin1ToUtf8(entry.threadName));
     }
     for (int column = 0; column < ColumnCount; ++column) {
       auto* item = new QTableWidgetItem(cells[column]);
@@ -234,7 +234,9 @@ std::uint32_t TEntryThreadForm::cellColour(const QString& text) {
 
 void TEntryThreadForm::TL_SGSetEditText(int row, const QString& text) {
   if (row < 0 || row >= RowCount || text.isEmpty()) return;
-  markUserThreadEntry(*table_, static_cast<std::size_t>(row));
+  UserThreadRecord entry = userThreadRecord(*table_, static_cast<std::size_t>(row));
+  entry.entryNo = static_cast<std::uint16_t>(row + 1);
+  putUserThreadRecord(*table_, static_cast<std::size_t>(row), entry);
 }
 
 void TEntryThreadForm::ThreadListStringGridDblClick(int row, int column) {
@@ -248,23 +250,23 @@ void TEntryThreadForm::ThreadListStringGridDblClick(int row, int column) {
 void TEntryThreadForm::StoreGrid() {
   for (int row = 0; row < RowCount; ++row) {
     const auto index = static_cast<std::size_t>(row);
-    if (readUserThreadEntry(*table_, index).entryNo == 0) {
-      clearUserThreadEntry(*table_, index);
+    UserThreadRecord entry = userThreadRecord(*table_, index);
+    if (entry.entryNo == 0) {
+      putUserThreadRecord(*table_, index, UserThreadRecord{});
       continue;
     }
-    UserThreadEntry entry;
     const QString colour = TL_SG->item(row, ColorColumn)->text();
     entry.threadColor = colour.isEmpty() ? 0 : cellNumber(colour).value_or(StoredColourWhenNoNumber) & 0xFFFFFF;
-    entry.threadCode = TL_SG->item(row, CodeColumn)->text().toStdString();
+    entry.threadCode = toAsciiField(TL_SG->item(row, CodeColumn)->text().toStdString());
     // The editor takes digits only; anything else left in the cell counts as none.
     entry.threadNum = static_cast<std::uint16_t>(cellNumber(TL_SG->item(row, ThreadNumColumn)->text()).value_or(0));
-    entry.threadName = TL_SG->item(row, NameColumn)->text().toStdString();
+    entry.threadName = toAsciiField(TL_SG->item(row, NameColumn)->text().toStdString());
     if (entry.threadColor == 0 && entry.threadCode.empty() && entry.threadNum == 0 && entry.threadName.empty()) {
-      clearUserThreadEntry(*table_, index);
+      putUserThreadRecord(*table_, index, UserThreadRecord{});
       continue;
     }
     entry.entryNo = static_cast<std::uint16_t>(TL_SG->item(row, NumberColumn)->text().toUInt());
-    storeUserThreadEntry(*table_, index, entry);
+    putUserThreadRecord(*table_, index, entry);
   }
   if (const auto file = host_.threadListFile ? host_.threadListFile() : std::nullopt)
     SaveUserThreadList(*file, *table_, host_.wait, host_.clock);

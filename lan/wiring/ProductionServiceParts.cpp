@@ -1,33 +1,31 @@
 #include "lan/wiring/ProductionServiceParts.h"
 
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 
+#include "common/services/EventLoopWait.h"
 #include "common/services/StateWait.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/link/forms/TMainForm.h"
+#include "lan/production/ProductionControl.h"
 #include "lan/production/ProductionService.h"
 #include "lan/production/TEntryThreadForm.h"
+#include "lan/production/model/ProductionFolder.h"
 #include "lan/production/model/UserThreadList.h"
 #include "lan/ui/ProgramValues.h"
 
 namespace {
 
+// <production folder>/CommonList/UserThreadList.dat, its folder made when missing; none without
+// the production folder.
 std::optional<std::filesystem::path> threadListFile() {
-  return userThreadListPath(std::filesystem::path(programValues().productionFolder.toStdString()));
+  const ProductionFolder folder(programValues().productionFolder.toStdString());
+  if (!folder.ensureFolder(ProductionFolder::CommonList)) return std::nullopt;
+  return folder.userThreadListFile();
 }
 
-RetryWait retryWait() {
-  if (productionServiceSettings().wait) return productionServiceSettings().wait;
-  return [](std::chrono::steady_clock::duration pause) {
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(pause), &loop, &QEventLoop::quit);
-    loop.exec();
-  };
-}
+RetryWait retryWait() { return eventLoopRetryWait(productionServiceSettings().timers); }
 
 void attachProductionService(TMDIChild& window) {
   QPointer<TMDIChild> owner(&window);
@@ -39,8 +37,14 @@ void attachProductionService(TMDIChild& window) {
   host.setProductionTexts = [owner](ByteView text1, ByteView text2) {
     if (owner) owner->SetProductionTexts(text1, text2);
   };
-  host.startOrderTimer = [owner] {
-    if (owner) owner->tmPRD_ORDER->start();
+  host.storeOrderProgress = [](const QString& caption, ByteView record) {
+    if (auto* control = ProductionControl::instance()) control->StoreOrderProgress(caption, record);
+  };
+  host.setProductionBlock = [](const QString& caption, ByteView block) {
+    if (auto* control = ProductionControl::instance()) control->SetProductionBlock(caption, block);
+  };
+  host.startOrderTimer = [](const QString& caption) {
+    if (auto* control = ProductionControl::instance()) control->StartOrderTimer(caption);
   };
   host.refreshProductionMain = [] {
     if (productionServiceSettings().refreshProductionMain) productionServiceSettings().refreshProductionMain();

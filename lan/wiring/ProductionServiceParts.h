@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/core/BoundedRetry.h"
+#include "common/services/StateWait.h"
 
 void installProductionServiceParts();
 
@@ -14,9 +15,9 @@ struct ProductionServiceSettings {
   // Run after a machine reports its production block or an order's progress: the production
   // main window shows the news (nothing while there is none).
   std::function<void()> refreshProductionMain;
-  // The clock of the thread list's retries; the steady clock when empty (tests drive it).
+  // The clock of the thread list's retries and the timers of the pauses between them (the
+  // event loop runs meanwhile); the steady clock and QtWaitTimer when empty (tests drive them).
   RetryClock clock;
-  // The wait between retries; the event loop for that long when empty (tests pass time).
-  RetryWait wait;
+  StateWait::TimerFactory timers;
 };
 ProductionServiceSettings& productionServiceSettings();

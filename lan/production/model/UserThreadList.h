@@ -1,7 +1,8 @@
 #pragma once
 // The user thread list of production control: "UserThreadList.dat" in the production folder's
-// "CommonList", 1000 records of 32 bytes back to back (entry n at 32 x (n - 1), a free slot is
-// 32 zero bytes), read and written whole, and the pages in which the machines receive it.
+// "CommonList" (ProductionFolder), 1000 UserThreadRecord of 32 bytes back to back (entry n at
+// 32 x (n - 1), a free slot is 32 zero bytes), read and written whole, and the pages in which
+// the machines receive it.
 //
 // Another program may hold the file for a moment: reading and writing are tried again for up
 // to 2 s, with the caller's wait between tries (on the user-interface thread one that keeps the
@@ -13,31 +14,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "common/core/BoundedRetry.h"
 #include "common/core/Bytes.h"
+#include "common/protocol/transfer/ProductionRecords.h"
 
 namespace userthreads {
-inline constexpr std::size_t EntryCount = 1000;
-inline constexpr std::size_t RecordSize = 32;
-inline constexpr std::size_t FileSize = EntryCount * RecordSize;  // 32000
+inline constexpr std::size_t EntryCount = UserThreadList::Entries;
+inline constexpr std::size_t RecordSize = UserThreadRecord::Size;
+inline constexpr std::size_t FileSize = UserThreadList::Size;  // 32000
 inline constexpr std::size_t PageEntries = 100;
 inline constexpr std::size_t PageCount = EntryCount / PageEntries;
 inline constexpr std::size_t PageFrameSize = 3217;
 inline constexpr auto RetryTime = std::chrono::seconds(2);
-inline constexpr const char* FolderName = "CommonList";
-inline constexpr const char* FileName = "UserThreadList.dat";
 }  // namespace userthreads
 
 // The whole list as it lies in the file.
 using UserThreadTable = std::array<std::uint8_t, userthreads::FileSize>;
-
-// `<production folder>/CommonList/UserThreadList.dat`, the folder made when missing. None when
-// the production folder is not set or does not exist: then the list is neither read nor written
-// anywhere else.
-std::optional<std::filesystem::path> userThreadListPath(const std::filesystem::path& productionFolder);
 
 // Reads the file into `table`: as much as it holds, up to 32000 bytes; the bytes after a short
 // file keep what they held. Tries again until 2 s have passed; false when no try succeeded.
@@ -53,20 +46,7 @@ bool SaveUserThreadList(const std::filesystem::path& file, const UserThreadTable
 // Empty for a page above 9.
 Bytes threadListPageFrame(const UserThreadTable& table, std::size_t page);
 
-// One entry of the list as the editor shows it. Texts are UTF-8 (Latin-1 in the file).
-struct UserThreadEntry {
-  std::uint16_t entryNo = 0;       // 0: free slot; else the entry's own number (position + 1)
-  std::uint32_t threadColor = 0;   // 0x00BBGGRR
-  std::string threadCode;          // up to 2 bytes
-  std::uint16_t threadNum = 0;     // 0 to 9999; 0: none
-  std::string threadName;          // up to 20 bytes
-};
-// Entry `index` (0 to 999) of the table.
-UserThreadEntry readUserThreadEntry(const UserThreadTable& table, std::size_t index);
-// Writes the fields of the entry (texts as ASCII, cut to their fields); the reserved bytes
-// keep what they held.
-void storeUserThreadEntry(UserThreadTable& table, std::size_t index, const UserThreadEntry& entry);
-// Marks the entry in use (its number := index + 1), its fields as they are.
-void markUserThreadEntry(UserThreadTable& table, std::size_t index);
-// Makes the entry a free slot: 32 zero bytes.
-void clearUserThreadEntry(UserThreadTable& table, std::size_t index);
+// Entry `index` (0 to 999) of the table, and the entry written back (its reserved bytes as the
+// record keeps them). An index past the list gives a free slot and writes nothing.
+UserThreadRecord userThreadRecord(const UserThreadTable& table, std::size_t index);
+void putUserThreadRecord(UserThreadTable& table, std::size_t index, const UserThreadRecord& record);

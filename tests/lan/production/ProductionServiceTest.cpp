@@ -127,12 +127,11 @@ TEST_F(ProductionServiceTest, TheProductionTextsEndTheTextRequests) {
   EXPECT_FALSE(textRequestFollows());
 }
 
-TEST_F(ProductionServiceTest, TheBlockAndTheProgressAreKeptAndTheOrderFeedStarts) {
+TEST_F(ProductionServiceTest, TheBlockAndTheProgressAreKept) {
   peer->sendOrderBusy(0x1234);
   handled();
   EXPECT_EQ(service->orderBusyWord(), 0x1234);
   EXPECT_EQ(refreshes, 1);
-  EXPECT_FALSE(window->tmPRD_ORDER->isActive());
 
   QByteArray order(512, '\0');
   order.replace(0, 9, "127.0.0.2");
@@ -142,8 +141,6 @@ TEST_F(ProductionServiceTest, TheBlockAndTheProgressAreKeptAndTheOrderFeedStarts
   peer->sendOrderProgress(order);
   handled();
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(service->orderRecord().data()), 512), order);
-  EXPECT_TRUE(window->tmPRD_ORDER->isActive());
-  EXPECT_EQ(window->tmPRD_ORDER->interval(), 5000);
   EXPECT_EQ(refreshes, 2);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "tests/support/TempFolder.h"
 
@@ -44,21 +45,6 @@ std::set<fs::path> listing(const fs::path& root) {
 }
 
 }  // namespace
-
-TEST(UserThreadListFile, LivesInCommonListOfAnExistingProductionFolderOnly) {
-  TempFolder temp;
-  EXPECT_FALSE(userThreadListPath(fs::path()));
-  const auto before = listing(temp.path());
-  EXPECT_FALSE(userThreadListPath(temp / "missing"));
-  EXPECT_EQ(listing(temp.path()), before);  // nothing made anywhere
-
-  fs::create_directories(temp / "Production");
-  const auto path = userThreadListPath(temp / "Production");
-  ASSERT_TRUE(path);
-  EXPECT_EQ(*path, temp / "Production" / "CommonList" / "UserThreadList.dat");
-  EXPECT_TRUE(fs::is_directory(temp / "Production" / "CommonList"));
-  EXPECT_FALSE(fs::exists(*path));
-}
 
 TEST(UserThreadListFile, LoadsAsFarAsTheFileGoes) {
   struct Case {
@@ -139,33 +125,4 @@ TEST(UserThreadListPage, CarriesItsHundredRecordsBetweenTheHeaderAndTheEnd) {
     EXPECT_EQ(frame[3216], 0x00);
   }
   EXPECT_TRUE(threadListPageFrame(*table, 10).empty());
-}
-
-TEST(UserThreadEntryRecord, FieldsLieWhereTheFileHasThem) {
-  auto table = tableFilledWith(0);
-  (*table)[2 * 32 + 30] = 0x11;  // reserved bytes of entry 3
-  (*table)[2 * 32 + 31] = 0x22;
-  UserThreadEntry entry;
-  entry.entryNo = 3;
-  entry.threadColor = 0x0000FF;  // pure red
-  entry.threadCode = "A7";
-  entry.threadNum = 1234;
-  entry.threadName = "ABCDEFGHIJKLMNOPQRST";  // 20 bytes: no NUL after it
-  storeUserThreadEntry(*table, 2, entry);
-  const Bytes expected{0x03, 0x00, 0xFF, 0x00, 0x00, 0x00, 'A', '7', 0xD2, 0x04, 'A', 'B', 'C', 'D', 'E', 'F',
-                       'G',  'H',  'I',  'J',  'K',  'L',  'M', 'N', 'O',  'P',  'Q', 'R', 'S', 'T', 0x11, 0x22};
-  EXPECT_EQ(Bytes(table->begin() + 64, table->begin() + 96), expected);
-
-  const UserThreadEntry back = readUserThreadEntry(*table, 2);
-  EXPECT_EQ(back.entryNo, 3);
-  EXPECT_EQ(back.threadColor, 0x0000FFu);
-  EXPECT_EQ(back.threadCode, "A7");
-  EXPECT_EQ(back.threadNum, 1234);
-  EXPECT_EQ(back.threadName, "ABCDEFGHIJKLMNOPQRST");
-
-  clearUserThreadEntry(*table, 2);
-  EXPECT_TRUE(std::all_of(table->begin() + 64, table->begin() + 96, [](std::uint8_t byte) { return byte == 0; }));
-  markUserThreadEntry(*table, 999);
-  EXPECT_EQ((*table)[999 * 32], 0xE8);  // 1000
-  EXPECT_EQ((*table)[999 * 32 + 1], 0x03);
 }
