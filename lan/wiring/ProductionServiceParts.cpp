@@ -56,7 +56,9 @@ void attachProductionService(TMDIChild& window) {
   window.setFrameHandler(FrameRoute::Production, [service](const FrameView& frame) { service->onProductionFrame(frame); });
 }
 
-TEntryThreadForm::Host editorHost(TMainForm* mainForm) {
+}  // namespace
+
+TEntryThreadForm::Host threadListEditorHost(TMainForm* mainForm) {
   TEntryThreadForm::Host host;
   host.threadListFile = threadListFile;
   host.wait = retryWait();
@@ -83,8 +85,6 @@ TEntryThreadForm::Host editorHost(TMainForm* mainForm) {
   return host;
 }
 
-}  // namespace
-
 ProductionServiceSettings& productionServiceSettings() {
   static ProductionServiceSettings settings;
   return settings;
@@ -93,7 +93,7 @@ ProductionServiceSettings& productionServiceSettings() {
 void installProductionServiceParts() {
   machineWindowParts().attachToWindow.push_back(attachProductionService);
   TMainForm::windows().threadColorList = [](QWidget* owner) {
-    TEntryThreadForm editor(editorHost(qobject_cast<TMainForm*>(owner)), owner);
+    TEntryThreadForm editor(threadListEditorHost(qobject_cast<TMainForm*>(owner)), owner);
     editor.exec();
   };
 }

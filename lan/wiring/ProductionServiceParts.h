@@ -8,6 +8,9 @@
 
 #include "common/core/BoundedRetry.h"
 #include "common/services/StateWait.h"
+#include "lan/production/TEntryThreadForm.h"
+
+class TMainForm;
 
 void installProductionServiceParts();
 
@@ -21,3 +24,7 @@ struct ProductionServiceSettings {
   StateWait::TimerFactory timers;
 };
 ProductionServiceSettings& productionServiceSettings();
+
+// What the thread-list editor opened from `mainForm` works with: the list in the production
+// folder, the main window's connected machines (each asked for its state on its own link).
+TEntryThreadForm::Host threadListEditorHost(TMainForm* mainForm);
