@@ -42,23 +42,23 @@ QByteArray byteArrayOf(const Bytes& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-// The connected machine window captioned with the name, if any.
-MachineWindow* windowNamed(TMainForm* form, const std::string& name) {
-  if (!form) return nullptr;
-  const QString caption = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  for (MachineWindow* window : form->MachineWindows()) {
+// The link of the connected machine window captioned with the name, if any.
+MachineLink* linkOfWindowNamed(const QString& caption) {
+  if (!MainForm) return nullptr;
+  for (MachineWindow* window : MainForm->MachineWindows()) {
     MachineLink* link = window->link();
-    if (link && link->isConnected() && link->displayName() == caption) return window;
+    if (link && link->isConnected() && link->displayName() == caption) return link;
   }
   return nullptr;
 }
 
+QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
 }  // namespace
 
-LanOrderMachines::LanOrderMachines(TMainForm* mainForm, StateWait::Clock clock, StateWait::TimerFactory timers)
-    : mainForm_(mainForm), ownMainForm_(mainForm == nullptr), clock_(std::move(clock)), timers_(std::move(timers)) {}
-
-TMainForm* LanOrderMachines::form() const { return ownMainForm_ ? MainForm : mainForm_.data(); }
+LanOrderMachines::LanOrderMachines(LinkFinder findLink, StateWait::Clock clock, StateWait::TimerFactory timers)
+    : findLink_(findLink ? std::move(findLink) : LinkFinder(linkOfWindowNamed)), clock_(std::move(clock)),
+      timers_(std::move(timers)) {}
 
 StateWaitSetup LanOrderMachines::readyWait(OrderFeedKind feed) {
   StateWaitSetup setup;
@@ -75,9 +75,8 @@ StateWaitSetup LanOrderMachines::readyWait(OrderFeedKind feed) {
 }
 
 bool LanOrderMachines::MakeReady(const std::string& machineName, OrderFeedKind feed) {
-  MachineWindow* window = windowNamed(form(), machineName);
-  if (!window) return false;
-  QPointer<MachineLink> link(window->link());
+  QPointer<MachineLink> link(findLink_(latin1(machineName)));
+  if (!link || !link->isConnected()) return false;
   MachineSessionLink session(link);
   const int state = StateWait::run(&session, readyWait(feed), clock_, timers_);
   return link && link->isConnected() && state == MachineState::Ready;
@@ -86,9 +85,8 @@ bool LanOrderMachines::MakeReady(const std::string& machineName, OrderFeedKind f
 bool LanOrderMachines::SendProductionDesign(const std::string& machineName, const std::filesystem::path& designPath,
                                             const OrderInformation& order, const DesignDataRecord& design) {
   // The wait ran the event loop: the window and its link are looked up again.
-  MachineWindow* window = windowNamed(form(), machineName);
-  if (!window) return false;
-  MachineLink* link = window->link();
+  MachineLink* link = findLink_(latin1(machineName));
+  if (!link || !link->isConnected()) return false;
   link->setMachineState(MachineState::Busy);
   DesignTransfer* transfer = DesignTransfer::of(link);
   const bool sidecarFirst = transfer->sidecarFirst();

@@ -6,13 +6,16 @@
 // once at start, before the main window is made.
 
 #include <QPointer>
+#include <QString>
+
+#include <functional>
 
 #include "common/core/BoundedRetry.h"
 #include "common/services/StateWait.h"
 #include "lan/production/ProductionControl.h"
 #include "lan/production/model/OrderFeed.h"
 
-class TMainForm;
+class MachineLink;
 
 // The machines as the order feed reaches them: the machine window captioned with the name and
 // that window's link. "RJ" and the bounded state wait on that link (start value 68; the main
@@ -20,9 +23,11 @@ class TMainForm;
 // 0 counts as ready), then the design send with the sidecar first, carrying the order.
 class LanOrderMachines : public OrderMachines {
  public:
-  // `mainForm` null: the running program's main window. Clock and timers default to the real ones.
-  explicit LanOrderMachines(TMainForm* mainForm = nullptr, StateWait::Clock clock = {},
-                            StateWait::TimerFactory timers = {});
+  // The connected link of the machine whose window is captioned with the name; null when none.
+  using LinkFinder = std::function<MachineLink*(const QString& name)>;
+  // `findLink` empty: the machine windows of the running program's main window. Clock and
+  // timers of the state wait default to the real ones.
+  explicit LanOrderMachines(LinkFinder findLink = {}, StateWait::Clock clock = {}, StateWait::TimerFactory timers = {});
 
   static StateWaitSetup readyWait(OrderFeedKind feed);
 
@@ -31,10 +36,7 @@ class LanOrderMachines : public OrderMachines {
                             const OrderInformation& order, const DesignDataRecord& design) override;
 
  private:
-  TMainForm* form() const;
-
-  QPointer<TMainForm> mainForm_;
-  bool ownMainForm_ = false;
+  LinkFinder findLink_;
   StateWait::Clock clock_;
   StateWait::TimerFactory timers_;
 };

@@ -3,4 +3,9 @@
 # feed reaching simulated machines through real windows and links.
 zv_add_test(NAME test_production_control_feed
   SOURCES OrderFeedTest.cpp
-  LIBS zv_lan_production_model zv_test_support)
+  LIBS zv_lan_production_model zv_test_support
+  PREFIX "production.")
+zv_add_test(NAME test_production_control QT
+  SOURCES ProductionControlTest.cpp
+  LIBS zv_lan_production zv_test_support
+  PREFIX "production.")
