@@ -20,6 +20,7 @@
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/DesignViewerParts.h"
+#include "lan/wiring/ProductionControlParts.h"
 #include "lan/wiring/ProductionServiceParts.h"
 #include "lan/wiring/RemotePanelParts.h"
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     installDesignViewerParts();
     installDesignBrowserParts();
     installRemotePanel();
+    installProductionControlParts();
     installProductionServiceParts();
     TMainForm::Options options;
     options.arguments = arguments;

@@ -76,6 +76,10 @@ class ProductionControl : public QObject {
   void DispatchProductionOrders();
   // Restores the production data from the factory copies (the environment options' button).
   void ResetProductionData();
+  // A production send of an order to the window's machine has ended; one that did not end
+  // with the machine taking every block gives the order back (`dispatched` 0), as a send that
+  // never started does.
+  void ProductionSendEnded(const QString& caption, const OrderInformation& order, bool completed);
 
   OrderFeed& feed() { return *feed_; }
 
@@ -87,6 +91,15 @@ class ProductionControl : public QObject {
   void machineProductionChanged(const QString& caption);
 
  private:
+  // The machines while the host gives none: none is ever ready.
+  class NoMachines : public OrderMachines {
+   public:
+    bool MakeReady(const std::string&, OrderFeedKind) override { return false; }
+    bool SendProductionDesign(const std::string&, const std::filesystem::path&, const OrderInformation&,
+                              const DesignDataRecord&) override {
+      return false;
+    }
+  };
   struct WindowFeed {
     std::unique_ptr<WaitTimer> timer;
     bool running = false;

@@ -307,6 +307,19 @@ bool OrderFeed::StoreOrderProgress(const ProductionFolder& folder, const std::st
   return true;
 }
 
+bool OrderFeed::ReturnOrder(const ProductionFolder& folder, const std::string& machineName,
+                            const OrderInformation& order) {
+  if (!folder.exists()) return false;
+  for (ListedOrder& listed : readOrders(folder, machineName, false)) {
+    if (listed.order.sequenceNo != order.sequenceNo || listed.order.orderNo != order.orderNo ||
+        listed.order.dispatched == 0)
+      continue;
+    listed.order.dispatched = 0;
+    return rewriteExisting(listed.file, listed.order, true);
+  }
+  return false;
+}
+
 void OrderFeed::RebuildMachineTable(const ProductionFolder& folder) {
   machineTable_.clear();
   if (!folder.exists()) return;

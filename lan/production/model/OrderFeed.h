@@ -107,6 +107,11 @@ class OrderFeed {
   bool StoreOrderProgress(const ProductionFolder& folder, const std::string& senderName, ByteView report,
                           OrderInformation* stored = nullptr);
 
+  // Gives a sent order back (`dispatched` 0) when its send ended without the machine taking
+  // the design: the order file of that machine with the order's number and order number that
+  // is still marked dispatched. True when one was given back.
+  bool ReturnOrder(const ProductionFolder& folder, const std::string& machineName, const OrderInformation& order);
+
   // The machines the main feed feeds: MachineInfo record names, in listing order.
   const std::vector<std::string>& machineTable() const { return machineTable_; }
   void setMachineTable(std::vector<std::string> names) { machineTable_ = std::move(names); }

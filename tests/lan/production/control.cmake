@@ -1,0 +1,11 @@
+# Production control: the order feed and the reset over real files (machines faked), the
+# program's production control with its timers and waits on a clock the tests drive, and the
+# feed reaching simulated machines through real windows and links.
+zv_add_test(NAME test_production_control_feed
+  SOURCES OrderFeedTest.cpp
+  LIBS zv_lan_production_model zv_test_support
+  PREFIX "production.")
+zv_add_test(NAME test_production_control QT
+  SOURCES ProductionControlTest.cpp
+  LIBS zv_lan_production zv_test_support
+  PREFIX "production.")
