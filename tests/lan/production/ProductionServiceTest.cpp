@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/production/ProductionService.h"
+#include "lan/wiring/ProductionControlParts.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
@@ -45,7 +48,10 @@ class ProductionServiceTest : public MainFormFixture {
   void SetUp() override {
     MainFormFixture::SetUp();
     static bool installed = false;
-    if (!installed) installProductionServiceParts();
+    if (!installed) {
+      installProductionControlParts();
+      installProductionServiceParts();
+    }
     installed = true;
     productionServiceSettings().refreshProductionMain = [this] { ++refreshes; };
     production = fs::path(data.filePath(QStringLiteral("data/Production")).toStdString());
@@ -127,21 +133,62 @@ TEST_F(ProductionServiceTest, TheProductionTextsEndTheTextRequests) {
   EXPECT_FALSE(textRequestFollows());
 }
 
-TEST_F(ProductionServiceTest, TheBlockAndTheProgressAreKept) {
+// An order record as the order file and the machine's report hold it: machine name at 0,
+// sequence number at 16, design number at 36, quantity 52, done 54, delivery date 56, job
+// minutes 60, dispatched 96; byte 511 marks the reserved bytes.
+QByteArray orderRecord(const char* machine, std::uint32_t sequence, std::uint16_t done, std::uint32_t date,
+                       std::uint32_t minutes, char reserved) {
+  QByteArray order(512, '\0');
+  order.replace(0, static_cast<qsizetype>(std::strlen(machine)), machine);
+  for (int i = 0; i < 4; ++i) order[16 + i] = static_cast<char>((sequence >> (8 * i)) & 0xFF);
+  order.replace(36, 2, "D1");
+  order[52] = 5;
+  order[54] = static_cast<char>(done);
+  for (int i = 0; i < 4; ++i) order[56 + i] = static_cast<char>((date >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) order[60 + i] = static_cast<char>((minutes >> (8 * i)) & 0xFF);
+  order[96] = 1;
+  order[511] = reserved;
+  return order;
+}
+
+TEST_F(ProductionServiceTest, TheBlockIsKeptAndProgressIsStoredInTheOrderFileAndStartsTheOrderFeed) {
   peer->sendOrderBusy(0x1234);
   handled();
   EXPECT_EQ(service->orderBusyWord(), 0x1234);
   EXPECT_EQ(refreshes, 1);
+  EXPECT_FALSE(window->tmPRD_ORDER->isActive());
 
-  QByteArray order(512, '\0');
-  order.replace(0, 9, "127.0.0.2");
-  order[52] = 5;  // quantity
-  order[54] = 2;  // pieces done
-  order[511] = 0x77;
-  peer->sendOrderProgress(order);
+  const fs::path orderFile = production / "Orders" / "MACHINE-A_000007.dat";
+  fs::create_directories(production / "Orders");
+  writeBytes(orderFile, orderRecord("MACHINE-A", 7, 0, 0, 0, 0x11).toStdString());
+  const QByteArray report = orderRecord("MACHINE-A", 7, 3, 46000, 95, 0x77);
+  peer->sendOrderProgress(report);
   handled();
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(service->orderRecord().data()), 512), order);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(service->orderRecord().data()), 512), report);
+  // Done, delivery date and job minutes from the report; the rest as the file had it.
+  EXPECT_EQ(QByteArray::fromStdString(readBytes(orderFile)), orderRecord("MACHINE-A", 7, 3, 46000, 95, 0x11));
+  EXPECT_TRUE(window->tmPRD_ORDER->isActive());
+  EXPECT_EQ(window->tmPRD_ORDER->interval(), 5000);
   EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(ProductionServiceTest, AReportNamingAnotherPlaceWritesNothing) {
+  fs::create_directories(production / "Orders");
+  writeBytes(production / "MACHINE-A_000007.dat", orderRecord("MACHINE-A", 7, 0, 0, 0, 0).toStdString());
+  writeBytes(production / "Orders" / "MACHINE-B_000007.dat", orderRecord("MACHINE-B", 7, 0, 0, 0, 0).toStdString());
+  const auto listing = [this] {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(data.path().toStdString())))
+      if (entry.is_regular_file() && entry.path().extension() == ".dat") files[entry.path()] = readBytes(entry.path());
+    return files;
+  };
+  const auto before = listing();
+  for (const char* name : {"../MACHINE-A", "MACHINE-B", "..", "", "a/b", "MACHINE-A\x01"}) {
+    SCOPED_TRACE(name);
+    peer->sendOrderProgress(orderRecord(name, 7, 4, 1, 1, 0));
+    handled();
+  }
+  EXPECT_EQ(listing(), before);
 }
 
 TEST_F(ProductionServiceTest, FramesTooShortForWhatTheyCarryAreDropped) {
