@@ -13,11 +13,14 @@
 #include <map>
 
 #include "lan/link/forms/TMDIChild.h"
+#include "lan/production/ProductionControl.h"
 #include "lan/production/ProductionService.h"
+#include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/ProductionControlParts.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SimulatedDesignReceiver.h"
 #include "tools/simulator/SimulatedMachine.h"
 #include "tools/simulator/SimulatedProduction.h"
 
@@ -49,6 +52,7 @@ class ProductionServiceTest : public MainFormFixture {
     MainFormFixture::SetUp();
     static bool installed = false;
     if (!installed) {
+      installDesignTransferParts();
       installProductionControlParts();
       installProductionServiceParts();
     }
@@ -228,4 +232,58 @@ TEST_F(ProductionServiceTest, WhileProductionControlIsOffTheProductionFramesAreI
   EXPECT_EQ(refreshes, 0);
   // The text request does not depend on the switch.
   EXPECT_TRUE(textRequestFollows());
+}
+
+// The whole round with the simulated machine: a progress report starts the window's feed, the
+// feed sends the order with the lowest number, the machine reports it done once its design has
+// arrived, and at the next tick of the window's timer (fired here) the finished order goes and
+// the next one follows.
+TEST_F(ProductionServiceTest, OrdersFollowOneAnotherAsTheMachineReportsThemDone) {
+  const fs::path designs = fs::path(data.filePath(QStringLiteral("designs")).toStdString());
+  fs::create_directories(designs);
+  std::string design(4000, '\0');
+  for (std::size_t i = 0; i < design.size(); ++i) design[i] = static_cast<char>(i % 199);
+  writeBytes(designs / "rose.tap", design);
+  std::string sidecar(3072, '\x21');
+  sidecar.replace(0, 4, "\x55\xAA\x55\xAA");
+  writeBytes(designs / "rose.zv1", sidecar);
+  std::string designRecord(1536, '\0');
+  designRecord.replace(0, 2, "D1");
+  designRecord.replace(256, (designs / "rose.tap").string().size(), (designs / "rose.tap").string());
+  fs::create_directories(production / "DesignData");
+  writeBytes(production / "DesignData" / "D1.dat", designRecord);
+  fs::create_directories(production / "Orders");
+  for (std::uint32_t sequence : {12u, 7u}) {
+    QByteArray order = orderRecord("MACHINE-A", sequence, 0, 0, 0, 0);
+    order[52] = 2;   // quantity
+    order[96] = 0;   // waiting
+    writeBytes(production / "Orders" / ("MACHINE-A_0000" + std::to_string(sequence / 10) + std::to_string(sequence % 10) + ".dat"),
+               order.toStdString());
+  }
+  simulated->setStateReply("DSN", 0);
+  auto* receiver = new SimulatedDesignReceiver(simulated.get());
+  peer->reportOrdersDone(receiver);
+  const QString caption = window->Caption();
+  ASSERT_EQ(caption, "MACHINE-A");
+
+  peer->sendOrderProgress(orderRecord("MACHINE-A", 1, 0, 0, 0, 0));  // no such order: only starts the feed
+  handled();
+  ASSERT_TRUE(window->tmPRD_ORDER->isActive());
+  ProductionControl::instance()->WindowOrderTimer(caption);
+  ASSERT_TRUE(formtest::waitFor([&] { return peer->ordersReceived().size() == 1 && window->tmPRD_ORDER->isActive(); }));
+  const QByteArray first = peer->ordersReceived()[0];
+  EXPECT_EQ(first.left(10), QByteArray("MACHINE-A\0", 10));
+  EXPECT_EQ(static_cast<unsigned char>(first[16]), 7);
+  EXPECT_EQ(receiver->design().left(4000), QByteArray::fromStdString(design));
+  // The report is in the order's file: done 2 of 2, sent.
+  const std::string seven = readBytes(production / "Orders" / "MACHINE-A_000007.dat");
+  ASSERT_EQ(seven.size(), 512u);
+  EXPECT_EQ(seven[54], 2);
+  EXPECT_EQ(seven[96], 1);
+
+  ProductionControl::instance()->WindowOrderTimer(caption);
+  ASSERT_TRUE(formtest::waitFor([&] { return peer->ordersReceived().size() == 2; }));
+  EXPECT_EQ(static_cast<unsigned char>(peer->ordersReceived()[1][16]), 12);
+  EXPECT_FALSE(fs::exists(production / "Orders" / "MACHINE-A_000007.dat"));
+  EXPECT_EQ(receiver->designsCompleted(), 2);
 }
