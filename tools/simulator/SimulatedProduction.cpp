@@ -21,6 +21,7 @@ constexpr int PiecesDone = 54;
 // The page frame as the machine takes it (from its first 'U'): 'U' '<' 'U' 'p', length,
 // 'C' 'S' k, records, 0D 00.
 constexpr int PageRecordsOffset = 9;
+constexpr int LastPage = 9;
 
 ByteView viewOf(const QByteArray& bytes) {
   return ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
@@ -92,6 +93,7 @@ void SimulatedProduction::frameFromPc(const QByteArray& frame) {
     page.records = frame.mid(PageRecordsOffset, PageRecords);
     pages_.append(page);
     emit pageReceived(page.number);
+    if (followPages_ && page.number < LastPage) requestThreadListPage(static_cast<std::uint8_t>(page.number + 1));
   }
 }
 

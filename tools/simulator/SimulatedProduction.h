@@ -53,6 +53,10 @@ class SimulatedProduction : public QObject {
   // the order finished: a 'P' frame with the order's first 128 bytes as the sidecar carried
   // them and pieces done (+54) set to the quantity (+52). Off by default.
   void reportOrdersDone(SimulatedDesignReceiver* receiver, int delayMilliseconds = 0);
+  // Once page k (below 9) of the thread list arrives, ask for page k + 1, as a machine does after
+  // the PC has sent it page 0. Off by default.
+  void setRequestFollowingPages(bool request) { followPages_ = request; }
+
   // The order records taken from the production sends received, in order (128 bytes each).
   const QList<QByteArray>& ordersReceived() const { return orders_; }
 
@@ -69,6 +73,7 @@ class SimulatedProduction : public QObject {
   QPointer<SimulatedDesignReceiver> receiver_;
   int reportDelay_ = 0;
   bool reportDone_ = false;
+  bool followPages_ = false;
   QList<Page> pages_;
   QList<QByteArray> orders_;
   int infoRequests_ = 0;
