@@ -161,6 +161,8 @@ void TEntryThreadForm::buildControls() {
                          QAbstractItemView::AnyKeyPressed);
   TL_SG->setItemDelegate(new ThreadCellDelegate(this));
   for (int column = 0; column < NameColumn; ++column) TL_SG->setColumnWidth(column, ColumnWidths[column]);
+  // "Name" takes the rest of the grid's width.
+  TL_SG->horizontalHeader()->setStretchLastSection(true);
   connect(TL_SG, &QTableWidget::cellDoubleClicked, this, &TEntryThreadForm::ThreadListStringGridDblClick);
 
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
@@ -195,17 +197,6 @@ void TEntryThreadForm::buildControls() {
   layout->setSpacing(0);
   layout->addWidget(TL_SG, 1);
   layout->addWidget(panel);
-}
-
-void TEntryThreadForm::resizeNameColumn() {
-  int others = 0;
-  for (int column = 0; column < NameColumn; ++column) others += TL_SG->columnWidth(column);
-  TL_SG->setColumnWidth(NameColumn, std::max(ColumnWidths[0], TL_SG->viewport()->width() - others - 5));
-}
-
-void TEntryThreadForm::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  resizeNameColumn();
 }
 
 void TEntryThreadForm::fillGrid() {

@@ -82,8 +82,6 @@ class TEntryThreadForm : public QDialog {
   void fillGrid();
   // A code, number or name typed into row `row` (from 0).
   void TL_SGSetEditText(int row, const QString& text);
-  void resizeNameColumn();
-  void resizeEvent(QResizeEvent* event) override;
 
   Host host_;
   std::unique_ptr<UserThreadTable> table_;
