@@ -1,8 +1,9 @@
 // Production control's order feed:
 //   MainFeedPass         one pass of the main feed over 20 machines with 50 order files each:
 //                        every file read, the next order marked, its design record read, the
-//                        machine asked (it answers at once, so no wait is measured) and, as it
-//                        is not ready, the order given back (target 20 ms or less);
+//                        machine asked (it answers at once, so no wait is measured) and the
+//                        order sent or, when the machine is not ready, given back (target 20 ms
+//                        or less); also the pass that finds every machine's order out already;
 //   TwoHundredMachines   200 simulated machines over loopback, 3 orders each, every machine's
 //                        own feed on a 1 ms timer, the machine reporting each order done when
 //                        its design has arrived: every order received exactly once, by its own
@@ -69,26 +70,31 @@ fs::path makeProductionFolder(const fs::path& top) {
   return root;
 }
 
-void writeOrder(const fs::path& root, const std::string& machine, std::uint32_t seq, std::uint16_t quantity) {
+void writeOrder(const fs::path& root, const std::string& machine, std::uint32_t seq, std::uint16_t quantity,
+                bool dispatched = false) {
   OrderInformation order;
   order.machineName = machine;
   order.sequenceNo = seq;
   order.orderNo = machine + "-" + std::to_string(seq);
   order.designNo = "ROSE";
   order.quantity = quantity;
+  order.dispatched = dispatched ? 1 : 0;
   writeFile(root / "Orders" / orderFileName(machine, seq), order.write());
 }
 
+// Machines that answer at once: not ready, or ready and taking the design.
 class AnsweringMachines : public OrderMachines {
  public:
-  bool MakeReady(const std::string&, OrderFeedKind) override { return false; }
+  bool ready = false;
+  bool MakeReady(const std::string&, OrderFeedKind) override { return ready; }
   bool SendProductionDesign(const std::string&, const fs::path&, const OrderInformation&,
                             const DesignDataRecord&) override {
-    return false;
+    return ready;
   }
 };
 
 void MainFeedPass(benchmark::State& state) {
+  const bool blocked = state.range(0) == 1;
   const fs::path top = makeBenchFolder();
   if (top.empty()) {
     state.SkipWithError("no temporary folder");
@@ -102,22 +108,37 @@ void MainFeedPass(benchmark::State& state) {
     MachineInfoRecord machine;
     machine.machineName = name;
     writeFile(root / "MachineInfo" / ("MacInfo_" + name + ".dat"), machine.write());
-    for (std::uint32_t seq = 1; seq <= 50; ++seq) writeOrder(root, name, seq, 10);
+    for (std::uint32_t seq = 1; seq <= 50; ++seq) writeOrder(root, name, seq, 10, blocked && seq == 1);
   }
   AnsweringMachines machines;
+  machines.ready = state.range(0) == 2;
   OrderFeed feed(machines, OrderFeedTiming{});
   const ProductionFolder folder(root);
   int asked = 0;
+  int sent = 0;
   for (auto _ : state) {
     feed.setMachineTable(table);
     const auto outcomes = feed.DispatchProductionOrders(folder);
-    for (const auto& outcome : outcomes) asked += outcome.second == FeedOutcome::NotReady;
+    for (const auto& outcome : outcomes) {
+      asked += outcome.second == FeedOutcome::NotReady || outcome.second == FeedOutcome::Sent;
+      sent += outcome.second == FeedOutcome::Sent;
+    }
+    if (machines.ready) {
+      // The sent orders wait again for the next pass (not timed).
+      state.PauseTiming();
+      for (const std::string& name : table) writeOrder(root, name, 1, 10);
+      state.ResumeTiming();
+    }
   }
   state.counters["machines_asked_per_pass"] = static_cast<double>(asked) / static_cast<double>(state.iterations());
+  state.counters["sent_per_pass"] = static_cast<double>(sent) / static_cast<double>(state.iterations());
   std::error_code ignored;
   fs::remove_all(top, ignored);
 }
-BENCHMARK(MainFeedPass)->Unit(benchmark::kMillisecond);
+// 0: every machine's next order is waiting and the machine is not ready (marked, asked, given
+// back); 1: every machine's next order is out already (read only); 2: every machine takes its
+// next order (marked, asked, sent).
+BENCHMARK(MainFeedPass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A window feed's timer, shortened to 1 ms for the run.
 class ShortTimer : public WaitTimer {

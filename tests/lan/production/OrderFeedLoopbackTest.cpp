@@ -18,6 +18,7 @@ namespace {
 
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+bool isDesignBlock(const QByteArray& frame) { return frame.size() > 8 && frame[3] == 'M' && frame.mid(6, 3) == "PPS"; }
 bool isStateRequest(const QByteArray& frame) { return frame.size() > 8 && frame[3] == 'R' && frame.mid(6, 2) == "RJ"; }
 
 class OrderFeedLoopback : public TransferLoopback {
@@ -152,9 +153,13 @@ TEST_F(OrderFeedLoopback, OrdersFollowOneAnotherWithTheirSidecarFirst) {
   {
     const auto& received = machine.simulator->received();
     int request = -1;
-    for (int i = 0; i < received.size(); ++i)
+    int firstBlock = -1;
+    for (int i = 0; i < received.size(); ++i) {
       if (isStateRequest(received[i])) request = i;
+      if (firstBlock < 0 && isDesignBlock(received[i])) firstBlock = i;
+    }
     EXPECT_GE(request, 0);
+    EXPECT_LT(request, firstBlock);
   }
   const std::string marked = readBytes(first);
   EXPECT_EQ(OrderInformation::read(Bytes(marked.begin(), marked.end())).dispatched, 1);
