@@ -52,6 +52,9 @@ OrderPick pickOrder(const std::vector<OrderInformation>& orders) {
 }
 
 bool ensureProductionSidecar(const std::filesystem::path& designPath) {
+  std::error_code error;
+  // No sidecar is made for a design that is not there.
+  if (!std::filesystem::is_regular_file(designPath, error)) return false;
   if (findSidecar(designPath).found) return true;
   const SidecarHeader header = SidecarHeader::Default(designPath.filename().string());
   AtomicFileWriter writer(sidecarPathFor(designPath));
@@ -100,14 +103,21 @@ bool OrderFeed::rewriteExisting(const std::filesystem::path& file, const OrderIn
 }
 
 std::vector<OrderFeed::ListedOrder> OrderFeed::readOrders(const ProductionFolder& folder,
-                                                          const std::string& machineName, bool retry) {
+                                                          const std::string& machineName, bool retry,
+                                                          const std::vector<std::string>* ordersListing) {
   std::vector<ListedOrder> orders;
   const auto pattern = ProductionFolder::orderFilesPattern(machineName);
   if (!pattern) return orders;
   const std::filesystem::path ordersFolder = folder.folder(ProductionFolder::Orders);
   // Order files come from Windows programs too: the machine's name matches in any letter case.
-  const FolderListing listing = listFolder(ordersFolder, *pattern, ListedKind::Files, NameCase::IgnoreAsciiCase);
-  for (const std::string& name : listing.names) {
+  std::vector<std::string> names;
+  if (ordersListing) {
+    for (const std::string& name : *ordersListing)
+      if (matchesNamePattern(name, *pattern, NameCase::IgnoreAsciiCase)) names.push_back(name);
+  } else {
+    names = listFolder(ordersFolder, *pattern, ListedKind::Files, NameCase::IgnoreAsciiCase).names;
+  }
+  for (const std::string& name : names) {
     const std::filesystem::path file = ordersFolder / name;
     const auto bytes = readWithRetry(file, OrderInformation::Size, retry);
     if (!bytes) continue;  // passed over in this pass
@@ -144,12 +154,17 @@ std::vector<std::pair<std::string, FeedOutcome>> OrderFeed::DispatchProductionOr
     if (read && !read.bytes.empty()) records.push_back(MachineInfoRecord::read(read.bytes));
   }
 
+  // One listing of the order files serves the whole pass (in name order, as every machine's).
+  const std::vector<std::string> ordersListing =
+      listFolder(folder.folder(ProductionFolder::Orders), ProductionFolder::OrderFilePattern, ListedKind::Files,
+                 NameCase::IgnoreAsciiCase)
+          .names;
   const std::vector<std::string> table = machineTable_;
   for (const std::string& machineName : table) {
     const auto outcome = [&]() -> FeedOutcome {
       if (!isPlainFileName(machineName, MachineInfoRecord::MachineNameSize)) return FeedOutcome::Off;
       if (dispatching(machineName)) return FeedOutcome::InProgress;
-      std::vector<ListedOrder> listed = readOrders(folder, machineName, true);
+      std::vector<ListedOrder> listed = readOrders(folder, machineName, true, &ordersListing);
       std::vector<OrderInformation> orders;
       for (const ListedOrder& entry : listed) orders.push_back(entry.order);
       const OrderPick pick = pickOrder(orders);

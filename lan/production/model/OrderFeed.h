@@ -127,7 +127,9 @@ class OrderFeed {
     std::filesystem::path file;
     OrderInformation order;
   };
-  std::vector<ListedOrder> readOrders(const ProductionFolder& folder, const std::string& machineName, bool retry);
+  // `ordersListing`: the pass's one listing of Orders; none: the folder is listed for this machine.
+  std::vector<ListedOrder> readOrders(const ProductionFolder& folder, const std::string& machineName, bool retry,
+                                      const std::vector<std::string>* ordersListing = nullptr);
   std::optional<Bytes> readWithRetry(const std::filesystem::path& file, std::size_t size, bool retry);
   bool rewriteExisting(const std::filesystem::path& file, const OrderInformation& order, bool retry);
   FeedOutcome sendOrder(const ProductionFolder& folder, const std::string& machineName, OrderFeedKind kind,
@@ -140,6 +142,6 @@ class OrderFeed {
 };
 
 // The missing sidecar of a production design: written from the default header (atomically,
-// never over an existing one, in any letter case). False when it is missing and could not be
-// written.
+// never over an existing one, in any letter case). False when the design is no regular file,
+// or its sidecar is missing and could not be written.
 bool ensureProductionSidecar(const std::filesystem::path& designPath);

@@ -342,6 +342,18 @@ TEST_F(OrderFeedTest, SidecarNameChangesOnlyTheExtensionAndAnExistingOneStays) {
   EXPECT_FALSE(fs::exists(temp.path() / "designs" / "lily.zv1"));
 }
 
+TEST_F(OrderFeedTest, ADesignThatIsNotThereGetsNoSidecarAndTheOrderGoesBack) {
+  writeMachine("MacInfo_EMB.dat", "EMB");
+  writeDesign("D1", temp.path() / "designs" / "gone.tap", false);
+  const fs::path file = writeOrder({"EMB", 1});
+  OrderFeed feed(machines, time.timing());
+  feed.setMachineTable({"EMB"});
+  EXPECT_EQ(feed.DispatchProductionOrders(folder)[0].second, FeedOutcome::BadDesign);
+  EXPECT_FALSE(fs::exists(temp.path() / "designs" / "gone.zv1"));
+  EXPECT_EQ(readOrder(file).dispatched, 0);
+  EXPECT_EQ(machines.sends(), 0);
+}
+
 TEST_F(OrderFeedTest, WindowFeedDeletesFinishedOrdersAndMarksAfterTheSend) {
   const fs::path finished = writeOrder({"EMB", 1, 5, 5, 1});
   const fs::path twelve = writeOrder({"EMB", 12});
