@@ -46,6 +46,27 @@ QByteArray expectedPage(const std::string& list, std::size_t page) {
   return records;
 }
 
+// The thread list's retries on the test's time: each pause moves the clock by its length and
+// ends from the event loop.
+struct SteppingTime {
+  std::chrono::steady_clock::time_point now{};
+  int pauses = 0;
+  class Timer : public WaitTimer {
+   public:
+    explicit Timer(SteppingTime& time) : time_(time) {}
+    void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
+      time_.now += interval;
+      ++time_.pauses;
+      QTimer::singleShot(0, &guard_, std::move(fired));
+    }
+    void stop() override {}
+
+   private:
+    SteppingTime& time_;
+    QObject guard_;
+  };
+};
+
 class ProductionServiceTest : public MainFormFixture {
  protected:
   void SetUp() override {
@@ -58,6 +79,8 @@ class ProductionServiceTest : public MainFormFixture {
     }
     installed = true;
     productionServiceSettings().refreshProductionMain = [this] { ++refreshes; };
+    productionServiceSettings().clock = [this] { return time.now; };
+    productionServiceSettings().timers = [this] { return std::make_unique<SteppingTime::Timer>(time); };
     production = fs::path(data.filePath(QStringLiteral("data/Production")).toStdString());
     fs::create_directories(production / "CommonList");
     form = makeForm();
@@ -75,7 +98,7 @@ class ProductionServiceTest : public MainFormFixture {
   }
 
   void TearDown() override {
-    productionServiceSettings().refreshProductionMain = {};
+    productionServiceSettings() = {};
     simulated.reset();
     form.reset();
   }
@@ -97,6 +120,7 @@ class ProductionServiceTest : public MainFormFixture {
     return peer->productionInfoRequests() > before;
   }
 
+  SteppingTime time;
   fs::path production;
   std::unique_ptr<TMainForm> form;
   std::unique_ptr<SimulatedMachine> simulated;
@@ -123,6 +147,16 @@ TEST_F(ProductionServiceTest, EachPageRequestGetsItsHundredRecordsAndAShortListE
   }
   EXPECT_NE(peer->pagesReceived()[2].records.mid(49 * 32, 32), QByteArray(32, '\0'));
   EXPECT_EQ(peer->pagesReceived()[2].records.mid(50 * 32, 32), QByteArray(32, '\0'));
+}
+
+TEST_F(ProductionServiceTest, AListThatCannotBeReadIsTriedForTwoSecondsAndGoesOutAsFreeSlots) {
+  peer->requestThreadListPage(4);
+  ASSERT_TRUE(formtest::waitFor([this] { return peer->pagesReceived().size() == 1; }));
+  EXPECT_EQ(peer->pagesReceived()[0].number, 4);
+  EXPECT_EQ(peer->pagesReceived()[0].records, QByteArray(3200, '\0'));
+  EXPECT_EQ(time.now - std::chrono::steady_clock::time_point{}, std::chrono::seconds(2));
+  EXPECT_GT(time.pauses, 1);
+  EXPECT_FALSE(fs::exists(production / "CommonList" / "UserThreadList.dat"));
 }
 
 TEST_F(ProductionServiceTest, TheProductionTextsEndTheTextRequests) {
