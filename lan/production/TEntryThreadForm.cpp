@@ -45,7 +45,8 @@ std::optional<std::uint32_t> cellNumber(const QString& text) {
 }
 
 QColor colourOf(std::uint32_t value) {
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
 }
 
 std::uint32_t valueOf(const QColor& colour) {

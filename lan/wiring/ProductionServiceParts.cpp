@@ -53,7 +53,8 @@ void attachProductionService(TMDIChild& window) {
   host.wait = retryWait();
   host.clock = productionServiceSettings().clock;
   auto* service = new ProductionService(std::move(host), &window);
-  window.setFrameHandler(FrameRoute::Production, [service](const FrameView& frame) { service->onProductionFrame(frame); });
+  window.setFrameHandler(FrameRoute::Production,
+                         [service](const FrameView& frame) { service->onProductionFrame(frame); });
 }
 
 }  // namespace

@@ -465,8 +465,8 @@ int main(int argc, char** argv) {
   }
   QObject::connect(production, &SimulatedProduction::orderReceived, [](const QByteArray& order) {
     out() << "production order \"" << QString::fromLatin1(order.left(16).constData()) << "\" number "
-          << (static_cast<quint8>(order[16]) | static_cast<quint8>(order[17]) << 8 | static_cast<quint8>(order[18]) << 16 |
-              static_cast<quint32>(static_cast<quint8>(order[19])) << 24)
+          << le::u32(ByteView(reinterpret_cast<const std::uint8_t*>(order.constData()),
+                              static_cast<std::size_t>(order.size())), 16).value_or(0)
           << " received" << Qt::endl;
   });
   QObject::connect(production, &SimulatedProduction::pageReceived,

@@ -88,7 +88,8 @@ class ProductionServiceTest : public MainFormFixture {
     simulated = std::make_unique<SimulatedMachine>();
     peer = new SimulatedProduction(simulated.get());
     simulated->setAnswerStatusRequests(false);
-    simulated->connectToServer(QHostAddress::LocalHost, form->server()->port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    simulated->connectToServer(QHostAddress::LocalHost, form->server()->port(),
+                               QHostAddress(QStringLiteral("127.0.0.2")));
     ASSERT_TRUE(formtest::waitFor([this] { return !form->MachineWindows().isEmpty(); }));
     window = qobject_cast<TMDIChild*>(form->MachineWindows().front()->widget());
     ASSERT_TRUE(window);
@@ -291,8 +292,8 @@ TEST_F(ProductionServiceTest, OrdersFollowOneAnotherAsTheMachineReportsThemDone)
     QByteArray order = orderRecord("MACHINE-A", sequence, 0, 0, 0, 0);
     order[52] = 2;   // quantity
     order[96] = 0;   // waiting
-    writeBytes(production / "Orders" / ("MACHINE-A_0000" + std::to_string(sequence / 10) + std::to_string(sequence % 10) + ".dat"),
-               order.toStdString());
+    const std::string number = sequence < 10 ? "00000" + std::to_string(sequence) : "0000" + std::to_string(sequence);
+    writeBytes(production / "Orders" / ("MACHINE-A_" + number + ".dat"), order.toStdString());
   }
   simulated->setStateReply("DSN", 0);
   auto* receiver = new SimulatedDesignReceiver(simulated.get());

@@ -145,7 +145,8 @@ class EntryThreadForm : public MainFormFixture {
 }  // namespace
 
 TEST_F(EntryThreadForm, AShortFileFillsTheRowsItHasAndTheRestStaysFree) {
-  writeList(record(1, 0x00123456, "AB", 12, "Navy blue") + FreeSlot + record(3, 0, "Z", 0, "ABCDEFGHIJKLMNOPQRST").substr(0, 20));
+  writeList(record(1, 0x00123456, "AB", 12, "Navy blue") + FreeSlot +
+            record(3, 0, "Z", 0, "ABCDEFGHIJKLMNOPQRST").substr(0, 20));
   open();
   EXPECT_EQ(editor->windowTitle(), "Entry thread list");
   ASSERT_EQ(editor->TL_SG->rowCount(), 1000);
@@ -282,14 +283,15 @@ TEST_F(EntryThreadForm, WithoutAProductionFolderTheListIsEmptyAndNothingIsWritte
 
 TEST_F(EntryThreadForm, EntrySendsPageZeroToEveryReadyMachineAndTellsOfEachBusyOne) {
   std::string list(32000, '\0');
-  for (int n = 1; n <= 120; ++n) list.replace(32 * static_cast<std::size_t>(n - 1), 32, record(static_cast<std::uint16_t>(n), static_cast<std::uint32_t>(n), "C", static_cast<std::uint16_t>(n), "T"));
+  for (std::uint16_t n = 1; n <= 120; ++n) list.replace(32 * (n - 1u), 32, record(n, n, "C", n, "T"));
   writeList(list);
   std::vector<SimulatedProduction*> peers;
   for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
     machines.push_back(std::make_unique<SimulatedMachine>());
     peers.push_back(new SimulatedProduction(machines.back().get()));
     machines.back()->setAnswerStatusRequests(false);
-    machines.back()->connectToServer(QHostAddress::LocalHost, form->server()->port(), QHostAddress(QString::fromLatin1(address)));
+    machines.back()->connectToServer(QHostAddress::LocalHost, form->server()->port(),
+                                     QHostAddress(QString::fromLatin1(address)));
   }
   ASSERT_TRUE(formtest::waitFor([this] { return form->MachineWindows().size() == 2; }));
   machines[0]->setStateReply("DSN", 0);  // ready

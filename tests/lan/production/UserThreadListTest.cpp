@@ -113,7 +113,8 @@ TEST(UserThreadListPage, CarriesItsHundredRecordsBetweenTheHeaderAndTheEnd) {
     SCOPED_TRACE(page);
     const Bytes frame = threadListPageFrame(*table, page);
     ASSERT_EQ(frame.size(), 3217u);
-    const Bytes header{0, 0, 0, 0, 0, 0, 0x55, 0x3C, 0x55, 0x70, 0x85, 0x0C, 0x43, 0x53, static_cast<std::uint8_t>(page)};
+    const Bytes header{0,    0,    0,    0,    0,    0,    0x55, 0x3C,
+                       0x55, 0x70, 0x85, 0x0C, 0x43, 0x53, static_cast<std::uint8_t>(page)};
     EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 15), header);
     for (std::size_t i = 0; i < 100; ++i) {
       const std::size_t record = 100 * page + i;
