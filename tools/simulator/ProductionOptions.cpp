@@ -10,7 +10,8 @@ void addProductionOptions(QCommandLineParser& parser) {
       {"follow-thread-pages", "Once thread-list page K (below 9) arrives, ask for page K+1."},
       {"orders-done", "Report each production order done (p 'P', pieces done = quantity) this many milliseconds after "
                       "its design has arrived.", "ms"},
-      {"production-texts", "Send the two production texts (p \"CM\") after connecting.", "TEXT1,TEXT2"},
+      {"production-texts", "Send the two production texts (p \"CM\") after connecting and with each answer to "
+                           "\"CESPD\".", "TEXT1,TEXT2"},
       {"order-busy", "Send the production block (p \"CC\") with this order-busy word after connecting.", "number"},
   });
 }
@@ -43,6 +44,7 @@ void sendProductionOnConnect(SimulatedProduction& production, const QCommandLine
   if (parser.isSet(QStringLiteral("production-texts"))) {
     const QStringList texts = parser.value(QStringLiteral("production-texts")).split(QLatin1Char(','));
     production.sendProductionTexts(texts.value(0).toLatin1(), texts.value(1).toLatin1());
+    production.setAnswerTexts(texts.value(0).toLatin1(), texts.value(1).toLatin1());
   }
   if (parser.isSet(QStringLiteral("order-busy")))
     production.sendOrderBusy(static_cast<std::uint16_t>(parser.value(QStringLiteral("order-busy")).toUInt()));

@@ -5,7 +5,8 @@
 //                           fetches the rest of the list after the PC's "Entry" sent page 0)
 //   --orders-done MS        report each production order done (pieces done = quantity) MS
 //                           milliseconds after its design has arrived
-//   --production-texts A,B  send the two production texts ("CM") after connecting
+//   --production-texts A,B  send the two production texts ("CM") after connecting, and answer
+//                           every "CESPD" request with them
 //   --order-busy N          send the production block ("CC") with order-busy word N after connecting
 
 #include <QString>

@@ -60,6 +60,12 @@ void SimulatedProduction::sendProductionTexts(const QByteArray& text1, const QBy
   machine_->sendFrame(buildMachineFrame('p', "CM", viewOf(values)));
 }
 
+void SimulatedProduction::setAnswerTexts(const QByteArray& text1, const QByteArray& text2) {
+  answerTexts_ = true;
+  text1_ = text1;
+  text2_ = text2;
+}
+
 void SimulatedProduction::sendWorkEnd() { machine_->sendFrame(buildMachineFrame('p', "CW", {})); }
 
 void SimulatedProduction::sendOrderProgress(const QByteArray& orderRecord) {
@@ -85,6 +91,7 @@ void SimulatedProduction::frameFromPc(const QByteArray& frame) {
   if (frame.mid(6, 5) == "CESPD") {
     ++infoRequests_;
     emit productionInfoRequested();
+    if (answerTexts_) sendProductionTexts(text1_, text2_);
     return;
   }
   if (view.hasLetters("CS") && frame.size() >= PageRecordsOffset) {

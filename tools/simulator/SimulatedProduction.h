@@ -34,6 +34,8 @@ class SimulatedProduction : public QObject {
   void sendOrderBusy(std::uint16_t busy);
   // 'p' "CM": two bytes, then text 1 from byte 11 and text 2 from byte 139 (128 bytes each).
   void sendProductionTexts(const QByteArray& text1, const QByteArray& text2);
+  // Answer each "CESPD" request with these texts ("CM"); none until set.
+  void setAnswerTexts(const QByteArray& text1, const QByteArray& text2);
   // 'p' "CW".
   void sendWorkEnd();
   // 'p' 'P': the order record (512 bytes, padded or cut) from byte 9.
@@ -74,6 +76,9 @@ class SimulatedProduction : public QObject {
   int reportDelay_ = 0;
   bool reportDone_ = false;
   bool followPages_ = false;
+  bool answerTexts_ = false;
+  QByteArray text1_;
+  QByteArray text2_;
   QList<Page> pages_;
   QList<QByteArray> orders_;
   int infoRequests_ = 0;

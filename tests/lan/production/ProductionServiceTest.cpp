@@ -172,6 +172,16 @@ TEST_F(ProductionServiceTest, TheProductionTextsEndTheTextRequests) {
   EXPECT_FALSE(textRequestFollows());
 }
 
+TEST_F(ProductionServiceTest, AMachineThatAnswersTheRequestWithItsTextsIsAskedOnce) {
+  peer->setAnswerTexts("ORDER", "");
+  handled();
+  EXPECT_TRUE(textRequestFollows());
+  ASSERT_TRUE(formtest::waitFor([this] { return window->productionText1()[0] == 'O'; }));
+  handled();
+  EXPECT_FALSE(textRequestFollows());
+  EXPECT_EQ(peer->productionInfoRequests(), 1);
+}
+
 // An order record as the order file and the machine's report hold it: machine name at 0,
 // sequence number at 16, design number at 36, quantity 52, done 54, delivery date 56, job
 // minutes 60, dispatched 96; byte 511 marks the reserved bytes.
