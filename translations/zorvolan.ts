@@ -2520,5 +2520,9 @@
         <source>Can not delete to Select Pattern.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmEnvironment.cbProductionControl">
+        <source>Production control</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
