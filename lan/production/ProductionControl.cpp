@@ -123,6 +123,7 @@ void ProductionControl::WindowOrderTimer(const QString& caption) {
   // The timer stops itself first.
   found->second.running = false;
   if (found->second.timer) found->second.timer->stop();
+  // As for the main feed: a firing inside this handler's own wait does nothing.
   if (!IsOn() || caption.isEmpty() || found->second.inHandler) return;
   found->second.inHandler = true;
   const auto status = le::s16(ByteView(found->second.block), MachineInfoRecord::Status).value_or(0);
@@ -130,7 +131,11 @@ void ProductionControl::WindowOrderTimer(const QString& caption) {
   FeedOutcome outcome = FeedOutcome::NoOrders;
   const bool done = feed_->PickNextOrder(Folder(), toStd(caption), status, &outcome);
   if (!self) return;
-  qCDebug(lcProductionControl).noquote() << caption << "window feed:" << outcomeName(outcome);
+  if (outcome == FeedOutcome::Off)
+    qCWarning(lcProductionControl).noquote() << caption << "window feed: no production folder, or a caption that"
+                                             << "cannot name order files";
+  else
+    qCDebug(lcProductionControl).noquote() << caption << "window feed:" << outcomeName(outcome);
   // The window may have closed while the feed waited.
   found = windows_.find(caption);
   if (found == windows_.end()) return;
@@ -140,6 +145,8 @@ void ProductionControl::WindowOrderTimer(const QString& caption) {
 }
 
 void ProductionControl::DispatchProductionOrders() {
+  // The pass's waits run the event loop, where the next tick may come: it does nothing, or the
+  // pass would start again inside itself and could send an order twice.
   if (!IsOn() || dispatchRunning_) return;
   dispatchRunning_ = true;
   QPointer<ProductionControl> self(this);

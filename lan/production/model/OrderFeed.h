@@ -18,6 +18,12 @@
 //   - A missing design record, or a send that did not start, puts the order back to
 //     `dispatched` 0 as any failed send does; left dispatched, it would block that machine's
 //     queue for good while the failure passed for success.
+//   - A missing sidecar is named by replacing the design file name's extension only (".zv1");
+//     replacing every ".tap" of the path would also rename a folder such as "old.tap.d", and
+//     the sidecar would be written where nobody looks for it. Every design kind gets one, in
+//     any letter case, by either feed.
+//   - An order whose mark cannot be written is not sent: unmarked, the next pass would send it
+//     again.
 //   - The listing of order files is sorted by name, so that "the first file listed" is the same
 //     on every run.
 //   - Names from records and frames become file names only when they are plain file names.
