@@ -110,14 +110,11 @@ std::vector<OrderFeed::ListedOrder> OrderFeed::readOrders(const ProductionFolder
   if (!pattern) return orders;
   const std::filesystem::path ordersFolder = folder.folder(ProductionFolder::Orders);
   // Order files come from Windows programs too: the machine's name matches in any letter case.
-  std::vector<std::string> names;
-  if (ordersListing) {
-    for (const std::string& name : *ordersListing)
-      if (matchesNamePattern(name, *pattern, NameCase::IgnoreAsciiCase)) names.push_back(name);
-  } else {
-    names = listFolder(ordersFolder, *pattern, ListedKind::Files, NameCase::IgnoreAsciiCase).names;
-  }
-  for (const std::string& name : names) {
+  std::vector<std::string> ownListing;
+  if (!ordersListing)
+    ownListing = listFolder(ordersFolder, *pattern, ListedKind::Files, NameCase::IgnoreAsciiCase).names;
+  for (const std::string& name : ordersListing ? *ordersListing : ownListing) {
+    if (!ProductionFolder::isOrderFileOf(name, machineName)) continue;
     const std::filesystem::path file = ordersFolder / name;
     const auto bytes = readWithRetry(file, OrderInformation::Size, retry);
     if (!bytes) continue;  // passed over in this pass
@@ -241,11 +238,12 @@ bool OrderFeed::PickNextOrder(const ProductionFolder& folder, const std::string&
 
   const std::filesystem::path ordersFolder = folder.folder(ProductionFolder::Orders);
   const auto pattern = ProductionFolder::orderFilesPattern(caption);
-  const FolderListing listing = listFolder(ordersFolder, *pattern, ListedKind::Files, NameCase::IgnoreAsciiCase);
-  if (listing.names.empty()) return result(FeedOutcome::NoOrders, true);
+  std::vector<std::string> names = listFolder(ordersFolder, *pattern, ListedKind::Files, NameCase::IgnoreAsciiCase).names;
+  std::erase_if(names, [&](const std::string& name) { return !ProductionFolder::isOrderFileOf(name, caption); });
+  if (names.empty()) return result(FeedOutcome::NoOrders, true);
 
   std::vector<ListedOrder> listed;
-  for (const std::string& name : listing.names) {
+  for (const std::string& name : names) {
     const std::filesystem::path file = ordersFolder / name;
     const auto bytes = readWithRetry(file, OrderInformation::Size, false);
     if (!bytes) continue;

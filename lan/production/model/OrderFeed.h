@@ -26,6 +26,9 @@
 //     again.
 //   - The listing of order files is sorted by name, so that "the first file listed" is the same
 //     on every run.
+//   - A machine's order files are "<machine>_<digits>.dat" only: "EMB_*.dat" also matches
+//     machine EMB_2's "EMB_2_000001.dat", whose order would otherwise go to EMB (and, finished,
+//     be deleted by EMB's window before the production window took it into its master list).
 //   - Names from records and frames become file names only when they are plain file names.
 
 #include <chrono>

@@ -1,5 +1,6 @@
 #include "lan/production/model/ProductionFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -51,6 +52,16 @@ std::optional<std::string> ProductionFolder::orderFileName(std::string_view mach
 std::optional<std::string> ProductionFolder::orderFilesPattern(std::string_view machineName) {
   if (!isPlainFileName(machineName, OrderInformation::MachineNameSize)) return std::nullopt;
   return literalNamePattern(machineName) + "_*.dat";
+}
+
+bool ProductionFolder::isOrderFileOf(std::string_view fileName, std::string_view machineName) {
+  const auto pattern = orderFilesPattern(machineName);
+  if (!pattern || !matchesNamePattern(fileName, *pattern, NameCase::IgnoreAsciiCase)) return false;
+  constexpr std::size_t Extension = 4;  // ".dat"
+  const std::size_t first = machineName.size() + 1;
+  if (fileName.size() <= first + Extension) return false;
+  const std::string_view number = fileName.substr(first, fileName.size() - first - Extension);
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<std::filesystem::path> ProductionFolder::orderFile(std::string_view machineName,

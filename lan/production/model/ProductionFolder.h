@@ -55,6 +55,9 @@ class ProductionFolder {
   // The pattern "<machine>_*.dat" with the name taken literally; nothing for a name that is no
   // plain file name.
   static std::optional<std::string> orderFilesPattern(std::string_view machineName);
+  // A name the pattern matched is an order file of that machine only when digits alone stand
+  // between "<machine>_" and ".dat": "EMB_2_000001.dat" is machine "EMB_2"'s, never "EMB"'s.
+  static bool isOrderFileOf(std::string_view fileName, std::string_view machineName);
   // Orders/<machine>_<number>.dat; nothing without the folder or for an unusable name.
   std::optional<std::filesystem::path> orderFile(std::string_view machineName, std::uint32_t sequenceNo) const;
   // DesignData/<design number>.dat; nothing without the folder or for a number that is no

@@ -209,6 +209,11 @@ TEST(ProductionFolderNames, OrderFileNamesAndRefusedNames) {
     EXPECT_FALSE(ProductionFolder::orderFileName(bad, 1)) << bad;
     EXPECT_FALSE(ProductionFolder::orderFilesPattern(bad)) << bad;
   }
+  // Digits alone between "<machine>_" and ".dat", the name in any letter case.
+  const std::vector<std::pair<std::string, bool>> ofEmb = {{"EMB_000007.dat", true},   {"emb_1234567.DAT", true},
+                                                           {"EMB_2_000001.dat", false}, {"EMB_.dat", false},
+                                                           {"EMB_00007a.dat", false},   {"EMBX_000007.dat", false}};
+  for (const auto& [file, expected] : ofEmb) EXPECT_EQ(ProductionFolder::isOrderFileOf(file, "EMB"), expected) << file;
   // '*' in a name is taken literally: it cannot take in other machines' files.
   EXPECT_EQ(ProductionFolder::orderFilesPattern("A*"), "A\\*_*.dat");
   EXPECT_EQ(ProductionFolder("/a//b///c").root(), fs::path("/a/b/c"));
@@ -424,6 +429,32 @@ TEST_F(OrderFeedTest, BothFeedsWithinOneWaitSendOnce) {
   ASSERT_EQ(innerPass.size(), 1u);
   EXPECT_EQ(innerPass[0].second, FeedOutcome::InProgress);
   EXPECT_EQ(machines.sends(), 1);
+}
+
+TEST_F(OrderFeedTest, AMachineWhoseNameBeginsAnotherMachinesNameGetsOnlyItsOwnOrders) {
+  // "EMB_2_000001.dat" matches "EMB_*.dat", yet it is machine EMB_2's order.
+  const fs::path waiting = writeOrder({"EMB_2", 1});
+  const fs::path finished = writeOrder({"EMB_2", 2, 5, 5, 1});
+  const fs::path own = writeOrder({"EMB", 3, 10, 0, 0});
+  writeDesign("D1", temp.path() / "designs" / "rose.tap");
+  writeMachine("MacInfo_EMB.dat", "EMB");
+  writeMachine("MacInfo_EMB_2.dat", "EMB_2", 1);  // not waiting: nothing goes to it
+  OrderFeed feed(machines, time.timing());
+  feed.setMachineTable({"EMB", "EMB_2"});
+  const auto outcomes = feed.DispatchProductionOrders(folder);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(machines.calls, (std::vector<std::string>{"ready EMB main", "send EMB rose.tap #3"}));
+  EXPECT_EQ(readOrder(waiting).dispatched, 0);
+
+  // The window feed of EMB neither sends EMB_2's order nor deletes its finished one.
+  fs::remove(own);
+  machines.calls.clear();
+  FeedOutcome outcome{};
+  EXPECT_TRUE(feed.PickNextOrder(folder, "EMB", 0, &outcome));
+  EXPECT_EQ(outcome, FeedOutcome::NoOrders);
+  EXPECT_TRUE(machines.calls.empty());
+  EXPECT_TRUE(fs::exists(finished));
+  EXPECT_EQ(readOrder(waiting).dispatched, 0);
 }
 
 TEST_F(OrderFeedTest, HostileNamesReachNothingOutsideTheFolder) {
