@@ -32,7 +32,8 @@ class OrderFeedLoopback : public TransferLoopback {
 
   // Runs `wait` while the test plays the clock: once the machine has the state request, the
   // wait's timer fires unless the wait has ended by itself.
-  bool runWithClock(Machine& machine, const std::function<bool()>& wait, bool& firedTimer) {
+  bool runWithClock(Machine& machine, const std::function<bool()>& wait, bool& firedTimer,
+                    const std::function<void()>& onAsked = {}) {
     const auto before = machine.simulator->received().size();
     firedTimer = false;
     QTimer::singleShot(0, [&] {
@@ -42,6 +43,7 @@ class OrderFeedLoopback : public TransferLoopback {
           if (isStateRequest(received[i])) return true;
         return false;
       });
+      if (onAsked) onAsked();
       // Give the answer, if the machine sends one, the time to arrive.
       waitUntil([&] { return !timers.armed(); }, 300);
       if (timers.armed()) {
@@ -66,6 +68,7 @@ TEST_F(OrderFeedLoopback, ReadyWaitsEndAsEachFeedAsks) {
     bool ready;
     bool endedByItsTimer;
     int limit;
+    int stateSet = -1;  // a state the link takes once the machine was asked (no frame gives 64)
   };
   const std::vector<Case> cases = {
       {"main: ready", OrderFeedKind::Main, "DSN", true, false, 5000},
@@ -74,6 +77,8 @@ TEST_F(OrderFeedLoopback, ReadyWaitsEndAsEachFeedAsks) {
       {"window: ready", OrderFeedKind::Window, "DSN", true, false, 4000},
       {"window: menu ends the wait at once", OrderFeedKind::Window, "DSM", false, false, 4000},
       {"window: no answer, 4 s", OrderFeedKind::Window, "", false, true, 4000},
+      {"window: 64 ends the wait at once", OrderFeedKind::Window, "", false, false, 4000, 64},
+      {"main: 64 is not ready, waits on", OrderFeedKind::Main, "", false, true, 5000, 64},
   };
   Machine& machine = connectMachine();
   LanOrderMachines machines = machinesFor(machine);
@@ -83,7 +88,10 @@ TEST_F(OrderFeedLoopback, ReadyWaitsEndAsEachFeedAsks) {
     timers.state->starts.clear();
     machine.simulator->setStateReply(c.reply, *c.reply ? 0 : -1);
     bool fired = false;
-    const bool ready = runWithClock(machine, [&] { return machines.MakeReady(name, c.feed); }, fired);
+    const auto setState = [&] {
+      if (c.stateSet >= 0) machine.link->setMachineState(c.stateSet);
+    };
+    const bool ready = runWithClock(machine, [&] { return machines.MakeReady(name, c.feed); }, fired, setState);
     EXPECT_EQ(ready, c.ready);
     EXPECT_EQ(fired, c.endedByItsTimer);
     ASSERT_FALSE(timers.state->starts.empty());
