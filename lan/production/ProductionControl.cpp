@@ -162,6 +162,11 @@ void ProductionControl::DispatchProductionOrders() {
                                              << outcomeName(outcome);
     if (outcome == FeedOutcome::Sent) emit machineProductionChanged(QString::fromLatin1(machine.c_str()));
   }
+  // A machine file whose name cannot name order files is told once, not at every pass.
+  for (const std::string& name : feed_->skippedMachineNames())
+    if (skippedNamesTold_.insert(name).second)
+      qCWarning(lcProductionControl).noquote() << "machine file name skipped by the order feed (no plain file name):"
+                                               << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 void ProductionControl::ResetProductionData() {

@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "common/core/Bytes.h"
 #include "common/services/StateWait.h"
@@ -111,4 +113,5 @@ class ProductionControl : public QObject {
   std::unique_ptr<OrderFeed> feed_;
   std::map<QString, WindowFeed> windows_;
   bool dispatchRunning_ = false;
+  std::set<std::string> skippedNamesTold_;
 };

@@ -219,9 +219,7 @@ std::vector<std::pair<std::string, FeedOutcome>> OrderFeed::DispatchProductionOr
   }
 
   // The machines of the next pass.
-  machineTable_.clear();
-  for (const MachineInfoRecord& record : records)
-    if (isPlainFileName(record.machineName, MachineInfoRecord::MachineNameSize)) machineTable_.push_back(record.machineName);
+  fillMachineTable(records);
   return outcomes;
 }
 
@@ -334,14 +332,25 @@ bool OrderFeed::ReturnOrder(const ProductionFolder& folder, const std::string& m
 }
 
 void OrderFeed::RebuildMachineTable(const ProductionFolder& folder) {
+  std::vector<MachineInfoRecord> records;
+  if (folder.exists()) {
+    const std::filesystem::path infoFolder = folder.folder(ProductionFolder::MachineInfo);
+    for (const std::string& name :
+         listFolder(infoFolder, ProductionFolder::MachineRecordPattern, ListedKind::Files, NameCase::IgnoreAsciiCase).names) {
+      RegularFileBytes read = readRegularFile(infoFolder / name, MachineInfoRecord::Size, OverCap::ReadUpToCap);
+      if (read && !read.bytes.empty()) records.push_back(MachineInfoRecord::read(read.bytes));
+    }
+  }
+  fillMachineTable(records);
+}
+
+void OrderFeed::fillMachineTable(const std::vector<MachineInfoRecord>& records) {
   machineTable_.clear();
-  if (!folder.exists()) return;
-  const std::filesystem::path infoFolder = folder.folder(ProductionFolder::MachineInfo);
-  for (const std::string& name :
-       listFolder(infoFolder, ProductionFolder::MachineRecordPattern, ListedKind::Files, NameCase::IgnoreAsciiCase).names) {
-    RegularFileBytes read = readRegularFile(infoFolder / name, MachineInfoRecord::Size, OverCap::ReadUpToCap);
-    if (!read || read.bytes.empty()) continue;
-    const MachineInfoRecord record = MachineInfoRecord::read(read.bytes);
-    if (isPlainFileName(record.machineName, MachineInfoRecord::MachineNameSize)) machineTable_.push_back(record.machineName);
+  skippedMachineNames_.clear();
+  for (const MachineInfoRecord& record : records) {
+    if (isPlainFileName(record.machineName, MachineInfoRecord::MachineNameSize))
+      machineTable_.push_back(record.machineName);
+    else
+      skippedMachineNames_.push_back(record.machineName);
   }
 }

@@ -127,6 +127,8 @@ class OrderFeed {
   // Rebuilds the table from every "*.dat*" file of MachineInfo (names that are no plain file
   // name are left out).
   void RebuildMachineTable(const ProductionFolder& folder);
+  // The MachineInfo names the last rebuild left out of the table, for the trace.
+  const std::vector<std::string>& skippedMachineNames() const { return skippedMachineNames_; }
 
   // A feed is dispatching to this machine (its waits are running).
   bool dispatching(const std::string& machineName) const { return dispatching_.count(machineName) != 0; }
@@ -141,12 +143,14 @@ class OrderFeed {
                                       const std::vector<std::string>* ordersListing = nullptr);
   std::optional<Bytes> readWithRetry(const std::filesystem::path& file, std::size_t size, bool retry);
   bool rewriteExisting(const std::filesystem::path& file, const OrderInformation& order, bool retry);
+  void fillMachineTable(const std::vector<MachineInfoRecord>& records);
   FeedOutcome sendOrder(const ProductionFolder& folder, const std::string& machineName, OrderFeedKind kind,
                         const ListedOrder& listed, const DesignDataRecord& design);
 
   OrderMachines& machines_;
   OrderFeedTiming timing_;
   std::vector<std::string> machineTable_;
+  std::vector<std::string> skippedMachineNames_;
   std::set<std::string> dispatching_;
 };
 

@@ -477,6 +477,7 @@ TEST_F(OrderFeedTest, HostileNamesReachNothingOutsideTheFolder) {
   OrderFeed feed(machines, time.timing());
   feed.DispatchProductionOrders(folder);
   EXPECT_EQ(feed.machineTable(), (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(feed.skippedMachineNames(), names);  // told in the trace, in listing order
   feed.setMachineTable(names);
   for (const auto& [name, outcome] : feed.DispatchProductionOrders(folder)) EXPECT_EQ(outcome, FeedOutcome::Off) << name;
   feed.setMachineTable({"OK"});
