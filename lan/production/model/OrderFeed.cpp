@@ -282,10 +282,20 @@ bool OrderFeed::StoreOrderProgress(const ProductionFolder& folder, const std::st
   if (report.size() < OrderInformation::Size) return false;
   const OrderInformation progress = OrderInformation::read(report);
   // The report's name picks the file: it must be the sending machine's own, and a plain name.
-  if (progress.machineName != senderName) return false;
+  // Names compare in any letter case, as the feeds list a machine's order files.
+  if (!matchesNamePattern(progress.machineName, literalNamePattern(senderName), NameCase::IgnoreAsciiCase))
+    return false;
   if (!folder.ensureFolder(ProductionFolder::Orders)) return false;
-  const auto file = folder.orderFile(progress.machineName, progress.sequenceNo);
-  if (!file || !regularFileAt(*file)) return false;
+  auto file = folder.orderFile(progress.machineName, progress.sequenceNo);
+  if (!file) return false;
+  if (!regularFileAt(*file)) {
+    // The file the order came from may spell the name in another case.
+    const FolderListing same = listFolder(folder.folder(ProductionFolder::Orders),
+                                          literalNamePattern(file->filename().string()), ListedKind::Files,
+                                          NameCase::IgnoreAsciiCase);
+    if (!same || same.names.empty()) return false;
+    file = folder.folder(ProductionFolder::Orders) / same.names.front();
+  }
 
   std::optional<OrderInformation> merged;
   bool created = false;

@@ -533,6 +533,26 @@ TEST_F(OrderFeedTest, ProgressIsMergedOnlyFromTheSendingMachineIntoAnExistingFil
   EXPECT_FALSE(fs::exists(root / "Orders" / "EMB_000005.dat"));
 }
 
+// Order files are a machine's in any letter case (the feeds list them so): the progress of an
+// order sent from "emb_000004.dat" or "Emb_000004.dat" to the window "EMB" reaches that file.
+TEST_F(OrderFeedTest, ProgressReachesAnOrderFileNamedInAnotherCase) {
+  const struct {
+    std::string recordName;
+    std::string fileName;
+  } cases[] = {{"emb", "emb_000004.dat"}, {"emb", "Emb_000004.dat"}, {"EMB", "eMb_000004.dat"}};
+  for (const auto& c : cases) {
+    const fs::path file = writeOrder({c.recordName, 4, 10, 0, 1}, c.fileName);
+    OrderInformation report = OrderInformation::read(textBytes(readBytes(file)));
+    report.doneCount = 6;
+    OrderFeed feed(machines, time.timing());
+    OrderInformation merged;
+    ASSERT_TRUE(feed.StoreOrderProgress(folder, "EMB", report.write(), &merged)) << c.fileName;
+    EXPECT_EQ(textBytes(readBytes(file))[54], 6) << c.fileName;
+    EXPECT_FALSE(feed.StoreOrderProgress(folder, "EMX", report.write())) << c.fileName;
+    fs::remove(file);
+  }
+}
+
 TEST_F(OrderFeedTest, FileRetriesStopAtFiveSecondsOnTheInjectedClock) {
   // An order file another program is still writing: empty at first.
   const fs::path file = root / "Orders" / "EMB_000001.dat";
