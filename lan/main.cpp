@@ -20,6 +20,8 @@
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/DesignViewerParts.h"
+#include "lan/wiring/ProductionControlParts.h"
+#include "lan/wiring/ProductionServiceParts.h"
 #include "lan/wiring/RemotePanelParts.h"
 
 namespace {
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     installDesignViewerParts();
     installDesignBrowserParts();
     installRemotePanel();
+    installProductionControlParts();
+    installProductionServiceParts();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);

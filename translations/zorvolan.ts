@@ -2524,5 +2524,49 @@
         <source>Lines left out: %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmEnvironment.cbProductionControl">
+        <source>Production control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.Caption">
+        <source>Entry thread list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.No">
+        <source>No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.Color">
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.Code">
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.ThreadNum">
+        <source>ThreadNum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.Name">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.Entry">
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.DeleteList">
+        <source>Delete(Line)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.Close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadForm.CloseCaption">
+        <source>Caution</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

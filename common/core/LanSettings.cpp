@@ -55,6 +55,10 @@ std::string readProductControlFolder(const SettingsStore& store, const std::stri
   return readString(store, ProductControlFolder, fallback);
 }
 
+bool readProductControlEnabled(const SettingsStore& store) {
+  return readInt(store, ProductControlEnabled, DefaultProductControlEnabled ? 1 : 0) == 1;
+}
+
 std::string takeStartPatternPath(SettingsStore& store) {
   std::string path = readString(store, StartPatternPath, NoStartPattern);
   if (store.readText(StartPatternPath.section, StartPatternPath.name))

@@ -24,6 +24,8 @@ inline constexpr SettingKey ChildMode{"ETHPORT", "childMode"};
 inline constexpr SettingKey SendNumber{"DSENDNUM", "psendnum"};
 inline constexpr SettingKey AccessFolder{"ACCESSPATH", "AccessFolder"};
 inline constexpr SettingKey ProductControlFolder{"PRODUCTCONTROLPATH", "ProductControlFolder"};
+// Production control on (1) or off (0, the default); the environment options switch it.
+inline constexpr SettingKey ProductControlEnabled{"PRODUCTCONTROL", "Enabled"};
 inline constexpr SettingKey FormSkin{"FORMSKIN", "FormSkin"};
 inline constexpr SettingKey FirstStart{"FSTON", "bfston"};
 inline constexpr SettingKey LanguageLocale{"LOCALELANG", "langlocale"};
@@ -46,6 +48,7 @@ inline constexpr SettingKey BorerType{"BORER", "BorerType"};
 inline constexpr int DefaultPort = 7891;
 inline constexpr int LowestPort = 7891;
 inline constexpr int HighestPort = 7900;
+inline constexpr bool DefaultProductControlEnabled = false;
 inline constexpr int DefaultChildMode = 0;  // 0 "Normal", 1 "LAN monitor"
 inline constexpr int DefaultSendNumber = 1;
 inline constexpr bool DefaultFirstStart = true;
@@ -80,6 +83,8 @@ int readNeedleColour(const SettingsStore& store, int needle);
 int readNeedleCount(const SettingsStore& store);
 // Default: <data folder>/Production.
 std::string readProductControlFolder(const SettingsStore& store, const std::string& dataFolder);
+// On only for the value 1; a missing or any other value is off.
+bool readProductControlEnabled(const SettingsStore& store);
 
 // The start-up design handed over by another program: read once, then removed.
 // Empty when there is none.

@@ -8,6 +8,7 @@
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/link/forms/TMainForm.h"
+#include "lan/production/ProductionControl.h"
 #include "lan/ui/ProgramValues.h"
 
 EnvironmentHost environmentHostFor(TMainForm* mainForm) {
@@ -27,7 +28,14 @@ EnvironmentHost environmentHostFor(TMainForm* mainForm) {
   host.AccessFolder = [] { return programValues().accessFolder; };
   host.SetAccessFolder = [](const QString& folder) { programValues().accessFolder = folder; };
   host.ProductionControl = [form] { return form && form->ProductionControl(); };
+  host.SetProductionControl = [form](bool on) {
+    if (form) form->SetProductionControl(on);
+  };
   host.ProductionFolder = [] { return programValues().productionFolder; };
+  host.SetProductionFolder = [](const QString& folder) { programValues().productionFolder = folder; };
+  host.ResetProductionData = [] {
+    if (auto* production = ProductionControl::instance()) production->ResetProductionData();
+  };
   return host;
 }
 

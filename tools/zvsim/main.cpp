@@ -11,6 +11,7 @@
 //   zvsim --usb-device /tmp/usb/machine1 --state DSN   (kill -USR1: unplug, kill -USR2: plug in again)
 //   zvsim --serial /tmp/machine-end --state DSN --type 5 --wide-cap --frame-position 100,-50,300,150
 //         --cap-change 3000:1,1,0   (the hoop check; "frame move X Y" lines for its moves)
+//   zvsim --bind 127.0.0.2 --state DSN --orders-done 2000 --follow-thread-pages   (production control)
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -26,9 +27,11 @@
 
 #include "common/protocol/FrameView.h"
 #include "tools/simulator/DesignReceiverOptions.h"
+#include "tools/simulator/ProductionOptions.h"
 #include "tools/simulator/SerialMachine.h"
 #include "tools/simulator/SettingRecords.h"
 #include "tools/simulator/SimulatedMachine.h"
+#include "tools/simulator/SimulatedProduction.h"
 #include "tools/simulator/UsbMachine.h"
 
 namespace {
@@ -431,6 +434,7 @@ int main(int argc, char** argv) {
       {"offset", "The offset \"ROF\" answers with, X and Y in tenths of a mm.", "X:Y"},
   });
   addDesignReceiverOptions(parser);
+  addProductionOptions(parser);
   parser.process(app);
   if (parser.isSet("serial")) return runSerial(app, parser);
   if (parser.isSet("usb-device")) return runUsbDevice(app, parser);
@@ -453,10 +457,20 @@ int main(int argc, char** argv) {
 
   SimulatedMachine machine;
   QString receiverError;
-  if (!attachDesignReceiver(machine, parser, &receiverError)) {
+  SimulatedDesignReceiver* receiver = attachDesignReceiver(machine, parser, &receiverError);
+  SimulatedProduction* production = receiver ? attachProduction(machine, receiver, parser, &receiverError) : nullptr;
+  if (!receiver || !production) {
     QTextStream(stderr) << "zvsim: " << receiverError << "\n";
     return 2;
   }
+  QObject::connect(production, &SimulatedProduction::orderReceived, [](const QByteArray& order) {
+    out() << "production order \"" << QString::fromLatin1(order.left(16).constData()) << "\" number "
+          << le::u32(ByteView(reinterpret_cast<const std::uint8_t*>(order.constData()),
+                              static_cast<std::size_t>(order.size())), 16).value_or(0)
+          << " received" << Qt::endl;
+  });
+  QObject::connect(production, &SimulatedProduction::pageReceived,
+                   [](int page) { out() << "thread-list page " << page << " received" << Qt::endl; });
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   machine.setAnswerRemoteRequests(!parser.isSet("no-remote"));
@@ -516,6 +530,7 @@ int main(int argc, char** argv) {
     out() << "connected from " << machine.localAddress().toString() << " to " << host.toString() << ":" << port
           << Qt::endl;
     if (parser.isSet("coalesce")) machine.setCoalesce(true);
+    sendProductionOnConnect(*production, parser);
     for (int i = 0; i < script.size(); ++i) {
       const QString kind = script[i];
       if (interval <= 0) {

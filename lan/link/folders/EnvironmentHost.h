@@ -29,7 +29,11 @@ struct EnvironmentHost {
   std::function<QString()> AccessFolder;
   std::function<void(const QString& folder)> SetAccessFolder;
   std::function<bool()> ProductionControl;
+  // Switches production control on or off at once (the main window's tool buttons, timers, pages).
+  std::function<void(bool on)> SetProductionControl;
   std::function<QString()> ProductionFolder;
+  // The production folder chosen on the production page becomes the one in use.
+  std::function<void(const QString& folder)> SetProductionFolder;
   std::function<void()> ResetProductionData;
   // The folder chooser; empty: the standard one. Returns the chosen folder or nothing.
   std::function<QString(QWidget* owner, const QString& start)> ChooseFolder;

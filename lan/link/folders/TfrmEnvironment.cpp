@@ -1,6 +1,7 @@
 #include "lan/link/folders/TfrmEnvironment.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -205,6 +206,10 @@ void TfrmEnvironment::CreateControls() {
   btnMode->setObjectName(QStringLiteral("btnMode"));
   btnMode->setAutoDefault(false);
   modeLayout->addWidget(btnMode, 0, Qt::AlignRight);
+  //% "Production control"
+  cbProductionControl = new QCheckBox(translatedText(QT_TRID_NOOP("TfrmEnvironment.cbProductionControl"), "Production control"), mode);
+  cbProductionControl->setObjectName(QStringLiteral("cbProductionControl"));
+  modeLayout->addWidget(cbProductionControl);
   modeLayout->addStretch(1);
   //% "Mode"
   PageControl1->addTab(mode, translatedText(QT_TRID_NOOP("TfrmEnvironment.tsMode"), "Mode"));
@@ -270,7 +275,12 @@ void TfrmEnvironment::CreateControls() {
   //% "Product data Initialize"
   PRD_Init->setText(translatedText(QT_TRID_NOOP("TfrmEnvironment.PRD_Init"), "Product data Initialize"));
   productionLayout->addWidget(productionLabel, 0, 0);
+  PccFolderPath_Button = new QPushButton(QStringLiteral("..."), tsProductionControl);
+  PccFolderPath_Button->setObjectName(QStringLiteral("PccFolderPath_Button"));
+  PccFolderPath_Button->setAccessibleName(productionLabel->text());
+  PccFolderPath_Button->setAutoDefault(false);
   productionLayout->addWidget(edProductionControlFolder, 1, 0);
+  productionLayout->addWidget(PccFolderPath_Button, 1, 1);
   productionLayout->addWidget(PrdRadio, 2, 0);
   productionLayout->addWidget(PRD_Init, 3, 0);
   productionLayout->setRowStretch(4, 1);
@@ -295,6 +305,8 @@ void TfrmEnvironment::CreateControls() {
   connect(CreateDB_Btn, &QPushButton::clicked, this, &TfrmEnvironment::CreateDB_BtnClick);
   connect(DeleteDB_Btn, &QPushButton::clicked, this, &TfrmEnvironment::DeleteDB_BtnClick);
   connect(PRD_Init, &QToolButton::clicked, this, &TfrmEnvironment::PRD_InitClick);
+  connect(cbProductionControl, &QCheckBox::clicked, this, &TfrmEnvironment::cbProductionControlClick);
+  connect(PccFolderPath_Button, &QPushButton::clicked, this, &TfrmEnvironment::PccFolderPath_ButtonClick);
   for (QLineEdit* octet : {edIp0, edBasicSettingIp3, edBasicSettingIp2, edBasicSettingIp1, edBasicSettingIp0})
     connect(octet, &QLineEdit::textChanged, this, [this, octet] { digitFieldChanged(octet, true); });
   connect(edPort, &QLineEdit::textChanged, this, [this] { digitFieldChanged(edPort, false); });
@@ -343,6 +355,7 @@ void TfrmEnvironment::FormCreate() {
   ReadHostsFile();
 
   const bool production = host_.ProductionControl && host_.ProductionControl();
+  cbProductionControl->setChecked(production);
   if (production) {
     const QString architecture = QSysInfo::currentCpuArchitecture();
     if (architecture == QLatin1String("i386")) rbX86->setChecked(true);
@@ -610,6 +623,42 @@ void TfrmEnvironment::DeleteDB_BtnClick() {
   deleteSearchList(host_.searchListPath);
   //% "[DB] deleted"
   ShowMessage(this, QString::fromLatin1(ProgramCaption), translatedText(QT_TRID_NOOP("TfrmEnvironment.DBDeleted"), "[DB] deleted"));
+}
+
+void TfrmEnvironment::cbProductionControlClick() {
+  const bool on = cbProductionControl->isChecked();
+  writeInt(settings(), LanSettings::ProductControlEnabled, on ? 1 : 0);
+  if (!SaveSettings()) {
+    cbProductionControl->setChecked(!on);
+    return;
+  }
+  if (host_.SetProductionControl) host_.SetProductionControl(on);
+  if (on && !rbX86->isChecked() && !rbX64->isChecked()) {
+    const QString architecture = QSysInfo::currentCpuArchitecture();
+    if (architecture == QLatin1String("i386")) rbX86->setChecked(true);
+    else if (architecture == QLatin1String("x86_64")) rbX64->setChecked(true);
+  }
+  PageControl1->setTabVisible(PageControl1->indexOf(tsProductionControl), on);
+}
+
+void TfrmEnvironment::PccFolderPath_ButtonClick() {
+  const QString current = host_.ProductionFolder ? host_.ProductionFolder() : edProductionControlFolder->text();
+  const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : host_.startFolder;
+  QString chosen;
+  if (host_.ChooseFolder) {
+    chosen = host_.ChooseFolder(this, start);
+  } else {
+    // The standard chooser, which can make new folders.
+    chosen = QFileDialog::getExistingDirectory(this, PccFolderPath_Button->accessibleName(), start,
+                                               QFileDialog::ShowDirsOnly);
+  }
+  if (chosen.isEmpty()) return;
+  chosen = QDir::cleanPath(chosen);
+  if (!chosen.endsWith(u'/')) chosen += u'/';
+  edProductionControlFolder->setText(chosen);
+  writeString(settings(), LanSettings::ProductControlFolder, toStd(chosen));
+  if (!SaveSettings()) return;
+  if (host_.SetProductionFolder) host_.SetProductionFolder(chosen);
 }
 
 void TfrmEnvironment::PRD_InitClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // "Environment options": the machine list, the PC's address and the server port, the machine
-// windows' mode, the folder machines may browse with its search list, and (while production
-// control is on) the production settings. Each tab acts at once through its own button.
+// windows' mode with the production-control switch, the folder machines may browse with its
+// search list, and (while production control is on) the production settings. Each tab acts at
+// once through its own button; the switch acts as soon as it is clicked.
 //
 // The machine list is the program's own hosts-format file, never the system's: "Add" puts a
 // new line on top, "Delete" removes the selected one, and every other line stays as it was.
@@ -15,6 +16,7 @@
 #include "common/protocol/folders/MachineListRules.h"
 #include "lan/link/folders/EnvironmentHost.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,12 +76,14 @@ class TfrmEnvironment : public QDialog {
   QRadioButton* rbNormal;
   QRadioButton* rbLanMonitor;
   QPushButton* btnMode;
+  QCheckBox* cbProductionControl;
   QLineEdit* edDesignFolder;
   QPushButton* Button2;
   QPushButton* CreateDB_Btn;
   QPushButton* DeleteDB_Btn;
   QGroupBox* NetworkDriveRG;
   QLineEdit* edProductionControlFolder;
+  QPushButton* PccFolderPath_Button;
   QGroupBox* PrdRadio;
   QRadioButton* rbX86;
   QRadioButton* rbX64;
@@ -98,6 +102,8 @@ class TfrmEnvironment : public QDialog {
   void CreateDB_BtnClick();
   void DeleteDB_BtnClick();
   void PRD_InitClick();
+  void cbProductionControlClick();
+  void PccFolderPath_ButtonClick();
 
  protected:
   void done(int result) override;

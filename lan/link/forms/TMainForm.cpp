@@ -330,8 +330,8 @@ void TMainForm::FormCreate() {
   const int state = readInt(settings(), LanSettings::MainState, LanSettings::DefaultMainState);
   setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 
-  // 3. Production control is off at start.
-  SetProductionControl(false);
+  // 3. Production control as the environment options last left it (off unless switched on).
+  SetProductionControl(LanSettings::readProductControlEnabled(settings()));
 }
 
 void TMainForm::ChooseLanguage() {

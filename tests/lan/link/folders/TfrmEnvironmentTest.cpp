@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -312,6 +313,59 @@ TEST_F(EnvironmentFixture, ProductionControlTabResetsAndCopiesTheConfiguration) 
   const bool x64 = QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64");
   dialog->btnEnvironmentClose->click();
   EXPECT_EQ(readBytes(folder / "Jobyard" / "Jobvane.exe.config"), x64 ? "x64 config" : "old");
+}
+
+TEST_F(EnvironmentFixture, TheProductionSwitchActsAtOnceAndIsKept) {
+  std::vector<bool> switched;
+  host.SetProductionControl = [&](bool on) {
+    switched.push_back(on);
+    productionControl = on;
+  };
+  auto dialog = open();
+  const int page = dialog->PageControl1->indexOf(dialog->tsProductionControl);
+  EXPECT_FALSE(dialog->cbProductionControl->isChecked());
+  EXPECT_EQ(dialog->cbProductionControl->text(), "Production control");
+  dialog->cbProductionControl->click();
+  EXPECT_EQ(switched, std::vector<bool>{true});
+  EXPECT_TRUE(dialog->PageControl1->isTabVisible(page));
+  EXPECT_EQ(settings.readText("PRODUCTCONTROL", "Enabled"), std::optional<std::string>("1"));
+  dialog->cbProductionControl->click();
+  EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(dialog->PageControl1->isTabVisible(page));
+  EXPECT_EQ(settings.readText("PRODUCTCONTROL", "Enabled"), std::optional<std::string>("0"));
+
+  // The dialog opens showing what is in force.
+  productionControl = true;
+  auto again = open();
+  EXPECT_TRUE(again->cbProductionControl->isChecked());
+}
+
+TEST_F(EnvironmentFixture, TheProductionFolderIsChosenFromTheFolderInUseOrTheStartFolder) {
+  productionControl = true;
+  QString chosenFolder;
+  host.SetProductionFolder = [&](const QString& chosen) { chosenFolder = chosen; };
+  QString startedAt;
+  QString answer;
+  host.ChooseFolder = [&](QWidget*, const QString& start) {
+    startedAt = start;
+    return answer;
+  };
+  auto dialog = open();
+  // The folder in use does not exist: the chooser starts at the start folder; cancel changes nothing.
+  dialog->PccFolderPath_Button->click();
+  EXPECT_EQ(startedAt, QString::fromStdString(folder.path().string()));
+  EXPECT_TRUE(chosenFolder.isEmpty());
+  EXPECT_FALSE(settings.readText("PRODUCTCONTROLPATH", "ProductControlFolder"));
+
+  fs::create_directories(folder / "Production");
+  fs::create_directories(folder / "Other");
+  answer = QString::fromStdString((folder / "Other").string()) + "//";
+  dialog->PccFolderPath_Button->click();
+  EXPECT_EQ(startedAt, QString::fromStdString((folder / "Production").string()));
+  const QString expected = QString::fromStdString((folder / "Other").string()) + "/";
+  EXPECT_EQ(dialog->edProductionControlFolder->text(), expected);
+  EXPECT_EQ(chosenFolder, expected);
+  EXPECT_EQ(settings.readText("PRODUCTCONTROLPATH", "ProductControlFolder"), std::optional<std::string>(expected.toStdString()));
 }
 
 namespace {
