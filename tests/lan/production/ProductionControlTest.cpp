@@ -14,6 +14,7 @@
 
 #include "common/services/EventLoopWait.h"
 #include "lan/production/ProductionControl.h"
+#include "tests/lan/production/SteppingTime.h"
 #include "tests/common/services/SessionFakes.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,26 +40,6 @@ class ScriptedMachines : public OrderMachines {
     ++sends;
     return true;
   }
-};
-
-// A one-shot timer that moves the test's clock by its interval and fires from the event loop.
-struct SteppingTime {
-  std::chrono::steady_clock::time_point now{};
-  int pauses = 0;
-  class Timer : public WaitTimer {
-   public:
-    explicit Timer(SteppingTime& time) : time_(time) {}
-    void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
-      time_.now += interval;
-      ++time_.pauses;
-      QTimer::singleShot(0, &guard_, std::move(fired));
-    }
-    void stop() override {}
-
-   private:
-    SteppingTime& time_;
-    QObject guard_;
-  };
 };
 
 class ProductionControlTest : public ::testing::Test {

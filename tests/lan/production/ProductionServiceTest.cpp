@@ -18,6 +18,7 @@
 #include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/ProductionControlParts.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/lan/production/SteppingTime.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
 #include "tools/simulator/SimulatedDesignReceiver.h"
@@ -45,27 +46,6 @@ QByteArray expectedPage(const std::string& list, std::size_t page) {
     if (page * 3200 + i < list.size()) records[static_cast<qsizetype>(i)] = list[page * 3200 + i];
   return records;
 }
-
-// The thread list's retries on the test's time: each pause moves the clock by its length and
-// ends from the event loop.
-struct SteppingTime {
-  std::chrono::steady_clock::time_point now{};
-  int pauses = 0;
-  class Timer : public WaitTimer {
-   public:
-    explicit Timer(SteppingTime& time) : time_(time) {}
-    void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
-      time_.now += interval;
-      ++time_.pauses;
-      QTimer::singleShot(0, &guard_, std::move(fired));
-    }
-    void stop() override {}
-
-   private:
-    SteppingTime& time_;
-    QObject guard_;
-  };
-};
 
 class ProductionServiceTest : public MainFormFixture {
  protected:
