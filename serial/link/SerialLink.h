@@ -66,7 +66,9 @@ class SerialLink final : public SessionLink, public MachineConnection {
   void pollReceive() override {}
   bool isPortOpen() const override { return portOpen_; }
   void closePort() override;
-  bool writesPending() const override { return blocksWaiting() > 0 || port_.bytesToWrite() > 0; }
+  bool writesPending() const override {
+    return blocksWaiting() > 0 || port_.bytesToWrite() > 0 || port_.driverBytesToWrite() > 0;
+  }
   TSendResult send(ByteView block) override;
   TSendResult CheckMachineReady() override;
   int machineState() const override { return state_; }

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -122,8 +123,17 @@ std::optional<CommError> TComm::SetFlowControls(int flow) {
 
 void TComm::Close() {
   if (!port_.isOpen()) return;
-  port_.clear(QSerialPort::AllDirections);
+  // Flushing an output queue that is already empty is not harmless: on a pseudo-terminal it
+  // discards what the other end has not read yet.
+  port_.clear(driverBytesToWrite() > 0 ? QSerialPort::AllDirections : QSerialPort::Input);
   port_.close();
+}
+
+qint64 TComm::driverBytesToWrite() const {
+  if (!port_.isOpen()) return 0;
+  int queued = 0;
+  if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) != 0) return 0;
+  return queued > 0 ? queued : 0;
 }
 
 Bytes TComm::Read(std::size_t count) {

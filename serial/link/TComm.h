@@ -64,6 +64,9 @@ class TComm : public QObject {
   // both directions. Open already: nothing. A modem line the device cannot set (DTR or RTS
   // on a pseudo-terminal) is a warning (see warnings()), not a failed open.
   std::optional<CommError> Open();
+  // Closes the port. Input not yet read is dropped; output the driver still holds is dropped too,
+  // so that closing never waits for a line that does not drain (wait for driverBytesToWrite() to
+  // reach 0 first to keep it); output already passed on is not taken back.
   void Close();
   bool isOpen() const;
   // The system's handle of the open port (-1 while closed).
@@ -79,6 +82,9 @@ class TComm : public QObject {
   std::optional<CommError> Puts(const QByteArray& text);
   std::optional<CommError> Putch(char character);
   qint64 bytesToWrite() const;
+  // Bytes the device driver still holds to send (handed over by the port, not yet on the line);
+  // 0 while closed or when the driver cannot tell (a pseudo-terminal passes them on at once).
+  qint64 driverBytesToWrite() const;
 
   // A break of 500 ms (timed by the event loop, not waited for).
   std::optional<CommError> SendBreak();

@@ -536,7 +536,7 @@ TEST_F(PortFreeingTest, EndOfTheWritesClosesThePortBeforeTheLimit) {
   auto form = makeForm();
   queueWrites(*form, false, 8);
   EXPECT_TRUE(FreePortForDialog(*form));
-  EXPECT_TRUE(linktest::waitFor([&] { return received == 8 * 4096; }));
+  EXPECT_TRUE(linktest::waitFor([&] { return received == 8 * 4096; })) << "received " << received;
   EXPECT_FALSE(form->connection().writesPending());
   EXPECT_FALSE(form->IsPortOpen());
 }
