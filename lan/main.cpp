@@ -17,10 +17,14 @@
 #include "lan/ui/LanMessageBoxes.h"
 #include "lan/wiring/DesignBrowserParts.h"
 #include "lan/wiring/DesignFolderParts.h"
+#include "lan/wiring/DesignListParts.h"
 #include "lan/wiring/DesignPictureParts.h"
+#include "lan/wiring/DesignRegistrationParts.h"
 #include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/DesignViewerParts.h"
 #include "lan/wiring/ProductionControlParts.h"
+#include "lan/wiring/ProductionDetailParts.h"
+#include "lan/wiring/ProductionMainParts.h"
 #include "lan/wiring/ProductionServiceParts.h"
 #include "lan/wiring/RemotePanelParts.h"
 
@@ -90,6 +94,10 @@ int main(int argc, char** argv) {
     installRemotePanel();
     installProductionControlParts();
     installProductionServiceParts();
+    installProductionDetailParts();
+    installDesignRegistrationParts();
+    installDesignListParts();
+    installProductionMainParts();
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);

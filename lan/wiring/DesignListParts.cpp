@@ -1,0 +1,3 @@
+#include "lan/wiring/DesignListParts.h"
+
+void installDesignListParts() {}

@@ -1,0 +1,3 @@
+#include "lan/wiring/DesignRegistrationParts.h"
+
+void installDesignRegistrationParts() {}

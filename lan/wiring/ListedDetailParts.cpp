@@ -1,0 +1,3 @@
+#include "lan/wiring/ListedDetailParts.h"
+
+ProductionDetailReceiver* openListedDetail(TMDIChild*) { return nullptr; }

@@ -1,0 +1,3 @@
+#include "lan/wiring/ProductionDetailParts.h"
+
+void installProductionDetailParts() {}

@@ -1,0 +1,3 @@
+#include "lan/wiring/ProductionMainParts.h"
+
+void installProductionMainParts() {}
