@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/core/DataFile.h"
 #include "common/formats/StitchList.h"
@@ -21,16 +23,6 @@
 #include "lan/lettering/model/LayoutCanvas.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "lan/lettering/model/TDrawParameter.h"
-
-// Left, Top, Right, Bottom in layout units.
-struct LayoutRect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-
-  friend bool operator==(const LayoutRect&, const LayoutRect&) = default;
-};
 
 // The box corners (Left, Top), (Left, Bottom), (Right, Top), (Right, Bottom), each turned about
 // the centre, then (0, 0).
