@@ -34,18 +34,17 @@ int TEmbPattern::Load(const PluginBinder& plugins, int /*mode*/) {
 int TEmbPattern::LoadBankPattern(const PluginBinder& plugins) {
   stitches().Clear();
   PatternInfo read;
-  const bool ok = PluginCalls::ReadPattern(plugins, stitches(), GetFileName(), GetBankIndex(), read) == 0;
-  return finishLoad(ok, false);
+  return finishLoad(PluginCalls::ReadPattern(plugins, stitches(), GetFileName(), GetBankIndex(), read), false);
 }
 
 int TEmbPattern::LoadTajimaDst(const PluginBinder& plugins) {
   stitches().Clear();
-  return finishLoad(PluginCalls::ReadTajimaDst(plugins, stitches(), GetFileName()) != 0, true);
+  return finishLoad(PluginCalls::ReadTajimaDst(plugins, stitches(), GetFileName()) != 0 ? 0 : 1, true);
 }
 
 int TEmbPattern::LoadMelcoExp(const PluginBinder& plugins) {
   stitches().Clear();
-  return finishLoad(PluginCalls::ReadMelcoData(plugins, stitches(), GetFileName()) != 0, true);
+  return finishLoad(PluginCalls::ReadMelcoData(plugins, stitches(), GetFileName()) != 0 ? 0 : 1, true);
 }
 
 int TEmbPattern::LoadZorvoEpl(const PluginBinder& plugins) {
@@ -53,25 +52,26 @@ int TEmbPattern::LoadZorvoEpl(const PluginBinder& plugins) {
   // The reader fills pattern values of its own; the object measures its stitches itself, as it
   // does for every other reader, rather than trust them.
   PluginCalls::EplInfo fromReader{};
-  return finishLoad(PluginCalls::ReadZorvoEplFile(plugins, stitches(), fromReader, GetFileName()) != 0, true);
+  const std::uint8_t read = PluginCalls::ReadZorvoEplFile(plugins, stitches(), fromReader, GetFileName());
+  return finishLoad(read != 0 ? 0 : 1, true);
 }
 
 int TEmbPattern::LoadZorvoTap(const PluginBinder& plugins) {
   stitches().Clear();
-  return finishLoad(PluginCalls::ReadZorvoTap(plugins, stitches(), GetFileName()) != 0, false);
+  return finishLoad(PluginCalls::ReadZorvoTap(plugins, stitches(), GetFileName()) != 0 ? 0 : 1, false);
 }
 
-int TEmbPattern::finishLoad(bool read, bool fromOutsidePlugin) {
+int TEmbPattern::finishLoad(int result, bool fromOutsidePlugin) {
   const LayoutStitches::Opening opening =
       fromOutsidePlugin ? LayoutStitches::Opening::ColourChange : LayoutStitches::Opening::Any;
   // What a failed reader left stays, as long as it is a list the layout can walk.
-  if ((read || !stitches().IsEmpty()) && !LayoutStitches::IsLayoutList(stitches().Records(), opening)) {
+  if ((result == 0 || !stitches().IsEmpty()) && !LayoutStitches::IsLayoutList(stitches().Records(), opening)) {
     stitches().Clear();
-    read = false;
+    if (result == 0) result = 1;
   }
   stitches().Rewind();
   ComputePatternExtents();
-  return read ? 0 : 1;
+  return result;
 }
 
 void TEmbPattern::ComputePatternExtents() { info_ = layoutPatternInfo(Stitches().Records()); }

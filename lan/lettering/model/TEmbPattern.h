@@ -23,7 +23,8 @@ class TEmbPattern : public TEmbroidery {
   bool SaveTo(TDataWrite& out) const override;
   // A bank pattern ("bin", source kind 0 or 1) through ptncodec, else by the file's extension:
   // dst, exp, epl through the outside plug-ins, tap through zvTap. 0 when read; 1 for a source
-  // kind above 2, an extension none of these, or a list that is no layout list. The extents are
+  // kind above 2, an extension none of these, or a list that is no layout list; the bank
+  // reader's own result when it fails. The extents are
   // measured afresh after every reader, also after a failure. `mode` is not used.
   int Load(const PluginBinder& plugins, int mode) override;
   LayoutPoint Place(std::int32_t x, std::int32_t y, int mode) override;
@@ -55,8 +56,9 @@ class TEmbPattern : public TEmbroidery {
   int LoadZorvoTap(const PluginBinder& plugins);
 
  private:
-  // Checks what the reader left, drops it when it is no layout list, and measures the rest.
-  int finishLoad(bool read, bool fromOutsidePlugin);
+  // Checks what the reader left (`result` 0: read), drops it when it is no layout list, and
+  // measures the rest; the load's result.
+  int finishLoad(int result, bool fromOutsidePlugin);
   // The eight pattern values of the stitches plus the end point.
   void ComputePatternExtents();
 
