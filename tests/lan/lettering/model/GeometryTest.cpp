@@ -94,6 +94,18 @@ TEST(RotatePoint, TurningBackReturnsThePointWithinTheTruncation) {
   EXPECT_LE(worst, 2);
 }
 
+// A turn by an angle that is not a number has no position: every coordinate it would give is
+// a NaN, which becomes 0 rather than an undefined conversion.
+TEST(RotatePoint, AnAngleThatIsNoNumberGivesDefinedPoints) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(RotatePoint(nan, {10, 20}, {1, 2}), (LayoutPoint{0, 0}));
+  EXPECT_EQ(RotatePointBack(inf, {10, 20}, {1, 2}), (LayoutPoint{0, 0}));
+  // A box over the whole range: its centre and semi-axes are taken without overflow.
+  const LayoutPoint low{IntMin, IntMin}, high{IntMax, IntMax};
+  EXPECT_EQ(EllipsePointTowards(low, high, LayoutPoint{IntMax, 0}), (LayoutPoint{IntMax, 0}));
+}
+
 TEST(RotateDoublePoint, TurnsWithoutTruncation) {
   expectNear(RotateDoublePoint(Pi / 2, {10, 0}, {0, 0}), {0, 10});
   expectNear(RotateDoublePoint(0.3, {110, -40}, {10, 10}), {120.30965924562757, -8.214803790146341});
