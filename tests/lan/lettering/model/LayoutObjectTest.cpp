@@ -261,6 +261,19 @@ TEST(LayoutHitTest, EdgesCountAndAPointIsTurnedBackFirst) {
   EXPECT_EQ(object.HitTest(100, 95), 0);
 }
 
+TEST(LayoutHitTest, APointIsTurnedByTheRotationNotAgainstIt) {
+  // A character across a line turns about its anchor on the base line, not about the middle of
+  // its box: here the box's top-left corner (100, 80). Turned by a quarter about it, (110, 70)
+  // above the box goes to (100 - (70 - 80), 80 + (110 - 100)) = (110, 90), inside; turned the
+  // other way it would go to (90, 70), outside. (95, 110) goes to (70, 75), outside, though
+  // the other way it would reach (130, 85), inside.
+  GivenObject object({0, 0}, {});
+  object.Frame({100, 80, 140, 100}, {100, 80});
+  object.SetAngle(std::numbers::pi / 2);
+  EXPECT_EQ(object.HitTest(110, 70), 1);
+  EXPECT_EQ(object.HitTest(95, 110), 0);
+}
+
 TEST(LayoutCorners, TheFourCornersTurnedAndThenTheOrigin) {
   GivenObject object({0, 0}, {});
   object.Frame({0, 0, 10, 20}, {5, 10});
@@ -291,6 +304,17 @@ TEST(LayoutDrawing, EachStitchIsDrawnAtTheStartPlusTheMovesSoFar) {
   EXPECT_EQ(canvas.calls, (std::vector<RecordedCanvasCall>{MoveToCall(50, 25), PenColorCall(0x102030),
                                                            LineToCall(55, 15), MoveToCall(57, 18),
                                                            LineToCall(56, 17), LineToCall(59, 13)}));
+}
+
+TEST(LayoutDrawing, ATurnedObjectIsDrawnTurnedBackAboutItsCentre) {
+  // Start (100, 50), turned by a quarter about itself: the stitch [0, -10] leads to the layout
+  // point (100, 60), which is shown at (100 + (60 - 50), 50 - (100 - 100)) = (110, 50).
+  GivenObject object({100, 50}, itemsOf("00 f6"));
+  object.Frame({}, {100, 50});
+  object.SetAngle(std::numbers::pi / 2);
+  RecordingLayoutCanvas canvas;
+  object.DrawStitches(canvas, 1.0, 0, 0);
+  EXPECT_EQ(canvas.calls, (std::vector<RecordedCanvasCall>{MoveToCall(100, 50), LineToCall(110, 50)}));
 }
 
 TEST(LayoutDrawing, PixelsTruncateTowardZeroLeftOfTheView) {
