@@ -188,6 +188,15 @@ TEST(EllipseAngleAtLength, WalksTheArcUntilTheLengthIsReached) {
   }
 }
 
+// The sums step by exactly pi/10000: on a circle of radius 10 every step adds 10 h. A walk for
+// 25 h has 10 h, 20 h, then 30 h and stops after the third step; the arc from 0 to 2.5 h takes
+// the steps at 0, h and 2 h.
+TEST(EllipseSums, StepByPiOverTenThousand) {
+  const double h = Pi / 10000;
+  EXPECT_NEAR(EllipseAngleAtLength(10, 10, 0, 25 * h), 3 * h, 1e-12);
+  EXPECT_NEAR(EllipseArcLength(10, 10, 0, 2.5 * h), 30 * h, 1e-12);
+}
+
 TEST(EllipseAngleAtLength, EndsWhereTheArcCannotGrow) {
   // No ellipse at all: the angle stays.
   EXPECT_EQ(EllipseAngleAtLength(0, 0, 0.7, 5), 0.7);
