@@ -30,6 +30,12 @@ ProductionDetailReceiver* openProductionDetail(TMDIChild* owner) {
     if (window) window->ClearLog();
   };
   host.folder = DataFolder::path().toStdString();
+  const ProductionDetailSettings& settings = productionDetailSettings();
+  host.timers = settings.timers;
+  host.now = settings.now;
+  host.printer = settings.printer;
+  host.printerDialogs = settings.printerDialogs;
+  host.chooseSaveFile = settings.chooseSaveFile;
   return new Tdetail2(std::move(host), owner);
 }
 
@@ -48,6 +54,11 @@ QDialog* openLogWindow(TMDIChild* owner) {
 }
 
 }  // namespace
+
+ProductionDetailSettings& productionDetailSettings() {
+  static ProductionDetailSettings settings;
+  return settings;
+}
 
 void installProductionDetailParts() {
   MachineWindowParts& parts = machineWindowParts();
