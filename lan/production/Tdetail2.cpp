@@ -105,6 +105,15 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
   return edit;
 }
 
+// Ticks at a round step (10, 20, 50, 100, ...) of which at most 8 fit up to `maximum`.
+void setRoundTicks(QValueAxis* axis, double maximum) {
+  double step = 10;
+  for (int factor = 0; maximum / step > 8; factor = (factor + 1) % 3) step *= factor == 1 ? 2.5 : 2;
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+}
+
 }  // namespace
 
 QString Tdetail2::ClockText(const QDateTime& time) {
@@ -241,8 +250,12 @@ void Tdetail2::buildControls() {
   headChart_->legend()->hide();
   Chart1 = new QChartView(headChart_, this);
   Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart2->setMinimumHeight(90);
-  Chart1->setMinimumHeight(160);
+  for (QChart* chart : {totalChart_, headChart_}) {
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+  }
+  Chart2->setMinimumHeight(110);
+  Chart1->setMinimumHeight(200);
   charts->addWidget(Chart2);
   charts->addWidget(Chart1, 1);
   bottom->addLayout(charts, 1);
@@ -553,7 +566,8 @@ void Tdetail2::drawCharts() {
   auto* totalAxis = new QValueAxis;
   totalAxisMaximum_ = static_cast<double>(machineTotalAxisMaximum(batch, total));
   totalAxis->setRange(0, totalAxisMaximum_ > 0 ? totalAxisMaximum_ : 1);
-  totalAxis->setLabelFormat(QStringLiteral("%d"));
+  totalAxis->setLabelFormat(QStringLiteral("%.0f"));
+  setRoundTicks(totalAxis, totalAxisMaximum_);
   totalChart_->addAxis(totalAxis, Qt::AlignBottom);
   totalSeries->attachAxis(totalAxis);
   auto* hiddenAxis = new QBarCategoryAxis;
@@ -567,32 +581,28 @@ void Tdetail2::drawCharts() {
   auto* headSeries = new QHorizontalBarSeries;
   auto* headSet = new QBarSet(QString());
   QStringList positions;
-  // A zero bar first, so that head i stands at position i.
+  // A zero bar first, so that head i stands at position i; the axis runs from the top, head 1
+  // first, and starts at 1. The chart counts its categories from the bottom.
+  for (auto head = summary.heads.rbegin(); head != summary.heads.rend(); ++head) {
+    *headSet << static_cast<double>(head->production);
+    positions << QString::number(head->number);
+  }
   *headSet << 0.0;
   positions << QStringLiteral("0");
-  for (const ProductionHead& head : summary.heads) {
-    *headSet << static_cast<double>(head.production);
-    positions << QString::number(head.number);
-  }
   headSeries->append(headSet);
   headChart_->addSeries(headSeries);
   auto* countAxis = new QValueAxis;
   headAxisMaximum_ = ::headAxisMaximum(largestHeadProduction(summary));
   countAxis->setRange(0, headAxisMaximum_);
-  countAxis->setLabelFormat(QStringLiteral("%d"));
-  // Steps of 10 while they stay readable.
-  if (headAxisMaximum_ <= 200) {
-    countAxis->setTickType(QValueAxis::TicksDynamic);
-    countAxis->setTickAnchor(0);
-    countAxis->setTickInterval(10);
-  }
+  countAxis->setLabelFormat(QStringLiteral("%.0f"));
+  // Steps of 10, larger ones where they would crowd.
+  setRoundTicks(countAxis, headAxisMaximum_);
   headChart_->addAxis(countAxis, Qt::AlignBottom);
   headSeries->attachAxis(countAxis);
   auto* headAxis = new QBarCategoryAxis;
   headAxis->append(positions);
-  headAxis->setReverse(true);
   headAxis->setGridLineVisible(false);
-  if (positions.size() > 1) headAxis->setRange(positions.at(1), positions.back());
+  if (positions.size() > 1) headAxis->setRange(positions.front(), positions.at(positions.size() - 2));
   headChart_->addAxis(headAxis, Qt::AlignLeft);
   headSeries->attachAxis(headAxis);
 }
