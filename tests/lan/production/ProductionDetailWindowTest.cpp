@@ -172,6 +172,12 @@ class ProductionDetailWindows : public Loopback {
     Loopback::TearDown();
   }
 
+  // A new machine window on the same link (the closed one gives up the link's frames).
+  void openAgain() {
+    window = std::make_unique<TMDIChild>(link);
+    showModel(4);
+  }
+
   void showModel(int typeCode) {
     StatusFields status;
     status.typeCode = typeCode;
@@ -509,4 +515,25 @@ TEST_F(ProductionDetailWindows, TheLogWindowFollowsItsMachinesLogAndClearsItWith
   EXPECT_TRUE(*again);
   EXPECT_TRUE(readBytes(data / "HEAD_A.BAK").starts_with("04/25/13:09\tTHREAD BREAK"));
   EXPECT_EQ(readBytes(data / "HEAD_A.lgh"), "");
+}
+
+TEST_F(ProductionDetailWindows, BothWindowsCloseWithTheirMachineWindow) {
+  bool detailClosed = false;
+  EXPECT_TRUE(withDetail([&](Tdetail2& detail) {
+    replyAndCheck(detail);
+    window->close();
+    detailClosed = !detail.isVisible();
+  }));
+  EXPECT_TRUE(detailClosed);
+  EXPECT_EQ(window->productionDetail(), nullptr);
+
+  openAgain();
+  bool logClosed = false;
+  auto ran = formtest::whenModalShows([&](QWidget* modal) {
+    window->close();
+    logClosed = !modal->isVisible();
+  });
+  window->spdLogScoopClick();
+  EXPECT_TRUE(*ran);
+  EXPECT_TRUE(logClosed);
 }
