@@ -443,11 +443,18 @@ TEST_F(ProductionDetailWindows, TheLogPanelSavesAndClearsTheMachinesLog) {
     EXPECT_EQ(detail.memoLog->toPlainText(), QStringLiteral("04/25/13:07\tsecond\n04/25/13:07\tfirst"));
     EXPECT_TRUE(detail.spbLogReset->isEnabled());
     replyAndCheck(detail);
+    ASSERT_TRUE(timers.fire(1000ms));
     detail.spbLogSave->click();
+    detail.spbLogPrint->click();
     detail.spbLogReset->click();
     EXPECT_TRUE(detail.memoLog->toPlainText().isEmpty());
   }));
   EXPECT_EQ(proposedNames, QStringList{QStringLiteral("Log-ON")});
+  const QString printed = pdfText(QString::fromStdString((out / "print.pdf").string())).simplified();
+  for (const char* expected : {"Log message", "12/14/2026 PM01:05:09", "Date Time", "Message",
+                               "04/25/13:07 second"})
+    EXPECT_TRUE(printed.contains(QString::fromLatin1(expected))) << expected << "\n" << printed.toStdString();
+  EXPECT_EQ(printed.count(QStringLiteral("04/25/13:07")), 2);  // "first" comes out with a ligature
   EXPECT_EQ(readBytes(out / "log.csv"), log);
   EXPECT_EQ(readBytes(data / "HEAD_A.BAK"), log);
   EXPECT_EQ(readBytes(data / "HEAD_A.lgh"), "");
@@ -536,4 +543,34 @@ TEST_F(ProductionDetailWindows, BothWindowsCloseWithTheirMachineWindow) {
   window->spdLogScoopClick();
   EXPECT_TRUE(*ran);
   EXPECT_TRUE(logClosed);
+}
+
+// ---- the simulated machine's side ----------------------------------------------------------------
+
+TEST_F(ProductionDetailWindows, TheSimulatedMachineAnswersTheSummaryRequestAndRecordsResetsAndClears) {
+  MachineFrames::ProductionData data;
+  data.headCount = 40;  // more than the reply has room for, as a faulty machine might say
+  data.production = {7};
+  data.threadBreaks = {2};
+  data.stillMinutes = 0x01020304;
+  data.totalMinutes = 0x0A0B0C0D;
+  data.name = "HALL-3";
+  peer->setProductionData(data);
+  QByteArray replies;
+  QObject::connect(link, &MachineLink::frameReceived, [&](const QByteArray& frame) {
+    if (frame.mid(6, 2) == "%C") replies = frame;
+  });
+  link->send(toBytes(CommandTemplate::ProductionSummaryRequest));
+  for (char kind : {'D', 'H', 'I', 'J', 'S'}) link->send(productionResetFrame(static_cast<std::uint8_t>(kind)));
+  ASSERT_TRUE(formtest::waitFor([&] { return replies.size() == 166; }));
+  EXPECT_EQ(replies.left(10), QByteArray("U>UI\xA0\0%C\xFF\x28", 10));
+  EXPECT_EQ(replies.mid(10, 2), QByteArray("\x02\0", 2));
+  EXPECT_EQ(replies.mid(74, 2), QByteArray("\x07\0", 2));
+  EXPECT_EQ(replies.mid(138, 4), QByteArray("\x04\x03\x02\x01", 4));
+  EXPECT_EQ(replies.mid(146, 4), QByteArray("\x0D\x0C\x0B\x0A", 4));
+  EXPECT_EQ(replies.mid(150, 16), QByteArray("HALL-3\0\0\0\0\0\0\0\0\0\0", 16));
+  ASSERT_TRUE(drain(link, *simulated));
+  EXPECT_EQ(peer->resetsReceived(), (QList<char>{'D', 'H', 'I', 'J', 'S'}));
+  EXPECT_EQ(peer->summaryRequests(), 1);
+  EXPECT_TRUE(peer->logClearsReceived().isEmpty());
 }
