@@ -92,19 +92,9 @@ void SimulatedHistories::frameFromPc(const QByteArray& frame) {
     if (answer_) answer(static_cast<char>(letter), view.letter(2));
     return;
   }
-  if (view.type() == 'I' && view.letter(0) == '%' && view.letter(1) == 'R') {
-    const char letter = static_cast<char>(view.letter(2));
-    resetLetters_.append(letter);
-    emit resetReceived(letter);
-    if (letter == 'D') {
-      records_.clear();
-      detailedSent_ = 0;
-    }
-    return;
-  }
-  if (view.type() == 'I' && view.letter(0) == 'G') {
-    logClears_.append(frame);
-    emit logClearReceived();
+  if (view.type() == 'I' && view.letter(0) == '%' && view.letter(1) == 'R' && view.letter(2) == 'D') {
+    records_.clear();
+    detailedSent_ = 0;
   }
 }
 

@@ -2,9 +2,10 @@
 // The machine's side of the four histories of the listed machine types, for a SimulatedMachine:
 // it answers the history requests R "RU" (detailed, one "%D" record per request, then "END"),
 // "RX" (simple, "%H" with 11 entries), "RY" (thread breaks, "%I") and "RZ" (errors, "%J" in
-// three parts: "RZ" 0xFF gives part 1, "RZA" part 2, "RZB" part 3), and keeps the delete and
-// still-time reset frames (I '%' 'R' k) and the log clear frames (I 'G') the PC sends. It can
-// leave one error part out and send every reply one byte short.
+// three parts: "RZ" 0xFF gives part 1, "RZA" part 2, "RZB" part 3); a delete of the detailed
+// history (I '%' 'R' 'D') empties its records. It can leave one error part out and send every
+// reply one byte short. (The production summary, the reset and log clear frames the PC sends
+// are SimulatedProductionDetail's.)
 
 #include <QByteArray>
 #include <QList>
@@ -46,15 +47,9 @@ class SimulatedHistories : public QObject {
 
   // The history requests received: letter and sub-letter ("U\xFF", "ZA"), in order.
   const QList<QByteArray>& requests() const { return requests_; }
-  // The letters of the delete and reset frames received ('D', 'H', 'I', 'J', 'S'), in order.
-  const QByteArray& resetLetters() const { return resetLetters_; }
-  // The whole log clear frames received (from their first 'U').
-  const QList<QByteArray>& logClears() const { return logClears_; }
 
  signals:
   void historyRequested(const QByteArray& letters);
-  void resetReceived(char letter);
-  void logClearReceived();
 
  private:
   void frameFromPc(const QByteArray& frame);
@@ -75,6 +70,4 @@ class SimulatedHistories : public QObject {
   bool shortReplies_ = false;
   bool answer_ = true;
   QList<QByteArray> requests_;
-  QByteArray resetLetters_;
-  QList<QByteArray> logClears_;
 };

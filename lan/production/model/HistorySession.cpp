@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/core/NumberText.h"
+#include "common/protocol/MachineLog.h"
 #include "common/protocol/Frames.h"
 #include "lan/production/model/ProductionReports.h"
 
@@ -44,14 +45,6 @@ Bytes historyResetFrame(std::uint8_t letter) {
   return {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'U', '<', 'U', 'I', 0x07, 0x00, '%', 'R', letter, 0x0F, 0xFF, 0x0D, 0x00};
 }
 
-Bytes machineLogClearFrame() {
-  Bytes frame = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'U', '<', 'U', 'I', 0x26, 0x00, 'G', 0xFF, 0xFF, 0xFF, 0x20};
-  frame.insert(frame.end(), 31, 0x00);
-  frame.push_back(0x0D);
-  frame.push_back(0x00);
-  return frame;
-}
-
 std::uint8_t historyDeleteLetter(ReportKind kind) {
   switch (historyOf(kind)) {
     case ReportKind::Detailed: return 'D';
@@ -78,7 +71,9 @@ HistorySession::HistorySession(Host host, std::string hostName, std::filesystem:
   data_.hostName = std::move(hostName);
 }
 
-std::filesystem::path HistorySession::reportTextFile() const { return folder_ / (data_.hostName + ".zvo"); }
+std::filesystem::path HistorySession::reportTextFile() const {
+  return folder_ / machineFileName(data_.hostName, MachineFileKind::ReportText);
+}
 
 std::int32_t HistorySession::runningMinutes() const {
   return static_cast<std::int32_t>(data_.totalMinutes - data_.stillMinutes);

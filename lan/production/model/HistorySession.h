@@ -152,8 +152,6 @@ class HistorySession {
 // The 19-byte frame of the delete of a history (letter 'D', 'H', 'I' or 'J') and of the still
 // time reset (letter 'S').
 Bytes historyResetFrame(std::uint8_t letter);
-// The 50-byte frame that clears the machine's log.
-Bytes machineLogClearFrame();
 // The delete letter of a history; 0 for a kind that names none.
 std::uint8_t historyDeleteLetter(ReportKind kind);
 // The operating rate as the window shows it: R / (R + S) in single precision when R > 0, else

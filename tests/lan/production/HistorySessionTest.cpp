@@ -533,13 +533,4 @@ TEST_F(HistorySessionTest, ASecondPressWhileTheStateWaitRunsIsIgnored) {
   EXPECT_EQ(sent, std::vector<Bytes>{historyRequest('U')});
 }
 
-TEST(HistoryFrames, LogClearFrameBytes) {
-  Bytes expected = {0, 0, 0, 0, 0, 0, 'U', '<', 'U', 'I', 0x26, 0x00, 'G', 0xFF, 0xFF, 0xFF, 0x20};
-  expected.resize(expected.size() + 31, 0);
-  expected.push_back(0x0D);
-  expected.push_back(0x00);
-  EXPECT_EQ(machineLogClearFrame(), expected);
-  EXPECT_EQ(machineLogClearFrame().size(), 50u);
-}
-
 }  // namespace
