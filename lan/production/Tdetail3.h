@@ -76,6 +76,11 @@ class Tdetail3 : public QDialog, public ProductionDetailReceiver {
   QTimer& replyWatchdog() { return watchdog_; }
   QString clockText() const;
   QPrinter& printer() { return *printer_; }
+  // Tests answer the CSV save and printer dialogs themselves.
+  void setCsvDialog(std::function<QString(QWidget* owner, const QString& proposedName)> dialog) {
+    host_.saveCsv = std::move(dialog);
+  }
+  void setPrinterDialogs(PrinterDialogs* dialogs) { host_.printerDialogs = dialogs; }
 
   // The buttons, for the machine window's operator and for tests.
   void spdDetailReportClick();
