@@ -66,6 +66,33 @@ void SimulatedHistories::setGeneratedRecords(int count) {
   detailedSent_ = 0;
 }
 
+void SimulatedHistories::setSampleHistories(int records) {
+  setGeneratedRecords(records);
+  QByteArray power;
+  for (int period = 0; period < 3; ++period) {
+    QByteArray entry = timeAt(7 * 60 + period * 180) + timeAt(7 * 60 + period * 180 + 150);
+    const int stitches = 20000 + 1000 * period;
+    for (int i = 0; i < 4; ++i) entry.append(static_cast<char>((stitches >> (8 * i)) & 0xFF));
+    power.append(entry);
+  }
+  setPowerHistory(power);
+  QByteArray breaks(BreakTableSize, '\0');
+  for (int head = 0; head < 4; ++head)
+    for (int needle = 0; needle < 9; ++needle) put16(breaks, 2 * (head * 16 + needle), (head + 1) * needle % 5);
+  setThreadBreaks(4, 9, breaks);
+  QByteArray counts(ErrorCountsSize, '\0');
+  QByteArray codes(ErrorCodesSize, '\0');
+  QByteArray times(ErrorTimesSize, '\0');
+  const int errors[] = {12, 60, 12};
+  for (int i = 0; i < 3; ++i) {
+    codes[i] = static_cast<char>(errors[i]);
+    times.replace(8 * i, 8, timeAt(9 * 60 + 17 * i));
+  }
+  put16(counts, 2 * 12, 2);
+  put16(counts, 2 * 60, 1);
+  setErrorHistory(counts, codes, times);
+}
+
 void SimulatedHistories::setPowerHistory(const QByteArray& entries) { power_ = sized(entries, PowerSize); }
 
 void SimulatedHistories::setThreadBreaks(std::uint8_t heads, std::uint8_t needles, const QByteArray& table) {

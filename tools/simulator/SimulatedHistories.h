@@ -35,6 +35,9 @@ class SimulatedHistories : public QObject {
   // stitches, each job ten minutes on 14 Dec 2026 from 08:00 on.
   void setGeneratedRecords(int count);
   int detailedRecordsSent() const { return detailedSent_; }
+  // A machine that has worked a while: `records` jobs of the detailed history, three power-on
+  // periods, 4 heads of 9 needles with a few thread breaks, three errors in its log.
+  void setSampleHistories(int records);
   void setPowerHistory(const QByteArray& entries);
   void setThreadBreaks(std::uint8_t heads, std::uint8_t needles, const QByteArray& table);
   void setErrorHistory(const QByteArray& counts, const QByteArray& codes, const QByteArray& times);
