@@ -281,6 +281,19 @@ TEST_F(HistorySessionTest, EachExchangeArmsItsWatchdogOnce) {
   EXPECT_EQ(sent, (std::vector<Bytes>{historyRequest('U'), historyRequest('U'), historyRequest('U')}));
 }
 
+TEST_F(HistorySessionTest, AButtonPressedBeforeTheFirstHistoryIsNotJudgedByItsWatchdog) {
+  open();  // the first history's watchdog (1000 ms) runs
+  session->requestHistory(Kind::Detailed);
+  step(1000ms);  // while the state wait runs
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(messages.empty());
+  answerBusy(0);
+  step(14999ms);
+  EXPECT_EQ(closed, 0);
+  step(1ms);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(HistorySessionTest, EndFirstGivesAnEmptyReport) {
   open();
   showDetailed(0);
