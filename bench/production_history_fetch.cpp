@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,10 +57,10 @@ void DetailedHistoryFetchedAndShown(benchmark::State& state) {
   new SimulatedProductionDetail(&machine);
   auto* histories = new SimulatedHistories(&machine);
   histories->setGeneratedRecords(Records);
-  QSignalSpy connected(&server, &LanServer::machineConnected);
+  MachineLink* link = nullptr;
+  QObject::connect(&server, &LanServer::machineConnected, [&link](MachineLink* connected) { link = connected; });
   machine.connectToServer(QHostAddress::LocalHost, server.port(), QHostAddress(QStringLiteral("127.0.0.2")));
-  if (!connected.wait(5000)) return state.SkipWithError("the machine did not connect");
-  auto* link = connected.takeFirst().at(0).value<MachineLink*>();
+  if (!runUntil([&] { return link != nullptr; }, 5000)) return state.SkipWithError("the machine did not connect");
   TMDIChild window(link);
   link->send(ByteView(CommandTemplate::MachineStatusRequest));
   if (!runUntil([&] { return window.lblMacType->text() == QStringLiteral("VXA2"); }, 5000))
@@ -74,14 +73,13 @@ void DetailedHistoryFetchedAndShown(benchmark::State& state) {
   double worstSeconds = 0;
   QString failure;
   for (auto _ : state) {
-    // Acts once the modal window is up; the machine window's Detail runs its modal loop.
-    QTimer::singleShot(0, [&] {
+    // Acts once the modal window is up (the machine window's state wait runs first).
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* detail = qobject_cast<Tdetail3*>(QApplication::activeModalWidget());
-      if (!detail && !runUntil([&] { return (detail = qobject_cast<Tdetail3*>(QApplication::activeModalWidget())); },
-                               5000)) {
-        failure = QStringLiteral("the window did not open");
-        return;
-      }
+      if (!detail || !detail->isVisible()) return;
+      poll.stop();
       if (!runUntil([&] { return detail->grid().rowCount() > 0; }, 5000)) {
         failure = QStringLiteral("no simple history");
         detail->reject();
@@ -99,6 +97,7 @@ void DetailedHistoryFetchedAndShown(benchmark::State& state) {
       if (!shown) failure = QStringLiteral("the history was not shown whole");
       detail->reject();
     });
+    poll.start();
     window.sbDetailClick();
     if (!failure.isEmpty()) break;
   }
