@@ -23,7 +23,7 @@
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/production/Tdetail3.h"
 #include "lan/ui/ProgramValues.h"
-#include "lan/wiring/ListedDetailParts.h"
+#include "lan/wiring/ProductionDetailParts.h"
 #include "tests/lan/link/LoopbackFixture.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/FormTestSupport.h"
@@ -83,10 +83,8 @@ class Tdetail3Loopback : public Loopback {
     Loopback::SetUp();
     ASSERT_TRUE(DataFolder::set(folder.filePath(QStringLiteral("data"))));
     programValues().childMode = 1;
-    saved = machineWindowParts().productionDetail;
-    machineWindowParts().productionDetail = [](TMDIChild* owner, bool detailed) -> ProductionDetailReceiver* {
-      return detailed ? openListedDetail(owner) : nullptr;
-    };
+    saved = machineWindowParts();
+    installProductionDetailParts();
     simulated = &machine();
     simulated->profile().typeCode = 8;  // "VXA2"
     simulated->setStateReply("DSN", 0);
@@ -105,14 +103,14 @@ class Tdetail3Loopback : public Loopback {
   }
   void TearDown() override {
     window.reset();
-    machineWindowParts().productionDetail = saved;
+    machineWindowParts() = saved;
     Loopback::TearDown();
   }
   std::filesystem::path dataFile(const char* name) const {
     return std::filesystem::path(DataFolder::filePath(QString::fromLatin1(name)).toStdString());
   }
 
-  std::function<ProductionDetailReceiver*(TMDIChild*, bool)> saved;
+  MachineWindowParts saved;
   SimulatedMachine* simulated = nullptr;
   SimulatedProductionDetail* summary = nullptr;
   SimulatedHistories* histories = nullptr;
@@ -201,6 +199,21 @@ TEST_F(Tdetail3Loopback, DetailOpensTheWindowThatFetchesAndShowsTheHistories) {
   EXPECT_EQ(boxes.boxes.back().text, QStringLiteral("It could not get data.Please try again."));
   EXPECT_EQ(window->productionDetail(), nullptr);
   EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(Tdetail3Loopback, DetailOnAMachineOutsideTheListOpensTheOtherWindow) {
+  simulated->profile().typeCode = 4;  // "VXA"
+  link->send(ByteView(CommandTemplate::MachineStatusRequest));
+  ASSERT_TRUE(formtest::waitFor([&] { return window->lblMacType->text() == QStringLiteral("VXA"); }));
+  bool other = false;
+  auto acted = formtest::whenModalShows([&](QWidget* modal) {
+    other = qstrcmp(modal->metaObject()->className(), "Tdetail2") == 0;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  window->sbDetailClick();
+  EXPECT_TRUE(*acted);
+  EXPECT_TRUE(other);
+  EXPECT_TRUE(histories->requests().isEmpty());
 }
 
 TEST_F(Tdetail3Loopback, NoOperatingTimesClosesTheWindow) {
