@@ -41,7 +41,7 @@ class SimulatedHistories : public QObject {
   void setPowerHistory(const QByteArray& entries);
   void setThreadBreaks(std::uint8_t heads, std::uint8_t needles, const QByteArray& table);
   void setErrorHistory(const QByteArray& counts, const QByteArray& codes, const QByteArray& times);
-  // Part 1, 2 or 3 of the error history is never sent (0: all are).
+  // The error history's part 1, 2 or 3 is never sent (0: all are).
   void setLeftOutErrorPart(int part) { leftOutPart_ = part; }
   // Every history reply goes out one byte short.
   void setShortReplies(bool shortReplies) { shortReplies_ = shortReplies; }

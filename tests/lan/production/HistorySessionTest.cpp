@@ -314,7 +314,7 @@ TEST_F(HistorySessionTest, MissingErrorPartTimesOutAtItsInterval) {
   session->StoreErrorHistory(errorPart(1, 523));
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1], historyRequest('Z', 'A'));
-  // Part 2 never comes.
+  // The second part never comes.
   step(2999ms);
   EXPECT_EQ(closed, 0);
   EXPECT_TRUE(messages.empty());
