@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "common/services/DataFolder.h"
+#include "common/widgets/FormSupport.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/widgets/ProductionTableModel.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
@@ -257,6 +259,52 @@ TEST_F(Tdetail3Loopback, RepliesOfAnotherMachineLeaveTheWindowAlone) {
   window->sbDetailClick();
   EXPECT_TRUE(*acted);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Answers every OK/Cancel question with OK (the log clear's "Sure? Delete") and counts them.
+class ConfirmingBoxes final : public MessageBoxKind {
+ public:
+  ConfirmingBoxes() { useMessageBoxKind(this); }
+  ~ConfirmingBoxes() override { useMessageBoxKind(nullptr); }
+  void showOk(QWidget*, Icon, const QString&, const QString&) override {}
+  QDialog* openOk(QWidget*, Icon, const QString&, const QString&) override {
+    auto* box = new QDialog;
+    box->deleteLater();
+    return box;
+  }
+  int askOkCancel(QWidget*, const QString& text) override {
+    questions.push_back(text);
+    return mrOk;
+  }
+  int askYesNo(QWidget*, const QString&, const QString&) override { return mrNo; }
+  QStringList questions;
+};
+
+TEST_F(Tdetail3Loopback, LogClearTellsTheMachineAndKeepsTheOldLog) {
+  window->AddLogLine(QStringLiteral("needle 3 thread break"));
+  const std::filesystem::path log = dataFile("HEAD_A.lgh");
+  const std::filesystem::path backup = dataFile("HEAD_A.BAK");
+  auto acted = formtest::whenModalShows([&](QWidget* modal) {
+    auto* detail = qobject_cast<Tdetail3*>(modal);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
+    ASSERT_TRUE(std::filesystem::exists(log));
+    const std::string before = readAll(log);
+    ConfirmingBoxes confirming;
+    detail->spbLoginClearClick();
+    EXPECT_EQ(confirming.questions, QStringList{QStringLiteral("Sure? Delete")});
+    ASSERT_TRUE(formtest::waitFor([&] { return summary->logClearsReceived().size() == 1; }));
+    QByteArray expected = QByteArray::fromHex("553C5549260047FFFFFF20");
+    expected += QByteArray(31, '\0');
+    expected += QByteArray::fromHex("0D00");
+    EXPECT_EQ(summary->logClearsReceived().front(), expected);  // from its first 'U'
+    EXPECT_EQ(readAll(backup), before);
+    EXPECT_EQ(readAll(log), "");
+    EXPECT_TRUE(window->LogLines().isEmpty());
+    detail->reject();
+  });
+  window->sbDetailClick();
+  EXPECT_TRUE(*acted);
 }
 
 }  // namespace
