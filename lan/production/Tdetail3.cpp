@@ -164,6 +164,8 @@ void Tdetail3::buildForm() {
   grid_->setModel(gridModel_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // Column widths from the first rows only: a full history has 4096 of them.
+  grid_->horizontalHeader()->setResizeContentsPrecision(50);
   grid_->setFont(arial13());
 
   edProductClock = readOnlyEdit(this, "edProductClock", 180);
@@ -273,6 +275,8 @@ void Tdetail3::showMessage(HistorySession::Message message) {
 void Tdetail3::showReport(ReportKind) {
   const ReportGridLoad load = LoadReportGrid(*gridModel_, session_->reportTextFile());
   if (!load.problem.isEmpty()) qCDebug(lcDetail3).noquote() << hostName_ << "grid:" << load.problem;
+  // Whole time stamps and names: the columns as wide as what they show.
+  if (load.shown) grid_->resizeColumnsToContents();
   setWindowTitle(hostName_ + QLatin1Char(' ') + message(MessageId::SDetail));
 }
 
