@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTextCursor>
 #include <QToolButton>
@@ -67,9 +66,10 @@ ProductionDetailTexts detailTexts() {
   texts.runningTime = utf8(message(MessageId::STytleRunningTime));
   texts.operatingRate = utf8(message(MessageId::STytleOperatingRate));
   texts.csvHeading = utf8(message(MessageId::SFileSvcContents));
-  texts.printHeadings = {utf8(message(MessageId::STytleHead)),        utf8(message(MessageId::STytleProduction)),
-                         utf8(message(MessageId::STytleThreadbreak)), utf8(message(MessageId::STytleProducthour)),
-                         utf8(message(MessageId::STytleProduct8hours)), utf8(message(MessageId::STytleProduct16hours))};
+  texts.printHeadings = {
+      utf8(message(MessageId::STytleHead)),          utf8(message(MessageId::STytleProduction)),
+      utf8(message(MessageId::STytleThreadbreak)),   utf8(message(MessageId::STytleProducthour)),
+      utf8(message(MessageId::STytleProduct8hours)), utf8(message(MessageId::STytleProduct16hours))};
   return texts;
 }
 
@@ -85,7 +85,8 @@ std::optional<Bytes> logBytes(const std::filesystem::path& file) {
 }
 
 std::vector<std::string> logLines(const Bytes& bytes) {
-  return MachineLog::linesFromFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return MachineLog::linesFromFileText(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& text) {
@@ -103,6 +104,15 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
   edit->setReadOnly(true);
   edit->setAlignment(Qt::AlignRight);
   return edit;
+}
+
+// Ticks at a round step (10, 20, 50, 100, ...) of which at most 8 fit up to `maximum`.
+void setRoundTicks(QValueAxis* axis, double maximum) {
+  double step = 10;
+  for (int factor = 0; maximum / step > 8; factor = (factor + 1) % 3) step *= factor == 1 ? 2.5 : 2;
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
 }
 
 }  // namespace
@@ -140,15 +150,20 @@ void Tdetail2::buildControls() {
 
   auto* top = new QHBoxLayout;
   //% "CSV Save"
-  spbCsvSave = speedButton(this, "spbCsvSave", translatedText(QT_TRID_NOOP("Tdetail2.spbCsvSave"), "CSV Save"));
+  spbCsvSave =
+      speedButton(this, "spbCsvSave", translatedText(QT_TRID_NOOP("Tdetail2.spbCsvSave"), "CSV Save"));
   //% "Print"
-  spbProductPrint = speedButton(this, "spbProductPrint", translatedText(QT_TRID_NOOP("Tdetail2.spbProductPrint"), "Print"));
+  spbProductPrint =
+      speedButton(this, "spbProductPrint", translatedText(QT_TRID_NOOP("Tdetail2.spbProductPrint"), "Print"));
   //% "Print Configuration"
-  spbProductPrinterSetup = speedButton(this, "spbProductPrinterSetup",
-                                       translatedText(QT_TRID_NOOP("Tdetail2.spbProductPrinterSetup"), "Print Configuration"));
+  spbProductPrinterSetup =
+      speedButton(this, "spbProductPrinterSetup",
+                  translatedText(QT_TRID_NOOP("Tdetail2.spbProductPrinterSetup"), "Print Configuration"));
   //% "Delete Data"
-  spbProductReset = speedButton(this, "spbProductReset", translatedText(QT_TRID_NOOP("Tdetail2.spbProductReset"), "Delete Data"));
-  for (QWidget* button : {spbCsvSave, spbProductPrint, spbProductPrinterSetup, spbProductReset}) top->addWidget(button);
+  spbProductReset = speedButton(this, "spbProductReset",
+                                translatedText(QT_TRID_NOOP("Tdetail2.spbProductReset"), "Delete Data"));
+  for (QWidget* button : {spbCsvSave, spbProductPrint, spbProductPrinterSetup, spbProductReset})
+    top->addWidget(button);
   top->addStretch(1);
   edProductClock = new QLineEdit(this);
   edProductClock->setObjectName(QStringLiteral("edProductClock"));
@@ -174,12 +189,14 @@ void Tdetail2::buildControls() {
     times->addWidget(new QLabel(unit, this));
   };
   //% "Still-time"
-  field(edStillTime, "edStillTime", translatedText(QT_TRID_NOOP("Tdetail2.StillTime"), "Still-time"), minutes);
+  field(edStillTime, "edStillTime", translatedText(QT_TRID_NOOP("Tdetail2.StillTime"), "Still-time"),
+        minutes);
   //% "Running-time"
-  field(edRunningTime, "edRunningTime", translatedText(QT_TRID_NOOP("Tdetail2.RunningTime"), "Running-time"), minutes);
+  field(edRunningTime, "edRunningTime", translatedText(QT_TRID_NOOP("Tdetail2.RunningTime"), "Running-time"),
+        minutes);
   //% "Operating-rate"
-  field(edOperatingRate, "edOperatingRate", translatedText(QT_TRID_NOOP("Tdetail2.OperatingRate"), "Operating-rate"),
-        QStringLiteral("%"));
+  field(edOperatingRate, "edOperatingRate",
+        translatedText(QT_TRID_NOOP("Tdetail2.OperatingRate"), "Operating-rate"), QStringLiteral("%"));
   layout->addLayout(times);
 
   model_ = new ProductionTableModel(this);
@@ -194,7 +211,8 @@ void Tdetail2::buildControls() {
   //% "Graph"
   spdGraph = speedButton(this, "spdGraph", translatedText(QT_TRID_NOOP("Tdetail2.spdGraph"), "Graph"));
   //% "Lot size"
-  spdLotSize = speedButton(this, "spdLotSize", translatedText(QT_TRID_NOOP("Tdetail2.spdLotSize"), "Lot size"));
+  spdLotSize =
+      speedButton(this, "spdLotSize", translatedText(QT_TRID_NOOP("Tdetail2.spdLotSize"), "Lot size"));
   edLotSize = new QLineEdit(this);
   edLotSize->setObjectName(QStringLiteral("edLotSize"));
   edLotSize->setAlignment(Qt::AlignRight);
@@ -218,15 +236,20 @@ void Tdetail2::buildControls() {
   logColumn->addWidget(memoLog, 1);
   auto* logButtons = new QHBoxLayout;
   //% "Log Save"
-  spbLogSave = speedButton(this, "spbLogSave", translatedText(QT_TRID_NOOP("Tdetail2.spbLogSave"), "Log Save"));
+  spbLogSave =
+      speedButton(this, "spbLogSave", translatedText(QT_TRID_NOOP("Tdetail2.spbLogSave"), "Log Save"));
   //% "Log Print"
-  spbLogPrint = speedButton(this, "spbLogPrint", translatedText(QT_TRID_NOOP("Tdetail2.spbLogPrint"), "Log Print"));
+  spbLogPrint =
+      speedButton(this, "spbLogPrint", translatedText(QT_TRID_NOOP("Tdetail2.spbLogPrint"), "Log Print"));
   //% "Print Configuration"
-  spbLogPrinterSetup = speedButton(this, "spbLogPrinterSetup",
-                                   translatedText(QT_TRID_NOOP("Tdetail2.spbLogPrinterSetup"), "Print Configuration"));
+  spbLogPrinterSetup =
+      speedButton(this, "spbLogPrinterSetup",
+                  translatedText(QT_TRID_NOOP("Tdetail2.spbLogPrinterSetup"), "Print Configuration"));
   //% "Log Clear"
-  spbLogReset = speedButton(this, "spbLogReset", translatedText(QT_TRID_NOOP("Tdetail2.spbLogReset"), "Log Clear"));
-  for (QWidget* button : {spbLogSave, spbLogPrint, spbLogPrinterSetup, spbLogReset}) logButtons->addWidget(button);
+  spbLogReset =
+      speedButton(this, "spbLogReset", translatedText(QT_TRID_NOOP("Tdetail2.spbLogReset"), "Log Clear"));
+  for (QWidget* button : {spbLogSave, spbLogPrint, spbLogPrinterSetup, spbLogReset})
+    logButtons->addWidget(button);
   logColumn->addLayout(logButtons);
   bottom->addLayout(logColumn, 1);
 
@@ -241,8 +264,12 @@ void Tdetail2::buildControls() {
   headChart_->legend()->hide();
   Chart1 = new QChartView(headChart_, this);
   Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart2->setMinimumHeight(90);
-  Chart1->setMinimumHeight(160);
+  for (QChart* chart : {totalChart_, headChart_}) {
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+  }
+  Chart2->setMinimumHeight(110);
+  Chart1->setMinimumHeight(200);
   charts->addWidget(Chart2);
   charts->addWidget(Chart1, 1);
   bottom->addLayout(charts, 1);
@@ -320,20 +347,23 @@ void Tdetail2::TimerTimer() {
 void Tdetail2::StoreProductionReply(const FrameView& frame) {
   std::optional<ProductionSummary> summary = parseProductionReply(frame.bytes());
   if (!summary) {
-    qCWarning(lcDetail).noquote() << hostName_ << "production reply of" << frame.size() << "bytes is too short; dropped";
+    qCWarning(lcDetail).noquote() << hostName_ << "production reply of" << frame.size()
+                                  << "bytes is too short; dropped";
     return;
   }
   const std::string text = productionText(*summary);
   const WriteResult written = writeFileAtomically(filePath(MachineFileKind::ReportText), viewOf(text));
   if (!written)
-    qCWarning(lcDetail).noquote() << hostName_ << "production text not written:" << QString::fromStdString(written.error);
+    qCWarning(lcDetail).noquote() << hostName_
+                                  << "production text not written:" << QString::fromStdString(written.error);
   textWritten_ = written.ok;
   summary_ = std::move(summary);
   replyReceived_ = true;
 }
 
 void Tdetail2::setProductButtonsEnabled(bool on) {
-  for (QWidget* button : {spbCsvSave, spbProductPrint, spbProductPrinterSetup, spbProductReset}) button->setEnabled(on);
+  for (QWidget* button : {spbCsvSave, spbProductPrint, spbProductPrinterSetup, spbProductReset})
+    button->setEnabled(on);
 }
 
 void Tdetail2::setLogButtonsEnabled(bool on) {
@@ -347,9 +377,11 @@ void Tdetail2::tmDetailTimer() {
   if (replyReceived_) {
     setProductButtonsEnabled(true);
     btnProductClose->setEnabled(true);
-    const WriteResult schema = WriteProductionTextSchema(*host_.templates, hostName_.toStdString(), host_.folder);
+    const WriteResult schema =
+        WriteProductionTextSchema(*host_.templates, hostName_.toStdString(), host_.folder);
     if (!schema)
-      qCWarning(lcDetail).noquote() << hostName_ << "production schema not written:" << QString::fromStdString(schema.error);
+      qCWarning(lcDetail).noquote() << hostName_ << "production schema not written:"
+                                    << QString::fromStdString(schema.error);
     if (textWritten_ && schema && LoadProductionGrid()) {
       setWindowTitle(hostName_ + u' ' + message(MessageId::SDetail));
       return;
@@ -422,9 +454,9 @@ void Tdetail2::spbProductPrintClick() {
   const ProductionSummary summary = *summary_;
   const std::string clock = utf8(edProductClock->text());
   const ProductionDetailTexts texts = detailTexts();
-  const ReportPrintResult printed = printReport(this, printerDialogs(), printer(), [&](ReportCanvas& canvas, int a) {
-    printProductionDetail(canvas, texts, summary, clock, a);
-  });
+  const ReportPrintResult printed = printReport(
+      this, printerDialogs(), printer(),
+      [&](ReportCanvas& canvas, int a) { printProductionDetail(canvas, texts, summary, clock, a); });
   if (alive && printed.confirmed && !printed.job) ShowError(this, printed.job.error);
 }
 
@@ -445,8 +477,9 @@ void Tdetail2::spbLogSaveClick() {
   const QString path = chooseSaveFile(QStringLiteral("Log-ON"));
   if (!alive || path.isEmpty()) return;
   const auto bytes = logBytes(filePath(MachineFileKind::Log));
-  const WriteResult written = bytes ? writeLinkedFileAtomically(path.toStdString(), ByteView(bytes->data(), bytes->size()))
-                                    : WriteResult{false, "the log cannot be read"};
+  const WriteResult written =
+      bytes ? writeLinkedFileAtomically(path.toStdString(), ByteView(bytes->data(), bytes->size()))
+            : WriteResult{false, "the log cannot be read"};
   if (!written) {
     qCWarning(lcDetail).noquote() << "log not saved:" << path << QString::fromStdString(written.error);
     ShowError(this, message(MessageId::SReadOnlyNotFound));
@@ -461,9 +494,9 @@ void Tdetail2::spbLogPrintClick() {
   const MachineLogPrintTexts texts{utf8(message(MessageId::SLogTitle)), utf8(message(MessageId::SDateTime)),
                                    utf8(message(MessageId::SMessage))};
   QPrinter& target = printer();
-  const ReportPrintResult printed = printReport(this, printerDialogs(), target, [&](ReportCanvas& canvas, int a) {
-    printMachineLog(canvas, texts, lines, clock, a, target.height());
-  });
+  const ReportPrintResult printed = printReport(
+      this, printerDialogs(), target,
+      [&](ReportCanvas& canvas, int a) { printMachineLog(canvas, texts, lines, clock, a, target.height()); });
   if (alive && printed.confirmed && !printed.job) ShowError(this, printed.job.error);
 }
 
@@ -472,7 +505,9 @@ void Tdetail2::spbLogPrinterSetupClick() { setUpReportPrinter(this, printerDialo
 void Tdetail2::spbLogResetClick() {
   const QPointer<Tdetail2> alive(this);
   MachineLogClear steps;
-  steps.confirm = [this, alive] { return AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive; };
+  steps.confirm = [this, alive] {
+    return AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive;
+  };
   steps.send = host_.send;
   steps.clearShownLog = [this] { memoLog->clear(); };
   steps.logFile = filePath(MachineFileKind::Log);
@@ -480,7 +515,8 @@ void Tdetail2::spbLogResetClick() {
   steps.clearOwnerLog = host_.clearOwnerLog;
   MachineLogFilesCleared files;
   if (clearMachineLog(steps, &files) && !files.emptyLogMade)
-    qCWarning(lcDetail).noquote() << hostName_ << "empty log not made:" << QString::fromStdString(files.error);
+    qCWarning(lcDetail).noquote() << hostName_
+                                  << "empty log not made:" << QString::fromStdString(files.error);
 }
 
 void Tdetail2::spdLotSizeClick() {
@@ -518,7 +554,8 @@ void Tdetail2::btnLotSizeOkClick() {
       if (host_.setBatchSize) host_.setBatchSize(batchSize_);
       const WriteResult written = writeBatchSizeFile(filePath(MachineFileKind::BatchSize), batchSize_);
       if (!written) {
-        qCWarning(lcDetail).noquote() << hostName_ << "batch size not written:" << QString::fromStdString(written.error);
+        qCWarning(lcDetail).noquote()
+            << hostName_ << "batch size not written:" << QString::fromStdString(written.error);
         ShowError(this, message(MessageId::SReadOnlyNotFound));
         if (!alive) return;
       }
@@ -553,7 +590,8 @@ void Tdetail2::drawCharts() {
   auto* totalAxis = new QValueAxis;
   totalAxisMaximum_ = static_cast<double>(machineTotalAxisMaximum(batch, total));
   totalAxis->setRange(0, totalAxisMaximum_ > 0 ? totalAxisMaximum_ : 1);
-  totalAxis->setLabelFormat(QStringLiteral("%d"));
+  totalAxis->setLabelFormat(QStringLiteral("%.0f"));
+  setRoundTicks(totalAxis, totalAxisMaximum_);
   totalChart_->addAxis(totalAxis, Qt::AlignBottom);
   totalSeries->attachAxis(totalAxis);
   auto* hiddenAxis = new QBarCategoryAxis;
@@ -567,32 +605,28 @@ void Tdetail2::drawCharts() {
   auto* headSeries = new QHorizontalBarSeries;
   auto* headSet = new QBarSet(QString());
   QStringList positions;
-  // A zero bar first, so that head i stands at position i.
+  // A zero bar first, so that head i stands at position i; the axis runs from the top, head 1
+  // first, and starts at 1. The chart counts its categories from the bottom.
+  for (auto head = summary.heads.rbegin(); head != summary.heads.rend(); ++head) {
+    *headSet << static_cast<double>(head->production);
+    positions << QString::number(head->number);
+  }
   *headSet << 0.0;
   positions << QStringLiteral("0");
-  for (const ProductionHead& head : summary.heads) {
-    *headSet << static_cast<double>(head.production);
-    positions << QString::number(head.number);
-  }
   headSeries->append(headSet);
   headChart_->addSeries(headSeries);
   auto* countAxis = new QValueAxis;
   headAxisMaximum_ = ::headAxisMaximum(largestHeadProduction(summary));
   countAxis->setRange(0, headAxisMaximum_);
-  countAxis->setLabelFormat(QStringLiteral("%d"));
-  // Steps of 10 while they stay readable.
-  if (headAxisMaximum_ <= 200) {
-    countAxis->setTickType(QValueAxis::TicksDynamic);
-    countAxis->setTickAnchor(0);
-    countAxis->setTickInterval(10);
-  }
+  countAxis->setLabelFormat(QStringLiteral("%.0f"));
+  // Steps of 10, larger ones where they would crowd.
+  setRoundTicks(countAxis, headAxisMaximum_);
   headChart_->addAxis(countAxis, Qt::AlignBottom);
   headSeries->attachAxis(countAxis);
   auto* headAxis = new QBarCategoryAxis;
   headAxis->append(positions);
-  headAxis->setReverse(true);
   headAxis->setGridLineVisible(false);
-  if (positions.size() > 1) headAxis->setRange(positions.at(1), positions.back());
+  if (positions.size() > 1) headAxis->setRange(positions.front(), positions.at(positions.size() - 2));
   headChart_->addAxis(headAxis, Qt::AlignLeft);
   headSeries->attachAxis(headAxis);
 }

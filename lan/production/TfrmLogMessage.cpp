@@ -71,7 +71,9 @@ void TfrmLogMessage::refresh() {
 void TfrmLogMessage::spbLogClearClick() {
   const QPointer<TfrmLogMessage> alive(this);
   MachineLogClear steps;
-  steps.confirm = [this, alive] { return AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive; };
+  steps.confirm = [this, alive] {
+    return AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive;
+  };
   steps.clearShownLog = [this] { memoLog->clear(); };
   steps.logFile = host_.logFile;
   steps.backupFile = host_.backupFile;

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "common/services/DataFolder.h"
 #include "common/protocol/MachineLog.h"
+#include "common/services/DataFolder.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
@@ -14,7 +14,8 @@
 namespace {
 
 std::filesystem::path machineFile(const TMDIChild& owner, MachineFileKind kind) {
-  return DataFolder::filePath(QString::fromStdString(machineFileName(owner.Caption().toStdString(), kind))).toStdString();
+  return DataFolder::filePath(QString::fromStdString(machineFileName(owner.Caption().toStdString(), kind)))
+      .toStdString();
 }
 
 ProductionDetailReceiver* openProductionDetail(TMDIChild* owner) {

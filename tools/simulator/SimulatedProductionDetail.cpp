@@ -7,7 +7,8 @@
 namespace {
 
 ByteView viewOf(const QByteArray& bytes) {
-  return ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+  return ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                  static_cast<std::size_t>(bytes.size()));
 }
 
 // The reset frame from its first 'U': 'U' '<' 'U' 'I' 07 00 '%' 'R' k 0F FF 0D 00.
@@ -18,7 +19,8 @@ constexpr int LogClearSize = 44;
 
 }  // namespace
 
-SimulatedProductionDetail::SimulatedProductionDetail(SimulatedMachine* machine) : QObject(machine), machine_(machine) {
+SimulatedProductionDetail::SimulatedProductionDetail(SimulatedMachine* machine)
+    : QObject(machine), machine_(machine) {
   data_.headCount = 2;
   data_.production = {120, 45};
   data_.threadBreaks = {3, 0};

@@ -1,9 +1,9 @@
 #include "lan/production/model/MachineLogClear.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <system_error>
 
 #include "common/core/AtomicFile.h"

@@ -18,9 +18,9 @@ inline constexpr std::size_t MachineLogClearFrameSize = 50;
 Bytes machineLogClearFrame();
 
 struct MachineLogFilesCleared {
-  bool backupMade = false;   // the old log is now the backup
-  bool emptyLogMade = false; // a new empty log file stands in its place
-  std::string error;         // why the empty log could not be made; empty otherwise
+  bool backupMade = false;    // the old log is now the backup
+  bool emptyLogMade = false;  // a new empty log file stands in its place
+  std::string error;          // why the empty log could not be made; empty otherwise
 };
 
 // The file steps alone: what the program's writer still holds is written first, then

@@ -49,7 +49,8 @@ std::string productionDetailCsv(const ProductionDetailTexts& texts, const Produc
                                 std::string_view clockText) {
   const ProductionDetailTimes times = productionDetailTimes(summary);
   std::string csv = texts.title + "," + std::string(clockText) + LineEnd + LineEnd;
-  const ProductionCsvTexts csvTexts{texts.stillTime, texts.runningTime, texts.operatingRate, texts.csvHeading};
+  const ProductionCsvTexts csvTexts{texts.stillTime, texts.runningTime, texts.operatingRate,
+                                    texts.csvHeading};
   csv += productionCsv(csvTexts, summary.stillMinutes, times.runningMinutes, times.operatingRateText,
                        productionText(summary));
   return csv;
@@ -136,13 +137,14 @@ void printProductionDetail(ReportCanvas& canvas, const ProductionDetailTexts& te
   const auto rows = productionPrintRows(productionText(summary), static_cast<int>(summary.heads.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
-      canvas.TextOut(LeftColumn + ColumnStep * static_cast<int>(c), a * (ProductionFirstRow + static_cast<int>(r)),
-                     rows[r][c]);
+      canvas.TextOut(LeftColumn + ColumnStep * static_cast<int>(c),
+                     a * (ProductionFirstRow + static_cast<int>(r)), rows[r][c]);
   canvas.Line(RuleMargin, ProductionEndRule * a, width - RuleMargin, ProductionEndRule * a);
 }
 
-void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts, const std::vector<std::string>& lines,
-                     std::string_view clockText, int a, int pageHeight) {
+void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
+                     const std::vector<std::string>& lines, std::string_view clockText, int a,
+                     int pageHeight) {
   const int width = canvas.PageWidth();
   const int rowsPerPage = std::max(1, (a > 0 ? pageHeight / a : 0) - (LogFirstRow + 1));
   const auto pageFrame = [&] {

@@ -25,18 +25,18 @@ class ReportCanvas;
 struct ProductionDetailTimes {
   std::int64_t stillMinutes = 0;
   std::int64_t runningMinutes = 0;
-  float operatingRate = 0;   // percent
+  float operatingRate = 0;        // percent
   std::string operatingRateText;  // "75.00"
 };
 ProductionDetailTimes productionDetailTimes(const ProductionSummary& summary);
 
 // The texts of the CSV file and of the printed page, in the program's language (UTF-8).
 struct ProductionDetailTexts {
-  std::string title;          // "Production Data"
-  std::string stillTime;      // "Still-time"
-  std::string runningTime;    // "Running time"
-  std::string operatingRate;  // "Operating rate"
-  std::string csvHeading;     // "Head,Production,Thread-break,Production per hr,..."
+  std::string title;                       // "Production Data"
+  std::string stillTime;                   // "Still-time"
+  std::string runningTime;                 // "Running time"
+  std::string operatingRate;               // "Operating rate"
+  std::string csvHeading;                  // "Head,Production,Thread-break,Production per hr,..."
   std::vector<std::string> printHeadings;  // "Head", "Production", ... (six)
 };
 
@@ -85,5 +85,6 @@ struct MachineLogPrintTexts {
 // every page rules on 5a and 7a and the headings on 6a ("Date Time" at x 400, "Message" at x
 // 1300); line r of a page on (8 + r)a, the text before its TAB at x 400 and the rest at x 1308,
 // pageHeight / a - 9 lines a page (at least one).
-void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts, const std::vector<std::string>& lines,
-                     std::string_view clockText, int a, int pageHeight);
+void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
+                     const std::vector<std::string>& lines, std::string_view clockText, int a,
+                     int pageHeight);

@@ -95,15 +95,18 @@ TEST(ProductionDetail, TheReplyMakesTheTextAndTheTimes) {
   } cases[] = {
       {"no heads", reply(0, {}, 0, 0), "", 0, "0.00"},
       // Total equal to still: the rates are divided by 1, the running time is 0.
-      {"T = S > 0", reply(1, {{5, 0}}, 40, 40), line("1", "5", "0", "300.0000", "2400.0000", "4800.0000"), 0, "0.00"},
+      {"T = S > 0", reply(1, {{5, 0}}, 40, 40), line("1", "5", "0", "300.0000", "2400.0000", "4800.0000"), 0,
+       "0.00"},
       // No total time: the rates are not divided.
-      {"T = 0", reply(1, {{2, 1}}, 0, 0), line("1", "2", "1", "120.0000", "960.0000", "1920.0000"), 0, "0.00"},
+      {"T = 0", reply(1, {{2, 1}}, 0, 0), line("1", "2", "1", "120.0000", "960.0000", "1920.0000"), 0,
+       "0.00"},
       {"40000 pieces", reply(1, {{40000, 7}}, 0, 60000),
        line("1", "40000", "7", "40.0000", "320.0000", "640.0000"), 60000, "100.00"},
       // 90 minutes running of 120: 120 pieces make 80 an hour; 90 / (90 + 30) = 75 %.
       {"S = 30, T = 120", reply(2, {{120, 3}, {0, 2}}, 30, 120),
-       line("1", "120", "3", "80.0000", "640.0000", "1280.0000") + line("2", "0", "2", "0.0000", "0.0000", "0.0000"), 90,
-       "75.00"},
+       line("1", "120", "3", "80.0000", "640.0000", "1280.0000") +
+           line("2", "0", "2", "0.0000", "0.0000", "0.0000"),
+       90, "75.00"},
       // More still time than total: a negative running time and no rate.
       {"T < S", reply(1, {{0, 0}}, 120, 30), line("1", "0", "0", "0.0000", "0.0000", "0.0000"), -90, "0.00"},
   };
@@ -134,10 +137,11 @@ TEST(ProductionDetail, TheCsvFileHoldsTheTitleTheTimesTheHeadingAndOneLineAHead)
   EXPECT_EQ(productionDetailCsv(texts(), summaryOf(reply(2, {{120, 3}, {45, 0}}, 30, 120)), Clock),
             titles + "1,120,3,80.0000,640.0000,1280.0000\r\n2,45,0,30.0000,240.0000,480.0000\r\n");
   // Without heads only the titles.
-  EXPECT_EQ(productionDetailCsv(texts(), summaryOf(reply(0, {}, 0, 0)), Clock),
-            "Production Data," + Clock +
-                "\r\n\r\nStill-time,0\r\nRunning time,0\r\nOperating rate,0.00\r\n\r\n"
-                "Head,Production,Thread-break,Production per hr,Production per 8hrs,Production per 16hrs\r\n");
+  EXPECT_EQ(
+      productionDetailCsv(texts(), summaryOf(reply(0, {}, 0, 0)), Clock),
+      "Production Data," + Clock +
+          "\r\n\r\nStill-time,0\r\nRunning time,0\r\nOperating rate,0.00\r\n\r\n"
+          "Head,Production,Thread-break,Production per hr,Production per 8hrs,Production per 16hrs\r\n");
 }
 
 // ---- batch size and charts -------------------------------------------------------------------------
@@ -215,11 +219,12 @@ TEST(ProductionDetail, ThePrintedPageHasTheTimesTheHeadingsAndOneRowAHead) {
   EXPECT_EQ(page.at(708, 10 * A), "Production");
   EXPECT_EQ(page.at(1116, 10 * A), "Thread-break");
   EXPECT_EQ(page.at(2340, 10 * A), "Product/16hrs");
-  EXPECT_EQ(page.line(11 * A), (std::vector<std::string>{"1", "120", "3", "80.0000", "640.0000", "1280.0000"}));
+  EXPECT_EQ(page.line(11 * A),
+            (std::vector<std::string>{"1", "120", "3", "80.0000", "640.0000", "1280.0000"}));
   EXPECT_EQ(page.at(300 + 408 * 5, 12 * A), "480.0000");
   EXPECT_TRUE(page.line(13 * A).empty());
   EXPECT_EQ(page.rules, (std::vector<RecordingReportCanvas::Rule>{{200, 5 * A, Width - 200, 5 * A},
-                                                                 {200, 35 * A, Width - 200, 35 * A}}));
+                                                                  {200, 35 * A, Width - 200, 35 * A}}));
 }
 
 TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
@@ -227,7 +232,8 @@ TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
   constexpr int Width = 4960;
   constexpr int Height = 1500;  // 15 lines: rows on lines 8 to 13, 6 a page
   std::vector<std::string> lines;
-  for (int i = 0; i < 8; ++i) lines.push_back("04/2" + std::to_string(i) + "/13:07\tmessage " + std::to_string(i));
+  for (int i = 0; i < 8; ++i)
+    lines.push_back("04/2" + std::to_string(i) + "/13:07\tmessage " + std::to_string(i));
   lines.push_back("no tab here");
   RecordingReportCanvas canvas(Width);
   printMachineLog(canvas, {"Log message", "Date Time", "Message"}, lines, Clock, A, Height);
@@ -241,7 +247,7 @@ TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
   EXPECT_EQ(first.at(1308, 8 * A), "message 0");
   EXPECT_EQ(first.at(1308, 13 * A), "message 5");
   EXPECT_EQ(first.rules, (std::vector<RecordingReportCanvas::Rule>{{200, 5 * A, Width - 200, 5 * A},
-                                                                  {200, 7 * A, Width - 200, 7 * A}}));
+                                                                   {200, 7 * A, Width - 200, 7 * A}}));
   const auto& second = canvas.pages[1];
   EXPECT_FALSE(second.has("Log message"));
   EXPECT_EQ(second.at(400, 6 * A), "Date Time");

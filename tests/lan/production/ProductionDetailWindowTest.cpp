@@ -95,7 +95,9 @@ struct AnsweringBoxes final : MessageBoxKind {
   };
   AnsweringBoxes() { useMessageBoxKind(this); }
   ~AnsweringBoxes() override { useMessageBoxKind(nullptr); }
-  void showOk(QWidget*, Icon, const QString& caption, const QString& text) override { boxes.push_back({caption, text}); }
+  void showOk(QWidget*, Icon, const QString& caption, const QString& text) override {
+    boxes.push_back({caption, text});
+  }
   QDialog* openOk(QWidget*, Icon, const QString& caption, const QString& text) override {
     boxes.push_back({caption, text});
     auto* box = new QDialog;
@@ -170,6 +172,12 @@ class ProductionDetailWindows : public Loopback {
     productionDetailSettings() = {};
     window.reset();
     Loopback::TearDown();
+  }
+
+  // A new machine window on the same link (the closed one gives up the link's frames).
+  void openAgain() {
+    window = std::make_unique<TMDIChild>(link);
+    showModel(4);
   }
 
   void showModel(int typeCode) {
@@ -274,7 +282,8 @@ TEST_F(ProductionDetailWindows, WithoutAReplyTheCheckSaysSoAndCloses) {
   }));
   EXPECT_TRUE(closed);
   EXPECT_EQ(boxes.boxes,
-            (std::vector<AnsweringBoxes::Box>{{QStringLiteral("ERROR"), QStringLiteral("It could not get data.Please try again.")}}));
+            (std::vector<AnsweringBoxes::Box>{
+                {QStringLiteral("ERROR"), QStringLiteral("It could not get data.Please try again.")}}));
   EXPECT_FALSE(fs::exists(data / "HEAD_A.zvo"));
 }
 
@@ -310,7 +319,8 @@ TEST_F(ProductionDetailWindows, TheCsvFileAndThePrintedPageHoldTheHeads) {
   const QString printed = pdfText(QString::fromStdString((out / "print.pdf").string()));
   for (const char* expected : {"Production Data", "12/14/2026 PM01:05:09", "Still-time 30", "Running time 90",
                                "Operating rate 75.00", "Thread-break", "1280.0000", "480.0000"})
-    EXPECT_TRUE(printed.simplified().contains(QString::fromLatin1(expected))) << expected << "\n" << printed.toStdString();
+    EXPECT_TRUE(printed.simplified().contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                                              << printed.toStdString();
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -370,7 +380,8 @@ TEST_F(ProductionDetailWindows, ResetAsksThenSendsTheResetAndChecksAgain) {
     ASSERT_TRUE(timers.fire(200ms));
     EXPECT_EQ(detail.tableModel().rowCount(), 2);
   }));
-  EXPECT_EQ(boxes.questions, (std::vector<QString>{QStringLiteral("Sure? Delete"), QStringLiteral("Sure? Delete")}));
+  EXPECT_EQ(boxes.questions,
+            (std::vector<QString>{QStringLiteral("Sure? Delete"), QStringLiteral("Sure? Delete")}));
   EXPECT_EQ(peer->resetsReceived(), QList<char>{'S'});
   EXPECT_EQ(framesReceived(QByteArray("\0\0\0\0\0\0U<UI\x07\0%RS\x0F\xFF\x0D\0", 19)), 1);
   EXPECT_TRUE(boxes.boxes.empty());
@@ -414,7 +425,8 @@ TEST_F(ProductionDetailWindows, TheBatchSizeIsCheckedKeptInItsFileAndHandedToThe
     EXPECT_EQ(detail.headAxisMaximum(), 130.0);
   }));
   ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[0], (AnsweringBoxes::Box{QStringLiteral("INFORMATION"), QStringLiteral("Data do not exist.")}));
+  EXPECT_EQ(boxes.boxes[0],
+            (AnsweringBoxes::Box{QStringLiteral("INFORMATION"), QStringLiteral("Data do not exist.")}));
   EXPECT_EQ(boxes.boxes[1].caption, QStringLiteral("ERROR"));
   EXPECT_TRUE(boxes.boxes[1].text.startsWith(QStringLiteral("2147483648")));
   EXPECT_EQ(boxes.questions, std::vector<QString>{QStringLiteral("Sure? Data Change")});
@@ -424,7 +436,8 @@ TEST_F(ProductionDetailWindows, TheBatchSizeIsCheckedKeptInItsFileAndHandedToThe
   EXPECT_EQ(readBytes(prd), expected);
 
   // The next window shows the kept batch size.
-  EXPECT_TRUE(withDetail([&](Tdetail2& detail) { EXPECT_EQ(detail.edLotSize->text(), QStringLiteral("1500")); }));
+  EXPECT_TRUE(
+      withDetail([&](Tdetail2& detail) { EXPECT_EQ(detail.edLotSize->text(), QStringLiteral("1500")); }));
 }
 
 TEST_F(ProductionDetailWindows, TheLogPanelSavesAndClearsTheMachinesLog) {
@@ -437,11 +450,18 @@ TEST_F(ProductionDetailWindows, TheLogPanelSavesAndClearsTheMachinesLog) {
     EXPECT_EQ(detail.memoLog->toPlainText(), QStringLiteral("04/25/13:07\tsecond\n04/25/13:07\tfirst"));
     EXPECT_TRUE(detail.spbLogReset->isEnabled());
     replyAndCheck(detail);
+    ASSERT_TRUE(timers.fire(1000ms));
     detail.spbLogSave->click();
+    detail.spbLogPrint->click();
     detail.spbLogReset->click();
     EXPECT_TRUE(detail.memoLog->toPlainText().isEmpty());
   }));
   EXPECT_EQ(proposedNames, QStringList{QStringLiteral("Log-ON")});
+  const QString printed = pdfText(QString::fromStdString((out / "print.pdf").string())).simplified();
+  for (const char* expected :
+       {"Log message", "12/14/2026 PM01:05:09", "Date Time", "Message", "04/25/13:07 second"})
+    EXPECT_TRUE(printed.contains(QString::fromLatin1(expected))) << expected << "\n" << printed.toStdString();
+  EXPECT_EQ(printed.count(QStringLiteral("04/25/13:07")), 2);  // "first" comes out with a ligature
   EXPECT_EQ(readBytes(out / "log.csv"), log);
   EXPECT_EQ(readBytes(data / "HEAD_A.BAK"), log);
   EXPECT_EQ(readBytes(data / "HEAD_A.lgh"), "");
@@ -476,8 +496,9 @@ TEST_F(ProductionDetailWindows, TheLogWindowFollowsItsMachinesLogAndClearsItWith
     message[39] = 13;
     message[40] = 9;
     simulated->sendFrame(message);
-    EXPECT_TRUE(formtest::waitFor([&] { return log->memoLog->toPlainText().startsWith(QStringLiteral("04/25/13:09\tTHREAD BREAK")); }))
-        << log->memoLog->toPlainText().toStdString();
+    EXPECT_TRUE(formtest::waitFor([&] {
+      return log->memoLog->toPlainText().startsWith(QStringLiteral("04/25/13:09\tTHREAD BREAK"));
+    })) << log->memoLog->toPlainText().toStdString();
     // Cancel leaves everything; OK clears.
     boxes.answers = {mrCancel, mrOk};
     log->spbLogClear->click();
@@ -492,7 +513,8 @@ TEST_F(ProductionDetailWindows, TheLogWindowFollowsItsMachinesLogAndClearsItWith
   EXPECT_TRUE(*ran);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(window->isEnabled());
-  EXPECT_EQ(readBytes(data / "HEAD_A.BAK"), "04/25/13:09\tTHREAD BREAK\r\n04/25/13:07\tsecond\r\n04/25/13:07\tfirst\r\n");
+  EXPECT_EQ(readBytes(data / "HEAD_A.BAK"),
+            "04/25/13:09\tTHREAD BREAK\r\n04/25/13:07\tsecond\r\n04/25/13:07\tfirst\r\n");
   EXPECT_EQ(readBytes(data / "HEAD_A.lgh"), "");
   EXPECT_TRUE(window->LogLines().isEmpty());
   ASSERT_TRUE(drain(link, *simulated));
@@ -509,4 +531,56 @@ TEST_F(ProductionDetailWindows, TheLogWindowFollowsItsMachinesLogAndClearsItWith
   EXPECT_TRUE(*again);
   EXPECT_TRUE(readBytes(data / "HEAD_A.BAK").starts_with("04/25/13:09\tTHREAD BREAK"));
   EXPECT_EQ(readBytes(data / "HEAD_A.lgh"), "");
+}
+
+TEST_F(ProductionDetailWindows, BothWindowsCloseWithTheirMachineWindow) {
+  bool detailClosed = false;
+  EXPECT_TRUE(withDetail([&](Tdetail2& detail) {
+    replyAndCheck(detail);
+    window->close();
+    detailClosed = !detail.isVisible();
+  }));
+  EXPECT_TRUE(detailClosed);
+  EXPECT_EQ(window->productionDetail(), nullptr);
+
+  openAgain();
+  bool logClosed = false;
+  auto ran = formtest::whenModalShows([&](QWidget* modal) {
+    window->close();
+    logClosed = !modal->isVisible();
+  });
+  window->spdLogScoopClick();
+  EXPECT_TRUE(*ran);
+  EXPECT_TRUE(logClosed);
+}
+
+// ---- the simulated machine's side ----------------------------------------------------------------
+
+TEST_F(ProductionDetailWindows, TheSimulatedMachineAnswersTheSummaryRequestAndRecordsResetsAndClears) {
+  MachineFrames::ProductionData data;
+  data.headCount = 40;  // more than the reply has room for, as a faulty machine might say
+  data.production = {7};
+  data.threadBreaks = {2};
+  data.stillMinutes = 0x01020304;
+  data.totalMinutes = 0x0A0B0C0D;
+  data.name = "HALL-3";
+  peer->setProductionData(data);
+  QByteArray replies;
+  QObject::connect(link, &MachineLink::frameReceived, [&](const QByteArray& frame) {
+    if (frame.mid(6, 2) == "%C") replies = frame;
+  });
+  link->send(toBytes(CommandTemplate::ProductionSummaryRequest));
+  for (char kind : {'D', 'H', 'I', 'J', 'S'})
+    link->send(productionResetFrame(static_cast<std::uint8_t>(kind)));
+  ASSERT_TRUE(formtest::waitFor([&] { return replies.size() == 166; }));
+  EXPECT_EQ(replies.left(10), QByteArray("U>UI\xA0\0%C\xFF\x28", 10));
+  EXPECT_EQ(replies.mid(10, 2), QByteArray("\x02\0", 2));
+  EXPECT_EQ(replies.mid(74, 2), QByteArray("\x07\0", 2));
+  EXPECT_EQ(replies.mid(138, 4), QByteArray("\x04\x03\x02\x01", 4));
+  EXPECT_EQ(replies.mid(146, 4), QByteArray("\x0D\x0C\x0B\x0A", 4));
+  EXPECT_EQ(replies.mid(150, 16), QByteArray("HALL-3\0\0\0\0\0\0\0\0\0\0", 16));
+  ASSERT_TRUE(drain(link, *simulated));
+  EXPECT_EQ(peer->resetsReceived(), (QList<char>{'D', 'H', 'I', 'J', 'S'}));
+  EXPECT_EQ(peer->summaryRequests(), 1);
+  EXPECT_TRUE(peer->logClearsReceived().isEmpty());
 }
