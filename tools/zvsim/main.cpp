@@ -32,6 +32,7 @@
 #include "tools/simulator/SettingRecords.h"
 #include "tools/simulator/SimulatedMachine.h"
 #include "tools/simulator/SimulatedProduction.h"
+#include "tools/simulator/SimulatedHistories.h"
 #include "tools/simulator/SimulatedProductionDetail.h"
 #include "tools/simulator/UsbMachine.h"
 
@@ -392,6 +393,10 @@ int main(int argc, char** argv) {
       {"production-name", "The machine name the production reply (I \"%C\") carries (at most 16 bytes).", "name",
        "ZVSIM"},
       {"no-production", "Leave the production request \"RS\" unanswered."},
+      {"history-records", "How many jobs the detailed history (\"RU\", one I \"%D\" per request, then \"END\") holds.",
+       "count", "20"},
+      {"history-left-out", "Never send this part (1, 2 or 3) of the error history (I \"%J\").", "part"},
+      {"short-histories", "Send every history reply (I \"%D\", \"%H\", \"%I\", \"%J\") one byte short."},
       {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
                       "with the stitch count + n).", "count"},
       {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},
@@ -489,6 +494,11 @@ int main(int argc, char** argv) {
                    [](char kind) { out() << "production reset '" << QChar::fromLatin1(kind) << "' received" << Qt::endl; });
   QObject::connect(detail, &SimulatedProductionDetail::logClearReceived,
                    [] { out() << "log clear received" << Qt::endl; });
+  // The four histories of the listed machine types.
+  auto* histories = new SimulatedHistories(&machine);
+  histories->setSampleHistories(std::clamp(intOption(parser, "history-records", 20, ok), 0, 10000));
+  histories->setLeftOutErrorPart(parser.isSet("history-left-out") ? intOption(parser, "history-left-out", 0, ok) : 0);
+  histories->setShortReplies(parser.isSet("short-histories"));
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   machine.setAnswerRemoteRequests(!parser.isSet("no-remote"));
