@@ -149,14 +149,18 @@ void Tdetail3::buildForm() {
   btnProductClose->setObjectName(QStringLiteral("btnProductClose"));
   btnProductClose->setAutoDefault(false);
 
+  // Two rows of buttons, so that the window keeps its 738 pixels with the buttons' texts: the
+  // four reports and Close, then the error view switch and what is done with the shown report.
   auto* top = new QHBoxLayout;
   for (QToolButton* button : reportButtons_) top->addWidget(button);
-  top->addWidget(spdErrorChange);
-  top->addSpacing(16);
-  for (QToolButton* button : {spbCsvSave, spbProductPrint, spbProductPrinterSetup, spbProductReset})
-    top->addWidget(button);
   top->addStretch();
   top->addWidget(btnProductClose);
+  auto* actions = new QHBoxLayout;
+  actions->addWidget(spdErrorChange);
+  actions->addSpacing(16);
+  for (QToolButton* button : {spbCsvSave, spbProductPrint, spbProductPrinterSetup, spbProductReset})
+    actions->addWidget(button);
+  actions->addStretch();
 
   gridModel_ = new ProductionTableModel(this);
   grid_ = new QTableView(this);
@@ -172,9 +176,8 @@ void Tdetail3::buildForm() {
   edStillTime = readOnlyEdit(this, "edStillTime", 80);
   edRunningTime = readOnlyEdit(this, "edRunningTime", 80);
   edOperatingRate = readOnlyEdit(this, "edOperatingRate", 70);
+  // Along the bottom edge: the times, then the clock and "EMB time Reset".
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(edProductClock);
-  bottom->addStretch();
   //% "Still-time"
   bottom->addWidget(new QLabel(translatedText(QT_TRID_NOOP("Tdetail3.lblStillTime"), "Still-time"), this));
   bottom->addWidget(edStillTime);
@@ -189,12 +192,18 @@ void Tdetail3::buildForm() {
   bottom->addWidget(new QLabel(translatedText(QT_TRID_NOOP("Tdetail3.lblOperatingRate"), "Operating-rate"), this));
   bottom->addWidget(edOperatingRate);
   bottom->addWidget(new QLabel(QStringLiteral("%"), this));
-  bottom->addWidget(spbTimeClear);
+  bottom->addStretch();
+  auto* clockRow = new QHBoxLayout;
+  clockRow->addWidget(edProductClock);
+  clockRow->addStretch();
+  clockRow->addWidget(spbTimeClear);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addLayout(actions);
   layout->addWidget(grid_, 1);
   layout->addLayout(bottom);
+  layout->addLayout(clockRow);
 
   connect(reportButtons_[0], &QToolButton::clicked, this, &Tdetail3::spdDetailReportClick);
   connect(reportButtons_[1], &QToolButton::clicked, this, &Tdetail3::spdPowerReportClick);
@@ -299,6 +308,7 @@ QString Tdetail3::proposedName(ReportKind kind) const {
 
 void Tdetail3::saveCsv(ReportKind kind) {
   const QString proposed = proposedName(kind);
+  const QPointer<Tdetail3> self(this);
   QString path;
   if (host_.saveCsv) {
     path = host_.saveCsv(this, proposed);
@@ -311,7 +321,8 @@ void Tdetail3::saveCsv(ReportKind kind) {
     dialog.selectFile(proposed);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
   }
-  if (path.isEmpty()) return;
+  // The dialog ran the event loop: the window may have closed with its machine window.
+  if (!self || path.isEmpty()) return;
   const WriteResult written = WriteReportCsv(session_->data(), kind, pathOf(path));
   if (!written) {
     //% "The file could not be written: %1"
@@ -323,9 +334,10 @@ void Tdetail3::saveCsv(ReportKind kind) {
 void Tdetail3::spbCsvSaveClick() {
   const ReportKind history = historyOf(session_->kind());
   if (history == ReportKind::None) return;
+  const QPointer<Tdetail3> self(this);
   saveCsv(history);
   // The detailed history also as one line per job.
-  if (history == ReportKind::Detailed) saveCsv(ReportKind::Detailed | ReportKind::ArrangedCsv);
+  if (self && history == ReportKind::Detailed) saveCsv(ReportKind::Detailed | ReportKind::ArrangedCsv);
 }
 
 void Tdetail3::spbProductPrintClick() {
@@ -341,12 +353,15 @@ void Tdetail3::spbProductPrinterSetupClick() {
 }
 
 void Tdetail3::spbProductResetClick() {
-  if (AskOkCancel(this, message(MessageId::SFileDelete)) != mrOk) return;
+  // The box runs the event loop: the window may have gone with its machine window meanwhile.
+  const QPointer<Tdetail3> self(this);
+  if (AskOkCancel(this, message(MessageId::SFileDelete)) != mrOk || !self) return;
   session_->deleteHistory();
 }
 
 void Tdetail3::spbTimeClearClick() {
-  if (AskOkCancel(this, message(MessageId::SFileDelete)) != mrOk) return;
+  const QPointer<Tdetail3> self(this);
+  if (AskOkCancel(this, message(MessageId::SFileDelete)) != mrOk || !self) return;
   session_->resetStillTime();
 }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,65 @@ TEST_F(Tdetail3Loopback, RepliesOfAnotherMachineLeaveTheWindowAlone) {
   window->sbDetailClick();
   EXPECT_TRUE(*acted);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(Tdetail3Loopback, TheWindowKeepsItsSizeWithTheButtonsTexts) {
+  QSize size;
+  auto acted = formtest::whenModalShows([&](QWidget* modal) {
+    auto* detail = qobject_cast<Tdetail3*>(modal);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
+    size = detail->size();
+    detail->reject();
+  });
+  window->sbDetailClick();
+  EXPECT_TRUE(*acted);
+  EXPECT_EQ(size, QSize(738, 609));
+}
+
+// Answers the delete's "Sure? Delete" with OK after the machine window has gone meanwhile (its
+// machine dropped while the box was open).
+class OwnerGoneBoxes final : public MessageBoxKind {
+ public:
+  explicit OwnerGoneBoxes(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
+    useMessageBoxKind(this);
+  }
+  ~OwnerGoneBoxes() override { useMessageBoxKind(nullptr); }
+  void showOk(QWidget*, Icon, const QString&, const QString&) override {}
+  QDialog* openOk(QWidget*, Icon, const QString&, const QString&) override {
+    auto* box = new QDialog;
+    box->deleteLater();
+    return box;
+  }
+  int askOkCancel(QWidget*, const QString&) override {
+    meanwhile_();
+    return mrOk;
+  }
+  int askYesNo(QWidget*, const QString&, const QString&) override { return mrNo; }
+
+ private:
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(Tdetail3Loopback, AMachineWindowGoneWhileTheDeleteIsAskedEndsIt) {
+  for (const char* button : {"spbProductReset", "spbTimeClear"}) {
+    SCOPED_TRACE(button);
+    if (!window) window = std::make_unique<TMDIChild>(link);
+    link->send(ByteView(CommandTemplate::MachineStatusRequest));
+    ASSERT_TRUE(formtest::waitFor([&] { return window->lblMacType->text() == QStringLiteral("VXA2"); }));
+    auto acted = formtest::whenModalShows([&](QWidget* modal) {
+      auto* detail = qobject_cast<Tdetail3*>(modal);
+      ASSERT_TRUE(detail);
+      ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
+      OwnerGoneBoxes boxes([&] { window.reset(); });
+      detail->findChild<QToolButton*>(QString::fromLatin1(button))->click();
+    });
+    window->sbDetailClick();
+    EXPECT_TRUE(*acted);
+    EXPECT_FALSE(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(summary->resetsReceived().isEmpty());
+  }
 }
 
 // Answers every OK/Cancel question with OK (the log clear's "Sure? Delete") and counts them.
