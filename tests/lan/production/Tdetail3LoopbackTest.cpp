@@ -242,6 +242,9 @@ TEST_F(Tdetail3Loopback, RepliesOfAnotherMachineLeaveTheWindowAlone) {
   MachineLink* otherLink = connect(other, "127.0.0.3");
   ASSERT_TRUE(otherLink);
   TMDIChild otherWindow(otherLink);
+  // The other machine is of the listed types too, so its "%C" is operating times like ours.
+  otherLink->send(ByteView(CommandTemplate::MachineStatusRequest));
+  ASSERT_TRUE(formtest::waitFor([&] { return otherWindow.lblMacType->text() == QStringLiteral("VXA2"); }));
   MachineFrames::ProductionData data = otherSummary->productionData();
   data.stillMinutes = 500;
   data.totalMinutes = 900;
@@ -250,8 +253,14 @@ TEST_F(Tdetail3Loopback, RepliesOfAnotherMachineLeaveTheWindowAlone) {
     auto* detail = qobject_cast<Tdetail3*>(modal);
     ASSERT_TRUE(detail);
     ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
+    // Its machine window has handled the reply once the link's later listeners hear of it.
+    bool otherReplied = false;
+    const auto heard = QObject::connect(otherLink, &MachineLink::frameReceived, [&](const QByteArray& frame) {
+      if (frame.mid(6, 2) == "%C") otherReplied = true;
+    });
     otherSummary->sendProductionReply();
-    ASSERT_TRUE(drain(otherLink, other));
+    ASSERT_TRUE(formtest::waitFor([&] { return otherReplied; }));
+    QObject::disconnect(heard);
     QCoreApplication::processEvents();
     EXPECT_EQ(detail->findChild<QLineEdit*>(QStringLiteral("edStillTime"))->text(), QStringLiteral("30"));
     EXPECT_EQ(histories->requests().size(), 1);
