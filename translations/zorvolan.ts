@@ -2568,5 +2568,165 @@
         <source>Caution</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Tdetail2.Caption">
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbCsvSave">
+        <source>CSV Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbProductPrint">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbProductPrinterSetup">
+        <source>Print Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbProductReset">
+        <source>Delete Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.btnProductClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.Minutes">
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.StillTime">
+        <source>Still-time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.RunningTime">
+        <source>Running-time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.OperatingRate">
+        <source>Operating-rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spdGraph">
+        <source>Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spdLotSize">
+        <source>Lot size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.btnLotSizeOk">
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbLogSave">
+        <source>Log Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbLogPrint">
+        <source>Log Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbLogPrinterSetup">
+        <source>Print Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.spbLogReset">
+        <source>Log Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.CsvSave">
+        <source>Save (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmLogMessage.Caption">
+        <source>Log message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmLogMessage.spbLogClear">
+        <source>Log Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmLogMessage.btnClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.Caption">
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spdDetailReport.Hint">
+        <source>Detailed History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spdPowerReport.Hint">
+        <source>Simple History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spdThreadError.Hint">
+        <source>Thread Break History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spdErrorLog.Hint">
+        <source>Error History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spdErrorChange.Hint">
+        <source>Error History Display Switching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spbCsvSave.Hint">
+        <source>CSV Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spbProductPrint.Hint">
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spbProductPrinterSetup.Hint">
+        <source>Print Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spbProductReset.Hint">
+        <source>Delete Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.spbTimeClear.Hint">
+        <source>EMB time Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.btnProductClose">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.lblStillTime">
+        <source>Still-time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.lblMinutes">
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.lblRunningTime">
+        <source>Running-time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.lblOperatingRate">
+        <source>Operating-rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.ReportTextNotWritten">
+        <source>The report file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.CsvSave.Title">
+        <source>Save (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.CsvNotWritten">
+        <source>The file could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

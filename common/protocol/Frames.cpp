@@ -49,3 +49,9 @@ CommandTemplateBytes historyRequestFor(std::uint8_t kind) {
   }
   return request;
 }
+
+Bytes productionResetFrame(std::uint8_t kind) {
+  const char letters[] = {'%', 'R', static_cast<char>(kind)};
+  const Bytes values{0x0F, 0xFF};
+  return buildCommandFrame('I', std::string_view(letters, sizeof letters), values);
+}

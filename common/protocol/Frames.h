@@ -67,4 +67,8 @@ struct CommandTemplate {
 // "RZ" then 'B' (bit 0x40), 'A' (bit 0x20) or 0xFF; any other kind "RU" 0xFF.
 CommandTemplateBytes historyRequestFor(std::uint8_t kind);
 
+// The reset of a machine's production counts, 19 bytes: I "%R" k 0x0F 0xFF, with k 'S' (the
+// production summary and still time), 'D', 'H', 'I' or 'J' (one of the four histories).
+Bytes productionResetFrame(std::uint8_t kind);
+
 inline Bytes toBytes(const CommandTemplateBytes& request) { return Bytes(request.begin(), request.end()); }

@@ -57,10 +57,7 @@ QString TfrmProduct::ClockText(const QDateTime& time) {
   return QLocale::c().toString(time, QStringLiteral("dd/MM/yyyy  APhh:mm:ss"));
 }
 
-Bytes TfrmProduct::ResetFrame() {
-  const Bytes values{0x0F, 0xFF};
-  return buildCommandFrame('I', "%RS", values);
-}
+Bytes TfrmProduct::ResetFrame() { return productionResetFrame('S'); }
 
 TfrmProduct::TfrmProduct(ProductWindowSetup setup, QWidget* owner) : QDialog(owner), setup_(std::move(setup)) {
   setObjectName(QStringLiteral("frmProduct"));

@@ -394,8 +394,8 @@ Bytes productionReply(const ProductionData& data) {
   }
   le::put32(fields, 138 - 9, data.stillMinutes);
   le::put32(fields, 146 - 9, data.totalMinutes);
-  const char name[] = "ZVSIM";
-  for (std::size_t i = 0; i + 1 < sizeof name; ++i) values[150 - 9 + i] = static_cast<std::uint8_t>(name[i]);
+  for (std::size_t i = 0; i < data.name.size() && i < 16; ++i)
+    values[150 - 9 + i] = static_cast<std::uint8_t>(data.name[i]);
   return buildMachineFrame('I', "%C", values);
 }
 

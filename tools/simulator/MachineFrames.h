@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/core/Bytes.h"
@@ -118,6 +119,8 @@ struct ProductionData {
   std::vector<std::uint16_t> threadBreaks;
   std::uint32_t stillMinutes = 0;
   std::uint32_t totalMinutes = 0;
+  // The machine's name at byte 150 (at most 16 bytes, padded with 0).
+  std::string name = "ZVSIM";
 };
 Bytes productionReply(const ProductionData& data);
 // "STILL:TOTAL:P1/B1,P2/B2,..." (minutes, then production/thread breaks per head); empty

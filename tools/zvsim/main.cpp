@@ -32,6 +32,8 @@
 #include "tools/simulator/SettingRecords.h"
 #include "tools/simulator/SimulatedMachine.h"
 #include "tools/simulator/SimulatedProduction.h"
+#include "tools/simulator/SimulatedHistories.h"
+#include "tools/simulator/SimulatedProductionDetail.h"
 #include "tools/simulator/UsbMachine.h"
 
 namespace {
@@ -386,9 +388,15 @@ int main(int argc, char** argv) {
        "bytes", "21"},
       {"cap-change", "Serial: MS milliseconds after the first \"RFP\" report M \"RCR\" unasked with bytes 19 (cap "
                      "frame), 32 (convert cap) and 33 (wide cap) as given.", "MS:B19,B32,B33"},
-      {"production", "Serial: the production data \"RS\" answers with (I \"%C\"): still and total minutes, then "
+      {"production", "The production data \"RS\" answers with (I \"%C\"): still and total minutes, then "
                      "production/thread breaks of each head.", "STILL:TOTAL:P1/B1,...", "120:600:240/5,200/3,384/0"},
-      {"no-production", "Serial: leave the production request \"RS\" unanswered."},
+      {"production-name", "The machine name the production reply (I \"%C\") carries (at most 16 bytes).", "name",
+       "ZVSIM"},
+      {"no-production", "Leave the production request \"RS\" unanswered."},
+      {"history-records", "How many jobs the detailed history (\"RU\", one I \"%D\" per request, then \"END\") holds.",
+       "count", "20"},
+      {"history-left-out", "Never send this part (1, 2 or 3) of the error history (I \"%J\").", "part"},
+      {"short-histories", "Send every history reply (I \"%D\", \"%H\", \"%I\", \"%J\") one byte short."},
       {"status-rate", "Serial: send status frames M \"PI\" at this many a second once the line is open (the n-th "
                       "with the stitch count + n).", "count"},
       {"status-count", "Serial: how many status frames --status-rate sends.", "count", "2000"},
@@ -471,6 +479,26 @@ int main(int argc, char** argv) {
   });
   QObject::connect(production, &SimulatedProduction::pageReceived,
                    [](int page) { out() << "thread-list page " << page << " received" << Qt::endl; });
+  // The production detail windows' side: "RS" answered with "%C", resets and log clears shown.
+  auto* detail = new SimulatedProductionDetail(&machine);
+  if (const auto data = MachineFrames::parseProductionData(parser.value("production"))) {
+    MachineFrames::ProductionData named = *data;
+    named.name = parser.value("production-name").toLatin1().left(16).toStdString();
+    detail->setProductionData(named);
+  } else {
+    QTextStream(stderr) << "zvsim: --production needs STILL:TOTAL:P1/B1,P2/B2,... (at most 32 heads)\n";
+    return 2;
+  }
+  detail->setAnswerSummaryRequests(!parser.isSet("no-production"));
+  QObject::connect(detail, &SimulatedProductionDetail::resetReceived,
+                   [](char kind) { out() << "production reset '" << QChar::fromLatin1(kind) << "' received" << Qt::endl; });
+  QObject::connect(detail, &SimulatedProductionDetail::logClearReceived,
+                   [] { out() << "log clear received" << Qt::endl; });
+  // The four histories of the listed machine types.
+  auto* histories = new SimulatedHistories(&machine);
+  histories->setSampleHistories(std::clamp(intOption(parser, "history-records", 20, ok), 0, 10000));
+  histories->setLeftOutErrorPart(parser.isSet("history-left-out") ? intOption(parser, "history-left-out", 0, ok) : 0);
+  histories->setShortReplies(parser.isSet("short-histories"));
   MachineProfile& profile = machine.profile();
   fillProfile(profile, parser, ok);
   machine.setAnswerRemoteRequests(!parser.isSet("no-remote"));

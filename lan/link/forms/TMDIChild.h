@@ -205,6 +205,10 @@ class TMDIChild : public QWidget, public MachineWindow {
   static constexpr int PatternPageTimeout = 5000;
   static constexpr int StatusPause = 100;
 
+ signals:
+  // The log lines changed: a line came or the log was cleared.
+  void logChanged();
+
  public slots:
   void sbDetailClick();
   void sbRemoteClick();

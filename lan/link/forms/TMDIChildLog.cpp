@@ -120,4 +120,5 @@ void TMDIChild::showLog() {
   const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
   const bool active = sub ? (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) : isActiveWindow();
   if (active && !log_.empty()) memoLog->setFocus();
+  emit logChanged();
 }
