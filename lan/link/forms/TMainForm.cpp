@@ -208,6 +208,9 @@ void TMainForm::CreateControls() {
   PRD_DesignList = action("PRD_DesignList", &TMainForm::PRD_DesignListClick);
   PRD_DesignList->setIcon(ToolIcons::designList());
   ToolBar1->addAction(PRD_DesignList);
+  PRD_Management = action("PRD_Management", &TMainForm::PRD_ManagementClick);
+  PRD_Management->setIcon(ToolIcons::productionSchedule());
+  ToolBar1->addAction(PRD_Management);
   ToolBar1->addSeparator();
 
   pnlClientConnection = new QLabel(ToolBar1);
@@ -309,12 +312,16 @@ void TMainForm::retranslateUi() {
   hint(ThreadColor, translatedText(QT_TRID_NOOP("TMainForm.ThreadColor.Hint"), "Entry Color List"));
   //% "Design data list"
   hint(PRD_DesignList, translatedText(QT_TRID_NOOP("TMainForm.PRD_DesignList.Hint"), "Design data list"));
+  //% "Production management system"
+  hint(PRD_Management,
+       translatedText(QT_TRID_NOOP("TMainForm.PRD_Management.Hint"), "Production management system"));
   //% "Disconnect indicator"
   hint(pnlClientConnection,
        translatedText(QT_TRID_NOOP("TMainForm.pnlClientConnection.Hint"), "Disconnect indicator"));
   tbPatternSelect->setText(tbPatternSelect->toolTip());
   ThreadColor->setText(ThreadColor->toolTip());
   PRD_DesignList->setText(PRD_DesignList->toolTip());
+  PRD_Management->setText(PRD_Management->toolTip());
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -480,10 +487,28 @@ void TMainForm::PRD_DesignListClick() {
   if (windows().designDataList) windows().designDataList(this);
 }
 
+void TMainForm::PRD_ManagementClick() {
+  if (!productionControl_) return;
+  if (!productionMain_) {
+    if (!windows().productionMain) return;
+    productionMain_ = windows().productionMain(this);
+    if (!productionMain_) return;
+  }
+  productionMain_->show();
+  productionMain_->raise();
+  productionMain_->activateWindow();
+}
+
 void TMainForm::SetProductionControl(bool on) {
   productionControl_ = on;
   ThreadColor->setVisible(on);
   PRD_DesignList->setVisible(on);
+  PRD_Management->setVisible(on);
+  // The production main window exists only while production control is on.
+  if (!on && productionMain_) {
+    productionMain_->close();
+    delete productionMain_.data();
+  }
   if (on)
     OrderTimer->start();
   else
