@@ -130,6 +130,9 @@ class TMainForm : public QMainWindow {
   void SuspendForSleep();
   void ResumeFromSleep();
 
+  // The program's settings, for the windows of other parts that keep values of their own there.
+  SettingsStore& ProgramSettings() { return settings(); }
+
   // The writer of the machine logs and the design-list cache; it lives as long as the window.
   ProgramFileWriter* fileWriter() const { return fileWriter_.get(); }
 
