@@ -166,6 +166,7 @@ enum class PlanError {
   NoFolder,          // the production folder is not there
   EmptyOrderNo,      // a new order needs an order number
   OrderNoTooLong,    // more than 16 bytes
+  DesignNoTooLong,   // more than 15 bytes
   DuplicateOrderNo,  // the master list holds that order number already
   NoSuchOrder,       // the entry is gone or is another order now (refresh and try again)
   BadMachineName,    // no plain file name of at most 16 bytes
