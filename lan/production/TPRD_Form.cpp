@@ -81,6 +81,9 @@ QString planRefusalText(PlanError error) {
     case PlanError::OrderNoTooLong:
       //% "The order number is too long."
       return translatedText(QT_TRID_NOOP("TPRD_Form.OrderNoTooLong"), "The order number is too long.");
+    case PlanError::DesignNoTooLong:
+      //% "The design number is too long."
+      return translatedText(QT_TRID_NOOP("TPRD_Form.DesignNoTooLong"), "The design number is too long.");
     case PlanError::DuplicateOrderNo:
       //% "This order number is already registered."
       return translatedText(QT_TRID_NOOP("TPRD_Form.DuplicateOrderNo"), "This order number is already registered.");

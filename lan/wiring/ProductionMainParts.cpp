@@ -1,5 +1,6 @@
 #include "lan/wiring/ProductionMainParts.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
