@@ -41,12 +41,6 @@ bool sameMachine(std::string_view recordName, std::string_view caption) {
          equalsIgnoreAsciiCase(recordName, toAsciiField(caption));
 }
 
-const PlanMachine* findMachine(const std::vector<PlanMachine>& machines, std::string_view recordName) {
-  for (const PlanMachine& machine : machines)
-    if (sameMachine(recordName, machine.caption)) return &machine;
-  return nullptr;
-}
-
 const PlanMachine* findMachineByCaption(const std::vector<PlanMachine>& machines, std::string_view caption) {
   for (const PlanMachine& machine : machines)
     if (equalsIgnoreAsciiCase(machine.caption, caption)) return &machine;

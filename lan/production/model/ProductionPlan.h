@@ -190,12 +190,12 @@ class ProductionPlan {
  public:
   struct Host {
     // The production folder, read at every use.
-    std::function<ProductionFolder()> folder;
+    std::function<ProductionFolder()> folder{};
     // Local time for finish texts; default: the system's local time.
-    std::function<PlanTime()> localTime;
+    std::function<PlanTime()> localTime{};
     // Retry of the thread list load (2 s); default: a single try.
-    RetryWait wait;
-    RetryClock clock;
+    RetryWait wait{};
+    RetryClock clock{};
   };
 
   explicit ProductionPlan(Host host);
