@@ -38,7 +38,7 @@ Q_LOGGING_CATEGORY(lcProductionMain, "zorvo.production.main", QtWarningMsg)
 
 constexpr int NeedlePanelWidth = 34;
 constexpr int NeedlePanelHeight = 20;
-constexpr QSize PictureSize(200, 150);
+constexpr QSize PictureSize(200, 120);
 const QColor DispatchedCell(0xD8, 0xF0, 0xD8);
 
 QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -448,6 +448,9 @@ void TPRD_Form::FillScheduleGrid(const ScheduleGrid& grid) {
     }
   }
   StringGrid1->setColumnWidth(0, labelWidth + 10);
+  // An order's cell has three lines: the rows grow where the font needs more than 42 pixels.
+  const int rowHeight = std::max(ScheduleRowHeight, 3 * metrics.lineSpacing() + 6);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
   for (int column = 1; column < grid.columnCount; ++column) StringGrid1->setColumnWidth(column, ScheduleColumnWidth);
   StringGrid1->setCurrentCell(std::clamp(currentRow, 0, grid.rowCount - 1), std::clamp(currentColumn, 0, grid.columnCount - 1));
 }
@@ -484,6 +487,7 @@ void TPRD_Form::ShowOrderDetails() {
                         lblOrdJobTime})
     label->clear();
   ImgPrev->clear();
+  ImgPrev->hide();
   const auto order = OrderAt(StringGrid2);
   if (!order) return;
   const OrderDetails details = plan_.ShowOrderDetails(order->entry);
@@ -497,8 +501,10 @@ void TPRD_Form::ShowOrderDetails() {
   lblOrdEmbPosition->setText(utf8(details.embPosition));
   lblOrdJobTime->setText(utf8(details.jobTime));
   QPixmap picture;
-  if (details.picture && picture.load(QString::fromStdString(details.picture->string())))
+  if (details.picture && picture.load(QString::fromStdString(details.picture->string()))) {
     ImgPrev->setPixmap(picture.scaled(PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ImgPrev->show();
+  }
 }
 
 void TPRD_Form::ShowMachineDetails(const std::vector<PlanMachine>& machines) {

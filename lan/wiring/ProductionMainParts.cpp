@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "common/services/EventLoopWait.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindowParts.h"
 #include "lan/link/forms/TMDIChild.h"
@@ -60,8 +59,9 @@ QWidget* makeProductionMain(TMainForm* owner) {
   host.folder = productionFolder;
   host.machines = [mainForm] { return mainForm ? planMachines(*mainForm) : std::vector<PlanMachine>{}; };
   host.localTime = settings.localTime;
-  host.wait = eventLoopRetryWait(productionServiceSettings().timers);
-  host.clock = productionServiceSettings().clock;
+  // The thread list is read with a single try: the refresh runs inside machine frame handlers and
+  // every 10 s, and a missing list must not hold each of them for the editor's 2 s retry (the
+  // list is replaced atomically, so a try never meets half a file).
   host.settings = &owner->ProgramSettings();
   host.timers = settings.timers;
   host.notify = settings.notify;

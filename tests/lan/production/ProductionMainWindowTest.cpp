@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,6 +139,10 @@ class ProductionMainWindowTest : public MainFormFixture {
     putText(design, 256, (folder.path() / "designs" / "rose.tap").string());
     put16(design, 512, 1);
     writeFile(production / "DesignData" / "ROSE.dat", design);
+    QImage preview(40, 30, QImage::Format_RGB32);
+    preview.fill(Qt::red);
+    fs::create_directories(production / "DesignBMP");
+    ASSERT_TRUE(preview.save(QString::fromStdString((production / "DesignBMP" / "ROSE.BMP").string()), "BMP"));
     settings.writeText("PRODUCTCONTROL", "Enabled", "1");
   }
 
@@ -193,6 +200,7 @@ class ProductionMainWindowTest : public MainFormFixture {
       dialog->cbQuantity->setCurrentText(QString::number(quantity));
       dialog->cbProduct->setCurrentText(QStringLiteral("T-SHIRT"));
       dialog->edEmbPosition->setText(QStringLiteral("BACK"));
+      dialog->dtDelivery->setDate(QDate(2027, 1, 15));
       dialog->btnRegister->click();
     });
     window->btnOrderRegistration->click();
@@ -332,9 +340,21 @@ TEST_F(ProductionMainWindowTest, RegisteredOrderMovesToTheMachineIsFedAndLeavesW
   EXPECT_EQ(get16(record, 52), 5u);             // quantity
   EXPECT_EQ(get32(record, 60), 30u);            // jobMinutes of one piece
   EXPECT_EQ(textAt(record, 64, 16) + "/" + textAt(record, 80, 16), "BACK/T-SHIRT");
+  EXPECT_EQ(get32(record, 56), 46402u);         // 2027-01-15, days since 1899-12-30
   const int row = orderRow(window, QStringLiteral("A-100"));
   ASSERT_EQ(row, 1);
   EXPECT_EQ(cell(window->StringGrid2, row, 2), QStringLiteral("5"));
+  // Its details, with the design's picture (written with an upper-case extension).
+  window->StringGrid2->setCurrentCell(row, 1);
+  EXPECT_EQ(window->lblOrdOrderNo->text(), QStringLiteral("A-100"));
+  EXPECT_EQ(window->lblOrdDesignNo->text(), QStringLiteral("ROSE"));
+  EXPECT_EQ(window->lblOrdQuantity->text(), QStringLiteral("5"));
+  EXPECT_EQ(window->lblOrdDelivery->text(), QLocale().toString(QDate(2027, 1, 15), QLocale::ShortFormat));
+  EXPECT_EQ(window->lblOrdProduct->text(), QStringLiteral("T-SHIRT"));
+  EXPECT_EQ(window->lblOrdEmbPosition->text(), QStringLiteral("BACK"));
+  EXPECT_EQ(window->lblOrdJobTime->text(), QStringLiteral("150 min."));
+  EXPECT_TRUE(window->ImgPrev->isVisibleTo(window));
+  EXPECT_FALSE(window->ImgPrev->pixmap().isNull());
   EXPECT_TRUE(orderFiles().empty());
 
   // "move(&M)" to the machine: place 1 of its schedule, its order file written.
