@@ -702,3 +702,33 @@ TEST(ProductionCommands, ProgressReachesTheOrderList) {
   EXPECT_EQ(plan.master()[0].dispatched, 1);
   EXPECT_TRUE(plan.scanPending());
 }
+
+TEST(ProductionMasterList, AFailedSaveChangesNothing) {
+  Folder folder;
+  const Order done{.machine = "M1", .place = 1, .orderNo = "A1", .quantity = 2, .done = 2, .dispatched = 1};
+  folder.writeMaster({done, {.orderNo = "U1"}});
+  folder.writeOrderFile("M1_000001.dat", done);
+  ProductionPlan plan = folder.plan();
+  plan.LoadMasterList();
+  // Something that cannot be replaced by a file now stands where the master list goes.
+  fs::remove(folder.masterFile());
+  fs::create_directories(folder.masterFile() / "inside");
+
+  PlanResult merged;
+  plan.FillSchedule({machine("M1", "VXM")}, &merged);
+  EXPECT_EQ(merged.error, PlanError::SaveFailed);
+  EXPECT_TRUE(merged.finished.empty());
+  EXPECT_EQ(masterRows(plan), (std::vector<std::string>{"M1#1 A1", "#0 U1"}));
+  EXPECT_TRUE(fs::exists(folder.orders() / "M1_000001.dat")) << "the order stays until the list without it is saved";
+  EXPECT_FALSE(fs::exists(folder.root / "Log"));
+
+  OrderInformation order;
+  order.orderNo = "N1";
+  EXPECT_EQ(plan.RegisterOrder(order).error, PlanError::SaveFailed);
+  EXPECT_EQ(plan.master().size(), 2u);
+  EXPECT_EQ(plan.MoveOrder(1, "U1", "M1").error, PlanError::SaveFailed);
+  EXPECT_EQ(masterRows(plan), (std::vector<std::string>{"M1#1 A1", "#0 U1"}));
+  EXPECT_EQ(folder.orderFiles(), (std::set<std::string>{"M1_000001.dat"}));
+  EXPECT_EQ(plan.DeleteOrder(0, "A1").error, PlanError::SaveFailed);
+  EXPECT_EQ(readBytes(folder.orders() / "M1_000001.dat"), orderRecord(done)) << "the deleted order's file is back";
+}
