@@ -112,6 +112,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
 }
 
 TMainForm::~TMainForm() {
+  // The production main window keeps its settings in this window's store, which is gone by the
+  // time the children are deleted: it goes first.
+  delete productionMain_.data();
   FormClose();
   if (MainForm == this) MainForm = nullptr;
   // The module reads its texts from bytes this window owns: it goes first.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QImage>
 #include <QLocale>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/services/QtSettingsStore.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/production/ProductionControl.h"
 #include "lan/production/TPRD_EditOrderForm.h"
@@ -280,6 +282,31 @@ TEST_F(ProductionMainWindowTest, ToolButtonAndWindowFollowTheSwitch) {
   EXPECT_FALSE(form->PRD_Management->isVisible());
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(form->ProductionMainWindow(), nullptr);
+}
+
+TEST_F(ProductionMainWindowTest, WindowSettingsOutliveTheMainWindowsOwnStore) {
+  // The main window with the program's own settings file (in the tests' configuration folder).
+  options.settings = nullptr;
+  {
+    auto store = openLanSettings();
+    EXPECT_EQ(store->readText("ZorvoPRD/NOTICE", "finish"), std::nullopt);  // on by default
+    store->writeText("ZorvoPRD/VIEW", "MacPanel", "1");
+  }
+  form = makeForm();
+  form->SetProductionControl(true);
+  TPRD_Form* window = openProductionMain();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->plan().finishNotification());
+  EXPECT_TRUE(window->pnlMachine->isVisible());
+  window->btnViewMacPanel->setChecked(false);
+  EXPECT_FALSE(window->pnlMachine->isVisible());
+  // The window stores its values as the main window goes, before the main window's store does.
+  form.reset();
+  auto store = openLanSettings();
+  EXPECT_EQ(store->readText("ZorvoPRD/VIEW", "MacPanel"), std::optional<std::string>("0"));
+  EXPECT_EQ(store->readText("ZorvoPRD/NOTICE", "finish"), std::optional<std::string>("1"));
+  store->remove("ZorvoPRD/VIEW", "MacPanel");
+  store->remove("ZorvoPRD/NOTICE", "finish");
 }
 
 TEST_F(ProductionMainWindowTest, ListedMachinesGetColumnsAndTheirDetailsShow) {
