@@ -43,7 +43,8 @@ TPRD_EditOrderForm::TPRD_EditOrderForm(Host host, QWidget* parent) : QDialog(par
   add(edOrderNo, "edOrderNo", translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.OrderNo"), "Order No."));
 
   cbDesignNo = new QComboBox(this);
-  for (const DesignChoice& design : host_.designs) cbDesignNo->addItem(QString::fromStdString(design.designNo));
+  for (const DesignChoice& design : host_.designs)
+    cbDesignNo->addItem(QString::fromStdString(design.designNo));
   //% "Design No."
   add(cbDesignNo, "cbDesignNo", translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.DesignNo"), "Design No."));
 
@@ -85,7 +86,8 @@ TPRD_EditOrderForm::TPRD_EditOrderForm(Host host, QWidget* parent) : QDialog(par
   edJobTime->setReadOnly(true);
   jobLayout->addWidget(edJobTime);
   //% "min."
-  jobLayout->addWidget(new QLabel(translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.Minutes"), "min."), jobRow));
+  jobLayout->addWidget(
+      new QLabel(translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.Minutes"), "min."), jobRow));
   //% "Job time"
   const QString jobCaption = translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.JobTime"), "Job time");
   auto* jobLabel = new QLabel(jobCaption, this);
@@ -106,7 +108,8 @@ TPRD_EditOrderForm::TPRD_EditOrderForm(Host host, QWidget* parent) : QDialog(par
   btnCancel = new QPushButton(translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.Cancel"), "Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   //% "Register"
-  btnRegister = new QPushButton(translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.Register"), "Register"), this);
+  btnRegister =
+      new QPushButton(translatedText(QT_TRID_NOOP("TPRD_EditOrderForm.Register"), "Register"), this);
   btnRegister->setObjectName(QStringLiteral("btnRegister"));
   btnRegister->setDefault(true);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -130,7 +133,8 @@ TPRD_EditOrderForm::TPRD_EditOrderForm(Host host, QWidget* parent) : QDialog(par
 void TPRD_EditOrderForm::cbDesignNoChange() {
   const int index = cbDesignNo->currentIndex();
   const bool chosen = index >= 0 && index < static_cast<int>(host_.designs.size());
-  edJobTime->setText(QString::number(chosen ? host_.designs[static_cast<std::size_t>(index)].sewingMinutes : 0));
+  edJobTime->setText(
+      QString::number(chosen ? host_.designs[static_cast<std::size_t>(index)].sewingMinutes : 0));
   imgDesign->clear();
   if (!chosen || !host_.picture) return;
   const auto path = host_.picture(cbDesignNo->currentText());

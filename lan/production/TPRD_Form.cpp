@@ -41,10 +41,13 @@ constexpr int NeedlePanelHeight = 20;
 constexpr QSize PictureSize(200, 120);
 const QColor DispatchedCell(0xD8, 0xF0, 0xD8);
 
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QColor rgbColour(std::uint32_t rgb) {
-  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                static_cast<int>(rgb & 0xFF));
 }
 
 void paintLabel(QLabel* label, const QColor& background, const QColor& text) {
@@ -55,7 +58,8 @@ void paintLabel(QLabel* label, const QColor& background, const QColor& text) {
 }
 
 // A caption label and its value label in a grid row.
-QLabel* addValue(QGridLayout* grid, QWidget* owner, int row, int column, const char* name, const QString& caption) {
+QLabel* addValue(QGridLayout* grid, QWidget* owner, int row, int column, const char* name,
+                 const QString& caption) {
   auto* title = new QLabel(caption, owner);
   auto* value = new QLabel(owner);
   value->setObjectName(QLatin1String(name));
@@ -86,20 +90,23 @@ QString planRefusalText(PlanError error) {
       return translatedText(QT_TRID_NOOP("TPRD_Form.DesignNoTooLong"), "The design number is too long.");
     case PlanError::DuplicateOrderNo:
       //% "This order number is already registered."
-      return translatedText(QT_TRID_NOOP("TPRD_Form.DuplicateOrderNo"), "This order number is already registered.");
+      return translatedText(QT_TRID_NOOP("TPRD_Form.DuplicateOrderNo"),
+                            "This order number is already registered.");
     case PlanError::NoSuchOrder:
       //% "The order has changed meanwhile. Please try again."
       return translatedText(QT_TRID_NOOP("TPRD_Form.NoSuchOrder"),
                             "The order has changed meanwhile. Please try again.");
     case PlanError::BadMachineName:
       //% "This machine name cannot name an order file."
-      return translatedText(QT_TRID_NOOP("TPRD_Form.BadMachineName"), "This machine name cannot name an order file.");
+      return translatedText(QT_TRID_NOOP("TPRD_Form.BadMachineName"),
+                            "This machine name cannot name an order file.");
     case PlanError::ScheduleFull:
       //% "The machine's schedule is full."
       return translatedText(QT_TRID_NOOP("TPRD_Form.ScheduleFull"), "The machine's schedule is full.");
     case PlanError::InProduction:
       //% "The order is in production on its machine."
-      return translatedText(QT_TRID_NOOP("TPRD_Form.InProduction"), "The order is in production on its machine.");
+      return translatedText(QT_TRID_NOOP("TPRD_Form.InProduction"),
+                            "The order is in production on its machine.");
     case PlanError::SaveFailed:
       //% "The order list could not be saved."
       return translatedText(QT_TRID_NOOP("TPRD_Form.SaveFailed"), "The order list could not be saved.");
@@ -131,8 +138,10 @@ TPRD_Form::TPRD_Form(Host host, QWidget* parent)
 
   const MasterLoad loaded = plan_.LoadMasterList();
   if (loaded.ignoredTail != 0)
-    qCWarning(lcProductionMain) << "master list: a tail of" << loaded.ignoredTail << "bytes is no whole order; ignored";
-  if (!loaded.error.empty()) qCWarning(lcProductionMain).noquote() << "master list not read:" << utf8(loaded.error);
+    qCWarning(lcProductionMain) << "master list: a tail of" << loaded.ignoredTail
+                                << "bytes is no whole order; ignored";
+  if (!loaded.error.empty())
+    qCWarning(lcProductionMain).noquote() << "master list not read:" << utf8(loaded.error);
 
   RefreshProduction();
   StartUpdateTimer();
@@ -148,7 +157,8 @@ void TPRD_Form::CreateControls() {
 
   // --- left: the schedule and the machine
   //% "Production Schedule List"
-  auto* schedulePanel = new QGroupBox(translatedText(QT_TRID_NOOP("TPRD_Form.ScheduleList"), "Production Schedule List"), this);
+  auto* schedulePanel =
+      new QGroupBox(translatedText(QT_TRID_NOOP("TPRD_Form.ScheduleList"), "Production Schedule List"), this);
   schedulePanel->setObjectName(QStringLiteral("pnlSchedule"));
   ToolBar1 = new QToolBar(schedulePanel);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -167,11 +177,13 @@ void TPRD_Form::CreateControls() {
   btnDelete = tool("btnDelete", translatedText(QT_TRID_NOOP("TPRD_Form.Delete"), "Delete(&D)"));
   ToolBar1->addSeparator();
   //% "Machine"
-  btnViewMacPanel = tool("btnViewMacPanel", translatedText(QT_TRID_NOOP("TPRD_Form.btnViewMacPanel"), "Machine"));
+  btnViewMacPanel =
+      tool("btnViewMacPanel", translatedText(QT_TRID_NOOP("TPRD_Form.btnViewMacPanel"), "Machine"));
   btnViewMacPanel->setCheckable(true);
   btnViewMacPanel->setChecked(true);
   //% "Order"
-  btnViewOrdPanel = tool("btnViewOrdPanel", translatedText(QT_TRID_NOOP("TPRD_Form.btnViewOrdPanel"), "Order"));
+  btnViewOrdPanel =
+      tool("btnViewOrdPanel", translatedText(QT_TRID_NOOP("TPRD_Form.btnViewOrdPanel"), "Order"));
   btnViewOrdPanel->setCheckable(true);
   btnViewOrdPanel->setChecked(true);
   connect(btnConfirm, &QAction::triggered, this, &TPRD_Form::RefreshProduction);
@@ -193,20 +205,25 @@ void TPRD_Form::CreateControls() {
   scheduleLayout->addWidget(StringGrid1, 1);
 
   //% "Machine Specification and Status"
-  pnlMachine = new QGroupBox(translatedText(QT_TRID_NOOP("TPRD_Form.MachinePanel"), "Machine Specification and Status"), this);
+  pnlMachine = new QGroupBox(
+      translatedText(QT_TRID_NOOP("TPRD_Form.MachinePanel"), "Machine Specification and Status"), this);
   pnlMachine->setObjectName(QStringLiteral("pnlMachine"));
   auto* machineGrid = new QGridLayout(pnlMachine);
   //% "Name"
-  lblMacName = addValue(machineGrid, pnlMachine, 0, 0, "lblMacName", translatedText(QT_TRID_NOOP("TPRD_Form.Name"), "Name"));
+  lblMacName = addValue(machineGrid, pnlMachine, 0, 0, "lblMacName",
+                        translatedText(QT_TRID_NOOP("TPRD_Form.Name"), "Name"));
   //% "Status"
-  lblMacStatus = addValue(machineGrid, pnlMachine, 0, 2, "lblMacStatus", translatedText(QT_TRID_NOOP("TPRD_Form.Status"), "Status"));
+  lblMacStatus = addValue(machineGrid, pnlMachine, 0, 2, "lblMacStatus",
+                          translatedText(QT_TRID_NOOP("TPRD_Form.Status"), "Status"));
   //% "Needls"
-  lblMacNeedles = addValue(machineGrid, pnlMachine, 1, 0, "lblMacNeedles", translatedText(QT_TRID_NOOP("TPRD_Form.Needles"), "Needls"));
+  lblMacNeedles = addValue(machineGrid, pnlMachine, 1, 0, "lblMacNeedles",
+                           translatedText(QT_TRID_NOOP("TPRD_Form.Needles"), "Needls"));
   //% "Max.Speed"
   lblMacMaxSpeed = addValue(machineGrid, pnlMachine, 1, 2, "lblMacMaxSpeed",
                             translatedText(QT_TRID_NOOP("TPRD_Form.MaxSpeed"), "Max.Speed"));
   //% "Heads"
-  lblMacHeads = addValue(machineGrid, pnlMachine, 2, 0, "lblMacHeads", translatedText(QT_TRID_NOOP("TPRD_Form.Heads"), "Heads"));
+  lblMacHeads = addValue(machineGrid, pnlMachine, 2, 0, "lblMacHeads",
+                         translatedText(QT_TRID_NOOP("TPRD_Form.Heads"), "Heads"));
   //% "Cap Speed"
   lblMacCapSpeed = addValue(machineGrid, pnlMachine, 2, 2, "lblMacCapSpeed",
                             translatedText(QT_TRID_NOOP("TPRD_Form.CapSpeed"), "Cap Speed"));
@@ -244,7 +261,8 @@ void TPRD_Form::CreateControls() {
   pnlOrders = new QGroupBox(translatedText(QT_TRID_NOOP("TPRD_Form.OrdersPanel"), "Order unalocated"), this);
   pnlOrders->setObjectName(QStringLiteral("pnlOrders"));
   //% "Order registration"
-  btnOrderRegistration = new QPushButton(translatedText(QT_TRID_NOOP("TPRD_Form.OrderRegistration"), "Order registration"), pnlOrders);
+  btnOrderRegistration = new QPushButton(
+      translatedText(QT_TRID_NOOP("TPRD_Form.OrderRegistration"), "Order registration"), pnlOrders);
   btnOrderRegistration->setObjectName(QStringLiteral("btnOrderRegistration"));
   connect(btnOrderRegistration, &QPushButton::clicked, this, &TPRD_Form::btnOrderRegistrationClick);
   StringGrid2 = new QTableWidget(pnlOrders);
@@ -267,7 +285,8 @@ void TPRD_Form::CreateControls() {
   auto* priority = new QGroupBox(translatedText(QT_TRID_NOOP("TPRD_Form.Priority"), "Priority"), pnlOrders);
   priority->setObjectName(QStringLiteral("rgPriority"));
   //% "Thread"
-  rbPriorityThread = new QRadioButton(translatedText(QT_TRID_NOOP("TPRD_Form.PriorityThread"), "Thread"), priority);
+  rbPriorityThread =
+      new QRadioButton(translatedText(QT_TRID_NOOP("TPRD_Form.PriorityThread"), "Thread"), priority);
   rbPriorityThread->setObjectName(QStringLiteral("rbPriorityThread"));
   //% "Time"
   rbPriorityTime = new QRadioButton(translatedText(QT_TRID_NOOP("TPRD_Form.PriorityTime"), "Time"), priority);
@@ -287,22 +306,26 @@ void TPRD_Form::CreateControls() {
   pnlOrderDetail->setObjectName(QStringLiteral("pnlOrderDetail"));
   auto* detail = new QGridLayout(pnlOrderDetail);
   //% "Order No."
-  lblOrdOrderNo = addValue(detail, pnlOrderDetail, 0, 0, "lblOrdOrderNo", translatedText(QT_TRID_NOOP("TPRD_Form.OrderNo"), "Order No."));
+  lblOrdOrderNo = addValue(detail, pnlOrderDetail, 0, 0, "lblOrdOrderNo",
+                           translatedText(QT_TRID_NOOP("TPRD_Form.OrderNo"), "Order No."));
   //% "Design No."
   lblOrdDesignNo = addValue(detail, pnlOrderDetail, 1, 0, "lblOrdDesignNo",
                             translatedText(QT_TRID_NOOP("TPRD_Form.DesignNo"), "Design No."));
   //% "Q'ty"
-  lblOrdQuantity = addValue(detail, pnlOrderDetail, 2, 0, "lblOrdQuantity", translatedText(QT_TRID_NOOP("TPRD_Form.Quantity"), "Q'ty"));
+  lblOrdQuantity = addValue(detail, pnlOrderDetail, 2, 0, "lblOrdQuantity",
+                            translatedText(QT_TRID_NOOP("TPRD_Form.Quantity"), "Q'ty"));
   //% "Delivery"
   lblOrdDelivery = addValue(detail, pnlOrderDetail, 3, 0, "lblOrdDelivery",
                             translatedText(QT_TRID_NOOP("TPRD_Form.Delivery"), "Delivery"));
   //% "Product"
-  lblOrdProduct = addValue(detail, pnlOrderDetail, 4, 0, "lblOrdProduct", translatedText(QT_TRID_NOOP("TPRD_Form.Product"), "Product"));
+  lblOrdProduct = addValue(detail, pnlOrderDetail, 4, 0, "lblOrdProduct",
+                           translatedText(QT_TRID_NOOP("TPRD_Form.Product"), "Product"));
   //% "Emb."
   lblOrdEmbPosition = addValue(detail, pnlOrderDetail, 5, 0, "lblOrdEmbPosition",
                                translatedText(QT_TRID_NOOP("TPRD_Form.EmbPosition"), "Emb."));
   //% "Job time"
-  lblOrdJobTime = addValue(detail, pnlOrderDetail, 6, 0, "lblOrdJobTime", translatedText(QT_TRID_NOOP("TPRD_Form.JobTime"), "Job time"));
+  lblOrdJobTime = addValue(detail, pnlOrderDetail, 6, 0, "lblOrdJobTime",
+                           translatedText(QT_TRID_NOOP("TPRD_Form.JobTime"), "Job time"));
   ImgPrev = new QLabel(pnlOrderDetail);
   ImgPrev->setObjectName(QStringLiteral("ImgPrev"));
   ImgPrev->setFixedSize(PictureSize);
@@ -337,7 +360,8 @@ void TPRD_Form::CreateControls() {
     TrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     //% "[ZORVO-LAN] Production management system"
-    TrayIcon->setToolTip(translatedText(QT_TRID_NOOP("TPRD_Form.TrayHint"), "[ZORVO-LAN] Production management system"));
+    TrayIcon->setToolTip(
+        translatedText(QT_TRID_NOOP("TPRD_Form.TrayHint"), "[ZORVO-LAN] Production management system"));
     TrayIcon->show();
   }
 }
@@ -451,8 +475,10 @@ void TPRD_Form::FillScheduleGrid(const ScheduleGrid& grid) {
   // An order's cell has three lines: the rows grow where the font needs more than 42 pixels.
   const int rowHeight = std::max(ScheduleRowHeight, 3 * metrics.lineSpacing() + 6);
   StringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
-  for (int column = 1; column < grid.columnCount; ++column) StringGrid1->setColumnWidth(column, ScheduleColumnWidth);
-  StringGrid1->setCurrentCell(std::clamp(currentRow, 0, grid.rowCount - 1), std::clamp(currentColumn, 0, grid.columnCount - 1));
+  for (int column = 1; column < grid.columnCount; ++column)
+    StringGrid1->setColumnWidth(column, ScheduleColumnWidth);
+  StringGrid1->setCurrentCell(std::clamp(currentRow, 0, grid.rowCount - 1),
+                              std::clamp(currentColumn, 0, grid.columnCount - 1));
 }
 
 void TPRD_Form::FillOrderGrid(const std::vector<OrderRow>& rows) {
@@ -465,16 +491,19 @@ void TPRD_Form::FillOrderGrid(const std::vector<OrderRow>& rows) {
     StringGrid2->clearContents();
     StringGrid2->setRowCount(static_cast<int>(rows.size()) + 1);
     //% "Order No."
-    StringGrid2->setItem(0, 1, new QTableWidgetItem(translatedText(QT_TRID_NOOP("TPRD_Form.OrderNo"), "Order No.")));
+    StringGrid2->setItem(
+        0, 1, new QTableWidgetItem(translatedText(QT_TRID_NOOP("TPRD_Form.OrderNo"), "Order No.")));
     //% "Q'ty"
-    StringGrid2->setItem(0, 2, new QTableWidgetItem(translatedText(QT_TRID_NOOP("TPRD_Form.Quantity"), "Q'ty")));
+    StringGrid2->setItem(0, 2,
+                         new QTableWidgetItem(translatedText(QT_TRID_NOOP("TPRD_Form.Quantity"), "Q'ty")));
     int reselect = rows.empty() ? 0 : 1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
       StringGrid2->setItem(row, 0, new QTableWidgetItem(QString::number(rows[i].number)));
       StringGrid2->setItem(row, 1, new QTableWidgetItem(utf8(rows[i].orderNo)));
       StringGrid2->setItem(row, 2, new QTableWidgetItem(QString::number(rows[i].quantity)));
-      if (selected && plan_.master().size() > rows[i].entry && plan_.master()[rows[i].entry].orderNo == *selected)
+      if (selected && plan_.master().size() > rows[i].entry &&
+          plan_.master()[rows[i].entry].orderNo == *selected)
         reselect = row;
     }
     StringGrid2->setCurrentCell(reselect, 1);
@@ -483,8 +512,8 @@ void TPRD_Form::FillOrderGrid(const std::vector<OrderRow>& rows) {
 }
 
 void TPRD_Form::ShowOrderDetails() {
-  for (QLabel* label : {lblOrdOrderNo, lblOrdDesignNo, lblOrdQuantity, lblOrdDelivery, lblOrdProduct, lblOrdEmbPosition,
-                        lblOrdJobTime})
+  for (QLabel* label : {lblOrdOrderNo, lblOrdDesignNo, lblOrdQuantity, lblOrdDelivery, lblOrdProduct,
+                        lblOrdEmbPosition, lblOrdJobTime})
     label->clear();
   ImgPrev->clear();
   ImgPrev->hide();
@@ -547,7 +576,8 @@ std::optional<TPRD_Form::OrderRef> TPRD_Form::OrderAt(QTableWidget* grid) const 
   std::optional<std::size_t> entry;
   if (grid == StringGrid2) {
     const int row = StringGrid2->currentRow();
-    if (row >= 1 && row <= static_cast<int>(orderRows_.size())) entry = orderRows_[static_cast<std::size_t>(row - 1)].entry;
+    if (row >= 1 && row <= static_cast<int>(orderRows_.size()))
+      entry = orderRows_[static_cast<std::size_t>(row - 1)].entry;
   } else if (grid == StringGrid1 && schedule_.visible) {
     const int row = StringGrid1->currentRow();
     const int column = StringGrid1->currentColumn();

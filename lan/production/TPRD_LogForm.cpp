@@ -91,10 +91,11 @@ void TPRD_LogForm::btnSaveClick() {
     target = host_.chooseSaveFile(this);
   } else {
     //% "text|*.txt"
-    const QString filter = fileDialogFilter(translatedText(QT_TRID_NOOP("TPRD_LogForm.SaveFilter"), "text|*.txt"));
+    const QString filter =
+        fileDialogFilter(translatedText(QT_TRID_NOOP("TPRD_LogForm.SaveFilter"), "text|*.txt"));
     QString chosenFilter;
-    target = QFileDialog::getSaveFileName(this, btnSave->text(), cbLogName->currentText() + QStringLiteral(".txt"),
-                                          filter, &chosenFilter);
+    target = QFileDialog::getSaveFileName(
+        this, btnSave->text(), cbLogName->currentText() + QStringLiteral(".txt"), filter, &chosenFilter);
     if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".txt");
   }
   if (target.isEmpty()) return;
@@ -102,7 +103,8 @@ void TPRD_LogForm::btnSaveClick() {
   if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
   const QByteArray bytes = text.toUtf8();
   const WriteResult written = writeFileAtomically(
-      target.toStdString(), ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+      target.toStdString(), ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                     static_cast<std::size_t>(bytes.size())));
   if (!written) {
     //% "The log could not be saved."
     ShowError(this, translatedText(QT_TRID_NOOP("TPRD_LogForm.SaveFailed"), "The log could not be saved.") +

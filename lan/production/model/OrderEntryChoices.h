@@ -24,4 +24,5 @@ std::vector<DesignChoice> listDesignChoices(const ProductionFolder& folder);
 
 // DesignBMP/<designNo>.bmp, the extension and the number in any letter case; none when there
 // is no such regular file or the number is no plain file name.
-std::optional<std::filesystem::path> findDesignPicture(const ProductionFolder& folder, std::string_view designNo);
+std::optional<std::filesystem::path> findDesignPicture(const ProductionFolder& folder,
+                                                       std::string_view designNo);

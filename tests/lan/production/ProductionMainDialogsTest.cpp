@@ -47,8 +47,8 @@ TEST(ProductionMainDialogs, OrderEntryOffersTheRegisteredDesignsWithTheirTime) {
   const fs::path designs = folder.path() / "DesignData";
   writeFile(designs / "TULIP.dat", designRecord("TULIP", 12));
   writeFile(designs / "ROSE.dat", designRecord("ROSE", 30));
-  writeFile(designs / "BIG.dat", designRecord("BIG", 5, 1537));           // larger than a record
-  writeFile(designs / "SIXTEEN-CHARSXYZ.dat", designRecord("X", 5));      // no design number
+  writeFile(designs / "BIG.dat", designRecord("BIG", 5, 1537));       // larger than a record
+  writeFile(designs / "SIXTEEN-CHARSXYZ.dat", designRecord("X", 5));  // no design number
   writeFile(designs / "notes.txt", "x");
   writeFile(folder.path() / "DesignBMP" / "rose.BMP", "BM");
   const ProductionFolder production(folder.path());
@@ -106,7 +106,8 @@ TEST(ProductionMainDialogs, OrderEntryRefusesWhatCannotBeRegistered) {
   const Case cases[] = {
       {"no order number", QString(), 0, QStringLiteral("Please input data.")},
       {"blanks only", QStringLiteral("   "), 0, QStringLiteral("Please input data.")},
-      {"refused by the plan", QStringLiteral("TAKEN"), 1, QStringLiteral("This order number is already registered.")},
+      {"refused by the plan", QStringLiteral("TAKEN"), 1,
+       QStringLiteral("This order number is already registered.")},
       {"registered", QStringLiteral("NEW"), 1, QString()},
   };
   for (const Case& c : cases) {
@@ -159,7 +160,8 @@ TEST(ProductionMainDialogs, LogWindowShowsEachLogAndSavesTheShownText) {
   EXPECT_EQ(dialog.cbLogName->itemText(3), QStringLiteral("CSV"));
   EXPECT_EQ(dialog.cbLogName->currentText(), QStringLiteral("ALL"));
   EXPECT_TRUE(dialog.memoLog->isReadOnly());
-  EXPECT_EQ(dialog.memoLog->toPlainText(), QStringLiteral("[EMB-1]            2026/12/14 09:05  A-1 ROSE 2piece  END\n"));
+  EXPECT_EQ(dialog.memoLog->toPlainText(),
+            QStringLiteral("[EMB-1]            2026/12/14 09:05  A-1 ROSE 2piece  END\n"));
   dialog.cbLogName->setCurrentIndex(3);
   EXPECT_EQ(dialog.memoLog->toPlainText(), QStringLiteral("EMB-1,2026/12/14 09:05,A-1,ROSE,2piece\n"));
   dialog.cbLogName->setCurrentIndex(2);  // no log yet

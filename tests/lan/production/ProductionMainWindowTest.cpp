@@ -9,9 +9,9 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QImage>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,15 +50,19 @@ void put16(std::string& bytes, std::size_t at, unsigned value) {
   bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-void putText(std::string& bytes, std::size_t at, const std::string& text) { std::memcpy(&bytes[at], text.data(), text.size()); }
+void putText(std::string& bytes, std::size_t at, const std::string& text) {
+  std::memcpy(&bytes[at], text.data(), text.size());
+}
 unsigned get16(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
 std::uint32_t get32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 std::string textAt(const std::string& bytes, std::size_t at, std::size_t width) {
@@ -144,7 +148,8 @@ class ProductionMainWindowTest : public MainFormFixture {
     QImage preview(40, 30, QImage::Format_RGB32);
     preview.fill(Qt::red);
     fs::create_directories(production / "DesignBMP");
-    ASSERT_TRUE(preview.save(QString::fromStdString((production / "DesignBMP" / "ROSE.BMP").string()), "BMP"));
+    ASSERT_TRUE(
+        preview.save(QString::fromStdString((production / "DesignBMP" / "ROSE.BMP").string()), "BMP"));
     settings.writeText("PRODUCTCONTROL", "Enabled", "1");
   }
 
@@ -171,7 +176,8 @@ class ProductionMainWindowTest : public MainFormFixture {
 
   TMDIChild* windowOf(const QString& caption) {
     for (MachineWindow* window : form->MachineWindows())
-      if (auto* child = dynamic_cast<TMDIChild*>(window->widget()); child && child->Caption() == caption) return child;
+      if (auto* child = dynamic_cast<TMDIChild*>(window->widget()); child && child->Caption() == caption)
+        return child;
     return nullptr;
   }
 
@@ -360,14 +366,14 @@ TEST_F(ProductionMainWindowTest, RegisteredOrderMovesToTheMachineIsFedAndLeavesW
   const fs::path master = production / "Orders" / "PRD_Master.db";
   std::string record = fileBytes(master);
   ASSERT_EQ(record.size(), 512u);
-  EXPECT_EQ(textAt(record, 0, 16), "");         // machineName
-  EXPECT_EQ(get32(record, 16), 0u);             // sequenceNo
-  EXPECT_EQ(textAt(record, 20, 16), "A-100");   // orderNo
-  EXPECT_EQ(textAt(record, 36, 16), "ROSE");    // designNo
-  EXPECT_EQ(get16(record, 52), 5u);             // quantity
-  EXPECT_EQ(get32(record, 60), 30u);            // jobMinutes of one piece
+  EXPECT_EQ(textAt(record, 0, 16), "");        // machineName
+  EXPECT_EQ(get32(record, 16), 0u);            // sequenceNo
+  EXPECT_EQ(textAt(record, 20, 16), "A-100");  // orderNo
+  EXPECT_EQ(textAt(record, 36, 16), "ROSE");   // designNo
+  EXPECT_EQ(get16(record, 52), 5u);            // quantity
+  EXPECT_EQ(get32(record, 60), 30u);           // jobMinutes of one piece
   EXPECT_EQ(textAt(record, 64, 16) + "/" + textAt(record, 80, 16), "BACK/T-SHIRT");
-  EXPECT_EQ(get32(record, 56), 46402u);         // 2027-01-15, days since 1899-12-30
+  EXPECT_EQ(get32(record, 56), 46402u);  // 2027-01-15, days since 1899-12-30
   const int row = orderRow(window, QStringLiteral("A-100"));
   ASSERT_EQ(row, 1);
   EXPECT_EQ(cell(window->StringGrid2, row, 2), QStringLiteral("5"));
@@ -411,7 +417,8 @@ TEST_F(ProductionMainWindowTest, RegisteredOrderMovesToTheMachineIsFedAndLeavesW
   ASSERT_EQ(machine.production->ordersReceived().size(), 1);
   EXPECT_EQ(machine.production->ordersReceived().front().mid(20, 5), QByteArray("A-100"));
   ASSERT_TRUE(formtest::waitFor([&] { return !notices.empty(); }));
-  EXPECT_EQ(notices, std::vector<QString>{QStringLiteral("MACHINE-A | 2026/12/14 09:05  A-100 ROSE 5piece  END")});
+  EXPECT_EQ(notices,
+            std::vector<QString>{QStringLiteral("MACHINE-A | 2026/12/14 09:05  A-100 ROSE 5piece  END")});
   EXPECT_TRUE(fileBytes(master).empty());
   EXPECT_TRUE(orderFiles().empty());
   EXPECT_EQ(cell(window->StringGrid1, 2, 1), QString());
