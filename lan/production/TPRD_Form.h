@@ -14,8 +14,8 @@
 // windows opening or closing, a machine's status, its production frames. Each refresh merges
 // the machines' progress from the order files while an order stands at place 1, and announces
 // each finished order with a balloon titled with the machine's name (only the logs without a
-// tray). The window lives until production control goes off; closing it only hides it, so the
-// merge goes on meanwhile.
+// tray). The window lives while production control is on (made hidden when it goes on);
+// closing it only hides it, so the merge goes on meanwhile.
 //
 // Window settings are kept in the group "ZorvoPRD": the finish notice (on by default), the
 // window's size and state, which panels are shown, "Rank" and "Priority".

@@ -507,11 +507,14 @@ void TMainForm::SetProductionControl(bool on) {
   ThreadColor->setVisible(on);
   PRD_DesignList->setVisible(on);
   PRD_Management->setVisible(on);
-  // The production main window exists only while production control is on.
+  // The production main window exists exactly while production control is on. It is made at
+  // once, hidden until its button shows it, so that the machines' progress reaches the master
+  // list and finished orders leave it even before the planner first looks.
   if (!on && productionMain_) {
     productionMain_->close();
     delete productionMain_.data();
   }
+  if (on && !productionMain_ && windows().productionMain) productionMain_ = windows().productionMain(this);
   if (on)
     OrderTimer->start();
   else

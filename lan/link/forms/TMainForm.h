@@ -139,8 +139,8 @@ class TMainForm : public QMainWindow {
   // --- production control (off until a production part switches it on)
   void SetProductionControl(bool on);
   bool ProductionControl() const { return productionControl_; }
-  // The production main window while it exists (only while production control is on); every
-  // caller tests it before use.
+  // The production main window while it exists (made hidden when production control goes on,
+  // gone when it goes off); every caller tests it before use.
   QWidget* ProductionMainWindow() const { return productionMain_; }
 
   // --- the connection indicator

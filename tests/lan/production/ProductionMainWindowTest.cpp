@@ -270,7 +270,12 @@ TEST_F(ProductionMainWindowTest, ToolButtonAndWindowFollowTheSwitch) {
 
   form->SetProductionControl(true);
   EXPECT_TRUE(form->PRD_Management->isVisible());
+  // Made at once, hidden until the button shows it.
+  QPointer<TPRD_Form> made = qobject_cast<TPRD_Form*>(form->ProductionMainWindow());
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->isVisible());
   QPointer<TPRD_Form> window = openProductionMain();
+  EXPECT_EQ(window, made);
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("PRD_Form"));
@@ -429,6 +434,45 @@ TEST_F(ProductionMainWindowTest, RegisteredOrderMovesToTheMachineIsFedAndLeavesW
   EXPECT_EQ(fileLines(production / "Log" / "CSV.log"),
             std::vector<std::string>{"MACHINE-A,2026/12/14 09:05,A-100,ROSE,5piece"});
   machineWindow->tmPRD_ORDER->stop();
+}
+
+TEST_F(ProductionMainWindowTest, AnOrderFinishedBeforeTheWindowIsOpenedStillLeavesTheSchedule) {
+  // An order already on the machine's schedule: master list and order file, written out.
+  std::string order(512, '\0');
+  putText(order, 0, "MACHINE-A");
+  put32(order, 16, 1);
+  putText(order, 20, "B-9");
+  putText(order, 36, "ROSE");
+  put16(order, 52, 2);
+  put32(order, 60, 30);
+  writeFile(production / "Orders" / "PRD_Master.db", order);
+  writeFile(production / "Orders" / "MACHINE-A_000001.dat", order);
+
+  form = makeForm();
+  SimMachine& machine = connect("127.0.0.2", 8);  // "VXA2"
+  machine.simulator->setStateReply("DSN", 0);
+  machine.production->sendProductionBlock(productionBlock("MACHINE-A", 2, 2, 0, {1, 2}));
+  machine.production->reportOrdersDone(machine.receiver);
+  TMDIChild* machineWindow = nullptr;
+  ASSERT_TRUE(formtest::waitFor([&] { return (machineWindow = windowOf(QStringLiteral("MACHINE-A"))); }));
+  // The machine's feed sends it, the machine reports it finished, and at the next tick the feed
+  // clears the finished order file; nobody has opened the production window yet.
+  ProductionControl::instance()->WindowOrderTimer(QStringLiteral("MACHINE-A"));
+  ASSERT_TRUE(formtest::waitFor([&] { return machine.production->ordersReceived().size() == 1; }));
+  ASSERT_TRUE(formtest::waitFor([&] { return machineWindow->tmPRD_ORDER->isActive(); }));
+  machineWindow->tmPRD_ORDER->stop();
+  ProductionControl::instance()->WindowOrderTimer(QStringLiteral("MACHINE-A"));
+  machineWindow->tmPRD_ORDER->stop();
+  EXPECT_TRUE(orderFiles().empty());
+
+  TPRD_Form* window = openProductionMain();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(fileBytes(production / "Orders" / "PRD_Master.db").empty());
+  EXPECT_EQ(cell(window->StringGrid1, 2, 1), QString());
+  EXPECT_EQ(notices,
+            std::vector<QString>{QStringLiteral("MACHINE-A | 2026/12/14 09:05  B-9 ROSE 2piece  END")});
+  EXPECT_EQ(fileLines(production / "Log" / "CSV.log"),
+            std::vector<std::string>{"MACHINE-A,2026/12/14 09:05,B-9,ROSE,2piece"});
 }
 
 TEST_F(ProductionMainWindowTest, DeleteTakesTheOrderAndItsFileAndTheNextMovesUp) {
