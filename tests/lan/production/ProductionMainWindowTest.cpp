@@ -537,6 +537,19 @@ TEST_F(ProductionMainWindowTest, UpdateTimerMergesTheMachinesProgressEveryTenSec
   ASSERT_TRUE(updateTimer.armed());
   EXPECT_EQ(updateTimer.state->starts.size(), starts + 1);
   EXPECT_EQ(updateTimer.state->starts.back(), 10000);
+
+  // An order its machine has taken stays where it is: the planner is told why.
+  window->StringGrid1->setCurrentCell(2, 1);
+  QString told;
+  auto box = formtest::whenModalShows([&](QWidget* modal) {
+    if (auto* message = qobject_cast<QMessageBox*>(modal)) told = message->text();
+    modal->close();
+  });
+  moveTo(window, window->StringGrid1, QStringLiteral("MACHINE-A"));
+  EXPECT_TRUE(*box);
+  EXPECT_EQ(told, QStringLiteral("The order is in production on its machine."));
+  EXPECT_EQ(orderFiles(), std::vector<std::string>{"MACHINE-A_000001.dat"});
+  EXPECT_EQ(cell(window->StringGrid1, 2, 1), QStringLiteral("A-7\n3 / 10\n02:30"));
 }
 
 }  // namespace
