@@ -225,8 +225,10 @@ TEST_F(DesignListForm, AnUnreadableDesignSaysErrorFormatOnACleanBoxAndKeepsTheRe
   const bool shown = withList([&](TDesignListForm& list) {
     select(list, numberNode(list, "A"));
     ASSERT_GT(count(list.PreviewImage(), Red), 0);
-    for (const char* no : {"B", "C"}) {
+    for (const auto& [no, colour] : {std::pair{"B", "0xFF00"}, std::pair{"C", "0x00FF"}}) {
       select(list, numberNode(list, no));
+      // The record's colours are shown all the same.
+      EXPECT_EQ(cell(list.DC_StringGrid, 0, 1), colour) << no;
       EXPECT_TRUE(list.DrawFrame->isVisible()) << no;
       EXPECT_EQ(cell(list.DP_StringGrid, 0, 1), no);
       EXPECT_EQ(count(list.PreviewImage(), Red), 0) << no << ": the design shown before is gone";
@@ -234,18 +236,20 @@ TEST_F(DesignListForm, AnUnreadableDesignSaysErrorFormatOnACleanBoxAndKeepsTheRe
       const int frame = 2 * (list.PreviewImage().width() + list.PreviewImage().height()) - 4;
       EXPECT_LT(white, list.PreviewImage().width() * list.PreviewImage().height() - frame) << no << ": no text";
     }
-    // The record's colours are shown all the same.
-    EXPECT_EQ(cell(list.DC_StringGrid, 0, 1), "0x00FF");
   });
   EXPECT_TRUE(shown);
 }
 
 TEST_F(DesignListForm, ADesignFileNodeHidesThePanelsAndARecordGoneBadCanOnlyBeDeleted) {
-  writeRecord("A.dat", "A", "Rose", "/designs/rose.tap");
-  writeRecord("B.dat", "B", "Rose", "/designs/rose.tap");
+  TempFolder designs;
+  writeBytes(designs / "sq.dst", squareDst());
+  const std::string path = (designs / "sq.dst").string();
+  writeRecord("A.dat", "A", "Square", path, {5});
+  writeRecord("B.dat", "B", "Square", path, {5});
   const bool shown = withList([&](TDesignListForm& list) {
     select(list, numberNode(list, "A"));
     EXPECT_TRUE(list.DP_StringGrid->isVisible());
+    EXPECT_GT(count(list.PreviewImage(), Red), 0);
     list.DL_TreeView->setCurrentItem(list.DL_TreeView->topLevelItem(0));
     EXPECT_FALSE(list.DrawFrame->isVisible());
     EXPECT_FALSE(list.DP_StringGrid->isVisible());
@@ -254,10 +258,12 @@ TEST_F(DesignListForm, ADesignFileNodeHidesThePanelsAndARecordGoneBadCanOnlyBeDe
     EXPECT_EQ(list.DP_StringGrid->rowCount(), 1);
 
     // B grows past a record while the window is open.
-    writeBytes(production / "DesignData" / "B.dat", designrecord::bytes("B", "Rose", "/designs/rose.tap") + "X");
+    select(list, numberNode(list, "A"));
+    writeBytes(production / "DesignData" / "B.dat", designrecord::bytes("B", "Square", path, {5}) + "X");
     QTreeWidgetItem* b = numberNode(list, "B");
     select(list, b);
     EXPECT_EQ(pictureOf(b), TDesignListForm::UnreadablePicture);
+    EXPECT_EQ(count(list.PreviewImage(), Red), 0) << "another record's design stays on view";
     EXPECT_TRUE(list.DeleteBtn->isEnabled());
     EXPECT_FALSE(list.DP_StringGrid->isVisible());
     list.DL_TreeView->setCurrentItem(list.DL_TreeView->topLevelItem(0));
