@@ -2568,5 +2568,65 @@
         <source>Caution</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TDesignListForm.Caption">
+        <source>Design data list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Delete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Send">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignCode">
+        <source>Design code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignName">
+        <source>Design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.TotalStitch">
+        <source>Total stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.EstimatedTime">
+        <source>Estimated time(m)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.SizeY">
+        <source>Size Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.SizeX">
+        <source>Size X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.ColorChange">
+        <source>Color change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignPath">
+        <source>Design path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.ErrorFormat">
+        <source>Error Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DeleteCaption">
+        <source>Order design data delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DeleteFailed">
+        <source>The design data could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
