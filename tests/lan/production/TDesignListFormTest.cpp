@@ -306,6 +306,35 @@ TEST_F(DesignListForm, DeletingAsksFirstAndTheLastNumberOfADesignFileLeavesItsNo
   EXPECT_TRUE(shown);
 }
 
+TEST_F(DesignListForm, ARecordThatCannotBeDeletedStaysListedAndTheOperatorIsTold) {
+  writeRecord("A.dat", "A", "Rose", "/designs/rose.tap");
+  std::vector<std::pair<QString, QString>> boxes;
+  const bool shown = withList([&](TDesignListForm& list) {
+    select(list, numberNode(list, "A"));
+    // Something that cannot be removed stands where the record was.
+    fs::remove(production / "DesignData" / "A.dat");
+    fs::create_directories(production / "DesignData" / "A.dat" / "inside");
+    QTimer answering;
+    answering.setInterval(5);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      boxes.emplace_back(box->windowTitle(), box->text());
+      box->button(QMessageBox::Ok)->click();
+    });
+    answering.start();
+    list.DeleteBtn->click();
+    answering.stop();
+    EXPECT_NE(numberNode(list, "A"), nullptr);
+    EXPECT_TRUE(list.DeleteBtn->isEnabled());
+  });
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].second, "Sure?");
+  EXPECT_EQ(boxes[1].first, "ERROR");
+  EXPECT_EQ(boxes[1].second, "The design data could not be deleted.");
+}
+
 TEST_F(DesignListForm, ARecordDeletedByNameIsTheFileItWasReadFrom) {
   // The file name and the design number inside differ: the file listed is the one deleted.
   writeRecord("renamed.dat", "ORIG", "Rose", "/designs/rose.tap");
