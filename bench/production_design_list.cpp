@@ -18,7 +18,9 @@ namespace {
 constexpr int Records = 4096;
 constexpr int DesignFiles = 1024;
 
-std::string designPath(int n) { return "/srv/designs/customer/design" + std::to_string(n % DesignFiles) + ".tap"; }
+std::string designPath(int n) {
+  return "/srv/designs/customer/design" + std::to_string(n % DesignFiles) + ".tap";
+}
 
 // The folder of record files, made once.
 const std::filesystem::path& designDataFolder() {

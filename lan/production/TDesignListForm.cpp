@@ -57,12 +57,15 @@ QString hexText(std::uint32_t value) {
 // The number a colour cell holds ("0x" for hexadecimal); 6 when it holds none.
 std::uint32_t cellColour(const QString& text) {
   bool ok = false;
-  const std::uint32_t value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                                         : text.toUInt(&ok, 10);
+  const std::uint32_t value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                                  ? text.mid(2).toUInt(&ok, 16)
+                                  : text.toUInt(&ok, 10);
   return ok ? value : PreviewColourWithoutThread;
 }
 
-QString fieldText(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString fieldText(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 // The tree's three pictures: a sheet for a design file, a swatch for a design number, a cross
 // for a record that cannot be read.
@@ -185,7 +188,8 @@ TDesignListForm::TDesignListForm(ProductionFolder folder, QWidget* owner)
   setFont(formFont);
 
   DL_TreeView = new QTreeWidget(this);
-  DL_TreeView->setGeometry(TreeBorder, TreeBorder, TreePanelWidth - 2 * TreeBorder, ClientHeight - 2 * TreeBorder);
+  DL_TreeView->setGeometry(TreeBorder, TreeBorder, TreePanelWidth - 2 * TreeBorder,
+                           ClientHeight - 2 * TreeBorder);
   DL_TreeView->setHeaderHidden(true);
   DL_TreeView->setIndentation(TreeIndent);
   DL_TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -193,7 +197,8 @@ TDesignListForm::TDesignListForm(ProductionFolder folder, QWidget* owner)
     QPalette palette = DL_TreeView->palette();
     palette.setColor(QPalette::Base, Cream);
     // The selection stays visible when the tree loses the focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     DL_TreeView->setPalette(palette);
@@ -344,13 +349,17 @@ void TDesignListForm::DL_TreeViewChange(QTreeWidgetItem* node) {
         {QT_TRID_NOOP("TDesignListForm.DesignPath"), "Design path"},
     };
     const QString values[DataRows] = {
-        fieldText(record->designNo),          QString::number(record->stitchCount),
-        QString::number(record->sewingMinutes), QString::number(record->height),
-        QString::number(record->width),       QString::number(record->colorCount),
+        fieldText(record->designNo),
+        QString::number(record->stitchCount),
+        QString::number(record->sewingMinutes),
+        QString::number(record->height),
+        QString::number(record->width),
+        QString::number(record->colorCount),
         // The design path holds the path's UTF-8 bytes.
         QString::fromUtf8(record->designPath.data(), static_cast<qsizetype>(record->designPath.size())),
     };
-    for (int row = 0; row < DataRows; ++row) setCell(DP_StringGrid, row, 0, translatedText(headings[row].first, headings[row].second));
+    for (int row = 0; row < DataRows; ++row)
+      setCell(DP_StringGrid, row, 0, translatedText(headings[row].first, headings[row].second));
     setCell(DP_StringGrid, 0, 1, values[0]);
     setCell(DP_StringGrid, 1, 1, fieldText(record->designName));
     for (int row = 2; row < DataRows; ++row) setCell(DP_StringGrid, row, 1, values[row - 1]);
@@ -423,15 +432,28 @@ void TDesignListForm::DrawPreview(const DesignDataRecord* record) {
   SidecarHeader header = SidecarHeader::Default(path.filename().string());
   DesignReadResult read;
   switch (DetectTapeDialect(path)) {
-    case TapeDialect::Zorvo: read = TNewZorvoTape(stitches).ReadZorvoTape(path, header); break;
-    case TapeDialect::Brd: read = TNewZorvoTape(stitches).ReadBrdTape(path, header); break;
-    case TapeDialect::Zsk: read = TNewZorvoTape(stitches).ReadZskTape(path, header); break;
+    case TapeDialect::Zorvo:
+      read = TNewZorvoTape(stitches).ReadZorvoTape(path, header);
+      break;
+    case TapeDialect::Brd:
+      read = TNewZorvoTape(stitches).ReadBrdTape(path, header);
+      break;
+    case TapeDialect::Zsk:
+      read = TNewZorvoTape(stitches).ReadZskTape(path, header);
+      break;
     case TapeDialect::Auto:
       switch (designFileKindOf(path)) {
-        case DesignFileKind::Dst: read = TTajimaDST(stitches).ReadDstFile(path, header); break;
-        case DesignFileKind::Dsb: read = TTajimaDST(stitches).ReadDsbFile(path, header); break;
-        case DesignFileKind::Dsz: read = TTajimaDST(stitches).ReadDszFile(path, header); break;
-        default: break;
+        case DesignFileKind::Dst:
+          read = TTajimaDST(stitches).ReadDstFile(path, header);
+          break;
+        case DesignFileKind::Dsb:
+          read = TTajimaDST(stitches).ReadDsbFile(path, header);
+          break;
+        case DesignFileKind::Dsz:
+          read = TTajimaDST(stitches).ReadDszFile(path, header);
+          break;
+        default:
+          break;
       }
       break;
   }
@@ -470,10 +492,11 @@ void TDesignListForm::DrawPreview(const DesignDataRecord* record) {
 void TDesignListForm::DeleteBtnClick() {
   QTreeWidgetItem* node = DL_TreeView->currentItem();
   if (!node) return;
-  QMessageBox question(QMessageBox::Information,
-                       //% "Order design data delete"
-                       translatedText(QT_TRID_NOOP("TDesignListForm.DeleteCaption"), "Order design data delete"),
-                       message(MessageId::SSure), QMessageBox::Ok | QMessageBox::Cancel, this);
+  QMessageBox question(
+      QMessageBox::Information,
+      //% "Order design data delete"
+      translatedText(QT_TRID_NOOP("TDesignListForm.DeleteCaption"), "Order design data delete"),
+      message(MessageId::SSure), QMessageBox::Ok | QMessageBox::Cancel, this);
   if (question.exec() != QMessageBox::Ok) return;
   const QString fileName = node->data(0, RecordFileRole).toString();
   const fs::path folderPath = designDataFolder();

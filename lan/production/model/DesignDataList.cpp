@@ -67,7 +67,9 @@ std::vector<DesignListEntry> ListDesignData(const fs::path& designDataFolder) {
   return entries;
 }
 
-bool HasDesignDataFiles(const fs::path& designDataFolder) { return !recordFileNames(designDataFolder).empty(); }
+bool HasDesignDataFiles(const fs::path& designDataFolder) {
+  return !recordFileNames(designDataFolder).empty();
+}
 
 std::vector<DesignListGroup> GroupDesignData(std::span<const DesignListEntry> entries) {
   std::vector<DesignListGroup> groups;

@@ -15,8 +15,8 @@
 
 namespace {
 
-void writeRecord(const TempFolder& folder, const std::string& file, const std::string& no, const std::string& name,
-                 const std::string& path) {
+void writeRecord(const TempFolder& folder, const std::string& file, const std::string& no,
+                 const std::string& name, const std::string& path) {
   writeBytes(folder / file, designrecord::bytes(no, name, path));
 }
 
@@ -51,11 +51,12 @@ TEST(DesignDataList, RecordsOfOneDesignFileFormOneGroupLabelledByTheFirstInNameO
 TEST(DesignDataList, AnOversizeOrUnreadableRecordFileIsLeftOutAndTheLaterOnesAreListed) {
   TempFolder folder;
   writeRecord(folder, "A.dat", "A", "a", "/d/a.tap");
-  writeBytes(folder / "B.dat", designrecord::bytes("B", "b", "/d/b.tap") + std::string(1, '\0'));  // 1537 bytes
-  std::filesystem::create_directory(folder / "C.dat");  // not a file
+  writeBytes(folder / "B.dat",
+             designrecord::bytes("B", "b", "/d/b.tap") + std::string(1, '\0'));  // 1537 bytes
+  std::filesystem::create_directory(folder / "C.dat");                           // not a file
   writeRecord(folder, "D.dat", "D", "d", "/d/d.tap");
   writeBytes(folder / "E.dat", std::string("E\0\0", 3));  // short: the rest reads as zero
-  writeRecord(folder, "F.txt", "F", "f", "/d/f.tap");  // no record file
+  writeRecord(folder, "F.txt", "F", "f", "/d/f.tap");     // no record file
   const auto entries = ListDesignData(folder.path());
   EXPECT_EQ(fileNames(entries), (std::vector<std::string>{"A.dat", "D.dat", "E.dat"}));
   EXPECT_EQ(entries[2].designNo, "E");
@@ -90,10 +91,16 @@ TEST(DesignDataList, FieldsAreTakenUpToTheirFirstNulWithinTheirWidth) {
 StitchRecord move(int dx, int dy) { return StitchRecord::Move(dx, dy); }
 
 TEST(DesignDataList, ExtentsSumTheMovesFromTheStartUpToTheEnd) {
-  const std::vector<StitchRecord> records = {
-      StitchRecord::ColourChange(1), move(10, 5), StitchRecord::JumpMarker(), move(-30, 0),
-      StitchRecord::ColourChange(2), move(0, -20), move(121, 1), StitchRecord::ColourChange(3),
-      StitchRecord::End(), move(100, 100)};
+  const std::vector<StitchRecord> records = {StitchRecord::ColourChange(1),
+                                             move(10, 5),
+                                             StitchRecord::JumpMarker(),
+                                             move(-30, 0),
+                                             StitchRecord::ColourChange(2),
+                                             move(0, -20),
+                                             move(121, 1),
+                                             StitchRecord::ColourChange(3),
+                                             StitchRecord::End(),
+                                             move(100, 100)};
   const DesignExtents e = ComputeExtents(records);
   // Positions: (0,0) (10,5) (-20,5) (-20,-15) (101,-14).
   EXPECT_EQ(e.minX, -20);
@@ -172,13 +179,17 @@ struct Surface {
 
 TEST(DesignDataList, PreviewLinesTakeTheBlockColoursAndOnlyMoveAfterAJump) {
   Surface s;
-  const std::vector<StitchRecord> records = {
-      StitchRecord::ColourChange(1), move(3, 0),               // (1,1) -> (4,1) in block 1's colour
-      StitchRecord::JumpMarker(),    move(0, -2),              // pen to (4,3), nothing drawn
-      move(-3, 0),                                             // (4,3) -> (1,3)
-      StitchRecord::ColourChange(2), move(0, -3),              // (1,3) -> (1,6): no thread
-      StitchRecord::ColourChange(3), move(5, 0),               // (1,6) -> (6,6): past the blocks
-      StitchRecord::End(),           move(4, 0)};              // after the end: nothing
+  const std::vector<StitchRecord> records = {StitchRecord::ColourChange(1),
+                                             move(3, 0),  // (1,1) -> (4,1) in block 1's colour
+                                             StitchRecord::JumpMarker(),
+                                             move(0, -2),  // pen to (4,3), nothing drawn
+                                             move(-3, 0),  // (4,3) -> (1,3)
+                                             StitchRecord::ColourChange(2),
+                                             move(0, -3),  // (1,3) -> (1,6): no thread
+                                             StitchRecord::ColourChange(3),
+                                             move(5, 0),  // (1,6) -> (6,6): past the blocks
+                                             StitchRecord::End(),
+                                             move(4, 0)};  // after the end: nothing
   const std::vector<std::optional<std::uint32_t>> colours = {0x0000FF, std::nullopt};
   DrawPreviewLines(records, {1, 1, 1}, colours, s.surface());
   const std::uint32_t red = 0xFFFF0000u;  // 0x00BBGGRR 0x0000FF

@@ -11,7 +11,8 @@
 namespace designrecord {
 
 inline void putLe(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < size; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 struct Fields {
@@ -39,8 +40,8 @@ inline std::string bytes(const Fields& f) {
   return record;
 }
 
-inline std::string bytes(const std::string& designNo, const std::string& designName, const std::string& designPath,
-                         std::vector<std::uint16_t> threads = {}) {
+inline std::string bytes(const std::string& designNo, const std::string& designName,
+                         const std::string& designPath, std::vector<std::uint16_t> threads = {}) {
   Fields f;
   f.designNo = designNo;
   f.designName = designName;

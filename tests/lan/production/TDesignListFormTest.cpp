@@ -53,15 +53,16 @@ class DesignListForm : public MainFormFixture {
     production = fs::path(data.filePath(QStringLiteral("data/Production")).toStdString());
     fs::create_directories(production / "DesignData");
     fs::create_directories(production / "CommonList");
-    writeBytes(production / "CommonList" / "UserThreadList.dat", designrecord::threadList({{5, 0x0000FF}, {1000, 0x00FF00}}));
+    writeBytes(production / "CommonList" / "UserThreadList.dat",
+               designrecord::threadList({{5, 0x0000FF}, {1000, 0x00FF00}}));
     form = makeForm();
     form->SetProductionControl(true);
   }
 
   void TearDown() override { form.reset(); }
 
-  void writeRecord(const std::string& file, const std::string& no, const std::string& name, const std::string& path,
-                   std::vector<std::uint16_t> threads = {}) {
+  void writeRecord(const std::string& file, const std::string& no, const std::string& name,
+                   const std::string& path, std::vector<std::uint16_t> threads = {}) {
     writeBytes(production / "DesignData" / file, designrecord::bytes(no, name, path, std::move(threads)));
   }
 
@@ -82,7 +83,8 @@ class DesignListForm : public MainFormFixture {
 
   static QStringList topTexts(const TDesignListForm& list) {
     QStringList texts;
-    for (int i = 0; i < list.DL_TreeView->topLevelItemCount(); ++i) texts << list.DL_TreeView->topLevelItem(i)->text(0);
+    for (int i = 0; i < list.DL_TreeView->topLevelItemCount(); ++i)
+      texts << list.DL_TreeView->topLevelItem(i)->text(0);
     return texts;
   }
   static QStringList childTexts(const QTreeWidgetItem* node) {
@@ -98,7 +100,9 @@ class DesignListForm : public MainFormFixture {
     }
     return nullptr;
   }
-  static int pictureOf(const QTreeWidgetItem* node) { return node->data(0, TDesignListForm::PictureRole).toInt(); }
+  static int pictureOf(const QTreeWidgetItem* node) {
+    return node->data(0, TDesignListForm::PictureRole).toInt();
+  }
   static QString cell(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
@@ -121,7 +125,8 @@ class DesignListForm : public MainFormFixture {
 
 TEST_F(DesignListForm, RecordsOfOneDesignFileAreNumbersUnderOneNodeAndAnOversizeFileIsLeftOut) {
   writeRecord("A100.dat", "A100", "Rose", "/designs/rose.tap");
-  writeBytes(production / "DesignData" / "B100.dat", designrecord::bytes("B100", "Big", "/designs/big.tap") + "X");
+  writeBytes(production / "DesignData" / "B100.dat",
+             designrecord::bytes("B100", "Big", "/designs/big.tap") + "X");
   writeRecord("C100.dat", "C100", "Tulip", "/designs/tulip.dst");
   writeRecord("D100.dat", "D100", "Rose again", "/designs/rose.tap");
   writeRecord("E100.dat", "E100", "Nowhere", "");
@@ -163,8 +168,8 @@ TEST_F(DesignListForm, ADesignNumberShowsItsDataThreadColoursAndAnUpperCaseDstDr
     EXPECT_TRUE(list.DP_StringGrid->isVisible());
     EXPECT_TRUE(list.DeleteBtn->isEnabled());
     ASSERT_EQ(list.DP_StringGrid->rowCount(), 8);
-    const QStringList headings{"Design code", "Design name",  "Total stitch", "Estimated time(m)",
-                               "Size Y",      "Size X",       "Color change", "Design path"};
+    const QStringList headings{"Design code", "Design name", "Total stitch", "Estimated time(m)",
+                               "Size Y",      "Size X",      "Color change", "Design path"};
     const QStringList values{"SQ-1", "Square", "4", "2", "10", "12", "2", QString::fromStdString(path)};
     for (int row = 0; row < 8; ++row) {
       EXPECT_EQ(cell(list.DP_StringGrid, row, 0), headings[row]);
@@ -234,7 +239,8 @@ TEST_F(DesignListForm, AnUnreadableDesignSaysErrorFormatOnACleanBoxAndKeepsTheRe
       EXPECT_EQ(count(list.PreviewImage(), Red), 0) << no << ": the design shown before is gone";
       const int white = count(list.PreviewImage(), qRgb(255, 255, 255));
       const int frame = 2 * (list.PreviewImage().width() + list.PreviewImage().height()) - 4;
-      EXPECT_LT(white, list.PreviewImage().width() * list.PreviewImage().height() - frame) << no << ": no text";
+      EXPECT_LT(white, list.PreviewImage().width() * list.PreviewImage().height() - frame)
+          << no << ": no text";
     }
   });
   EXPECT_TRUE(shown);
@@ -294,8 +300,9 @@ TEST_F(DesignListForm, DeletingAsksFirstAndTheLastNumberOfADesignFileLeavesItsNo
     EXPECT_TRUE(fs::exists(production / "DesignData" / "A.dat")) << "Cancel deletes nothing";
     ASSERT_NE(numberNode(list, "A"), nullptr);
 
-    formtest::whenModalShows([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); },
-                             10000, &list);
+    formtest::whenModalShows(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); }, 10000,
+        &list);
     list.DeleteBtn->click();
     EXPECT_FALSE(fs::exists(production / "DesignData" / "A.dat"));
     EXPECT_TRUE(fs::exists(production / "DesignData" / "B.dat"));
@@ -341,8 +348,9 @@ TEST_F(DesignListForm, ARecordDeletedByNameIsTheFileItWasReadFrom) {
   writeRecord("ORIG.dat", "OTHER", "Tulip", "/designs/tulip.tap");
   const bool shown = withList([&](TDesignListForm& list) {
     select(list, numberNode(list, "ORIG"));
-    formtest::whenModalShows([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); },
-                             10000, &list);
+    formtest::whenModalShows(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); }, 10000,
+        &list);
     list.DeleteBtn->click();
   });
   EXPECT_TRUE(shown);
@@ -362,6 +370,28 @@ TEST_F(DesignListForm, WithoutRecordsTheButtonSaysSoAndOpensNothing) {
   form->PRD_DesignList->trigger();
   EXPECT_EQ(caption, "Not found");
   EXPECT_EQ(text, "Design data not found.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesignListFormAlone, RecordsGoneBeforeTheWindowOpensAreSaidAndTheWindowCloses) {
+  TempFolder production;
+  std::filesystem::create_directories(production / "DesignData");
+  TDesignListForm list{ProductionFolder(production.path())};
+  QString text;
+  formtest::whenModalShows(
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+      },
+      10000, &list);
+  EXPECT_EQ(list.exec(), QDialog::Rejected);
+  EXPECT_EQ(text, "Design data not found.");
+  EXPECT_EQ(list.DL_TreeView->topLevelItemCount(), 0);
 }
 
 }  // namespace
