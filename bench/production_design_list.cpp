@@ -51,8 +51,9 @@ struct RemoveFolder {
 };
 
 void ListAndGroupDesignData(benchmark::State& state) {
-  static RemoveFolder removeAtEnd;
+  // The folder first, so that it is still there when the remover runs at exit.
   const std::filesystem::path& folder = designDataFolder();
+  static RemoveFolder removeAtEnd;
   for (auto _ : state) {
     const auto entries = ListDesignData(folder);
     const auto groups = GroupDesignData(entries);
