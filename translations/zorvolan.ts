@@ -2808,5 +2808,157 @@
         <source>The log could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TDesignListForm.Caption">
+        <source>Design data list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Delete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Send">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignCode">
+        <source>Design code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignName">
+        <source>Design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.TotalStitch">
+        <source>Total stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.EstimatedTime">
+        <source>Estimated time(m)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.SizeY">
+        <source>Size Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.SizeX">
+        <source>Size X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.ColorChange">
+        <source>Color change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignPath">
+        <source>Design path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.ErrorFormat">
+        <source>Error Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DeleteCaption">
+        <source>Order design data delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DeleteFailed">
+        <source>The design data could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SInformation">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SEntryFailure">
+        <source>Design entry failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.No">
+        <source>No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Color">
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Code">
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.ThreadNum">
+        <source>ThreadNum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Caption">
+        <source>Entry thread to pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Name">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.ThreadList">
+        <source>Thread list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.ListNo">
+        <source>ListNo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.PatternList">
+        <source>Colour blocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.DesignNumber">
+        <source>Design number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.AutoIncrement">
+        <source>Auto Increment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SendButton">
+        <source>Design Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SImproperData">
+        <source>Improper data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SDesignNameAbnormal">
+        <source>Design name abnormal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SEnterDesignName">
+        <source>Please enter a normal design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SPathTooLong">
+        <source>The design&apos;s path is longer than 255 bytes: it cannot be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.STooManyBlocks">
+        <source>The design has more than 512 colour blocks: it cannot be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SRegisterThreads">
+        <source>Please register the thread information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SExistingCaption">
+        <source>There is an existing design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SOverwrite">
+        <source>Want to overwrite the existing design?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SEntryComplete">
+        <source>Complete Design Entry </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
