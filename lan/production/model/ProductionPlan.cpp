@@ -337,20 +337,51 @@ struct ProductionPlan::Impl {
                                                "," + latin1ToUtf8(order.designNo) + "," + decimal(count) + "piece");
   }
 
+  // Finished as the list holds it: every piece done (quantity and doneCount not 0).
+  static bool finishedInList(const OrderInformation& entry) {
+    return entry.quantity != 0 && entry.doneCount != 0 && entry.quantity <= entry.doneCount;
+  }
+
+  // Takes a finished entry out of production: it goes, the entries of its machine behind it move
+  // up, and the list is saved at once (false, the list as it was, when the save failed).
+  static bool takeOut(ProductionPlan& plan, std::size_t index, PlanResult& result) {
+    auto& master = plan.master_;
+    const std::vector<OrderInformation> before = master;
+    const OrderInformation order = master[index];
+    master.erase(master.begin() + static_cast<std::ptrdiff_t>(index));
+    closeGap(master, order.machineName, order.sequenceNo);
+    PlanResult saved = plan.SaveMasterList();
+    if (!saved) {
+      master = before;
+      result.error = saved.error;
+      result.detail = saved.detail;
+      return false;
+    }
+    return true;
+  }
+
   static PlanResult merge(ProductionPlan& plan, const ProductionFolder& folder) {
     PlanResult result;
     bool changed = false;
-    for (const std::string& name : orderFiles(folder)) {
+    const FolderListing listing = listFolder(folder.folder(ProductionFolder::Orders),
+                                             ProductionFolder::OrderFilePattern, ListedKind::Files);
+    // The orders some order file still holds; whether every order file could be read.
+    std::vector<OrderInformation> filed;
+    bool everyFileRead = static_cast<bool>(listing);
+    for (const std::string& name : listing.names) {
       const fs::path path = folder.folder(ProductionFolder::Orders) / name;
       const auto bytes = readOrderFile(path);
-      if (!bytes) continue;  // in use or gone: the next refresh tries again
+      if (!bytes) {
+        everyFileRead = false;
+        continue;  // in use or gone: the next refresh tries again
+      }
       const OrderInformation file = OrderInformation::read(*bytes);
+      filed.push_back(file);
       auto& master = plan.master_;
       const auto found =
           std::find_if(master.begin(), master.end(), [&](const OrderInformation& e) { return sameOrder(e, file); });
       if (found == master.end()) continue;
-      const bool finished = found->quantity != 0 && found->doneCount != 0 && found->quantity <= found->doneCount;
-      if (!finished) {
+      if (!finishedInList(*found)) {
         if (found->quantity != file.quantity || found->doneCount != file.doneCount ||
             found->dispatched != file.dispatched) {
           found->quantity = file.quantity;
@@ -362,21 +393,34 @@ struct ProductionPlan::Impl {
       }
       // Taken out of production: this entry, and only the entries of its machine behind it move
       // up. Saved at once; the order file goes only once the list without it is on disk.
-      const std::vector<OrderInformation> before = master;
       const OrderInformation order = *found;
-      master.erase(found);
-      closeGap(master, order.machineName, order.sequenceNo);
-      PlanResult saved = plan.SaveMasterList();
-      if (!saved) {
-        master = before;
-        result.error = saved.error;
-        result.detail = saved.detail;
-        return result;
-      }
+      if (!takeOut(plan, static_cast<std::size_t>(found - master.begin()), result)) return result;
       changed = false;
       std::error_code error;
       fs::remove(path, error);
       announceFinish(plan, order, order.doneCount, result);
+    }
+    // A machine window's own feed deletes the file of an order its machine finished. An entry
+    // the list already holds as finished and handed over, whose file has gone that way, is taken
+    // out as well: nothing would ever take it off the machine's schedule otherwise. Only when
+    // every order file was read, so that an order whose file is merely in use stays.
+    if (everyFileRead) {
+      auto& master = plan.master_;
+      for (std::size_t i = 0; i < master.size();) {
+        const OrderInformation& entry = master[i];
+        const bool gone = !entry.machineName.empty() && entry.sequenceNo != 0 && entry.dispatched != 0 &&
+                          finishedInList(entry) &&
+                          std::none_of(filed.begin(), filed.end(),
+                                       [&](const OrderInformation& file) { return sameOrder(file, entry); });
+        if (!gone) {
+          ++i;
+          continue;
+        }
+        const OrderInformation order = entry;
+        if (!takeOut(plan, i, result)) return result;
+        changed = false;
+        announceFinish(plan, order, order.doneCount, result);
+      }
     }
     if (changed) {
       PlanResult saved = plan.SaveMasterList();

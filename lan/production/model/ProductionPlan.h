@@ -12,7 +12,9 @@
 //   - Schedule entries with a place (sequenceNo) above 255 are ignored: the labels stop at 255,
 //     and one corrupt number would otherwise ask for billions of rows.
 //   - The merge takes out the finished entry it matched (never another order that happens to
-//     stand at place 1), moves up only that machine's entries behind it, and saves at once.
+//     stand at place 1), moves up only that machine's entries behind it, and saves at once. An
+//     entry the list holds as finished and handed over, whose order file a machine window's
+//     feed has already deleted, is taken out the same way (it would stay on the schedule).
 //   - Names from records become file names only when they are plain file names; log names are
 //     made plain. Nothing is written outside the production folder, nor without it.
 //   - A move places the order last in the machine's schedule with a number no order file of that

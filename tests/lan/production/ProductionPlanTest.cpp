@@ -384,6 +384,36 @@ TEST(ProductionMerge, AReportedFinishIsCopiedFirstAndTakenOutByTheNextMerge) {
   }
 }
 
+// The machine window's feed deletes the file of an order its machine finished; the list already
+// holds the finish (the progress reached it): the entry leaves the schedule all the same, with
+// its notice and log lines, and the order behind it moves up.
+TEST(ProductionMerge, AFinishedOrderWhoseFileTheFeedDeletedIsTakenOut) {
+  Folder folder;
+  const Order a1{.machine = "M1", .place = 1, .orderNo = "A1", .quantity = 3, .done = 3, .dispatched = 1};
+  const Order a2{.machine = "M1", .place = 2, .orderNo = "A2"};
+  const Order b1{.machine = "M2", .place = 1, .orderNo = "B1", .quantity = 5, .done = 2, .dispatched = 1};
+  folder.writeMaster({a1, a2, b1});
+  folder.writeOrderFile("M1_000002.dat", a2);
+  folder.writeOrderFile("M2_000001.dat", b1);
+
+  ProductionPlan plan = folder.plan();
+  plan.LoadMasterList();
+  PlanResult merged;
+  const ScheduleGrid grid = plan.FillSchedule({machine("M1", "VXM"), machine("M2", "VXM")}, &merged);
+
+  const std::vector<std::string> expected{"M1#1 A2", "M2#1 B1"};
+  EXPECT_EQ(masterRows(plan), expected);
+  EXPECT_EQ(folder.masterOnDisk(), expected);
+  EXPECT_EQ(grid.text(2, 1).substr(0, 2), "A2");
+  const std::string text = "2026/12/14 09:05  A1 D1 3piece  END";
+  ASSERT_EQ(merged.finished.size(), 1u);
+  EXPECT_EQ(merged.finished[0].text, text);
+  EXPECT_EQ(folder.log("ALL"), "[M1]" + std::string(14, ' ') + " " + text + "\n");
+  EXPECT_EQ(folder.log("M1"), text + "\n");
+  EXPECT_EQ(folder.log("CSV"), "M1,2026/12/14 09:05,A1,D1,3piece\n");
+  expectConsistent(folder, plan);
+}
+
 TEST(ProductionMerge, ScanStopsWhenNoMachineHasAnOrderAtPlaceOne) {
   Folder folder;
   folder.writeMaster({{.orderNo = "U1"}});
