@@ -230,24 +230,6 @@ std::string finishText(const PlanTime& time, const OrderInformation& order, std:
          decimal(count) + "piece" + "  END";
 }
 
-std::string planErrorText(PlanError error) {
-  switch (error) {
-    case PlanError::None: return {};
-    case PlanError::NoFolder: return "Production folder not found";
-    case PlanError::EmptyOrderNo: return "Please enter an order number";
-    case PlanError::OrderNoTooLong: return "The order number is too long";
-    case PlanError::DesignNoTooLong: return "The design number is too long";
-    case PlanError::DuplicateOrderNo: return "The order number is already registered";
-    case PlanError::NoSuchOrder: return "The order is no longer in the list";
-    case PlanError::BadMachineName: return "The machine name cannot name an order file";
-    case PlanError::ScheduleFull: return "The machine's schedule is full";
-    case PlanError::InProduction: return "The order is in production on its machine";
-    case PlanError::SaveFailed: return "Error";
-    case PlanError::OrderFileFailed: return "Order file ERROR !";
-  }
-  return "Error";
-}
-
 std::string plainLogName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
@@ -703,15 +685,19 @@ PlanResult ProductionPlan::MoveOrder(std::size_t entry, std::string_view orderNo
   const std::vector<OrderInformation> before = master_;
   const OrderInformation old = order;
   if (!old.machineName.empty()) Impl::closeGap(master_, old.machineName, old.sequenceNo, entry);
-  // Last in the target's schedule, with a number no other order file of that machine carries.
+  // The place right behind the machine's last order. Its order file takes a number above every
+  // order file of that machine: the files that stay after a finish keep the numbers their
+  // machine knows them by, so a file's number may run ahead of its order's place. The file's
+  // record carries the file's number (the machine reports progress under it).
   std::uint64_t last = 0;
   for (std::size_t i = 0; i < master_.size(); ++i) {
     if (i == entry || master_[i].sequenceNo > prdplan::MaxPlace) continue;
     if (sameMachine(master_[i].machineName, machineName) || master_[i].machineName == target)
       last = std::max<std::uint64_t>(last, master_[i].sequenceNo);
   }
-  last = std::max(last, Impl::highestFileNumber(folder, target, oldFile ? oldFile->path : fs::path()));
-  if (last + 1 > prdplan::MaxPlace) {
+  const std::uint64_t highestFile =
+      Impl::highestFileNumber(folder, target, oldFile ? oldFile->path : fs::path());
+  if (last + 1 > prdplan::MaxPlace || highestFile >= std::numeric_limits<std::uint32_t>::max()) {
     master_ = before;
     return failure(PlanError::ScheduleFull);
   }
@@ -720,13 +706,15 @@ PlanResult ProductionPlan::MoveOrder(std::size_t entry, std::string_view orderNo
   moved.sequenceNo = static_cast<std::uint32_t>(last + 1);
   moved.doneCount = 0;
   moved.dispatched = 0;
+  OrderInformation filed = moved;
+  filed.sequenceNo = static_cast<std::uint32_t>(std::max(last + 1, highestFile + 1));
 
   const fs::path newFile = folder.folder(ProductionFolder::Orders) /
-                           *ProductionFolder::orderFileName(moved.machineName, moved.sequenceNo);
+                           *ProductionFolder::orderFileName(filed.machineName, filed.sequenceNo);
   const bool sameFile = oldFile && oldFile->path == newFile;
   {
     AtomicFileWriter writer(newFile);
-    if (!writer.Open() || !writer.Write(moved.write()) || !writer.Commit(sameFile)) {
+    if (!writer.Open() || !writer.Write(filed.write()) || !writer.Commit(sameFile)) {
       master_ = before;
       return failure(PlanError::OrderFileFailed, writer.Error());
     }

@@ -17,8 +17,10 @@
 //     feed has already deleted, is taken out the same way (it would stay on the schedule).
 //   - Names from records become file names only when they are plain file names; log names are
 //     made plain. Nothing is written outside the production folder, nor without it.
-//   - A move places the order last in the machine's schedule with a number no order file of that
-//     machine uses yet, and never moves an order a machine is already sewing.
+//   - A move places the order right behind the machine's last order, its order file numbered
+//     above every order file of that machine (files that stay after a finish keep their numbers,
+//     so the file's number may run ahead of the place), and never moves an order a machine is
+//     already sewing.
 
 #include <array>
 #include <cstddef>
@@ -264,10 +266,6 @@ class ProductionPlan {
   bool scanPending_ = true;
   bool finishNotification_ = true;
 };
-
-// The default text of a refusal, for the window's message box ("Order file ERROR !" for
-// OrderFileFailed).
-std::string planErrorText(PlanError error);
 
 // Log/<name>.log's name: a plain file name made of `name` (separators, control characters and
 // ".." become '_'; empty: "_").

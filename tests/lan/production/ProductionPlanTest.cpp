@@ -673,7 +673,8 @@ TEST(ProductionCommands, AnOrderInProductionStaysWithItsMachine) {
 
 TEST(ProductionCommands, MoveAfterAFinishKeepsTheMachinesOrder) {
   // After a merge the remaining files keep the numbers the machine knows them by; a new order
-  // goes behind every one of them.
+  // takes the place right behind the machine's last order (no empty place between them) and a
+  // file numbered behind every one of them, its record carrying that number.
   Folder folder;
   const Order done{.machine = "M1", .place = 1, .orderNo = "A1", .quantity = 1, .done = 1, .dispatched = 1};
   const Order a2{.machine = "M1", .place = 2, .orderNo = "A2"};
@@ -686,10 +687,22 @@ TEST(ProductionCommands, MoveAfterAFinishKeepsTheMachinesOrder) {
   ASSERT_EQ(masterRows(plan), (std::vector<std::string>{"M1#1 A2", "#0 U1"}));
 
   ASSERT_TRUE(plan.MoveOrder(1, "U1", "M1"));
+  EXPECT_EQ(masterRows(plan), (std::vector<std::string>{"M1#1 A2", "M1#2 U1"}));
+  EXPECT_EQ(folder.masterOnDisk(), masterRows(plan));
   EXPECT_EQ(folder.orderFiles(), (std::set<std::string>{"M1_000002.dat", "M1_000003.dat"}));
   EXPECT_EQ(readBytes(folder.orders() / "M1_000002.dat"), orderRecord(a2)) << "the waiting order is untouched";
-  EXPECT_EQ(u32At(readBytes(folder.orders() / "M1_000003.dat"), 16), plan.master()[1].sequenceNo);
-  EXPECT_GT(plan.master()[1].sequenceNo, plan.master()[0].sequenceNo);
+  EXPECT_EQ(readBytes(folder.orders() / "M1_000003.dat"), orderRecord({.machine = "M1", .place = 3, .orderNo = "U1"}));
+  const ScheduleGrid grid = plan.FillSchedule({machine("M1", "VXM")});
+  EXPECT_EQ(grid.text(3, 1).substr(0, 2), "U1");
+  EXPECT_EQ(grid.rowCount, 5);
+  expectConsistent(folder, plan);
+
+  // A hostile file name whose number no record field can hold leaves no number to take.
+  writeBytes(folder.orders() / "M1_99999999999999999999.dat", orderRecord({.machine = "M1", .place = 9, .orderNo = "X"}));
+  const std::string u2 = orderRecord({.orderNo = "U2"});
+  ASSERT_TRUE(plan.RegisterOrder(OrderInformation::read(Bytes(u2.begin(), u2.end()))));
+  EXPECT_EQ(plan.MoveOrder(2, "U2", "M1").error, PlanError::ScheduleFull);
+  EXPECT_EQ(plan.master()[2].sequenceNo, 0u);
 }
 
 TEST(ProductionCommands, DeleteOrder) {
