@@ -449,7 +449,10 @@ MasterLoad ProductionPlan::LoadMasterList() {
   MasterLoad load;
   master_.clear();
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
-  if (!folder.exists()) return load;
+  loaded_ = true;
+  loadedRoot_ = folder.root();
+  loadedExisting_ = folder.exists();
+  if (!loadedExisting_) return load;
   const fs::path path = folder.folder(ProductionFolder::Orders) / std::string(ProductionFolder::MasterList);
   const RegularFileBytes read = readRegularFile(path, MasterListCap, OverCap::Refuse);
   if (!read) {
@@ -465,6 +468,13 @@ MasterLoad ProductionPlan::LoadMasterList() {
   load.records = whole;
   load.ignoredTail = read.bytes.size() - whole * OrderInformation::Size;
   return load;
+}
+
+void ProductionPlan::followFolder() {
+  const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
+  if (loaded_ && folder.root() == loadedRoot_ && (loadedExisting_ || !folder.exists())) return;
+  LoadMasterList();
+  scanPending_ = true;
 }
 
 PlanResult ProductionPlan::SaveMasterList() {
@@ -490,6 +500,7 @@ std::vector<std::string> ProductionPlan::FillMachineColumns(const std::vector<Pl
 }
 
 ScheduleGrid ProductionPlan::FillSchedule(const std::vector<PlanMachine>& machines, PlanResult* merged) {
+  followFolder();
   if (scanPending_) {
     PlanResult result = ScanOrderFiles(3);
     if (merged) *merged = std::move(result);
@@ -585,6 +596,7 @@ MachineDetails ProductionPlan::ShowMachineDetails(std::string_view caption,
 }
 
 PlanResult ProductionPlan::ScanOrderFiles(int mode) {
+  followFolder();
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
   if (!folder.ensureFolder(ProductionFolder::Orders)) return failure(PlanError::NoFolder);
   switch (mode) {
@@ -634,6 +646,7 @@ bool ProductionPlan::AppendLog(std::string_view name, std::string_view text) con
 }
 
 bool ProductionPlan::TakeOrderProgress(const OrderInformation& stored) {
+  followFolder();
   for (OrderInformation& entry : master_) {
     if (entry.orderNo != stored.orderNo) continue;
     entry.quantity = stored.quantity;
@@ -646,6 +659,7 @@ bool ProductionPlan::TakeOrderProgress(const OrderInformation& stored) {
 }
 
 PlanResult ProductionPlan::RegisterOrder(OrderInformation order) {
+  followFolder();
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
   if (!folder.exists()) return failure(PlanError::NoFolder);
   if (order.orderNo.empty()) return failure(PlanError::EmptyOrderNo);
@@ -664,6 +678,7 @@ PlanResult ProductionPlan::RegisterOrder(OrderInformation order) {
 }
 
 PlanResult ProductionPlan::MoveOrder(std::size_t entry, std::string_view orderNo, std::string_view machineName) {
+  followFolder();
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
   if (!folder.ensureFolder(ProductionFolder::Orders)) return failure(PlanError::NoFolder);
   if (entry >= master_.size() || master_[entry].orderNo != orderNo) return failure(PlanError::NoSuchOrder);
@@ -735,6 +750,7 @@ PlanResult ProductionPlan::MoveOrder(std::size_t entry, std::string_view orderNo
 }
 
 PlanResult ProductionPlan::DeleteOrder(std::size_t entry, std::string_view orderNo) {
+  followFolder();
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
   if (!folder.ensureFolder(ProductionFolder::Orders)) return failure(PlanError::NoFolder);
   if (entry >= master_.size() || master_[entry].orderNo != orderNo) return failure(PlanError::NoSuchOrder);

@@ -17,6 +17,9 @@
 //     feed has already deleted, is taken out the same way (it would stay on the schedule).
 //   - Names from records become file names only when they are plain file names; log names are
 //     made plain. Nothing is written outside the production folder, nor without it.
+//   - The master list belongs to the folder it was read from: when the production folder is set
+//     to another folder (or the folder has appeared since), the list is read again from there
+//     before the next refresh or command, so that one folder's orders never overwrite another's.
 //   - A move places the order right behind the machine's last order, its order file numbered
 //     above every order file of that machine (files that stay after a finish keep their numbers,
 //     so the file's number may run ahead of the place), and never moves an order a machine is
@@ -261,8 +264,15 @@ class ProductionPlan {
 
  private:
   struct Impl;
+  // Reads the master list again when the production folder is no longer the one it was read
+  // from, or has appeared since.
+  void followFolder();
+
   Host host_;
   std::vector<OrderInformation> master_;
+  bool loaded_ = false;
+  std::filesystem::path loadedRoot_;
+  bool loadedExisting_ = false;
   bool scanPending_ = true;
   bool finishNotification_ = true;
 };

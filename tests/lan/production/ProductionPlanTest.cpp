@@ -316,6 +316,48 @@ TEST(ProductionMasterList, SaveWritesTheRecordsBackToBack) {
     EXPECT_EQ(entry.path().filename().string().front() == '.', false) << "no temporary file left";
 }
 
+// The production folder set to another folder while the window lives: the list shown and saved
+// is that folder's own; the first folder's list is left as it was. A folder that appears later
+// brings its list too, instead of having it overwritten by the empty one read before.
+TEST(ProductionMasterList, AnotherFolderBringsItsOwnList) {
+  TempFolder temp;
+  const auto master = [](const fs::path& root) { return root / "Orders" / "PRD_Master.db"; };
+  const auto orderNumbers = [&](const fs::path& root) {
+    const std::string bytes = readBytes(master(root));
+    std::vector<std::string> numbers;
+    for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512) numbers.push_back(textAt(bytes, at + 20, 16));
+    return numbers;
+  };
+  const auto newOrder = [](const std::string& number) {
+    const std::string bytes = orderRecord({.orderNo = number});
+    return OrderInformation::read(Bytes(bytes.begin(), bytes.end()));
+  };
+  const fs::path a = temp / "A", b = temp / "B", c = temp / "C";
+  fs::create_directories(a / "Orders");
+  fs::create_directories(b / "Orders");
+  writeBytes(master(a), orderRecord({.orderNo = "O1"}));
+  writeBytes(master(b), orderRecord({.orderNo = "P1"}));
+  fs::path current = a;
+  ProductionPlan plan({.folder = [&] { return ProductionFolder(current); }});
+  plan.LoadMasterList();
+  ASSERT_EQ(masterRows(plan), std::vector<std::string>{"#0 O1"});
+
+  current = b;
+  plan.FillSchedule({});
+  EXPECT_EQ(masterRows(plan), std::vector<std::string>{"#0 P1"});
+  ASSERT_TRUE(plan.RegisterOrder(newOrder("U1")));
+  EXPECT_EQ(orderNumbers(b), (std::vector<std::string>{"P1", "U1"}));
+  EXPECT_EQ(orderNumbers(a), std::vector<std::string>{"O1"});
+
+  current = c;
+  plan.FillSchedule({});
+  EXPECT_TRUE(plan.master().empty());
+  fs::create_directories(c / "Orders");
+  writeBytes(master(c), orderRecord({.orderNo = "Q1"}));
+  ASSERT_TRUE(plan.RegisterOrder(newOrder("U2")));
+  EXPECT_EQ(orderNumbers(c), (std::vector<std::string>{"Q1", "U2"}));
+}
+
 TEST(ProductionMerge, FinishedOrderAtPlaceTwoIsTakenOut) {
   Folder folder;
   const Order a1{.machine = "M1", .place = 1, .orderNo = "A1", .quantity = 5, .done = 2, .dispatched = 1};
