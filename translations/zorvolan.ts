@@ -2728,5 +2728,397 @@
         <source>The file could not be written: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TMainForm.PRD_Management.Hint">
+        <source>Production management system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Caption">
+        <source>Design data list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Delete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Send">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.Close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignCode">
+        <source>Design code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignName">
+        <source>Design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.TotalStitch">
+        <source>Total stitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.EstimatedTime">
+        <source>Estimated time(m)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.SizeY">
+        <source>Size Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.SizeX">
+        <source>Size X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.ColorChange">
+        <source>Color change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignPath">
+        <source>Design path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.ErrorFormat">
+        <source>Error Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DeleteCaption">
+        <source>Order design data delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DeleteFailed">
+        <source>The design data could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SInformation">
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SEntryFailure">
+        <source>Design entry failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.No">
+        <source>No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Color">
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Code">
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.ThreadNum">
+        <source>ThreadNum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Caption">
+        <source>Entry thread to pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.Name">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.ThreadList">
+        <source>Thread list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.ListNo">
+        <source>ListNo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.PatternList">
+        <source>Colour blocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.DesignNumber">
+        <source>Design number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.AutoIncrement">
+        <source>Auto Increment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SendButton">
+        <source>Design Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SImproperData">
+        <source>Improper data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SDesignNameAbnormal">
+        <source>Design name abnormal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SEnterDesignName">
+        <source>Please enter a normal design name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SPathTooLong">
+        <source>The design&apos;s path is longer than 255 bytes: it cannot be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.STooManyBlocks">
+        <source>The design has more than 512 colour blocks: it cannot be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SRegisterThreads">
+        <source>Please register the thread information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SExistingCaption">
+        <source>There is an existing design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SOverwrite">
+        <source>Want to overwrite the existing design?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TEntryThreadToPattern.SEntryComplete">
+        <source>Complete Design Entry </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Caption">
+        <source>Edit order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.OrderNo">
+        <source>Order No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.DesignNo">
+        <source>Design No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Quantity">
+        <source>Q&apos;ty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Delivery">
+        <source>Delivery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Product">
+        <source>Product</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Frame">
+        <source>Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.EmbPosition">
+        <source>Emb.position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Minutes">
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.JobTime">
+        <source>Job time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Cancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_EditOrderForm.Register">
+        <source>Register</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.NoFolder">
+        <source>The production folder was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.OrderNoTooLong">
+        <source>The order number is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.DesignNoTooLong">
+        <source>The design number is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.DuplicateOrderNo">
+        <source>This order number is already registered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.NoSuchOrder">
+        <source>The order has changed meanwhile. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.BadMachineName">
+        <source>This machine name cannot name an order file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.ScheduleFull">
+        <source>The machine&apos;s schedule is full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.InProduction">
+        <source>The order is in production on its machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.SaveFailed">
+        <source>The order list could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.OrderFileError">
+        <source>Order file ERROR !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.ScheduleList">
+        <source>Production Schedule List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.btnConfirm">
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.btnHistory">
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Delete">
+        <source>Delete(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.btnViewMacPanel">
+        <source>Machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.btnViewOrdPanel">
+        <source>Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.MachinePanel">
+        <source>Machine Specification and Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Name">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Status">
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Needles">
+        <source>Needls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.MaxSpeed">
+        <source>Max.Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Heads">
+        <source>Heads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.CapSpeed">
+        <source>Cap Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.FrameType">
+        <source>Frame Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.ThreadNo">
+        <source>Thread No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.OrdersPanel">
+        <source>Order unalocated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.OrderRegistration">
+        <source>Order registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Rank">
+        <source>Rank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Priority">
+        <source>Priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.PriorityThread">
+        <source>Thread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.PriorityTime">
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.OrderDetail">
+        <source>Order Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.OrderNo">
+        <source>Order No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.DesignNo">
+        <source>Design No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Quantity">
+        <source>Q&apos;ty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Delivery">
+        <source>Delivery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Product">
+        <source>Product</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.EmbPosition">
+        <source>Emb.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.JobTime">
+        <source>Job time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.TrayHint">
+        <source>[ZORVO-LAN] Production management system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.Move">
+        <source>move(&amp;M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_Form.MoveNone">
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_LogForm.LogName">
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_LogForm.Save">
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_LogForm.Close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_LogForm.SaveFilter">
+        <source>text|*.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPRD_LogForm.SaveFailed">
+        <source>The log could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -41,6 +41,16 @@ struct NeedleDialogData {
   const VolumeInfo& volumes;
 };
 
+// The thread entry dialog (the registration of a design for production): the needle dialog's
+// values, and the window's colour-block list and stitch copy, which the dialog rebuilds from
+// the design (one entry per colour block: the block's four values, its needle byte and the
+// byte after it; a copy of every stitch record).
+struct ThreadEntryDialogData {
+  NeedleDialogData design;
+  std::vector<ColorBlock>& blockList;
+  StitchList& stitchCopy;
+};
+
 struct AdjustDialogData {
   SidecarHeader& header;
   bool& adjustUse;

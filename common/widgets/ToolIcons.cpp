@@ -86,6 +86,20 @@ QIcon designList() {
   });
 }
 
+QIcon productionSchedule() {
+  return drawn([](QPainter& p) {
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(2, 3, 20, 18));
+    for (int x = 7; x <= 17; x += 5) p.drawLine(x, 3, x, 21);
+    p.drawLine(2, 8, 22, 8);
+    p.setBrush(QColor(0x30, 0x80, 0xD0));
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRect(8, 9, 4, 5));
+    p.drawRect(QRect(13, 9, 4, 9));
+  });
+}
+
 QPixmap markTile(int size, const QColor& fill, const QString& mark) {
   QPixmap picture(size, size);
   picture.fill(Qt::transparent);

@@ -82,7 +82,14 @@ void ProductionControl::SetProductionBlock(const QString& caption, ByteView bloc
   if (found == windows_.end()) return;
   found->second.block.fill(0);
   std::copy_n(block.begin(), std::min(block.size(), found->second.block.size()), found->second.block.begin());
+  found->second.blockReceived = true;
   emit machineProductionChanged(caption);
+}
+
+std::optional<MachineInfoRecord> ProductionControl::ProductionBlock(const QString& caption) const {
+  const auto found = windows_.find(caption);
+  if (found == windows_.end() || !found->second.blockReceived) return std::nullopt;
+  return MachineInfoRecord::read(ByteView(found->second.block));
 }
 
 void ProductionControl::StartOrderTimer(const QString& caption) {
@@ -102,6 +109,7 @@ void ProductionControl::AttachWindow(const QString& caption, std::unique_ptr<Wai
   window.timer = std::move(timer);
   window.running = false;
   window.block.fill(0);
+  window.blockReceived = false;
 }
 
 void ProductionControl::DetachWindow(const QString& caption) {

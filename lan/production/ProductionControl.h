@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -60,6 +61,9 @@ class ProductionControl : public QObject {
   void StoreOrderProgress(const QString& caption, ByteView report);
   // The 'p' "CC" block of that window's machine (its order-busy word holds back the window feed).
   void SetProductionBlock(const QString& caption, ByteView block);
+  // The machine record of that window's last "CC" block; none before one came (the production
+  // main window shows the machine's details from it).
+  std::optional<MachineInfoRecord> ProductionBlock(const QString& caption) const;
   // Starts (again) that window's order timer tmPRD_ORDER (5 s); nothing while control is off.
   void StartOrderTimer(const QString& caption);
 
@@ -107,6 +111,7 @@ class ProductionControl : public QObject {
     bool running = false;
     bool inHandler = false;
     std::array<std::uint8_t, MachineInfoRecord::Size> block{};
+    bool blockReceived = false;
   };
 
   Host host_;

@@ -43,11 +43,17 @@ ViewerHost designViewerHost(QWidget* owner) {
   host.dialogs.offset = [](QWidget* viewer, OffsetDialogData& data) {
     return showOffsetDialog(viewer, data, lanParameterPolicy(data));
   };
+  host.dialogs.threads = pluggedViewerDialogs().threads;
   host.dialogs.options = [](QWidget* viewer) {
     const auto settings = openLanSettings();
     showNeedleCountOptions(viewer, *settings);
   };
   return host;
+}
+
+ViewerDialogs& pluggedViewerDialogs() {
+  static ViewerDialogs dialogs;
+  return dialogs;
 }
 
 void installDesignViewerParts() {

@@ -14,3 +14,7 @@ void installDesignViewerParts();
 // another of the program's windows): the machine selection for "Send pattern", the main
 // window's production control, the cloth colour and needle-count option dialogs.
 ViewerHost designViewerHost(QWidget* owner);
+
+// Dialogs that other parts of the program give every viewer (the registration of a design for
+// production behind "Entry Color List"); set once at start.
+ViewerDialogs& pluggedViewerDialogs();

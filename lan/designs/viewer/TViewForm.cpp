@@ -427,6 +427,8 @@ bool TViewForm::OpenDesign(const QString& path) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::filesystem::path file = toPath(path);
   lastOpen_ = ::OpenDesign(file, readContext(), data_);
+  registrationBlocks_.clear();
+  registrationStitchCopy_.Clear();
   QApplication::restoreOverrideCursor();
   if (!lastOpen_) {
     // The view stays empty: only the cloth is drawn.

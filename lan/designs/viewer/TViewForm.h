@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/formats/DesignDialogData.h"
 #include "common/formats/DesignOpen.h"
@@ -51,7 +52,8 @@ struct ViewerDialogs {
   std::function<bool(QWidget* viewer, RepeatDialogData& data)> repeat;
   std::function<bool(QWidget* viewer, FrameOutDialogData& data)> frameOut;
   std::function<bool(QWidget* viewer, OffsetDialogData& data)> offset;
-  std::function<bool(QWidget* viewer, NeedleDialogData& data)> threads;  // "Entry Color List"
+  // "Entry Color List": the registration of the design for production.
+  std::function<bool(QWidget* viewer, ThreadEntryDialogData& data)> threads;
   // Writes the chosen cloth colour (0x00BBGGRR) into the cell.
   std::function<bool(QWidget* viewer, std::uint32_t& backColor)> clothColour;
   std::function<void(QWidget* viewer)> options;
@@ -125,6 +127,11 @@ class TViewForm : public QDialog {
 
   // Sets the indicator images and the in-use cells from the sidecar record.
   void UpdateIndicators();
+
+  // The colour-block list and stitch copy the registration window rebuilds (empty until then,
+  // and again after each read).
+  const std::vector<ColorBlock>& RegistrationBlocks() const { return registrationBlocks_; }
+  const StitchList& RegistrationStitchCopy() const { return registrationStitchCopy_; }
 
   DesignViewData& Data() { return data_; }
   const DesignViewData& Data() const { return data_; }
@@ -290,6 +297,8 @@ class TViewForm : public QDialog {
   ViewerHost host_;
   std::unique_ptr<SettingsStore> ownSettings_;
   DesignViewData data_;
+  std::vector<ColorBlock> registrationBlocks_;
+  StitchList registrationStitchCopy_;
   int needleCount_ = 15;
   bool needleCountFromMachine_ = false;
   DesignOpenResult lastOpen_;

@@ -134,7 +134,7 @@ void TViewForm::ThreadColorClick() {
   if (!data_.designOpen || !host_.dialogs.threads) return;
   data_.colorChangeCount = data_.patternInfo.colorChanges;
   ClearNeedleColors(data_.needleColors);
-  NeedleDialogData lent = needleData();
+  ThreadEntryDialogData lent{needleData(), registrationBlocks_, registrationStitchCopy_};
   if (host_.dialogs.threads(this, lent)) PaintBox1->Redraw();
 }
 

@@ -112,6 +112,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
 }
 
 TMainForm::~TMainForm() {
+  // The production main window keeps its settings in this window's store, which is gone by the
+  // time the children are deleted: it goes first.
+  delete productionMain_.data();
   FormClose();
   if (MainForm == this) MainForm = nullptr;
   // The module reads its texts from bytes this window owns: it goes first.
@@ -208,6 +211,9 @@ void TMainForm::CreateControls() {
   PRD_DesignList = action("PRD_DesignList", &TMainForm::PRD_DesignListClick);
   PRD_DesignList->setIcon(ToolIcons::designList());
   ToolBar1->addAction(PRD_DesignList);
+  PRD_Management = action("PRD_Management", &TMainForm::PRD_ManagementClick);
+  PRD_Management->setIcon(ToolIcons::productionSchedule());
+  ToolBar1->addAction(PRD_Management);
   ToolBar1->addSeparator();
 
   pnlClientConnection = new QLabel(ToolBar1);
@@ -309,12 +315,16 @@ void TMainForm::retranslateUi() {
   hint(ThreadColor, translatedText(QT_TRID_NOOP("TMainForm.ThreadColor.Hint"), "Entry Color List"));
   //% "Design data list"
   hint(PRD_DesignList, translatedText(QT_TRID_NOOP("TMainForm.PRD_DesignList.Hint"), "Design data list"));
+  //% "Production management system"
+  hint(PRD_Management,
+       translatedText(QT_TRID_NOOP("TMainForm.PRD_Management.Hint"), "Production management system"));
   //% "Disconnect indicator"
   hint(pnlClientConnection,
        translatedText(QT_TRID_NOOP("TMainForm.pnlClientConnection.Hint"), "Disconnect indicator"));
   tbPatternSelect->setText(tbPatternSelect->toolTip());
   ThreadColor->setText(ThreadColor->toolTip());
   PRD_DesignList->setText(PRD_DesignList->toolTip());
+  PRD_Management->setText(PRD_Management->toolTip());
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -480,10 +490,31 @@ void TMainForm::PRD_DesignListClick() {
   if (windows().designDataList) windows().designDataList(this);
 }
 
+void TMainForm::PRD_ManagementClick() {
+  if (!productionControl_) return;
+  if (!productionMain_) {
+    if (!windows().productionMain) return;
+    productionMain_ = windows().productionMain(this);
+    if (!productionMain_) return;
+  }
+  productionMain_->show();
+  productionMain_->raise();
+  productionMain_->activateWindow();
+}
+
 void TMainForm::SetProductionControl(bool on) {
   productionControl_ = on;
   ThreadColor->setVisible(on);
   PRD_DesignList->setVisible(on);
+  PRD_Management->setVisible(on);
+  // The production main window exists exactly while production control is on. It is made at
+  // once, hidden until its button shows it, so that the machines' progress reaches the master
+  // list and finished orders leave it even before the planner first looks.
+  if (!on && productionMain_) {
+    productionMain_->close();
+    delete productionMain_.data();
+  }
+  if (on && !productionMain_ && windows().productionMain) productionMain_ = windows().productionMain(this);
   if (on)
     OrderTimer->start();
   else

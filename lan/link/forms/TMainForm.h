@@ -68,6 +68,9 @@ class TMainForm : public QMainWindow {
     std::function<void(QWidget* owner, const QString& path)> startupDesignViewer;
     std::function<void(QWidget* owner)> threadColorList;
     std::function<void(QWidget* owner)> designDataList;
+    // Makes the production main window (TPRD_Form) owned by `owner`; the main window shows it
+    // and keeps it while it lives.
+    std::function<QWidget*(TMainForm* owner)> productionMain;
     std::function<void()> dispatchProductionOrders;
   };
   static Windows& windows();
@@ -127,12 +130,18 @@ class TMainForm : public QMainWindow {
   void SuspendForSleep();
   void ResumeFromSleep();
 
+  // The program's settings, for the windows of other parts that keep values of their own there.
+  SettingsStore& ProgramSettings() { return settings(); }
+
   // The writer of the machine logs and the design-list cache; it lives as long as the window.
   ProgramFileWriter* fileWriter() const { return fileWriter_.get(); }
 
   // --- production control (off until a production part switches it on)
   void SetProductionControl(bool on);
   bool ProductionControl() const { return productionControl_; }
+  // The production main window while it exists (made hidden when production control goes on,
+  // gone when it goes off); every caller tests it before use.
+  QWidget* ProductionMainWindow() const { return productionMain_; }
 
   // --- the connection indicator
   QColor IndicatorColour() const;
@@ -168,6 +177,7 @@ class TMainForm : public QMainWindow {
   QAction* tbPatternSelect;
   QAction* ThreadColor;
   QAction* PRD_DesignList;
+  QAction* PRD_Management;
   QTimer* tmBreakSignal;
   QTimer* StartupTimer;
   QTimer* OrderTimer;
@@ -187,6 +197,7 @@ class TMainForm : public QMainWindow {
   void About1Click();
   void ThreadColorClick();
   void PRD_DesignListClick();
+  void PRD_ManagementClick();
   void tmBreakSignalTimer();
   void StartupTimerTimer();
   void OrderTimerTimer();
@@ -229,6 +240,7 @@ class TMainForm : public QMainWindow {
   int serverPort_ = 0;
   QHash<MachineLink*, MachineEntry> machines_;
   QPointer<QDialog> designLayoutWindow_;
+  QPointer<QWidget> productionMain_;
   QTranslator* languageModule_ = nullptr;
   std::unique_ptr<QByteArray> languageModuleBytes_;  // the installed module's bytes
   QString otherCaption_;

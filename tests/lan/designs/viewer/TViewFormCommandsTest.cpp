@@ -96,7 +96,12 @@ struct Viewer : ViewerFixture {
       };
     };
     h.dialogs.needle = needleLike("needle");
-    h.dialogs.threads = needleLike("threads");
+    h.dialogs.threads = [this, viewer, needleLike](QWidget* owner, ThreadEntryDialogData& d) {
+      const bool confirmed = needleLike("threads")(owner, d.design);
+      handed.aliasesViewer = handed.aliasesViewer && &d.blockList == &(*viewer)->RegistrationBlocks() &&
+                             &d.stitchCopy == &(*viewer)->RegistrationStitchCopy();
+      return confirmed;
+    };
     h.dialogs.frameOut = [this, viewer](QWidget*, FrameOutDialogData& d) {
       handed.opened << QStringLiteral("frameOut");
       handed.needleColors.push_back(d.needleColors);
