@@ -3120,5 +3120,9 @@
         <source>The log could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TPRD_Form.MasterUnreadable">
+        <source>The order list could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

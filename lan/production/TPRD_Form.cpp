@@ -110,6 +110,9 @@ QString planRefusalText(PlanError error) {
     case PlanError::SaveFailed:
       //% "The order list could not be saved."
       return translatedText(QT_TRID_NOOP("TPRD_Form.SaveFailed"), "The order list could not be saved.");
+    case PlanError::MasterUnreadable:
+      //% "The order list could not be read."
+      return translatedText(QT_TRID_NOOP("TPRD_Form.MasterUnreadable"), "The order list could not be read.");
     case PlanError::OrderFileFailed:
       //% "Order file ERROR !"
       return translatedText(QT_TRID_NOOP("TPRD_Form.OrderFileError"), "Order file ERROR !");

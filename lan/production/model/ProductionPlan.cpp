@@ -452,11 +452,15 @@ MasterLoad ProductionPlan::LoadMasterList() {
   loaded_ = true;
   loadedRoot_ = folder.root();
   loadedExisting_ = folder.exists();
+  masterUnreadable_ = false;
   if (!loadedExisting_) return load;
   const fs::path path = folder.folder(ProductionFolder::Orders) / std::string(ProductionFolder::MasterList);
   const RegularFileBytes read = readRegularFile(path, MasterListCap, OverCap::Refuse);
   if (!read) {
-    if (read.status != FileReadStatus::NotFound) load.error = std::string(fileReadStatusName(read.status));
+    if (read.status != FileReadStatus::NotFound) {
+      load.error = std::string(fileReadStatusName(read.status));
+      masterUnreadable_ = true;
+    }
     return load;
   }
   load.found = true;
@@ -472,12 +476,15 @@ MasterLoad ProductionPlan::LoadMasterList() {
 
 void ProductionPlan::followFolder() {
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
-  if (loaded_ && folder.root() == loadedRoot_ && (loadedExisting_ || !folder.exists())) return;
+  if (loaded_ && !masterUnreadable_ && folder.root() == loadedRoot_ && (loadedExisting_ || !folder.exists()))
+    return;
   LoadMasterList();
   scanPending_ = true;
 }
 
 PlanResult ProductionPlan::SaveMasterList() {
+  // An empty list in place of one that could not be read would lose every order in it.
+  if (masterUnreadable_) return failure(PlanError::MasterUnreadable);
   const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
   const auto orders = folder.ensureFolder(ProductionFolder::Orders);
   if (!orders) return failure(PlanError::NoFolder);

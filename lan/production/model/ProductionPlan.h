@@ -180,6 +180,7 @@ enum class PlanError {
   ScheduleFull,      // the machine's schedule has no place left (255)
   InProduction,      // the order has been handed to its machine: it stays where it is
   SaveFailed,        // the master list could not be written (the old file is kept)
+  MasterUnreadable,  // the master list is there but could not be read: it is never written over
   OrderFileFailed,   // an order file could not be written or deleted
 };
 
@@ -273,6 +274,9 @@ class ProductionPlan {
   bool loaded_ = false;
   std::filesystem::path loadedRoot_;
   bool loadedExisting_ = false;
+  // The last load found the master list but could not read it: nothing is saved over it, and
+  // every refresh tries to read it again.
+  bool masterUnreadable_ = false;
   bool scanPending_ = true;
   bool finishNotification_ = true;
 };

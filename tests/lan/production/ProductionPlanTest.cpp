@@ -316,6 +316,40 @@ TEST(ProductionMasterList, SaveWritesTheRecordsBackToBack) {
     EXPECT_EQ(entry.path().filename().string().front() == '.', false) << "no temporary file left";
 }
 
+// A master list that is there but cannot be read (over the size the list ever reaches, or no
+// regular file) loads as empty: no command and no merge may write that empty list over it. Once
+// it can be read again, the next command reads it first.
+TEST(ProductionMasterList, AListThatCannotBeReadIsNeverWrittenOver) {
+  const auto newOrder = [](const std::string& number) {
+    const std::string bytes = orderRecord({.orderNo = number});
+    return OrderInformation::read(Bytes(bytes.begin(), bytes.end()));
+  };
+  {
+    Folder folder;
+    folder.writeMaster({{.orderNo = "O1"}});
+    fs::resize_file(folder.masterFile(), 65ull * 1024 * 1024);  // sparse: cheap to make
+    ProductionPlan plan = folder.plan();
+    const MasterLoad load = plan.LoadMasterList();
+    EXPECT_FALSE(load.error.empty());
+    EXPECT_EQ(plan.RegisterOrder(newOrder("U1")).error, PlanError::MasterUnreadable);
+    EXPECT_EQ(plan.SaveMasterList().error, PlanError::MasterUnreadable);
+    plan.FillSchedule({});
+    EXPECT_EQ(fs::file_size(folder.masterFile()), 65ull * 1024 * 1024);
+
+    fs::resize_file(folder.masterFile(), 512);  // readable again: its order comes back
+    ASSERT_TRUE(plan.RegisterOrder(newOrder("U2")));
+    EXPECT_EQ(masterRows(plan), (std::vector<std::string>{"#0 O1", "#0 U2"}));
+  }
+  {
+    Folder folder;
+    fs::create_directories(folder.masterFile());
+    ProductionPlan plan = folder.plan();
+    EXPECT_FALSE(plan.LoadMasterList().error.empty());
+    EXPECT_EQ(plan.RegisterOrder(newOrder("U1")).error, PlanError::MasterUnreadable);
+    EXPECT_TRUE(fs::is_directory(folder.masterFile()));
+  }
+}
+
 // The production folder set to another folder while the window lives: the list shown and saved
 // is that folder's own; the first folder's list is left as it was. A folder that appears later
 // brings its list too, instead of having it overwritten by the empty one read before.
