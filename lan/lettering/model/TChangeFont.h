@@ -1,0 +1,90 @@
+#pragma once
+// Turns one outline-font character into stitches. The glyph's elements are walked once, contour by
+// contour: running lines, jump lines, satin columns and satin arcs (zig-zag, or rows of fill
+// stitches, or jumps), with the inner side of tight columns shortened and lock stitches at the
+// starts and ends of contours. The text attributes give the size, width ratio, slant and rotation.
+//
+// Each contour appends to the output list: a black colour change [0x81, 0] [0, 0] (the character
+// writes its colour in later), the move to the contour's start, the stitches, the lock stitches and
+// [0x80, 0]. Stitches are [dx, dy] in layout units (0.1 mm, y up), a jump is [0x82, 0] before its
+// move. Whatever the font holds, a conversion ends and every item it stores lies within -121..121.
+//
+// One object per conversion: construct it on the output list, call Generate once, drop it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "common/formats/StitchList.h"
+#include "lan/lettering/model/FontCharacterSpec.h"
+#include "lan/lettering/model/Geometry.h"
+#include "lan/lettering/model/OutlineGlyph.h"
+#include "lan/lettering/model/TDrawParameter.h"
+
+class TChangeFont {
+ public:
+  // The list is the caller's and must outlive the object.
+  explicit TChangeFont(StitchList& output);
+
+  // Appends the glyph's stitches. A glyph without an element list, or attributes that fail
+  // TDrawParameter::IsConvertible, give nothing. The spec's code and flag are not used.
+  void Generate(const OutlineGlyph& glyph, const FontCharacterSpec& spec);
+
+  // Bounds that keep a conversion finite whatever the font holds: the zig-zag, fill or arc steps
+  // of one element, and the items one glyph may append (the open contour is then ended with
+  // [0x80, 0] and the rest of the glyph left out).
+  static constexpr int MaxStepsPerElement = 100000;
+  static constexpr std::size_t MaxRecordsPerGlyph = 2000000;
+
+ private:
+  // ---- contours, runs, jumps, fill rows, lock stitches (TChangeFont.cpp) ----
+  void Distort(DoublePoint& p) const;
+  void Distort(DoublePoint& p, DoublePoint& q) const;
+  LayoutPoint ToStitchPosition(DoublePoint p) const;
+  // Stores the item [dx, dy]; a move beyond 121 on an axis is stored in pieces that add up to it.
+  void AddStitch(std::int64_t dx, std::int64_t dy);
+  void AddLockStitch(std::int32_t vx, std::int32_t vy);
+  // The lock check before a stitch of (dx, dy) is stored.
+  void CheckLock(std::int64_t dx, std::int64_t dy);
+  void RunTo(DoublePoint p, DoublePoint q, double longest);
+  void JumpTo(DoublePoint p, DoublePoint q, double longest, bool lastIsStitch);
+  void StitchTo(DoublePoint p, DoublePoint q, double longest);
+  void PatternRunTo(DoublePoint p, DoublePoint q);
+  void PatternStepTo(DoublePoint m, DoublePoint q, double length);
+  void BeginContour(const OutlineGlyph& glyph, std::optional<std::array<DoublePoint, 2>> firstSegment);
+  void EndContour(DoublePoint end);
+  void RunLine(DoublePoint a, DoublePoint b, std::uint16_t second, bool lastDrawingElement);
+  void RunLineAt(DoublePoint a, DoublePoint b, double longest);
+  // True once the glyph's record budget is spent: nothing more is appended.
+  bool Full() const;
+
+  // ---- satin columns and arcs, the shortening ratio (TChangeFontSatin.cpp) ----
+  void SatinQuad(std::array<DoublePoint, 4> p);
+  void SatinArc(const std::array<DoublePoint, 6>& p);
+  double ShorteningRatio();
+  // ---- end of the satin block ----
+
+  StitchList& output_;
+  TDrawParameter parameter_;
+  DoublePoint glyphOrigin_;      // (ox, oy), glyph units
+  DoublePoint currentPoint_;     // the last point stitched, distorted glyph units
+  std::int8_t lastStitchX_ = 0;  // the last stitch appended
+  std::int8_t lastStitchY_ = 0;
+  bool blank_ = false;           // 0x20 and 0x8140 get no lock stitches
+  std::optional<std::uint16_t> previousDrawingCode_;  // H: unset before the first drawing element
+
+  // satin state
+  double shortStep_ = 0.0;  // layout units, the step on the shorter rail
+  int shortCount_ = 0;
+  int shortCounter_ = 0;
+  bool firstRailShorter_ = false;
+  bool prevShortened_ = false;
+  bool continuing_ = false;  // the column goes on from the previous element's rail ends
+  bool lockPending_ = false;
+
+  // fill state
+  double fillPhase_ = 0.0;  // glyph units
+  int rowCounter_ = 0;
+  bool rowForward_ = true;
+};
