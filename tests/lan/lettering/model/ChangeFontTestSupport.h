@@ -57,8 +57,8 @@ inline OutlineElement Line(double ax, double ay, double bx, double by, std::uint
   return Element(OutlineLine, {ax, ay, bx, by}, second);
 }
 inline constexpr std::uint16_t JumpLineMark = 0x814A;
-// An OutlineRun 0x8057.
-inline OutlineElement Run(double ax, double ay, double bx, double by) { return Element(OutlineRun, {ax, ay, bx, by}); }
+// An OutlineRun 0x8057 (not "Run": a test body has testing::Test::Run in scope).
+inline OutlineElement Running(double ax, double ay, double bx, double by) { return Element(OutlineRun, {ax, ay, bx, by}); }
 // An OutlineSatinColumn 0x8054: rail 1 runs p0 -> p2, rail 2 p1 -> p3.
 inline OutlineElement Column(std::initializer_list<double> eightValues) {
   return Element(OutlineSatinColumn, eightValues);
