@@ -163,7 +163,8 @@ void TChangeFont::Generate(const OutlineGlyph& glyph, const FontCharacterSpec& s
           SatinQuad({PointOf(e, 0), PointOf(e, 1), PointOf(e, 2), PointOf(e, 3)});
           previousDrawingCode_ = OutlineSatinColumn;
         } else {
-          SatinArc({PointOf(e, 0), PointOf(e, 1), PointOf(e, 2), PointOf(e, 3), PointOf(e, 4), PointOf(e, 5)});
+          SatinArc(
+              {PointOf(e, 0), PointOf(e, 1), PointOf(e, 2), PointOf(e, 3), PointOf(e, 4), PointOf(e, 5)});
           previousDrawingCode_ = OutlineSatinArc;
         }
         drawingEnd = EndPointOf(e);
@@ -200,8 +201,10 @@ LayoutPoint TChangeFont::ToStitchPosition(DoublePoint p) const {
   if (parameter_.rotation != 0.0) p = RotateDoublePoint(parameter_.rotation, p, glyphOrigin_);
   // Summed in 64 bits: a position far outside the layout stops at the end of the range instead
   // of wrapping.
-  return {ClampToInt32(std::int64_t{RoundCoordinate((p.x - glyphOrigin_.x) * parameter_.scale)} + parameter_.origin.x),
-          ClampToInt32(std::int64_t{RoundCoordinate((p.y - glyphOrigin_.y) * parameter_.scale)} + parameter_.origin.y)};
+  return {ClampToInt32(std::int64_t{RoundCoordinate((p.x - glyphOrigin_.x) * parameter_.scale)} +
+                       parameter_.origin.x),
+          ClampToInt32(std::int64_t{RoundCoordinate((p.y - glyphOrigin_.y) * parameter_.scale)} +
+                       parameter_.origin.y)};
 }
 
 bool TChangeFont::Full() const {
@@ -428,7 +431,8 @@ void TChangeFont::PatternStepTo(DoublePoint m, DoublePoint q, double length) {
   if (previous != e) EmitStitch(std::int64_t{e.x} - previous.x, std::int64_t{e.y} - previous.y);
 }
 
-void TChangeFont::BeginContour(const OutlineGlyph& glyph, std::optional<std::array<DoublePoint, 2>> firstSegment) {
+void TChangeFont::BeginContour(const OutlineGlyph& glyph,
+                               std::optional<std::array<DoublePoint, 2>> firstSegment) {
   DoublePoint p{glyph.header.left, glyphOrigin_.y};
   DoublePoint q = currentPoint_;
   Distort(p, q);

@@ -51,7 +51,11 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
   RunCases({
       // 250 over pieces of 121: three of 83 would leave 1 below the minimum 10, so the third
       // takes the rest.
-      {"line 250", Left10, {Start(10, 0), Line(10, 0, 260, 0), End(260, 0)}, {}, "C S(83,0) S(83,0) S(84,0) E"},
+      {"line 250",
+       Left10,
+       {Start(10, 0), Line(10, 0, 260, 0), End(260, 0)},
+       {},
+       "C S(83,0) S(83,0) S(84,0) E"},
       {"line 130", Left10, {Start(10, 0), Line(10, 0, 140, 0), End(140, 0)}, {}, "C S(65,0) S(65,0) E"},
       {"line of 120", Left10, {Start(10, 0), Line(10, 0, 130, 0), End(130, 0)}, {}, "C S(120,0) E"},
       // trunc(121 / 121) = 1: two pieces.
@@ -62,9 +66,16 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 110, 0), End(110, 0)},
        {},
        "C S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(8,0) S(8,0) E"},
-      {"run 20 by 15 with minimum 10", Left10, {Start(10, 0), Running(10, 0, 30, 0), End(30, 0)}, {}, "C S(10,0) S(10,0) E"},
+      {"run 20 by 15 with minimum 10",
+       Left10,
+       {Start(10, 0), Running(10, 0, 30, 0), End(30, 0)},
+       {},
+       "C S(10,0) S(10,0) E"},
       // 35 down by 15: three pieces of -35 / 3, truncated toward zero, the last taking the rest.
-      {"run downwards", GlyphHead{.left = 10, .originY = -1}, {Start(10, 40), Running(10, 40, 10, 5), End(10, 5)}, {},
+      {"run downwards",
+       GlyphHead{.left = 10, .originY = -1},
+       {Start(10, 40), Running(10, 40, 10, 5), End(10, 5)},
+       {},
        "C S(0,40) S(0,-11) S(0,-11) S(0,-13) E"},
       // A minimum far above the run length: the rest is halved until it is within 15 (the
       // first half of 150 stored as two items of 75).
@@ -79,7 +90,10 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 20, 0), Line(50, 0, 100, 0), End(100, 0)},
        {},
        "C S(10,0) S(10,0) S(10,0) S(10,0) S(50,0) E"},
-      {"gap before a run", Left10, {Start(10, 0), Running(10, 0, 20, 0), Running(40, 0, 50, 0), End(50, 0)}, {},
+      {"gap before a run",
+       Left10,
+       {Start(10, 0), Running(10, 0, 20, 0), Running(40, 0, 50, 0), End(50, 0)},
+       {},
        "C S(10,0) S(10,0) S(10,0) S(10,0) E"},
       {"zero-length run", Left10, {Start(10, 0), Running(10, 0, 10, 0), End(10, 0)}, {}, "C E"},
   });
@@ -92,20 +106,43 @@ TEST(TChangeFont, ContoursStartAtTheGlyphsLeftOnTheBaseLineAndEndAtTheirLastDraw
        {Start(10, 0), Running(10, 0, 20, 0), End(20, 0), Start(30, 0), Running(30, 0, 50, 0), End(50, 0)},
        {},
        "C S(10,0) E C S(20,0) S(10,0) S(10,0) E"},
-      {"move to the start", Left10, {Start(40, 0), Running(40, 0, 50, 0), End(50, 0)}, {}, "C S(30,0) S(10,0) E"},
-      {"move to the start as a jump", Left10, {Start(40, 0), Running(40, 0, 50, 0), End(50, 0)},
-       [](TDrawParameter& p) { p.jumpToStart = 1; }, "C J(30,0) S(10,0) E"},
-      {"long jump to the start", Left10, {Start(260, 0), End(0, 0)}, [](TDrawParameter& p) { p.jumpToStart = 1; },
+      {"move to the start",
+       Left10,
+       {Start(40, 0), Running(40, 0, 50, 0), End(50, 0)},
+       {},
+       "C S(30,0) S(10,0) E"},
+      {"move to the start as a jump",
+       Left10,
+       {Start(40, 0), Running(40, 0, 50, 0), End(50, 0)},
+       [](TDrawParameter& p) { p.jumpToStart = 1; },
+       "C J(30,0) S(10,0) E"},
+      {"long jump to the start",
+       Left10,
+       {Start(260, 0), End(0, 0)},
+       [](TDrawParameter& p) { p.jumpToStart = 1; },
        "C J(83,0) J(83,0) J(83,0) J(1,0) E"},
       // The OutlineEnd's own point is not read: the contour ends at its last drawing point.
-      {"end point not read", Left10, {Start(10, 0), Running(10, 0, 30, 0), End(90, 90)}, {}, "C S(10,0) S(10,0) E"},
+      {"end point not read",
+       Left10,
+       {Start(10, 0), Running(10, 0, 30, 0), End(90, 90)},
+       {},
+       "C S(10,0) S(10,0) E"},
       {"contour without a drawing element", Left10, {Start(30, 0), End(90, 90)}, {}, "C S(20,0) E"},
       {"contour the font left open", Left10, {Start(10, 0), Running(10, 0, 20, 0)}, {}, "C S(10,0) E"},
-      {"contour left open before the next", Left10, {Start(10, 0), Running(10, 0, 20, 0), Start(10, 0), End(0, 0)}, {},
+      {"contour left open before the next",
+       Left10,
+       {Start(10, 0), Running(10, 0, 20, 0), Start(10, 0), End(0, 0)},
+       {},
        "C S(10,0) E C E"},
-      {"drawing outside a contour", Left10, {Running(10, 0, 20, 0), Start(10, 0), End(0, 0), Running(10, 0, 20, 0)}, {},
+      {"drawing outside a contour",
+       Left10,
+       {Running(10, 0, 20, 0), Start(10, 0), End(0, 0), Running(10, 0, 20, 0)},
+       {},
        "C E"},
-      {"unknown codes do nothing", Left10, {Element(0x1234, {}), Start(10, 0), Element(0x8000, {}), End(0, 0)}, {},
+      {"unknown codes do nothing",
+       Left10,
+       {Element(0x1234, {}), Start(10, 0), Element(0x8000, {}), End(0, 0)},
+       {},
        "C E"},
       {"empty element list", Left10, {}, {}, ""},
   });
@@ -115,15 +152,27 @@ TEST(TChangeFont, LockStitchesGoBackAndForthAtMostFiveAlongTheFirstAndLastStitch
   auto lock = [](TDrawParameter& p) { p.lockStitch = 1; };
   RunCases({
       // First stitch (10, 0): lock of -(10, 0) gives [5, 0] [-5, 0]; last stitch (10, 0): [-5, 0] [5, 0].
-      {"along x", Left10, {Start(10, 0), Line(10, 0, 20, 0), End(20, 0)}, lock,
+      {"along x",
+       Left10,
+       {Start(10, 0), Line(10, 0, 20, 0), End(20, 0)},
+       lock,
        "C S(5,0) S(-5,0) S(10,0) S(-5,0) S(5,0) E"},
       // (3, 4) is exactly 5 long and kept whole.
-      {"length exactly 5", Left10, {Start(10, 10), Line(10, 10, 13, 14), End(13, 14)}, lock,
+      {"length exactly 5",
+       Left10,
+       {Start(10, 10), Line(10, 10, 13, 14), End(13, 14)},
+       lock,
        "C S(0,9) S(3,4) S(-3,-4) S(3,4) S(-3,-4) S(3,4) E"},
-      {"blank 0x20", GlyphHead{.code = 0x20, .left = 10}, {Start(10, 0), Line(10, 0, 20, 0), End(20, 0)}, lock,
+      {"blank 0x20",
+       GlyphHead{.code = 0x20, .left = 10},
+       {Start(10, 0), Line(10, 0, 20, 0), End(20, 0)},
+       lock,
        "C S(10,0) E"},
-      {"blank 0x8140", GlyphHead{.code = 0x8140, .left = 10}, {Start(10, 0), Running(10, 0, 10, 0), Line(10, 0, 20, 0), End(20, 0)},
-       lock, "C S(10,0) E"},
+      {"blank 0x8140",
+       GlyphHead{.code = 0x8140, .left = 10},
+       {Start(10, 0), Running(10, 0, 10, 0), Line(10, 0, 20, 0), End(20, 0)},
+       lock,
+       "C S(10,0) E"},
       // A first segment of no length: the lock is [5, 0] [-5, 0] right after the move to the start.
       {"zero-length first segment",
        Left10,
@@ -143,21 +192,39 @@ TEST(TChangeFont, LockStitchesGoBackAndForthAtMostFiveAlongTheFirstAndLastStitch
 TEST(TChangeFont, JumpLinesLongerThanTheJumpLengthBecomeJumpPieces) {
   auto lock = [](TDrawParameter& p) { p.lockStitch = 1; };
   RunCases({
-      {"300", Left10, {Start(10, 0), Line(10, 0, 310, 0, JumpLineMark), End(310, 0)}, {},
+      {"300",
+       Left10,
+       {Start(10, 0), Line(10, 0, 310, 0, JumpLineMark), End(310, 0)},
+       {},
        "C J(100,0) J(100,0) J(100,0) S(0,0) E"},
       // Three equal pieces of 83 and the rest of 1: jumps have no minimum.
-      {"250", Left10, {Start(10, 0), Line(10, 0, 260, 0, JumpLineMark), End(260, 0)}, {},
+      {"250",
+       Left10,
+       {Start(10, 0), Line(10, 0, 260, 0, JumpLineMark), End(260, 0)},
+       {},
        "C J(83,0) J(83,0) J(83,0) J(1,0) S(0,0) E"},
-      {"at the jump length", Left10, {Start(10, 0), Line(10, 0, 60, 0, JumpLineMark), End(60, 0)}, {}, "C S(50,0) E"},
-      {"not marked", Left10, {Start(10, 0), Line(10, 0, 310, 0), End(310, 0)}, {}, "C S(100,0) S(100,0) S(100,0) E"},
+      {"at the jump length",
+       Left10,
+       {Start(10, 0), Line(10, 0, 60, 0, JumpLineMark), End(60, 0)},
+       {},
+       "C S(50,0) E"},
+      {"not marked",
+       Left10,
+       {Start(10, 0), Line(10, 0, 310, 0), End(310, 0)},
+       {},
+       "C S(100,0) S(100,0) S(100,0) E"},
       // The length is compared after scaling: 30 glyph units are 60 layout units at scale 2.
-      {"scaled", Left10, {Start(10, 0), Line(10, 0, 40, 0, JumpLineMark), End(40, 0)},
-       [](TDrawParameter& p) { p.scale = 2; }, "C J(60,0) S(0,0) E"},
+      {"scaled",
+       Left10,
+       {Start(10, 0), Line(10, 0, 40, 0, JumpLineMark), End(40, 0)},
+       [](TDrawParameter& p) { p.scale = 2; },
+       "C J(60,0) S(0,0) E"},
       // With locks: a lock along the run before the jump, none of [0, 0] after it, and the stitch
       // after the jump locked again as a start.
       {"with locks",
        Left10,
-       {Start(10, 0), Running(10, 0, 30, 0), Line(30, 0, 330, 0, JumpLineMark), Running(330, 0, 340, 0), End(340, 0)},
+       {Start(10, 0), Running(10, 0, 30, 0), Line(30, 0, 330, 0, JumpLineMark), Running(330, 0, 340, 0),
+        End(340, 0)},
        lock,
        "C S(5,0) S(-5,0) S(10,0) S(10,0) S(-5,0) S(5,0) J(100,0) J(100,0) J(100,0) S(5,0) S(-5,0) S(10,0) "
        "S(-5,0) S(5,0) E"},
@@ -167,11 +234,17 @@ TEST(TChangeFont, JumpLinesLongerThanTheJumpLengthBecomeJumpPieces) {
 TEST(TChangeFont, WidthRatioSlantAndRotationDistortTheStitches) {
   RunCases({
       // x doubled: start (20, 0), run from 20 to 120.
-      {"width ratio 2", Left10, {Start(10, 0), Line(10, 0, 60, 0), End(60, 0)},
-       [](TDrawParameter& p) { p.widthRatio = 2; }, "C S(100,0) E"},
+      {"width ratio 2",
+       Left10,
+       {Start(10, 0), Line(10, 0, 60, 0), End(60, 0)},
+       [](TDrawParameter& p) { p.widthRatio = 2; },
+       "C S(100,0) E"},
       // 45 degrees: x moves by y above the base line; (10, 10) lies at (20, 10), (10, 110) at (120, 110).
-      {"slant 45 degrees", Left10, {Start(10, 10), Line(10, 10, 10, 110), End(10, 110)},
-       [](TDrawParameter& p) { p.slant = std::numbers::pi / 4; }, "C S(10,9) S(100,100) E"},
+      {"slant 45 degrees",
+       Left10,
+       {Start(10, 10), Line(10, 10, 10, 110), End(10, 110)},
+       [](TDrawParameter& p) { p.slant = std::numbers::pi / 4; },
+       "C S(10,9) S(100,100) E"},
       // A quarter turn about the glyph origin (10, 0): the start (10, 0) stays, (20, 0) goes to
       // (10, 10) and (120, 0) to (10, 110), (120, 50) to (-40, 110).
       {"quarter turn",
@@ -182,8 +255,13 @@ TEST(TChangeFont, WidthRatioSlantAndRotationDistortTheStitches) {
          p.runStitchLength = 121;
        },
        "C S(0,9) S(0,100) S(-50,0) E"},
-      {"origin adds nothing to the moves", Left10, {Start(10, 0), Line(10, 0, 60, 0), End(60, 0)},
-       [](TDrawParameter& p) { p.origin = {500, -700}; }, "C S(50,0) E"},
+      {"origin adds nothing to the moves",
+       Left10,
+       {Start(10, 0), Line(10, 0, 60, 0), End(60, 0)},
+       [](TDrawParameter& p) {
+         p.origin = {500, -700};
+       },
+       "C S(50,0) E"},
   });
 }
 
@@ -195,9 +273,10 @@ TEST(TChangeFont, TheRotationTurnsCopiesAndEveryContourEndsAtItsTurnedEnd) {
   p.scale = 0.9;
   p.origin = {40, -30};
   const GlyphHead head{.left = 12, .originX = 5, .originY = 3};
-  const std::vector<OutlineElement> elements{Start(20, 7),         Running(20, 7, 300, 90),  Line(300, 90, 40, 200),
-                                             End(0, 0),            Start(-80, -60),      Running(-80, -60, -10, 400),
-                                             End(0, 0)};
+  const std::vector<OutlineElement> elements{
+      Start(20, 7), Running(20, 7, 300, 90), Line(300, 90, 40, 200),
+      End(0, 0),    Start(-80, -60),         Running(-80, -60, -10, 400),
+      End(0, 0)};
   const OutlineGlyph glyph = MakeGlyph(head, elements);
   const OutlineGlyph before = glyph;
   const StitchList out = Convert(glyph, p);
@@ -229,8 +308,15 @@ TEST(TChangeFont, NothingIsConvertedWithAttributesThatCannotBeStitched) {
 
 TEST(TChangeFont, ElementsWithPointsThatAreNotFiniteAreLeftOut) {
   RunCases({
-      {"NaN run", Left10, {Start(10, 0), Running(10, 0, nan, 0), Running(10, 0, 30, 0), End(30, 0)}, {}, "C S(10,0) S(10,0) E"},
-      {"infinite line", Left10, {Start(10, 0), Line(10, 0, 20, 0), Line(20, 0, 20, inf, JumpLineMark), End(20, 0)}, {},
+      {"NaN run",
+       Left10,
+       {Start(10, 0), Running(10, 0, nan, 0), Running(10, 0, 30, 0), End(30, 0)},
+       {},
+       "C S(10,0) S(10,0) E"},
+      {"infinite line",
+       Left10,
+       {Start(10, 0), Line(10, 0, 20, 0), Line(20, 0, 20, inf, JumpLineMark), End(20, 0)},
+       {},
        "C S(10,0) E"},
       {"NaN start", Left10, {Start(nan, 0), Running(10, 0, 30, 0), End(30, 0)}, {}, ""},
       {"NaN end", Left10, {Start(10, 0), Running(10, 0, 30, 0), End(nan, nan)}, {}, "C S(10,0) S(10,0) E"},
@@ -243,9 +329,9 @@ TEST(TChangeFont, EveryItemStaysWithinOneRecordForAnyDistance) {
   p.jumpToStart = 1;
   p.lockStitch = 1;
   const GlyphHead head{.left = -2.0e9, .originY = -1};
-  const OutlineGlyph glyph = MakeGlyph(
-      head, {Start(2.0e9, 5.0e8), Line(2.0e9, 5.0e8, -2.0e9, 0, JumpLineMark), Running(-2.0e9, 0, -2.0e9 + 30000, -7000),
-             End(0, 0)});
+  const OutlineGlyph glyph =
+      MakeGlyph(head, {Start(2.0e9, 5.0e8), Line(2.0e9, 5.0e8, -2.0e9, 0, JumpLineMark),
+                       Running(-2.0e9, 0, -2.0e9 + 30000, -7000), End(0, 0)});
   const StitchList out = Convert(glyph, p);
   EXPECT_LE(out.Count(), TChangeFont::MaxRecordsPerGlyph);
   const auto contours = ContoursOf(out);
@@ -262,7 +348,8 @@ TEST(TChangeFont, LongMovesAddUpInPiecesWithinOneRecord) {
                                               Line(20010, -30000, 5010, -30000), End(0, 0)});
   const StitchList out = Convert(glyph, p);
   const DoublePoint origin{0, -1};
-  EXPECT_TRUE(WellFormedWithEnds(out, PositionOf(p, origin, {10, 0}), {PositionOf(p, origin, {5010, -30000})}));
+  EXPECT_TRUE(
+      WellFormedWithEnds(out, PositionOf(p, origin, {10, 0}), {PositionOf(p, origin, {5010, -30000})}));
 }
 
 TEST(TChangeFont, ManyElementsAndRunsTooLongForTheBudgetStillEndTheirContour) {
@@ -285,7 +372,8 @@ TEST(TChangeFont, ManyElementsAndRunsTooLongForTheBudgetStillEndTheirContour) {
     TDrawParameter p = UnitParameter();
     p.runStitchLength = 1e-6;
     std::vector<OutlineElement> elements{Start(10, 0)};
-    for (int i = 0; i < 100; ++i) elements.push_back(i % 2 ? Running(1.0e6, 0, 10, 0) : Running(10, 0, 1.0e6, 0));
+    for (int i = 0; i < 100; ++i)
+      elements.push_back(i % 2 ? Running(1.0e6, 0, 10, 0) : Running(10, 0, 1.0e6, 0));
     elements.push_back(End(0, 0));
     const StitchList out = Convert(MakeGlyph(Left10, elements), p);
     EXPECT_LE(out.Count(), TChangeFont::MaxRecordsPerGlyph);
