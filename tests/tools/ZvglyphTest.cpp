@@ -56,6 +56,10 @@ TEST_F(ZvglyphTool, PrintsEachCharacterAndDrawsTheLine) {
               std::string::npos)
         << name << run.output;
     EXPECT_NE(run.output.find("character B code 0042 kind aa50\n"), std::string::npos) << name;
+    // Each contour opens black and ends with its end item.
+    EXPECT_EQ(run.output.find(" records 0\n"), std::string::npos) << name;
+    EXPECT_NE(run.output.find("colour 0 0 0\nstitch "), std::string::npos) << name;
+    EXPECT_NE(run.output.find("\nend\ncharacter B"), std::string::npos) << name;
     std::error_code ignored;
     EXPECT_GT(std::filesystem::file_size(png, ignored), 0u) << name;
     EXPECT_EQ(readBytes(png).substr(1, 3), "PNG") << name;

@@ -183,6 +183,7 @@ TEST_F(EmbFont, SettersConvertAgainOnlyWhenTheValueChanges) {
     TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
     ASSERT_EQ(f.Load(binder_, 0), 0) << k.name;
     const std::vector<StitchRecord> loaded = recordsOf(f.Stitches());
+    ASSERT_FALSE(loaded.empty()) << k.name;
     f.GetDrawParameter()->scale = 2.0;
     f.GetDrawParameter()->lockStitch = 1;
     EXPECT_FALSE(k.set(f, false)) << k.name;
@@ -191,6 +192,30 @@ TEST_F(EmbFont, SettersConvertAgainOnlyWhenTheValueChanges) {
     EXPECT_TRUE(k.set(f, true)) << k.name;
     EXPECT_EQ(f.GetTop(), 2400) << k.name;
   }
+}
+
+// The conversion opens each contour with a black colour change [0x81, 0] [0, 0].
+TEST_F(EmbFont, TheColourIsTakenFromTheStitchesThenWrittenIntoEveryNewList) {
+  const std::string path = font("colour.mnf", 0, {boxGlyph()});
+  TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+  ASSERT_EQ(f.Load(binder_, 0), 0);
+  ASSERT_GE(f.Stitches().Count(), 3u);
+  EXPECT_EQ(f.GetColor(), 0x000000u);
+  EXPECT_EQ(f.GetRecordCount(), static_cast<std::int32_t>(f.Stitches().Count()));
+  EXPECT_TRUE(f.SetColor(0x00123456));
+  const std::vector<StitchRecord> coloured = itemsOf("81 12 34 56");
+  EXPECT_EQ(std::vector<StitchRecord>(f.Stitches().Records().begin(), f.Stitches().Records().begin() + 2), coloured);
+  EXPECT_TRUE(f.SetSlant(0.1));
+  EXPECT_EQ(f.GetColor(), 0x00123456u);
+  EXPECT_EQ(std::vector<StitchRecord>(f.Stitches().Records().begin(), f.Stitches().Records().begin() + 2), coloured);
+
+  // A colour chosen before the glyph is read goes into its first list.
+  TEmbFont chosen(path, {0, 0}, 2, specOf('M', 1.0));
+  EXPECT_TRUE(chosen.SetColor(0x00ABCDEF));
+  ASSERT_EQ(chosen.Load(binder_, 0), 0);
+  EXPECT_EQ(chosen.GetColor(), 0x00ABCDEFu);
+  EXPECT_EQ(std::vector<StitchRecord>(chosen.Stitches().Records().begin(), chosen.Stitches().Records().begin() + 2),
+            itemsOf("81 ab cd ef"));
 }
 
 TEST_F(EmbFont, SetDrawParameterTakesEveryMemberButTheOrigin) {
