@@ -59,8 +59,8 @@ void ConvertGlyphs(benchmark::State& state) {
   std::vector<OutlineGlyph> glyphs(Letters);
   for (int i = 0; i < Letters; ++i) {
     std::int16_t slant = 0;
-    if (PluginCalls::ReadZorvoEmfFont(binder, glyphs[i], Workspace::get().font(), static_cast<std::uint16_t>('A' + i),
-                                      0, slant, false) != 0) {
+    if (PluginCalls::ReadZorvoEmfFont(binder, glyphs[i], Workspace::get().font(),
+                                      static_cast<std::uint16_t>('A' + i), 0, slant, false) != 0) {
       state.SkipWithError("glyph not read");
       return;
     }
@@ -76,9 +76,9 @@ void ConvertGlyphs(benchmark::State& state) {
       benchmark::DoNotOptimize(list);
     }
   }
-  state.counters["per_glyph"] = benchmark::Counter(static_cast<double>(Letters),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["per_glyph"] =
+      benchmark::Counter(static_cast<double>(Letters),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["records_per_glyph"] = static_cast<double>(records) / Letters;
 }
 BENCHMARK(ConvertGlyphs)->Unit(benchmark::kMicrosecond);
@@ -92,7 +92,8 @@ void LoadLine(benchmark::State& state) {
     LayoutPoint pen{0, 0};
     records = 0;
     for (int i = 0; i < Letters; ++i) {
-      auto letter = std::make_unique<TEmbFont>(font, pen, 2, templateSpec(static_cast<std::uint16_t>('A' + i)));
+      auto letter =
+          std::make_unique<TEmbFont>(font, pen, 2, templateSpec(static_cast<std::uint16_t>('A' + i)));
       if (letter->Load(binder, HorizontalMode) != 0) {
         state.SkipWithError("letter not loaded");
         return;

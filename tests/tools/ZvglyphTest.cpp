@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-
 #include <filesystem>
 #include <string>
 
@@ -73,8 +72,11 @@ TEST_F(ZvglyphTool, RefusesWhatItCannotDoWithAReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"no font", {text(folder_ / "none.mnf"), QStringLiteral("--text"), QStringLiteral("A")}, "no such font file"},
-      {"a character the font lacks", {text(folder_ / "letters.mnf"), QStringLiteral("--text"), QStringLiteral("A!")},
+      {"no font",
+       {text(folder_ / "none.mnf"), QStringLiteral("--text"), QStringLiteral("A")},
+       "no such font file"},
+      {"a character the font lacks",
+       {text(folder_ / "letters.mnf"), QStringLiteral("--text"), QStringLiteral("A!")},
        "has no glyph of '!'"},
       {"a picture that cannot be written",
        {text(folder_ / "letters.mnf"), QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("--png"),

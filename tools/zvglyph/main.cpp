@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -74,7 +73,8 @@ struct Options {
 std::optional<int> heightOf(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > 1000) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > 1000)
+    return std::nullopt;
   return value;
 }
 
@@ -153,13 +153,15 @@ std::string failure(int result, const Options& o, const PluginBinder& binder, st
       if (!std::filesystem::is_regular_file(o.font, ignored)) return o.font.string() + ": no such font file";
       const std::optional<std::string> library = binder.LibraryPath(ZV_LIBRARY_EMFCODEC);
       if (!library || !std::filesystem::exists(*library, ignored))
-        return "no outline plug-in " + library.value_or(std::string(ZV_LIBRARY_EMFCODEC)) + " in " + binder.Folder();
+        return "no outline plug-in " + library.value_or(std::string(ZV_LIBRARY_EMFCODEC)) + " in " +
+               binder.Folder();
       return o.font.string() + ": the font could not be read through " + *library;
     }
     case 2:
       return o.font.string() + " has no glyph of " + character + (o.vertical ? " for vertical lines" : "");
     case 3: return o.font.string() + ": the record of " + character + " is damaged";
-    default: return o.font.string() + ": " + character + " not loaded (result " + std::to_string(result) + ")";
+    default:
+      return o.font.string() + ": " + character + " not loaded (result " + std::to_string(result) + ")";
   }
 }
 
@@ -245,7 +247,8 @@ bool drawPng(const std::filesystem::path& path, const std::vector<std::unique_pt
 
 int makeFont(const std::filesystem::path& folder) {
   const OutlineFontBuilder font = benchGlyphFont(26);
-  const std::pair<const char*, Bytes> files[] = {{"letters.mnf", font.Full()}, {"letters.mhf", font.Compact()}};
+  const std::pair<const char*, Bytes> files[] = {{"letters.mnf", font.Full()},
+                                                 {"letters.mhf", font.Compact()}};
   for (const auto& [name, bytes] : files) {
     const std::filesystem::path path = folder / name;
     const WriteResult written = writeFileAtomically(path, bytes);
@@ -277,8 +280,8 @@ int run(const Options& o) {
     pen = c->Place(pen.x, pen.y, mode);
     c->UpdateBox(mode);
     std::printf("character %c code %04x kind %04x\n", byte, spec.code, c->GetFontKind());
-    std::printf("metrics top %d bottom %d width %d advance %d bearing %d records %d\n", c->GetTop(), c->GetBottom(),
-                c->GetWidth(), c->GetAdvance(), c->GetLeftBearing(), c->GetRecordCount());
+    std::printf("metrics top %d bottom %d width %d advance %d bearing %d records %d\n", c->GetTop(),
+                c->GetBottom(), c->GetWidth(), c->GetAdvance(), c->GetLeftBearing(), c->GetRecordCount());
     printItems(c->Stitches());
     characters.push_back(std::move(c));
   }

@@ -30,7 +30,8 @@ void appendDouble(Bytes& out, double value) {
 
 }  // namespace
 
-TEmbFont::TEmbFont(std::string fileName, LayoutPoint position, SourceKind sourceKind, const FontCharacterSpec& spec)
+TEmbFont::TEmbFont(std::string fileName, LayoutPoint position, SourceKind sourceKind,
+                   const FontCharacterSpec& spec)
     : TEmbroidery(std::move(fileName), position, sourceKind, spec.code), spec_(spec) {}
 
 std::int32_t TEmbFont::halfDepth() const { return clampToLayout((std::int64_t{top_} + bottom_) / 2); }
@@ -63,7 +64,8 @@ int TEmbFont::readGlyph(const PluginBinder& plugins, std::uint16_t kind, bool co
   // Whatever an earlier read left goes first: a reader that cannot open the file leaves the
   // glyph as it finds it.
   glyph_.emplace();
-  const int result = PluginCalls::ReadZorvoEmfFont(plugins, *glyph_, GetFileName(), spec_.code, kind, slant, compact);
+  const int result =
+      PluginCalls::ReadZorvoEmfFont(plugins, *glyph_, GetFileName(), spec_.code, kind, slant, compact);
   if (result == static_cast<int>(FontGlyphResult::NotOpened)) glyph_.reset();
   return result;
 }
@@ -277,7 +279,8 @@ void TEmbFont::UpdateBox(int mode) {
   const LayoutPoint an = anchor();
   const std::int64_t sx = an.x - a / 2 - GetLeftBearing();
   const std::int64_t sy = an.y;
-  setBox({clampToLayout(sx), clampToLayout(sy - top_), clampToLayout(sx + width_), clampToLayout(sy - bottom_)});
+  setBox(
+      {clampToLayout(sx), clampToLayout(sy - top_), clampToLayout(sx + width_), clampToLayout(sy - bottom_)});
   LayoutPoint start{clampToLayout(sx), clampToLayout(sy)};
   const double r = spec_.parameter.rotation;
   if (r != 0.0) {
@@ -321,8 +324,9 @@ bool TEmbFont::SaveTo(TDataWrite& out) const {
   le::append16(rest, spec_.code);
   le::append32(rest, static_cast<std::uint32_t>(p.origin.x));
   le::append32(rest, static_cast<std::uint32_t>(p.origin.y));
-  for (const double value : {p.scale, p.widthRatio, p.rotation, p.slant, p.satinSpacing, p.shortSpacing,
-                             p.runStitchLength, p.minStitchLength, p.fillStitchLength, p.fillShift, p.jumpLength})
+  for (const double value :
+       {p.scale, p.widthRatio, p.rotation, p.slant, p.satinSpacing, p.shortSpacing, p.runStitchLength,
+        p.minStitchLength, p.fillStitchLength, p.fillShift, p.jumpLength})
     appendDouble(rest, value);
   le::append32(rest, static_cast<std::uint32_t>(p.fillPeriod));
   for (const std::uint8_t flag : {p.fillMode, p.jumpMode, p.jumpToStart, p.lockStitch, spec_.flag})

@@ -19,8 +19,8 @@
 
 class TEmbFont : public TEmbroidery {
  public:
-  // The bank index is the character code; the spec is copied whole. No glyph, no colour chosen,
-  // font slant 0, top, bottom and width 0 until the first conversion.
+  // The bank index is the character code; the character spec (FontCharacterSpec) is copied whole. No glyph,
+  // no colour chosen, font slant 0, top, bottom and width 0 until the first conversion.
   TEmbFont(std::string fileName, LayoutPoint position, SourceKind sourceKind, const FontCharacterSpec& spec);
 
   // Any colour whose top byte is not 0 means that none has been chosen yet.
@@ -35,7 +35,7 @@ class TEmbFont : public TEmbroidery {
   // character code (bank index), int32 source kind, int32 colour, uint16 character code, int32
   // origin x and y, the eleven doubles scale, width ratio, rotation, slant, satin spacing, short
   // spacing, run, minimum and fill stitch lengths, fill shift, jump length, int32 fill period, then
-  // the bytes fill mode, jump mode, jump to start, lock stitch and the spec's flag.
+  // the bytes fill mode, jump mode, jump to start, lock stitch and the character's flag byte.
   bool SaveTo(TDataWrite& out) const override;
   // Source kind 2 only: "mnf" reads the full form, "mhf" the compact form; anything else is 1.
   int Load(const PluginBinder& plugins, int mode) override;

@@ -32,7 +32,9 @@ class CountingLoader : public PluginLoader {
     if (library) ++loads;
     return library;
   }
-  void* Symbol(void* library, const char* name) override { return systemPluginLoader().Symbol(library, name); }
+  void* Symbol(void* library, const char* name) override {
+    return systemPluginLoader().Symbol(library, name);
+  }
   void Release(void* library) override {
     ++releases;
     systemPluginLoader().Release(library);
@@ -102,7 +104,8 @@ class EmbFont : public ::testing::Test {
     writeBytes(folder_ / name, std::string(bytes.begin(), bytes.end()));
     return (folder_ / name).string();
   }
-  std::string font(const std::string& name, std::int16_t slant, std::vector<SampleOutlineGlyph> glyphs) const {
+  std::string font(const std::string& name, std::int16_t slant,
+                   std::vector<SampleOutlineGlyph> glyphs) const {
     OutlineFontBuilder builder(slant);
     for (SampleOutlineGlyph& g : glyphs) builder.Add(std::move(g));
     return font(name, builder);
@@ -204,18 +207,21 @@ TEST_F(EmbFont, TheColourIsTakenFromTheStitchesThenWrittenIntoEveryNewList) {
   EXPECT_EQ(f.GetRecordCount(), static_cast<std::int32_t>(f.Stitches().Count()));
   EXPECT_TRUE(f.SetColor(0x00123456));
   const std::vector<StitchRecord> coloured = itemsOf("81 12 34 56");
-  EXPECT_EQ(std::vector<StitchRecord>(f.Stitches().Records().begin(), f.Stitches().Records().begin() + 2), coloured);
+  EXPECT_EQ(std::vector<StitchRecord>(f.Stitches().Records().begin(), f.Stitches().Records().begin() + 2),
+            coloured);
   EXPECT_TRUE(f.SetSlant(0.1));
   EXPECT_EQ(f.GetColor(), 0x00123456u);
-  EXPECT_EQ(std::vector<StitchRecord>(f.Stitches().Records().begin(), f.Stitches().Records().begin() + 2), coloured);
+  EXPECT_EQ(std::vector<StitchRecord>(f.Stitches().Records().begin(), f.Stitches().Records().begin() + 2),
+            coloured);
 
   // A colour chosen before the glyph is read goes into its first list.
   TEmbFont chosen(path, {0, 0}, 2, specOf('M', 1.0));
   EXPECT_TRUE(chosen.SetColor(0x00ABCDEF));
   ASSERT_EQ(chosen.Load(binder_, 0), 0);
   EXPECT_EQ(chosen.GetColor(), 0x00ABCDEFu);
-  EXPECT_EQ(std::vector<StitchRecord>(chosen.Stitches().Records().begin(), chosen.Stitches().Records().begin() + 2),
-            itemsOf("81 ab cd ef"));
+  EXPECT_EQ(
+      std::vector<StitchRecord>(chosen.Stitches().Records().begin(), chosen.Stitches().Records().begin() + 2),
+      itemsOf("81 ab cd ef"));
 }
 
 TEST_F(EmbFont, SetDrawParameterTakesEveryMemberButTheOrigin) {
@@ -492,11 +498,10 @@ TEST_F(EmbFont, CornersAreTheGlyphBoxSlantedAndNarrowed) {
     int inside;
   };
   const Hit hits[] = {
-      {{1130, 200}, 1},  // 1130 - 90 = 1040
-      {{999, 550}, 1},   // 999 + 15 = 1014, on the bottom edge
-      {{1100, 500}, 1},  // on the right edge
-      {{1101, 500}, 0},
-      {{996, 200}, 0},   // 996 - 90 = 906
+      {{1130, 200}, 1},                   // 1130 - 90 = 1040
+      {{999, 550}, 1},                    // 999 + 15 = 1014, on the bottom edge
+      {{1100, 500}, 1},                   // on the right edge
+      {{1101, 500}, 0}, {{996, 200}, 0},  // 996 - 90 = 906
       {{1130, 551}, 0},
   };
   for (const Hit& h : hits) EXPECT_EQ(f.HitTest(h.p.x, h.p.y), h.inside) << h.p.x << "," << h.p.y;
@@ -554,16 +559,16 @@ TEST_F(EmbFont, SaveToWritesTheRecordFieldByField) {
     EXPECT_TRUE(writer.Close());
   }
   const std::string expected = bytesOf(
-           "07 00 61 62 2e 6d 6e 66 00 "         // name length with its zero byte, "ab.mnf"
-           "42 41 00 00 02 00 00 00 00 00 00 ff "  // bank index, source kind, colour 0xFF000000
-           "42 41 03 00 00 00 fc ff ff ff "        // code, origin (3, -4)
-           "00 00 00 00 00 00 e0 3f 00 00 00 00 00 00 f0 3f "  // scale 0.5, width ratio 1
-           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 c0 "  // rotation 0, slant -2
-           "00 00 00 00 00 00 d0 3f 00 00 00 00 00 00 c0 3f "  // satin 0.25, short 0.125
-           "00 00 00 00 00 00 2e 40 00 00 00 00 00 00 24 40 "  // run 15, minimum 10
-           "00 00 00 00 00 00 43 40 00 00 00 00 00 00 00 00 "  // fill 38, shift 0
-           "00 00 00 00 00 00 49 40 03 00 00 00 "              // jump 50, fill period 3
-      "01 00 01 00 5a");                                   // four flags, the spec's flag
+      "07 00 61 62 2e 6d 6e 66 00 "                       // name length with its zero byte, "ab.mnf"
+      "42 41 00 00 02 00 00 00 00 00 00 ff "              // bank index, source kind, colour 0xFF000000
+      "42 41 03 00 00 00 fc ff ff ff "                    // code, origin (3, -4)
+      "00 00 00 00 00 00 e0 3f 00 00 00 00 00 00 f0 3f "  // scale 0.5, width ratio 1
+      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 c0 "  // rotation 0, slant -2
+      "00 00 00 00 00 00 d0 3f 00 00 00 00 00 00 c0 3f "  // satin 0.25, short 0.125
+      "00 00 00 00 00 00 2e 40 00 00 00 00 00 00 24 40 "  // run 15, minimum 10
+      "00 00 00 00 00 00 43 40 00 00 00 00 00 00 00 00 "  // fill 38, shift 0
+      "00 00 00 00 00 00 49 40 03 00 00 00 "              // jump 50, fill period 3
+      "01 00 01 00 5a");                                  // four flags, the character's flag byte
   EXPECT_EQ(readBytes(out), expected);
 }
 
