@@ -201,11 +201,14 @@ void collectSegments(const TEmbFont& f, std::vector<Segment>& out) {
 
 bool drawPng(const std::filesystem::path& path, const std::vector<std::unique_ptr<TEmbFont>>& characters) {
   std::vector<Segment> segments;
-  QRectF bounds;
+  // QRectF::united passes over rectangles of no size, so the extremes are kept by hand.
+  double left = 0, top = 0, right = 0, bottom = 0;
   bool any = false;
   const auto take = [&](const QPointF& p) {
-    if (!any) bounds = QRectF(p, p);
-    bounds = bounds.united(QRectF(p, p));
+    left = any ? std::min(left, p.x()) : p.x();
+    right = any ? std::max(right, p.x()) : p.x();
+    top = any ? std::min(top, p.y()) : p.y();
+    bottom = any ? std::max(bottom, p.y()) : p.y();
     any = true;
   };
   for (const auto& c : characters) {
@@ -219,6 +222,7 @@ bool drawPng(const std::filesystem::path& path, const std::vector<std::unique_pt
     take(s.to);
   }
   // About 4 pixels a layout unit (0.1 mm), at most 2400 pixels across either way.
+  const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
   const double extent = std::max({bounds.width(), bounds.height(), 1.0});
   const double zoom = std::min(4.0, 2400.0 / extent);
   const int margin = 20;
