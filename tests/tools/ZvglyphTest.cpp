@@ -61,7 +61,14 @@ TEST_F(ZvglyphTool, PrintsEachCharacterAndDrawsTheLine) {
     EXPECT_NE(run.output.find("\nend\ncharacter B"), std::string::npos) << name;
     std::error_code ignored;
     EXPECT_GT(std::filesystem::file_size(png, ignored), 0u) << name;
-    EXPECT_EQ(readBytes(png).substr(1, 3), "PNG") << name;
+    const std::string picture = readBytes(png);
+    ASSERT_GE(picture.size(), 24u) << name;
+    EXPECT_EQ(picture.substr(1, 3), "PNG") << name;
+    // The line is two advances of 117 units, 234 units drawn at 4 pixels a unit: the picture's
+    // width (big-endian at byte 16) is at least 936 pixels, margins aside.
+    const auto byteAt = [&picture](std::size_t i) { return static_cast<unsigned char>(picture[i]); };
+    const unsigned width = byteAt(16) << 24 | byteAt(17) << 16 | byteAt(18) << 8 | byteAt(19);
+    EXPECT_GE(width, 936u) << name;
   }
 }
 
