@@ -95,6 +95,18 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 20, 0), Running(40, 0, 50, 0), End(50, 0)},
        {},
        "C S(10,0) S(10,0) S(10,0) S(10,0) E"},
+      // The kind of the previous drawing element carries over into the next contour; before the
+      // glyph's first drawing element a line's gap is not closed.
+      {"gap in the next contour",
+       Left10,
+       {Start(10, 0), Running(10, 0, 20, 0), End(20, 0), Start(10, 0), Line(40, 0, 50, 0), End(50, 0)},
+       {},
+       "C S(10,0) E C S(10,0) S(10,0) S(10,0) S(10,0) E"},
+      {"no gap closed before the first drawing element",
+       Left10,
+       {Start(10, 0), Line(40, 0, 50, 0), End(50, 0)},
+       {},
+       "C S(10,0) E"},
       {"zero-length run", Left10, {Start(10, 0), Running(10, 0, 10, 0), End(10, 0)}, {}, "C E"},
   });
 }
@@ -163,6 +175,12 @@ TEST(TChangeFont, LockStitchesGoBackAndForthAtMostFiveAlongTheFirstAndLastStitch
        {Start(10, 10), Line(10, 10, 13, 14), End(13, 14)},
        lock,
        "C S(0,9) S(3,4) S(-3,-4) S(3,4) S(-3,-4) S(3,4) E"},
+      // (-7, 7) is 9.9 long: 7 * 5 / 9.9 = 3.54, truncated toward zero to 3.
+      {"diagonal, truncated toward zero",
+       Left10,
+       {Start(20, 10), Line(20, 10, 13, 17), End(13, 17)},
+       lock,
+       "C S(10,9) S(-3,3) S(3,-3) S(-7,7) S(3,-3) S(-3,3) E"},
       {"blank 0x20",
        GlyphHead{.code = 0x20, .left = 10},
        {Start(10, 0), Line(10, 0, 20, 0), End(20, 0)},
@@ -228,6 +246,15 @@ TEST(TChangeFont, JumpLinesLongerThanTheJumpLengthBecomeJumpPieces) {
        lock,
        "C S(5,0) S(-5,0) S(10,0) S(10,0) S(-5,0) S(5,0) J(100,0) J(100,0) J(100,0) S(5,0) S(-5,0) S(10,0) "
        "S(-5,0) S(5,0) E"},
+      // A jump line that is the contour's last drawing element leaves no lock pending: the next
+      // contour's move to its start is a plain stitch.
+      {"last in its contour",
+       Left10,
+       {Start(10, 0), Running(10, 0, 30, 0), Line(30, 0, 330, 0, JumpLineMark), End(330, 0), Start(40, 0),
+        Running(40, 0, 50, 0), End(50, 0)},
+       lock,
+       "C S(5,0) S(-5,0) S(10,0) S(10,0) S(-5,0) S(5,0) J(100,0) J(100,0) J(100,0) S(-5,0) S(5,0) E "
+       "C S(30,0) S(5,0) S(-5,0) S(10,0) S(-5,0) S(5,0) E"},
   });
 }
 
