@@ -411,3 +411,49 @@ TEST(TChangeFont, ManyElementsAndRunsTooLongForTheBudgetStillEndTheirContour) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace change_font_test;
+
+// Values the attribute check lets through may still be far outside what a font is made for: the
+// conversion ends and stores nothing a record cannot hold.
+TEST(TChangeFont, AttributesOutsideTheUsualRangeStillGiveWellFormedLists) {
+  const OutlineGlyph glyph =
+      MakeGlyph(Left10, {Start(40, 0), Running(40, 0, 90, 30), Line(90, 30, 400, -200, JumpLineMark),
+                         Line(400, -200, 20, 20), End(0, 0)});
+  const std::vector<std::pair<const char*, std::function<void(TDrawParameter&)>>> cases{
+      {"width ratio NaN", [](TDrawParameter& p) { p.widthRatio = nan; }},
+      {"width ratio infinite", [](TDrawParameter& p) { p.widthRatio = inf; }},
+      {"width ratio 1e12", [](TDrawParameter& p) { p.widthRatio = 1e12; }},
+      {"slant a right angle", [](TDrawParameter& p) { p.slant = std::numbers::pi / 2; }},
+      {"slant NaN", [](TDrawParameter& p) { p.slant = nan; }},
+      {"rotation infinite", [](TDrawParameter& p) { p.rotation = inf; }},
+      {"scale 1e9", [](TDrawParameter& p) { p.scale = 1e9; }},
+      {"scale negative", [](TDrawParameter& p) { p.scale = -3; }},
+      {"minimum NaN", [](TDrawParameter& p) { p.minStitchLength = nan; }},
+      {"minimum infinite", [](TDrawParameter& p) { p.minStitchLength = inf; }},
+      {"minimum negative", [](TDrawParameter& p) { p.minStitchLength = -50; }},
+      {"jump length NaN", [](TDrawParameter& p) { p.jumpLength = nan; }},
+      {"jump length negative", [](TDrawParameter& p) { p.jumpLength = -1; }},
+      {"run length tiny", [](TDrawParameter& p) { p.runStitchLength = 1e-300; }},
+      {"origin at the end of the range",
+       [](TDrawParameter& p) {
+         p.origin = {2147483647, -2147483647 - 1};
+       }},
+  };
+  for (const auto& [name, set] : cases) {
+    SCOPED_TRACE(name);
+    for (const std::uint8_t lock : {0, 1}) {
+      TDrawParameter p = UnitParameter();
+      p.lockStitch = lock;
+      p.jumpToStart = lock;
+      set(p);
+      const StitchList out = Convert(glyph, p);
+      EXPECT_TRUE(WellFormed(out));
+      EXPECT_EQ(ContoursOf(out).size(), 1u);
+    }
+  }
+}
+
+}  // namespace
