@@ -95,6 +95,18 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 20, 0), Running(40, 0, 50, 0), End(50, 0)},
        {},
        "C S(10,0) S(10,0) S(10,0) S(10,0) E"},
+      // The kind of the previous drawing element carries over into the next contour; before the
+      // glyph's first drawing element a line's gap is not closed.
+      {"gap in the next contour",
+       Left10,
+       {Start(10, 0), Running(10, 0, 20, 0), End(20, 0), Start(10, 0), Line(40, 0, 50, 0), End(50, 0)},
+       {},
+       "C S(10,0) E C S(10,0) S(10,0) S(10,0) S(10,0) E"},
+      {"no gap closed before the first drawing element",
+       Left10,
+       {Start(10, 0), Line(40, 0, 50, 0), End(50, 0)},
+       {},
+       "C S(10,0) E"},
       {"zero-length run", Left10, {Start(10, 0), Running(10, 0, 10, 0), End(10, 0)}, {}, "C E"},
   });
 }
@@ -163,6 +175,12 @@ TEST(TChangeFont, LockStitchesGoBackAndForthAtMostFiveAlongTheFirstAndLastStitch
        {Start(10, 10), Line(10, 10, 13, 14), End(13, 14)},
        lock,
        "C S(0,9) S(3,4) S(-3,-4) S(3,4) S(-3,-4) S(3,4) E"},
+      // (-7, 7) is 9.9 long: 7 * 5 / 9.9 = 3.54, truncated toward zero to 3.
+      {"diagonal, truncated toward zero",
+       Left10,
+       {Start(20, 10), Line(20, 10, 13, 17), End(13, 17)},
+       lock,
+       "C S(10,9) S(-3,3) S(3,-3) S(-7,7) S(3,-3) S(-3,3) E"},
       {"blank 0x20",
        GlyphHead{.code = 0x20, .left = 10},
        {Start(10, 0), Line(10, 0, 20, 0), End(20, 0)},
@@ -228,6 +246,15 @@ TEST(TChangeFont, JumpLinesLongerThanTheJumpLengthBecomeJumpPieces) {
        lock,
        "C S(5,0) S(-5,0) S(10,0) S(10,0) S(-5,0) S(5,0) J(100,0) J(100,0) J(100,0) S(5,0) S(-5,0) S(10,0) "
        "S(-5,0) S(5,0) E"},
+      // A jump line that is the contour's last drawing element leaves no lock pending: the next
+      // contour's move to its start is a plain stitch.
+      {"last in its contour",
+       Left10,
+       {Start(10, 0), Running(10, 0, 30, 0), Line(30, 0, 330, 0, JumpLineMark), End(330, 0), Start(40, 0),
+        Running(40, 0, 50, 0), End(50, 0)},
+       lock,
+       "C S(5,0) S(-5,0) S(10,0) S(10,0) S(-5,0) S(5,0) J(100,0) J(100,0) J(100,0) S(-5,0) S(5,0) E "
+       "C S(30,0) S(5,0) S(-5,0) S(10,0) S(-5,0) S(5,0) E"},
   });
 }
 
@@ -380,6 +407,52 @@ TEST(TChangeFont, ManyElementsAndRunsTooLongForTheBudgetStillEndTheirContour) {
     EXPECT_GE(out.Count(), TChangeFont::MaxRecordsPerGlyph - 3);
     EXPECT_EQ(ContoursOf(out).size(), 1u);
     EXPECT_TRUE(WellFormed(out));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace change_font_test;
+
+// Values the attribute check lets through may still be far outside what a font is made for: the
+// conversion ends and stores nothing a record cannot hold.
+TEST(TChangeFont, AttributesOutsideTheUsualRangeStillGiveWellFormedLists) {
+  const OutlineGlyph glyph =
+      MakeGlyph(Left10, {Start(40, 0), Running(40, 0, 90, 30), Line(90, 30, 400, -200, JumpLineMark),
+                         Line(400, -200, 20, 20), End(0, 0)});
+  const std::vector<std::pair<const char*, std::function<void(TDrawParameter&)>>> cases{
+      {"width ratio NaN", [](TDrawParameter& p) { p.widthRatio = nan; }},
+      {"width ratio infinite", [](TDrawParameter& p) { p.widthRatio = inf; }},
+      {"width ratio 1e12", [](TDrawParameter& p) { p.widthRatio = 1e12; }},
+      {"slant a right angle", [](TDrawParameter& p) { p.slant = std::numbers::pi / 2; }},
+      {"slant NaN", [](TDrawParameter& p) { p.slant = nan; }},
+      {"rotation infinite", [](TDrawParameter& p) { p.rotation = inf; }},
+      {"scale 1e9", [](TDrawParameter& p) { p.scale = 1e9; }},
+      {"scale negative", [](TDrawParameter& p) { p.scale = -3; }},
+      {"minimum NaN", [](TDrawParameter& p) { p.minStitchLength = nan; }},
+      {"minimum infinite", [](TDrawParameter& p) { p.minStitchLength = inf; }},
+      {"minimum negative", [](TDrawParameter& p) { p.minStitchLength = -50; }},
+      {"jump length NaN", [](TDrawParameter& p) { p.jumpLength = nan; }},
+      {"jump length negative", [](TDrawParameter& p) { p.jumpLength = -1; }},
+      {"run length tiny", [](TDrawParameter& p) { p.runStitchLength = 1e-300; }},
+      {"origin at the end of the range",
+       [](TDrawParameter& p) {
+         p.origin = {2147483647, -2147483647 - 1};
+       }},
+  };
+  for (const auto& [name, set] : cases) {
+    SCOPED_TRACE(name);
+    for (const std::uint8_t lock : {0, 1}) {
+      TDrawParameter p = UnitParameter();
+      p.lockStitch = lock;
+      p.jumpToStart = lock;
+      set(p);
+      const StitchList out = Convert(glyph, p);
+      EXPECT_TRUE(WellFormed(out));
+      EXPECT_EQ(ContoursOf(out).size(), 1u);
+    }
   }
 }
 
