@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "lan/lettering/model/TChangeFont.h"
 
@@ -213,10 +214,12 @@ void TChangeFont::SatinArcArc(const SatinRail& rail1, const SatinRail& rail2, do
   double theta2 = rail2.arc.startAngle;
   DoublePoint prevP1, prevP2;
   double prevRatio = 1.0;
-  // The records and the pending lock of the previous step's stitch onto rail 2, for taking it
-  // back when the stitch after a shortened run is moved.
+  // The output as it was before the previous step's stitch onto rail 2 (its length, the pending
+  // lock, the last stitch), for taking that stitch back when the full stitch after a shortened
+  // run follows.
   std::size_t countBeforeInner = output_.Count();
   bool lockBeforeInner = lockPending_;
+  std::int8_t lastXBeforeInner = lastStitchX_, lastYBeforeInner = lastStitchY_;
 
   auto step = [&](bool correct) -> double {
     DoublePoint p1 = RailPoint(rail1, theta1);
@@ -233,6 +236,8 @@ void TChangeFont::SatinArcArc(const SatinRail& rail1, const SatinRail& rail2, do
         output_.RemoveCurrent();
       }
       lockPending_ = lockBeforeInner;
+      lastStitchX_ = lastXBeforeInner;
+      lastStitchY_ = lastYBeforeInner;
       StitchTo(prevP1, v, SatinPiece);
       currentPoint_ = v;
     }
@@ -261,6 +266,8 @@ void TChangeFont::SatinArcArc(const SatinRail& rail1, const SatinRail& rail2, do
     const DoublePoint m = firstRailShorter_ ? p2 : Towards(p1, p2, ratio);
     countBeforeInner = output_.Count();
     lockBeforeInner = lockPending_;
+    lastXBeforeInner = lastStitchX_;
+    lastYBeforeInner = lastStitchY_;
     StitchTo(e, m, SatinPiece);
     currentPoint_ = m;
     prevP1 = p1;
