@@ -46,7 +46,8 @@ OutlineGlyph SatinGlyph(DoublePoint start, std::vector<OutlineElement> elements)
 std::vector<LayoutPoint> PositionsOf(const StitchList& list, LayoutPoint start) {
   std::vector<LayoutPoint> positions;
   LayoutPoint at = start;
-  for (const Item& item : ContoursOf(list).front()) {
+  const auto contours = ContoursOf(list);
+  for (const Item& item : contours.front()) {
     if (item.kind != Item::Kind::Stitch && item.kind != Item::Kind::Jump) continue;
     at = {at.x + item.dx, at.y + item.dy};
     positions.push_back(at);
