@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -308,30 +309,76 @@ TEST(TChangeFontSatin, BrokenColumnsAndArcsEndCleanly) {
     const char* name;
     OutlineElement element;
     double satinSpacing;
-    bool endsKnown = true;  // an element left out may leave the contour's end to the conversion
+    double shortSpacing = 0.26;  // 0: every stitch full, so that each step stores items
+    const char* items = nullptr;  // when worked out
+    bool endsKnown = true;        // an element left out may leave the contour's end to the conversion
   };
   const Case cases[] = {
       {"column without length", Column({10, 10, 20, 10, 10, 10, 20, 10}), 0.42},
       {"arc without length", Arc({10, 10, 20, 10, 10, 10, 20, 10, 10, 10, 20, 10}), 0.42},
       {"arc with a rail without length", Arc({50, 50, 70, 50, 50, 50, 50, 70, 50, 50, 30, 50}), 0.42},
-      {"column with a NaN point", Column({10, 10, 20, 10, nan, 13, 20, 13}), 0.42, false},
-      {"arc with a NaN point", Arc({60, 50, 70, 50, 50, nan, 50, 70, 40, 50, 30, 50}), 0.42, false},
+      {"column with a NaN point", Column({10, 10, 20, 10, nan, 13, 20, 13}), 0.42, 0.26, nullptr, false},
+      {"arc with a NaN point", Arc({60, 50, 70, 50, 50, nan, 50, 70, 40, 50, 30, 50}), 0.42, 0.26, nullptr, false},
       {"arc with a huge radius", Arc({10, 10, 10, 20, 500, 10.000001, 500, 20.000001, 1000, 10, 1000, 20}), 0.42},
-      {"arc with a tiny spacing", HalfRing(10, 20), 1e-9},
-      {"column with a tiny spacing", Column({10, 10, 20, 10, 10, 13, 20, 13}), 1e-9},
-      {"arc with a negative spacing", HalfRing(10, 20), -0.42},
+      // A radius of about 1e17: rail points fall on a grid of 16 units, a step may have no length.
+      {"arc with a radius beyond its points' precision",
+       Arc({10, 10, 10, 20, 500, 10 + 1e-12, 500, 20 + 1e-12, 1000, 10, 1000, 20}), 0.42},
+      {"arc with a tiny spacing", HalfRing(10, 20), 1e-9, 0.0},
+      {"column with a tiny spacing", Column({10, 10, 20, 10, 10, 13, 20, 13}), 1e-9, 0.0},
+      // Steps that turn away from the arc's end: no stitches, a run to the contour's end.
+      {"arc with a negative spacing", HalfRing(10, 20), -0.42, 0.26, "C S(0,9) S(20,40) E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DoublePoint start{10, 10};
     const OutlineGlyph glyph = SatinGlyph(start, {c.element});
-    const TDrawParameter p = SatinParameter(c.satinSpacing, 0.26);
+    const TDrawParameter p = SatinParameter(c.satinSpacing, c.shortSpacing);
     const StitchList out = Convert(glyph, p);
     EXPECT_TRUE(WellFormed(out));
-    // Zig-zag and arc steps stop at the cap of steps per element (a few items each).
-    EXPECT_LT(out.Count(), std::size_t{10} * TChangeFont::MaxStepsPerElement);
+    if (c.items) {
+      EXPECT_EQ(TextOf(out), c.items);
+    }
+    // Zig-zag and arc steps stop at the cap of steps per element (two or three items each).
+    EXPECT_LT(out.Count(), std::size_t{4} * TChangeFont::MaxStepsPerElement);
     if (c.endsKnown) {
       EXPECT_TRUE(KeepsProperties(out, glyph, p));
+    }
+  }
+}
+
+// Rails of radius about 1e17 beside (5000..6000, 5000..5020): the angle step (about 3e-17) is
+// below the precision of the angle, so a step may have no length. The stitches stay on the rails.
+TEST(TChangeFontSatin, ArcsTooLargeForTheirPointsStayOnTheirRails) {
+  const double bulge = 1e-12;
+  const std::vector<double> straight1{5000, 5000, 5500, 5000, 6000, 5000};
+  const std::vector<double> huge1{5000, 5000, 5500, 5000 + bulge, 6000, 5000};
+  const std::vector<double> straight2{5000, 5020, 5500, 5020, 6000, 5020};
+  const std::vector<double> huge2{5000, 5020, 5500, 5020 + bulge, 6000, 5020};
+  auto arc = [](const std::vector<double>& rail1, const std::vector<double>& rail2) {
+    return Arc({rail1[0], rail1[1], rail2[0], rail2[1], rail1[2], rail1[3], rail2[2], rail2[3], rail1[4], rail1[5],
+                rail2[4], rail2[5]});
+  };
+  struct Case {
+    const char* name;
+    OutlineElement element;
+  };
+  const Case cases[] = {
+      {"both rails huge arcs", arc(huge1, huge2)},
+      {"straight rail 1", arc(straight1, huge2)},
+      {"straight rail 2", arc(huge1, straight2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDrawParameter p = SatinParameter(0.42, 0.26);
+    const OutlineGlyph glyph = SatinGlyph({5000, 5000}, {c.element});
+    const StitchList out = Convert(glyph, p);
+    ASSERT_TRUE(KeepsProperties(out, glyph, p));
+    const auto positions = PositionsOf(out, {5000, 1});
+    // After the move up from the base line to the contour's start:
+    auto q = std::find(positions.begin(), positions.end(), LayoutPoint{5000, 5000});
+    ASSERT_NE(q, positions.end());
+    for (; q != positions.end(); ++q) {
+      EXPECT_TRUE(q->x >= 4990 && q->x <= 6010 && q->y >= 4990 && q->y <= 5040) << q->x << ',' << q->y;
     }
   }
 }
