@@ -47,7 +47,8 @@ struct GlyphHead {
   double top = 0.0;
 };
 
-inline OutlineElement Element(std::uint16_t code, std::initializer_list<double> xy, std::uint16_t second = 0) {
+inline OutlineElement Element(std::uint16_t code, std::initializer_list<double> xy,
+                              std::uint16_t second = 0) {
   return OutlineElement{code, second, std::vector<double>(xy)};
 }
 inline OutlineElement Start(double x, double y) { return Element(OutlineStart, {x, y}); }
@@ -57,14 +58,18 @@ inline OutlineElement Line(double ax, double ay, double bx, double by, std::uint
   return Element(OutlineLine, {ax, ay, bx, by}, second);
 }
 inline constexpr std::uint16_t JumpLineMark = 0x814A;
-// An OutlineRun 0x8057.
-inline OutlineElement Run(double ax, double ay, double bx, double by) { return Element(OutlineRun, {ax, ay, bx, by}); }
+// An OutlineRun 0x8057 (not "Run": a test body has testing::Test::Run in scope).
+inline OutlineElement Running(double ax, double ay, double bx, double by) {
+  return Element(OutlineRun, {ax, ay, bx, by});
+}
 // An OutlineSatinColumn 0x8054: rail 1 runs p0 -> p2, rail 2 p1 -> p3.
 inline OutlineElement Column(std::initializer_list<double> eightValues) {
   return Element(OutlineSatinColumn, eightValues);
 }
 // An OutlineSatinArc 0x8041: rail 1 passes p0, p2, p4, rail 2 p1, p3, p5.
-inline OutlineElement Arc(std::initializer_list<double> twelveValues) { return Element(OutlineSatinArc, twelveValues); }
+inline OutlineElement Arc(std::initializer_list<double> twelveValues) {
+  return Element(OutlineSatinArc, twelveValues);
+}
 
 inline OutlineGlyph MakeGlyph(const GlyphHead& head, std::vector<OutlineElement> elements) {
   OutlineGlyph glyph;
@@ -80,7 +85,9 @@ inline OutlineGlyph MakeGlyph(const GlyphHead& head, std::vector<OutlineElement>
   glyph.elements = std::move(elements);
   return glyph;
 }
-inline OutlineGlyph MakeGlyph(std::vector<OutlineElement> elements) { return MakeGlyph(GlyphHead{}, std::move(elements)); }
+inline OutlineGlyph MakeGlyph(std::vector<OutlineElement> elements) {
+  return MakeGlyph(GlyphHead{}, std::move(elements));
+}
 
 // A record with an element count of 0: no element list at all.
 inline OutlineGlyph GlyphWithoutElements(const GlyphHead& head = {}) {
@@ -152,11 +159,21 @@ inline std::string TextOf(const std::vector<Item>& items) {
     if (i != 0) text << ' ';
     const Item& item = items[i];
     switch (item.kind) {
-      case Item::Kind::Colour: text << 'C'; break;
-      case Item::Kind::Stitch: text << "S(" << item.dx << ',' << item.dy << ')'; break;
-      case Item::Kind::Jump: text << "J(" << item.dx << ',' << item.dy << ')'; break;
-      case Item::Kind::End: text << 'E'; break;
-      case Item::Kind::Broken: text << '?'; break;
+      case Item::Kind::Colour:
+        text << 'C';
+        break;
+      case Item::Kind::Stitch:
+        text << "S(" << item.dx << ',' << item.dy << ')';
+        break;
+      case Item::Kind::Jump:
+        text << "J(" << item.dx << ',' << item.dy << ')';
+        break;
+      case Item::Kind::End:
+        text << 'E';
+        break;
+      case Item::Kind::Broken:
+        text << '?';
+        break;
     }
   }
   return text.str();
@@ -205,9 +222,10 @@ inline ::testing::AssertionResult WellFormed(const StitchList& list) {
   const auto contours = ContoursOf(list);
   for (std::size_t c = 0; c < contours.size(); ++c) {
     const auto& contour = contours[c];
-    if (contour.size() < 2 || contour.front().kind != Item::Kind::Colour || contour.back().kind != Item::Kind::End)
-      return ::testing::AssertionFailure() << "contour " << c << " not opened by C and closed by E: "
-                                           << TextOf(contour);
+    if (contour.size() < 2 || contour.front().kind != Item::Kind::Colour ||
+        contour.back().kind != Item::Kind::End)
+      return ::testing::AssertionFailure()
+             << "contour " << c << " not opened by C and closed by E: " << TextOf(contour);
     for (std::size_t i = 1; i + 1 < contour.size(); ++i)
       if (contour[i].kind != Item::Kind::Stitch && contour[i].kind != Item::Kind::Jump)
         return ::testing::AssertionFailure() << "contour " << c << " item " << i << ": " << TextOf(contour);
@@ -222,15 +240,15 @@ inline ::testing::AssertionResult WellFormedWithEnds(const StitchList& list, Lay
   if (auto formed = WellFormed(list); !formed) return formed;
   const auto contours = ContoursOf(list);
   if (contours.size() != ends.size())
-    return ::testing::AssertionFailure() << contours.size() << " contours, expected " << ends.size() << ": "
-                                         << TextOf(list);
+    return ::testing::AssertionFailure()
+           << contours.size() << " contours, expected " << ends.size() << ": " << TextOf(list);
   for (std::size_t c = 0; c < contours.size(); ++c) {
     const LayoutPoint sum = MoveSum(contours[c]);
     const LayoutPoint wanted{ends[c].x - start.x, ends[c].y - start.y};
     if (sum != wanted)
-      return ::testing::AssertionFailure() << "contour " << c << " moves add up to (" << sum.x << ',' << sum.y
-                                           << "), expected (" << wanted.x << ',' << wanted.y
-                                           << "): " << TextOf(contours[c]);
+      return ::testing::AssertionFailure()
+             << "contour " << c << " moves add up to (" << sum.x << ',' << sum.y << "), expected ("
+             << wanted.x << ',' << wanted.y << "): " << TextOf(contours[c]);
   }
   return ::testing::AssertionSuccess();
 }
