@@ -9,12 +9,12 @@
 // Arcs are walked by angle. Each step is corrected so that it covers the step length on its rail
 // (the chord of the angle step would drift from it on a tight arc).
 
+#include "lan/lettering/model/TChangeFont.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-
-#include "lan/lettering/model/TChangeFont.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ bool IsFinite(const ArcInfo& arc) {
          std::isfinite(arc.sweep);
 }
 
-// A correction factor that cannot move the angle forward (a zero distance gives an infinite one,
-// a negative spacing a negative one) would stall the walk or throw it past the arc: such a step
-// is taken uncorrected.
+// A correction factor that is not a positive number (a step without length, on a circle too large
+// for its angles to move, gives an infinite one) would throw the angle off the arc or stall it:
+// such a step is taken uncorrected.
 double UsableCorrection(double g) { return std::isfinite(g) && g > 0.0 ? g : 1.0; }
 
 // The shorter rail's step count: shortened stitches come in runs of this many. A rail without
