@@ -240,6 +240,20 @@ TEST(TChangeFontSatin, ArcsOnTwoCirclesCorrectEachStepToTheSpacing) {
   }
 }
 
+// An arc going on from a column's rail ends: its first step (angle 0) is the column's last one;
+// the arc starts with an uncorrected step at angle 1.5, then one corrected step (to 3.1504).
+TEST(TChangeFontSatin, AnArcGoingOnFromAColumnLeavesOutItsFirstStep) {
+  const TDrawParameter p = SatinParameter(3.0, 0.26);
+  const OutlineGlyph glyph = SatinGlyph({60, 40}, {Column({60, 40, 70, 40, 60, 50, 70, 50}), HalfRing(10, 20)});
+  const StitchList out = Convert(glyph, p);
+  EXPECT_EQ(TextOf(out),
+            "C S(0,39) S(10,0) S(-10,10) S(10,0) "         // the column, a third of a step long
+            "S(-19,10) S(0,10) "                           // (50.71, 59.97), (51.41, 69.95)
+            "S(-11,-20) S(-10,0) "                         // (40.00, 49.91), (30.00, 49.82)
+            "S(10,0) S(-10,0) E");                         // the rails' ends (40, 50), (30, 50)
+  EXPECT_TRUE(KeepsProperties(out, glyph, p));
+}
+
 // The stitch taken back before a full stitch is all of it, however many items it took: as fill
 // rows or as jumps in pieces, the moves still add up.
 TEST(TChangeFontSatin, AShortenedStitchTakenBackLeavesNoStrayMove) {
