@@ -69,9 +69,29 @@ class TChangeFont {
   bool Store(StitchRecord first, StitchRecord second);
 
   // ---- satin columns and arcs, the shortening ratio (TChangeFontSatin.cpp) ----
+  // One rail of a satin arc: the circle through its three undistorted points (radius 0 for a
+  // straight rail), the angle step of one zig-zag step and the rail's length per step (layout
+  // units).
+  struct SatinRail {
+    ArcInfo arc;
+    double angleStep = 0.0;
+    double stepLength = 0.0;
+  };
   void SatinQuad(std::array<DoublePoint, 4> p);
   void SatinArc(const std::array<DoublePoint, 6>& p);
-  double ShorteningRatio();
+  // Both rails arcs; steps1 and steps2 are the rails' step counts (which rail sets the spacing).
+  void SatinArcArc(const SatinRail& rail1, const SatinRail& rail2, double steps1, double steps2);
+  // Rail 1 straight from start1 to end1 (distorted), rail 2 an arc.
+  void SatinLineArc(DoublePoint start1, DoublePoint end1, const SatinRail& rail2);
+  // Rail 1 an arc, rail 2 straight from start2 to end2 (distorted).
+  void SatinArcLine(const SatinRail& rail1, DoublePoint start2, DoublePoint end2);
+  // The zig-zag steps an arc rail takes when every step is corrected to its length per step.
+  int CountArcSteps(const SatinRail& rail) const;
+  // The distorted point of an arc rail at an angle.
+  DoublePoint RailPoint(const SatinRail& rail, double angle) const;
+  // The share of its way a stitch towards the inner rail goes; `shortened` tells whether this
+  // stitch is one of the shortened ones.
+  double ShorteningRatio(bool* shortened = nullptr);
   // ---- end of the satin block ----
 
   StitchList& output_;
