@@ -1,4 +1,4 @@
-// zvglyph on the letters font it writes itself, through the built emfcodec.so: the characters'
+// zvglyph on the letters font that zvplugin make-font writes, through the built emfcodec.so: the characters'
 // metrics and stitch items printed, the picture written, and a clear refusal of a font that is not
 // there, a character the font lacks and a picture that cannot be written.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class ZvglyphTool : public ::testing::Test {
  protected:
   void SetUp() override {
     QProcess maker;
-    maker.start(QStringLiteral(ZV_ZVGLYPH), {QStringLiteral("make-font"), text(folder_.path())});
+    maker.start(QStringLiteral(ZV_ZVPLUGIN), {QStringLiteral("make-font"), text(folder_.path())});
     ASSERT_TRUE(maker.waitForFinished(30000));
     ASSERT_EQ(maker.exitCode(), 0);
   }
@@ -45,7 +45,7 @@ class ZvglyphTool : public ::testing::Test {
 TEST_F(ZvglyphTool, PrintsEachCharacterAndDrawsTheLine) {
   for (const char* name : {"letters.mnf", "letters.mhf"}) {
     const std::filesystem::path png = folder_ / (std::string(name) + ".png");
-    const ToolRun run = zvglyph({text(folder_ / name), QStringLiteral("--text"), QStringLiteral("AB"),
+    const ToolRun run = zvglyph({text(folder_ / name), QStringLiteral("--text"), QStringLiteral("ABC"),
                                  QStringLiteral("--png"), text(png)});
     EXPECT_EQ(run.exitCode, 0) << name << run.errors;
     // Box 0..1100 x -200..1200 at 15 mm (scale 150 / 1400): t trunc(128.57), b trunc(-21.43),
@@ -59,16 +59,17 @@ TEST_F(ZvglyphTool, PrintsEachCharacterAndDrawsTheLine) {
     EXPECT_EQ(run.output.find(" records 0\n"), std::string::npos) << name;
     EXPECT_NE(run.output.find("colour 0 0 0\nstitch "), std::string::npos) << name;
     EXPECT_NE(run.output.find("\nend\ncharacter B"), std::string::npos) << name;
+    EXPECT_NE(run.output.find("\nend\ncharacter C code 0043 kind aa50\n"), std::string::npos) << name;
     std::error_code ignored;
     EXPECT_GT(std::filesystem::file_size(png, ignored), 0u) << name;
     const std::string picture = readBytes(png);
     ASSERT_GE(picture.size(), 24u) << name;
     EXPECT_EQ(picture.substr(1, 3), "PNG") << name;
-    // The line is two advances of 117 units, 234 units drawn at 4 pixels a unit: the picture's
-    // width (big-endian at byte 16) is at least 936 pixels, margins aside.
+    // The line is three advances of 117 units, 351 units drawn at 4 pixels a unit: the picture's
+    // width (big-endian at byte 16) is at least 1404 pixels, margins aside.
     const auto byteAt = [&picture](std::size_t i) { return static_cast<unsigned char>(picture[i]); };
     const unsigned width = byteAt(16) << 24 | byteAt(17) << 16 | byteAt(18) << 8 | byteAt(19);
-    EXPECT_GE(width, 936u) << name;
+    EXPECT_GE(width, 1404u) << name;
   }
 }
 

@@ -12,17 +12,17 @@
 //                     --jump satin stitched as jumps; --jump-to-start the move to each contour's
 //                     start as a jump. --png draws every character's stitch lines into OUT:
 //                     stitches black, jumps thin and grey, each character's box light blue.
-//   zvglyph make-font DIR
-//                     writes "letters.mnf" and "letters.mhf" into DIR: the letters A to Z, each
-//                     with two satin columns, a satin arc and three runs, at a real font's size.
+//
+// "zvplugin make-font DIR" writes fonts to try it on: "letters.mnf" and "letters.mhf" (the letters
+// A to Z, each with two satin columns, a satin arc and three runs, at a real font's size) and the
+// small "sample-font.mnf" and "sample-font.mhf" ('A' and the blank).
 //
 // Per character it prints "character C code XXXX kind XXXX", then "metrics top T bottom B width W
 // advance A bearing L records N", then the stitch items one a line as zvplugin prints them:
 // "colour R G B", "jump DX DY", "stitch DX DY", "end" (an item out of place as "item B0 B1").
 // Without --folder the plug-in is loaded from the folder ZORVOLAN is built in.
 // Exit status: 0 every character was loaded (and the picture written), 1 a character could not be
-// loaded or the picture or a font not written (the reason goes to standard error), 64 a usage
-// error.
+// loaded or the picture not written (the reason goes to standard error), 64 a usage error.
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -33,19 +33,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/core/AtomicFile.h"
-#include "common/formats/OutlineFile.h"
 #include "common/formats/StitchList.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "lan/lettering/model/TEmbFont.h"
-#include "tools/samplefiles/OutlineFontBuilder.h"
 
 namespace {
 
@@ -55,8 +51,7 @@ constexpr int ExitUsage = 64;
 void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: zvglyph [--folder DIR] FONT --text TEXT [--png OUT] [--height MM] [--vertical]\n"
-               "               [--lock] [--fill] [--jump] [--jump-to-start]\n"
-               "       zvglyph make-font DIR\n");
+               "               [--lock] [--fill] [--jump] [--jump-to-start]\n");
 }
 
 struct Options {
@@ -249,22 +244,6 @@ bool drawPng(const std::filesystem::path& path, const std::vector<std::unique_pt
   return image.save(QString::fromStdString(path.string()), "PNG");
 }
 
-int makeFont(const std::filesystem::path& folder) {
-  const OutlineFontBuilder font = benchGlyphFont(26);
-  const std::pair<const char*, Bytes> files[] = {{"letters.mnf", font.Full()},
-                                                 {"letters.mhf", font.Compact()}};
-  for (const auto& [name, bytes] : files) {
-    const std::filesystem::path path = folder / name;
-    const WriteResult written = writeFileAtomically(path, bytes);
-    if (!written) {
-      std::fprintf(stderr, "zvglyph: %s: %s\n", path.c_str(), written.error.c_str());
-      return ExitFailed;
-    }
-    std::printf("%s\n", path.c_str());
-  }
-  return 0;
-}
-
 int run(const Options& o) {
   const PluginBinder binder(o.folder.string());
   const int mode = o.vertical ? VerticalMode : HorizontalMode;
@@ -304,8 +283,6 @@ int main(int argc, char** argv) {
     usage(stdout);
     return 0;
   }
-  if (arguments.size() == 2 && arguments[0] == "make-font" && !arguments[1].empty())
-    return makeFont(std::filesystem::path(arguments[1]));
   const std::optional<Options> options = parse(arguments);
   if (!options) {
     usage(stderr);
