@@ -16,6 +16,7 @@
 #include "common/core/DataFile.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "lan/lettering/model/TEmbFont.h"
+#include "plugins/include/zv_plugin.h"
 #include "tests/lan/lettering/model/LayoutObjectTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tools/samplefiles/OutlineFontBuilder.h"
@@ -41,6 +42,42 @@ class CountingLoader : public PluginLoader {
   }
   int loads = 0;
   int releases = 0;
+};
+
+// The real emfcodec.so, but its readZorvoEmfFont hands every header on with the next character
+// code: a reader that answers success with a glyph of another character.
+class AnotherCodeLoader : public PluginLoader {
+ public:
+  void* Load(const std::string& path) override { return systemPluginLoader().Load(path); }
+  void* Symbol(void* library, const char* name) override {
+    void* symbol = systemPluginLoader().Symbol(library, name);
+    if (!symbol || std::string(name) != "readZorvoEmfFont") return symbol;
+    real_ = reinterpret_cast<ZvReadZorvoEmfFontFn>(symbol);
+    return reinterpret_cast<void*>(&readShifted);
+  }
+  void Release(void* library) override { systemPluginLoader().Release(library); }
+
+ private:
+  static std::uint8_t readShifted(ZvOutlineSink* out, const char* path, std::uint16_t code, std::uint16_t kind,
+                                  std::int16_t* headerValue, std::int32_t compact) {
+    ZvOutlineSink shifted{out,
+                          [](void* ctx, const ZvOutlineHeader* header) {
+                            ZvOutlineHeader next = *header;
+                            ++next.code;
+                            const auto* inner = static_cast<ZvOutlineSink*>(ctx);
+                            return inner->header(inner->ctx, &next);
+                          },
+                          [](void* ctx) {
+                            const auto* inner = static_cast<ZvOutlineSink*>(ctx);
+                            return inner->elements(inner->ctx);
+                          },
+                          [](void* ctx, std::uint16_t c, std::uint16_t second, const double* xy, std::uint32_t n) {
+                            const auto* inner = static_cast<ZvOutlineSink*>(ctx);
+                            return inner->element(inner->ctx, c, second, xy, n);
+                          }};
+    return real_(&shifted, path, code, kind, headerValue, compact);
+  }
+  static inline ZvReadZorvoEmfFontFn real_ = nullptr;
 };
 
 // "07 00 61" -> the bytes 0x07 0x00 0x61.
@@ -349,6 +386,28 @@ TEST_F(EmbFont, AFailedLoadOfALoadedCharacterDropsItsGlyph) {
   EXPECT_TRUE(f.SetSlant(0.2));
   EXPECT_TRUE(f.Stitches().IsEmpty());
   EXPECT_EQ(f.GetTop(), 1200);
+}
+
+// A glyph read whose code is not the character's is no glyph of it: 2, nothing kept, nothing
+// converted, also where the character had loaded before.
+TEST_F(EmbFont, AGlyphOfAnotherCodeIsNotTaken) {
+  const std::string path = font("another.mnf", 0, {boxGlyph()});
+  TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+  ASSERT_EQ(f.Load(binder_, 0), 0);
+  ASSERT_FALSE(f.Stitches().IsEmpty());
+  AnotherCodeLoader loader;
+  const PluginBinder shifting(ZV_PLUGIN_DIR, &loader);
+  EXPECT_EQ(f.Load(shifting, 0), 2);
+  EXPECT_FALSE(f.Glyph());
+  EXPECT_TRUE(f.Stitches().IsEmpty());
+  EXPECT_EQ(f.GetRecordCount(), 0);
+  EXPECT_EQ(f.GetFontKind(), 0);
+
+  TEmbFont fresh(path, {0, 0}, 2, specOf('M', 1.0));
+  EXPECT_EQ(fresh.Load(shifting, 0), 2);
+  EXPECT_FALSE(fresh.Glyph());
+  EXPECT_TRUE(fresh.Stitches().IsEmpty());
+  EXPECT_EQ(fresh.GetWidth(), 0);
 }
 
 TEST_F(EmbFont, FullAndCompactFormsByTheExtension) {
