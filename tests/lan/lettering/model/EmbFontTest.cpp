@@ -566,6 +566,34 @@ TEST_F(EmbFont, CornersAreTheGlyphBoxSlantedAndNarrowed) {
   for (const Hit& h : hits) EXPECT_EQ(f.HitTest(h.p.x, h.p.y), h.inside) << h.p.x << "," << h.p.y;
 }
 
+// shapeGlyph, scale 0.5, glyph rotation 0.5 about the origin (20, 100), placed at (1000, 500):
+// box 1000..1200 x 150..550, middle 1100, anchor and centre (1100, 500); object angle 0.3. A
+// corner: d = (x - 20, y - 100) turned by 0.5 (cos 0.87758, sin 0.47943), halved and truncated to
+// (X, Y), the point (1100 + X, 500 - Y), then turned back by 0.3 (cos 0.95534, sin 0.29552) about
+// the centre: (trunc(1100 + cos dx + sin dy), trunc(500 + cos dy - sin dx)).
+//   (-50, 800): d (-70, 700) -> (-397.03, 580.75) -> (-198, 290) -> (902, 210) -> (825.14, 281.47)
+//   (-50, 0): d (-70, -100) -> (-13.49, -121.32) -> (-6, -60) -> (1094, 560) -> (1112.00, 559.09)
+//     (1111.9992: just short of 1112)
+//   (350, 800): d (330, 700) -> (-46.00, 772.52) -> (-22, 386) -> (1078, 114) -> (964.91, 137.74)
+//   (350, 0): d (330, -100) -> (337.55, 70.45) -> (168, 35) -> (1268, 465) -> (1250.15, 416.92)
+TEST_F(EmbFont, CornersTurnWithTheGlyphRotationAndTheObjectAngle) {
+  FontCharacterSpec spec = specOf('S', 0.5);
+  spec.parameter.rotation = 0.5;
+  TEmbFont f(font("corners-turned.mnf", 0, {shapeGlyph()}), {0, 0}, 2, spec);
+  ASSERT_EQ(f.Load(binder_, 0), 0);
+  f.Place(1000, 500, 0);
+  f.UpdateBox(0);
+  ASSERT_EQ(f.GetBox(), (LayoutRect{1000, 150, 1200, 550}));
+  ASSERT_EQ(f.GetCentre(), (LayoutPoint{1100, 500}));
+  f.SetAngle(0.3);
+  const TCornertPoints corners = f.GetCorners();
+  EXPECT_EQ(corners.points[0], (LayoutPoint{825, 281}));
+  EXPECT_EQ(corners.points[1], (LayoutPoint{1111, 559}));
+  EXPECT_EQ(corners.points[2], (LayoutPoint{964, 137}));
+  EXPECT_EQ(corners.points[3], (LayoutPoint{1250, 416}));
+  EXPECT_EQ(corners.points[4], (LayoutPoint{0, 0}));
+}
+
 // The object's angle and the glyph rotation (0.5 each) are undone about the centre (1050, 500),
 // each step truncated, before the box 950..1150 x 150..550 is tested. With x = cx + cos a dx -
 // sin a dy, y = cy + sin a dx + cos a dy (cos 0.5 = 0.87758, sin 0.5 = 0.47943):
