@@ -71,9 +71,9 @@ class AnotherCodeLoader : public PluginLoader {
                             const auto* inner = static_cast<ZvOutlineSink*>(ctx);
                             return inner->elements(inner->ctx);
                           },
-                          [](void* ctx, std::uint16_t c, std::uint16_t second, const double* xy, std::uint32_t n) {
+                          [](void* ctx, std::uint16_t c, std::uint16_t v, const double* xy, std::uint32_t n) {
                             const auto* inner = static_cast<ZvOutlineSink*>(ctx);
-                            return inner->element(inner->ctx, c, second, xy, n);
+                            return inner->element(inner->ctx, c, v, xy, n);
                           }};
     return real_(&shifted, path, code, kind, headerValue, compact);
   }
