@@ -196,12 +196,15 @@ TEST(zvplugin_tool, UsageErrorsExitWith64) {
   }
 }
 
-// make-font writes the sample font in both forms; font prints the glyphs emfcodec.so reads.
+// make-font writes the sample font and the letters font in both forms; font prints the glyphs
+// emfcodec.so reads.
 TEST(zvplugin_tool, MakesSampleFontsAndPrintsTheirGlyphs) {
   TempFolder folder;
   const ToolRun made = zvplugin({QStringLiteral("make-font"), text(folder.path())});
   EXPECT_EQ(made.exitCode, 0) << made.errors;
-  EXPECT_EQ(made.output, (folder / "sample-font.mnf").string() + "\n" + (folder / "sample-font.mhf").string() + "\n");
+  EXPECT_EQ(made.output, (folder / "sample-font.mnf").string() + "\n" + (folder / "sample-font.mhf").string() +
+                             "\n" + (folder / "letters.mnf").string() + "\n" +
+                             (folder / "letters.mhf").string() + "\n");
   const std::string letterA =
       "start second 0 (0, 0)\n"
       "line second 0 (0, 0) (30, 70)\n"

@@ -122,3 +122,31 @@ OutlineFontBuilder manyGlyphFont(int count) {
   }
   return font;
 }
+
+SampleOutlineGlyph benchLetterGlyph(std::uint16_t code) {
+  using namespace SampleOutlineCode;
+  SampleOutlineGlyph g;
+  g.kind = SampleFontKind::Horizontal;
+  g.code = code;
+  g.bottom = -200;
+  g.right = 1100;
+  g.top = 1200;
+  g.elements = {
+      {Start, 0, {100, 0}},
+      {SatinColumn, 0, {100, 0, 220, 0, 100, 1000, 220, 1000}},
+      {Run, 0, {220, 1000, 600, 700}},
+      // Outer rail round (800, 700) with radius 200, inner rail with radius 80.
+      {SatinArc, 0, {600, 700, 720, 700, 800, 900, 800, 780, 1000, 700, 880, 700}},
+      {SatinColumn, 0, {1000, 700, 880, 700, 1000, 0, 880, 0}},
+      {Run, 0, {880, 0, 500, 0}},
+      {Run, 0, {500, 0, 300, 0}},
+      {End, 0, {300, 0}},
+  };
+  return g;
+}
+
+OutlineFontBuilder benchGlyphFont(int count) {
+  OutlineFontBuilder font(0);
+  for (int i = 0; i < count; ++i) font.Add(benchLetterGlyph(static_cast<std::uint16_t>('A' + i)));
+  return font;
+}

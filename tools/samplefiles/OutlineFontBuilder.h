@@ -88,3 +88,10 @@ OutlineFontBuilder sampleFont(std::int16_t slant = 12);
 // `count` glyphs of codes 0x21, 0x22, ... for horizontal lines, each a start, a line, a run, a
 // satin column, a satin arc and an end.
 OutlineFontBuilder manyGlyphFont(int count);
+// A letter at the size of a real font (glyph units of about 1/1000 of the body: box 0..1100 x
+// -200..1200, origin (0, 0)) for conversion benchmarks and for looking at stitches: a start, a
+// satin column up the left stem, a run to the arch, a satin arc over it, a satin column down the
+// right stem that goes on from the arc's rail ends, two runs back along the base line, an end.
+SampleOutlineGlyph benchLetterGlyph(std::uint16_t code);
+// `count` such glyphs of codes 'A', 'B', ... for horizontal lines, font slant 0.
+OutlineFontBuilder benchGlyphFont(int count);

@@ -9,7 +9,10 @@
 //                     readZorvoEmfFont of emfcodec.so: the glyph of CODE and KIND (numbers, 0x for
 //                     hexadecimal; KIND 0 any kind) of the outline font FILE, full form unless "compact"
 //   zvplugin make-bank DIR      writes "sample-patterns.bin" and "sample-characters.bin" in DIR
-//   zvplugin make-font DIR      writes a sample outline font in both forms into DIR
+//   zvplugin make-font DIR      writes sample outline fonts in both forms into DIR: "sample-font.mnf"
+//                               and "sample-font.mhf" ('A' and the blank, for each kind),
+//                               "letters.mnf" and "letters.mhf" (the letters A to Z, each with two
+//                               satin columns, a satin arc and three runs, at a real font's size)
 //
 // tap and bank print "result N" (the export's byte), then for a bank read that succeeded the
 // values it filled ("info records R colour-changes C width W height H max-x X max-y Y min-x X
@@ -233,7 +236,11 @@ int runFont(const std::filesystem::path& folder, const std::filesystem::path& fi
 
 int runMakeFont(const std::filesystem::path& folder) {
   const OutlineFontBuilder font = sampleFont();
-  const std::pair<const char*, Bytes> files[] = {{"sample-font.mnf", font.Full()}, {"sample-font.mhf", font.Compact()}};
+  const OutlineFontBuilder letters = benchGlyphFont(26);
+  const std::pair<const char*, Bytes> files[] = {{"sample-font.mnf", font.Full()},
+                                                 {"sample-font.mhf", font.Compact()},
+                                                 {"letters.mnf", letters.Full()},
+                                                 {"letters.mhf", letters.Compact()}};
   for (const auto& [name, bytes] : files) {
     const std::filesystem::path path = folder / name;
     const WriteResult written = writeFileAtomically(path, bytes);
