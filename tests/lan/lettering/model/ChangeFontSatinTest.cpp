@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/formats/OutlineFile.h"
 #include "tests/lan/lettering/model/ChangeFontTestSupport.h"
+#include "tools/samplefiles/OutlineFontBuilder.h"
 
 namespace {
 
@@ -122,6 +124,79 @@ TEST(TChangeFontSatin, AnArcOnStraightTriplesIsTheColumnOnItsEnds) {
             "S(-10,-2) S(10,3) E");
   EXPECT_EQ(TextOf(out), TextOf(Convert(column, p)));
   EXPECT_TRUE(KeepsProperties(out, arc, p));
+}
+
+// The glyph as a font's full form hands it on: written as an outline file (points in 1/100000
+// glyph units) and read back, so its points are the int32 values times 0.00001.
+OutlineGlyph AsTheFullFormReadsItBack(const OutlineGlyph& glyph) {
+  const OutlineRecord record{glyph.header, glyph.elements};
+  const std::optional<Bytes> bytes = encodeOutlineFile(1, std::span(&record, 1));
+  if (!bytes) return {};
+  const OutlineFileContents read = decodeOutlineFile(*bytes);
+  if (read.records.size() != 1) return {};
+  return OutlineGlyph{read.records[0].header, read.records[0].elements};
+}
+
+// Rails that are straight in the font: rail 1 from (10, 10) through (13, 14) to (19, 22), rail 2
+// 10 units to the right. At spacing 1 mm a step is 15 / 1.5 of the rails' length, (6, 8): the
+// column zig-zags at (10, 10) - (20, 10), (16, 18) - (26, 18), then to the rails' ends (19, 22)
+// and (29, 22). Every stitch is full (inner step 10, short spacing 2.6 units).
+TEST(TChangeFontSatin, RailsStraightInTheFontAreStitchedAsAColumnWhateverFormTheyCameIn) {
+  const char* const column = "C S(0,9) S(10,0) S(-4,8) S(10,0) S(-7,4) S(10,0) E";
+  struct Case {
+    const char* name;
+    OutlineElement element;
+    bool fullForm;
+  };
+  const Case cases[] = {
+      {"column", Column({10, 10, 20, 10, 19, 22, 29, 22}), false},
+      {"arc on straight triples", Arc({10, 10, 20, 10, 13, 14, 23, 14, 19, 22, 29, 22}), false},
+      {"column read from the full form", Column({10, 10, 20, 10, 19, 22, 29, 22}), true},
+      // 13 and 19 come back as 13.000000000000002 and 19.000000000000004, 23 and 29 likewise:
+      // the triples lie a few 1e-15 off their lines.
+      {"arc read from the full form", Arc({10, 10, 20, 10, 13, 14, 23, 14, 19, 22, 29, 22}), true},
+  };
+  const TDrawParameter p = SatinParameter(1.0, 0.26);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutlineGlyph glyph = SatinGlyph({10, 10}, {c.element});
+    if (c.fullForm) {
+      glyph = AsTheFullFormReadsItBack(glyph);
+      ASSERT_TRUE(glyph.elements);
+      ASSERT_EQ(glyph.elements->size(), 3u);
+    }
+    const StitchList out = Convert(glyph, p);
+    EXPECT_EQ(TextOf(out), column);
+    EXPECT_TRUE(KeepsProperties(out, glyph, p));
+  }
+  // The premise: as read back, the arc's rails are no longer exactly on their lines.
+  const OutlineGlyph read = AsTheFullFormReadsItBack(SatinGlyph({10, 10}, {cases[3].element}));
+  ASSERT_TRUE(read.elements);
+  const std::vector<double>& xy = read.elements->at(1).xy;
+  EXPECT_NE(CircleThrough3Points({xy[0], xy[1]}, {xy[4], xy[5]}, {xy[8], xy[9]}).radius, 0.0);
+  EXPECT_NE(CircleThrough3Points({xy[2], xy[3]}, {xy[6], xy[7]}, {xy[10], xy[11]}).radius, 0.0);
+}
+
+// The sample font's 'A' (a satin arc with one straight rail among its elements) gives the same
+// stitches from the full form as from the compact form, which holds its whole numbers exactly;
+// every needle position lies within the glyph's box, 0..60 x 0..70 glyph units, scaled.
+TEST(TChangeFontSatin, TheSampleLetterIsStitchedAlikeFromBothFormsOfTheFont) {
+  const Bytes full = sampleFont().Full();
+  const Bytes compact = sampleFont().Compact();
+  const FontGlyphOutcome fromFull = readOutlineFontGlyph(full, 'A', 0xAA50, OutlineForm::Full);
+  const FontGlyphOutcome fromCompact = readOutlineFontGlyph(compact, 'A', 0xAA50, OutlineForm::Compact);
+  ASSERT_EQ(fromFull.result, FontGlyphResult::Read);
+  ASSERT_EQ(fromCompact.result, FontGlyphResult::Read);
+  TDrawParameter p;  // the window's template at a height of 150: scale 1500 / 1400
+  p.scale = 150.0 * 10.0 / 1400.0;
+  const OutlineGlyph glyphFull{fromFull.glyph->header, fromFull.glyph->elements};
+  const OutlineGlyph glyphCompact{fromCompact.glyph->header, fromCompact.glyph->elements};
+  const StitchList out = Convert(glyphFull, p);
+  EXPECT_EQ(TextOf(out), TextOf(Convert(glyphCompact, p)));
+  EXPECT_TRUE(WellFormed(out));
+  // 60 and 70 glyph units are 64.3 and 75 layout units; the start (0, 0) lies at (1, 1).
+  for (const LayoutPoint q : PositionsOf(out, {1, 1}))
+    EXPECT_TRUE(q.x >= 0 && q.x <= 65 && q.y >= 0 && q.y <= 76) << q.x << ',' << q.y;
 }
 
 // ---- columns that go on from the previous one ----
@@ -333,10 +408,12 @@ TEST(TChangeFontSatin, BrokenColumnsAndArcsEndCleanly) {
       {"arc with a rail without length", Arc({50, 50, 70, 50, 50, 50, 50, 70, 50, 50, 30, 50}), 0.42},
       {"column with a NaN point", Column({10, 10, 20, 10, nan, 13, 20, 13}), 0.42, 0.26, nullptr, false},
       {"arc with a NaN point", Arc({60, 50, 70, 50, 50, nan, 50, 70, 40, 50, 30, 50}), 0.42, 0.26, nullptr, false},
-      {"arc with a huge radius", Arc({10, 10, 10, 20, 500, 10.000001, 500, 20.000001, 1000, 10, 1000, 20}), 0.42},
-      // A radius of about 1e17: rail points fall on a grid of 16 units, a step may have no length.
+      // Middle points 2e-5 off the chords, just above the finest a font holds: a radius of 6e9.
+      {"arc with a huge radius", Arc({10, 10, 10, 20, 500, 10.00002, 500, 20.00002, 1000, 10, 1000, 20}), 0.42},
+      // Chords of 3e6 bulging by 1.2e-5: a radius of about 1e17, whose rail points fall on a grid
+      // of 16 units, so that a step may have no length.
       {"arc with a radius beyond its points' precision",
-       Arc({10, 10, 10, 20, 500, 10 + 1e-12, 500, 20 + 1e-12, 1000, 10, 1000, 20}), 0.42},
+       Arc({10, 10, 10, 20, 1.5e6, 10.000012, 1.5e6, 20.000012, 3e6, 10, 3e6, 20}), 0.42},
       {"arc with a tiny spacing", HalfRing(10, 20), 1e-9, 0.0},
       {"column with a tiny spacing", Column({10, 10, 20, 10, 10, 13, 20, 13}), 1e-9, 0.0},
       // Steps that turn away from the arc's end: no stitches, a run to the contour's end.
@@ -360,10 +437,11 @@ TEST(TChangeFontSatin, BrokenColumnsAndArcsEndCleanly) {
   }
 }
 
-// Rails of radius about 1e17 beside (5000..6000, 5000..5020): the angle step (about 3e-17) is
-// below the precision of the angle, so a step may have no length. The stitches stay on the rails.
+// Rails beside (5000..6000, 5000..5020) bulging by 1.2e-5, just above the finest a font holds
+// (a flatter rail is straight): the flattest arcs a font can give over them, of radius about
+// 1e10, with angle steps of about 4e-10. The stitches stay on the rails.
 TEST(TChangeFontSatin, ArcsTooLargeForTheirPointsStayOnTheirRails) {
-  const double bulge = 1e-12;
+  const double bulge = 1.2e-5;
   const std::vector<double> straight1{5000, 5000, 5500, 5000, 6000, 5000};
   const std::vector<double> huge1{5000, 5000, 5500, 5000 + bulge, 6000, 5000};
   const std::vector<double> straight2{5000, 5020, 5500, 5020, 6000, 5020};
