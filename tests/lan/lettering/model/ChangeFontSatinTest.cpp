@@ -216,7 +216,8 @@ TEST(TChangeFontSatin, AColumnGoingOnInTheSameOrderStitchesTheSharedEndsOnce) {
 // Fill rows: rows of 2-unit stitches, each row's needle points measured from its start (forward)
 // or from its end (backward), one fill cycle per row, no shift. A row shorter than a stitch is one
 // stitch. The first column has four rows and leaves the direction forward; the second starts on
-// its rail ends in swapped order, which turns its first row backward.
+// its rail ends in swapped order, which turns its first row backward; the third, swapped again,
+// turns its first row forward once more.
 TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
   TDrawParameter p = SatinParameter(0.4, 0.0);
   p.fillMode = 1;
@@ -225,7 +226,8 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
   p.fillShift = 0;
   p.minStitchLength = 0;
   const OutlineGlyph glyph =
-      SatinGlyph({10, 9}, {Column({10, 10, 13, 10, 10, 14, 13, 14}), Column({13, 14, 10, 14, 13, 18, 10, 18})});
+      SatinGlyph({10, 9}, {Column({10, 10, 13, 10, 10, 14, 13, 14}), Column({13, 14, 10, 14, 13, 18, 10, 18}),
+                           Column({10, 18, 13, 18, 10, 22, 13, 22})});
   const StitchList out = Convert(glyph, p);
   EXPECT_EQ(TextOf(out),
             "C S(0,8) "
@@ -233,7 +235,10 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
             // (needle points at 2 and 4 of its 5 units), rung backward
             "S(0,1) S(1,0) S(2,0) S(-1,2) S(-1,1) S(-1,1) S(1,0) S(2,0) "
             // second column: rung backward, diagonal forward, rung backward
-            "S(-1,0) S(-2,0) S(1,2) S(1,1) S(1,1) S(-1,0) S(-2,0) E");
+            "S(-1,0) S(-2,0) S(1,2) S(1,1) S(1,1) S(-1,0) S(-2,0) "
+            // third column: rung forward (2 + 1), diagonal backward (needle points at 1 and 3
+            // of its 5 units), rung forward
+            "S(2,0) S(1,0) S(-1,1) S(-1,1) S(-1,2) S(2,0) S(1,0) E");
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
 }
 
