@@ -66,6 +66,13 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 110, 0), End(110, 0)},
        {},
        "C S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(8,0) S(8,0) E"},
+      // The minimum is taken whole (16): a rest of 16 is long enough, so the last 16 units are
+      // still halved as above, not the last 30.
+      {"run 100 with minimum 16.5",
+       Left10,
+       {Start(10, 0), Running(10, 0, 110, 0), End(110, 0)},
+       [](TDrawParameter& p) { p.minStitchLength = 16.5; },
+       "C S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(8,0) S(8,0) E"},
       {"run 20 by 15 with minimum 10",
        Left10,
        {Start(10, 0), Running(10, 0, 30, 0), End(30, 0)},
