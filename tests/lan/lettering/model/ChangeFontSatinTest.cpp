@@ -265,6 +265,38 @@ TEST(TChangeFontSatin, FillRowsKeepTheirPhaseAndShiftEachCycle) {
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
 }
 
+// A fill row no longer than one stitch and a bit: its needle point lies within the minimum of the
+// row's end, so the row ends in one stitch, unless the minimum is above the fill length. Rows of
+// 4-unit stitches, one column step: the rung (10, 10) - (14, 13), 5 long, needle point (13.2,
+// 12.4) at (13, 12), 1 from the end in each axis; backward from (14, 13) to rail 1's end (10, 10),
+// its needle point 1 along at (13, 12), the end 4 further; the diagonal (10, 10) - (14, 14),
+// needle point (12.83, 12.83) at (13, 13).
+TEST(TChangeFontSatin, AFillRowEndsInOneStitchWhereItsLastStepFallsWithinTheMinimum) {
+  struct Case {
+    const char* name;
+    double minimum;
+    const char* items;
+  };
+  const Case cases[] = {
+      {"minimum 3", 3, "C S(0,9) S(4,3) S(-1,-1) S(-3,-2) S(4,4) E"},
+      {"minimum 5, above the fill length", 5, "C S(0,9) S(3,2) S(1,1) S(-1,-1) S(-3,-2) S(3,3) S(1,1) E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDrawParameter p = SatinParameter(0.1, 0.26);
+    p.fillMode = 1;
+    p.fillStitchLength = 4;
+    p.fillPeriod = 1;
+    p.fillShift = 0;
+    p.minStitchLength = c.minimum;
+    // Rail 1 without length at (10, 10), rail 2 from (14, 13) to (14, 14).
+    const OutlineGlyph glyph = SatinGlyph({10, 10}, {Column({10, 10, 14, 13, 10, 10, 14, 14})});
+    const StitchList out = Convert(glyph, p);
+    EXPECT_EQ(TextOf(out), c.items);
+    EXPECT_TRUE(KeepsProperties(out, glyph, p));
+  }
+}
+
 // With jumps for satin, each step is jumped in pieces of at most 121 whose last piece is a
 // stitch, followed by a stitch in place.
 TEST(TChangeFontSatin, ColumnStepsAsJumps) {
