@@ -426,6 +426,36 @@ TEST(TChangeFontSatin, AnArcBesideAStraightRailStepsAlongTheArc) {
   }
 }
 
+// A half circle of radius 20 about (50, 50) beside a straight rail from (60, 50) to (40, 50), at
+// spacing 2 mm: the arc (62.83 long) leads, n = 3.1416, the angle step 1 and a step of 20 along
+// the arc. Each corrected step covers a 20-unit chord from the previous arc point: the chord of
+// one angle step is 19.18, so G = 1.0429 and the arc points fall at 0, 1.0429, 2.0858 and 3.1287.
+// The arc takes 4 steps, so the straight rail's step is -5. Every stitch is full (the inner step
+// 6.37 is above the short spacing).
+TEST(TChangeFontSatin, AnArcBesideAStraightRailCorrectsEachStepToItsLength) {
+  struct Case {
+    const char* name;
+    OutlineElement arc;
+    const char* items;
+  };
+  const Case cases[] = {
+      // Straight (60, 50) (55, 50) (50, 50) (45, 50), arc (70, 50) (60, 67) (40, 67) (30, 50), then
+      // the rails' ends (40, 50) and (30, 50).
+      {"straight rail 1", Arc({60, 50, 70, 50, 50, 50, 50, 70, 40, 50, 30, 50}),
+       "C S(0,49) S(10,0) S(-15,0) S(5,17) S(-10,-17) S(-10,17) S(5,-17) S(-15,0) S(10,0) S(-10,0) E"},
+      {"straight rail 2", Arc({70, 50, 60, 50, 50, 70, 50, 50, 30, 50, 40, 50}),
+       "C S(0,49) S(-10,0) S(0,17) S(-5,-17) S(-15,17) S(10,-17) S(-20,0) S(15,0) S(-15,0) S(10,0) E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDrawParameter p = SatinParameter(2.0, 0.26);
+    const OutlineGlyph glyph = SatinGlyph({c.arc.xy[0], c.arc.xy[1]}, {c.arc});
+    const StitchList out = Convert(glyph, p);
+    EXPECT_EQ(TextOf(out), c.items);
+    EXPECT_TRUE(KeepsProperties(out, glyph, p));
+  }
+}
+
 // ---- what a font may get wrong ----
 
 // Each of these ends, stores nothing out of range and keeps its moves adding up.
