@@ -265,21 +265,28 @@ TEST(TChangeFontSatin, FillRowsKeepTheirPhaseAndShiftEachCycle) {
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
 }
 
-// A fill row no longer than one stitch and a bit: its needle point lies within the minimum of the
-// row's end, so the row ends in one stitch, unless the minimum is above the fill length. Rows of
-// 4-unit stitches, one column step: the rung (10, 10) - (14, 13), 5 long, needle point (13.2,
-// 12.4) at (13, 12), 1 from the end in each axis; backward from (14, 13) to rail 1's end (10, 10),
-// its needle point 1 along at (13, 12), the end 4 further; the diagonal (10, 10) - (14, 14),
-// needle point (12.83, 12.83) at (13, 13).
+// A fill row no longer than one stitch and a bit ends in one stitch where its last needle point
+// lies within the minimum of the row's end, unless the minimum is above the fill length; a row
+// longer than that in either axis is stitched to its end. Rows of 4-unit stitches, one column step.
 TEST(TChangeFontSatin, AFillRowEndsInOneStitchWhereItsLastStepFallsWithinTheMinimum) {
   struct Case {
     const char* name;
     double minimum;
+    std::vector<double> column;  // rail 1 without length at (10, 10)
     const char* items;
   };
   const Case cases[] = {
-      {"minimum 3", 3, "C S(0,9) S(4,3) S(-1,-1) S(-3,-2) S(4,4) E"},
-      {"minimum 5, above the fill length", 5, "C S(0,9) S(3,2) S(1,1) S(-1,-1) S(-3,-2) S(3,3) S(1,1) E"},
+      // The rung (10, 10) - (14, 13), 5 long: needle point (13.2, 12.4) at (13, 12), 1 from the end
+      // in each axis. Backward from (14, 13) to rail 1's end (10, 10): a needle point 1 along at
+      // (13, 12), the end 4 further. The diagonal (10, 10) - (14, 14): needle point (12.83, 12.83)
+      // at (13, 13).
+      {"minimum 3", 3, {10, 10, 14, 13, 10, 10, 14, 14}, "C S(0,9) S(4,3) S(-1,-1) S(-3,-2) S(4,4) E"},
+      {"minimum 5, above the fill length", 5, {10, 10, 14, 13, 10, 10, 14, 14},
+       "C S(0,9) S(3,2) S(1,1) S(-1,-1) S(-3,-2) S(3,3) S(1,1) E"},
+      // The rung (10, 10) - (19, 10), 9 long: needle points at 14 and 18, the last 1 from the end.
+      // Backward: needle points at 18, 14 and 10. The diagonal to (19, 11): at (14, 10), (18, 11).
+      {"rows longer than the fill length", 3, {10, 10, 19, 10, 10, 10, 19, 11},
+       "C S(0,9) S(4,0) S(4,0) S(1,0) S(-1,0) S(-4,0) S(-4,0) S(4,0) S(4,1) S(1,0) E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,8 +296,8 @@ TEST(TChangeFontSatin, AFillRowEndsInOneStitchWhereItsLastStepFallsWithinTheMini
     p.fillPeriod = 1;
     p.fillShift = 0;
     p.minStitchLength = c.minimum;
-    // Rail 1 without length at (10, 10), rail 2 from (14, 13) to (14, 14).
-    const OutlineGlyph glyph = SatinGlyph({10, 10}, {Column({10, 10, 14, 13, 10, 10, 14, 14})});
+    const auto& q = c.column;
+    const OutlineGlyph glyph = SatinGlyph({10, 10}, {Column({q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]})});
     const StitchList out = Convert(glyph, p);
     EXPECT_EQ(TextOf(out), c.items);
     EXPECT_TRUE(KeepsProperties(out, glyph, p));
