@@ -97,6 +97,20 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 20, 0), Line(50, 0, 100, 0), End(100, 0)},
        {},
        "C S(10,0) S(10,0) S(10,0) S(10,0) S(50,0) E"},
+      // After a line the gap is closed as after a run: pieces of at most 15.
+      {"gap after a line",
+       Left10,
+       {Start(10, 0), Line(10, 0, 20, 0), Line(50, 0, 100, 0), End(100, 0)},
+       {},
+       "C S(10,0) S(10,0) S(10,0) S(10,0) S(50,0) E"},
+      // After a satin element the gap is closed the way satin steps are stitched, here as a jump
+      // whose last piece is a stitch, and a stitch in place. The column has no length and no
+      // stitches of its own.
+      {"gap after a satin column, jumps for satin",
+       Left10,
+       {Start(10, 0), Column({10, 0, 10, 0, 10, 0, 10, 0}), Line(40, 0, 50, 0), End(50, 0)},
+       [](TDrawParameter& p) { p.jumpMode = 1; },
+       "C S(30,0) S(0,0) S(10,0) E"},
       {"gap before a run",
        Left10,
        {Start(10, 0), Running(10, 0, 20, 0), Running(40, 0, 50, 0), End(50, 0)},
