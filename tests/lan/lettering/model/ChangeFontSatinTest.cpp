@@ -244,7 +244,8 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
 
 // Fill rows of 4-unit stitches over two-row cycles with a shift of 1: the first row of a cycle
 // starts its needle points at the phase, the second (backward) at 2 units more counted from its
-// end, and each cycle moves the phase on by 1.
+// end, and each cycle moves the phase on by 1. A column that does not go on from the previous
+// one's rail ends starts afresh at phase 1.
 TEST(TChangeFontSatin, FillRowsKeepTheirPhaseAndShiftEachCycle) {
   TDrawParameter p = SatinParameter(0.5, 0.26);
   p.fillMode = 1;
@@ -252,16 +253,22 @@ TEST(TChangeFontSatin, FillRowsKeepTheirPhaseAndShiftEachCycle) {
   p.fillPeriod = 2;
   p.fillShift = 1;
   p.minStitchLength = 0;
-  // One zig-zag step: the row to p0 (8 units), the rung (12), the diagonal to p2 (5, -12: 13),
-  // the last rung (12).
-  const OutlineGlyph glyph = SatinGlyph({10, 2}, {Column({10, 10, 10, 22, 15, 10, 15, 22})});
+  // One zig-zag step each: the row to p0 (8 units, then 13 to the second column's p0), the rung
+  // (12), the diagonal to p2 (5, -12: 13), the last rung (12).
+  const OutlineGlyph glyph = SatinGlyph(
+      {10, 2}, {Column({10, 10, 10, 22, 15, 10, 15, 22}), Column({20, 10, 20, 22, 25, 10, 25, 22})});
   const StitchList out = Convert(glyph, p);
   EXPECT_EQ(TextOf(out),
             "C S(0,1) "
             "S(0,1) S(0,4) S(0,3) "             // phase 1: needle points at 3, 7
             "S(0,1) S(0,4) S(0,4) S(0,3) "      // backward, 2 + 1 = 3 from the end: at 11, 15, 19
             "S(1,-2) S(1,-4) S(2,-3) S(1,-3) "  // phase 2 after the cycle: 2, 6 and 10 along
-            "S(0,4) S(0,4) S(0,4) E");          // backward, 2 + 2 = 4, a whole stitch: 0 from the end
+            "S(0,4) S(0,4) S(0,4) "             // backward, 2 + 2 = 4, a whole stitch: 0 from the end
+            // second column, phase 1 again: 1, 5, 9 and 13 along the 13-unit row from (15, 22)
+            "S(0,-1) S(2,-4) S(1,-3) S(2,-4) "
+            "S(0,1) S(0,4) S(0,4) S(0,3) "      // backward, 3 from the end: at 11, 15, 19
+            "S(1,-2) S(1,-4) S(2,-3) S(1,-3) "  // phase 2: 2, 6 and 10 along
+            "S(0,4) S(0,4) S(0,4) E");          // backward, 0 from the end
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
 }
 
