@@ -217,7 +217,8 @@ TEST(TChangeFontSatin, AColumnGoingOnInTheSameOrderStitchesTheSharedEndsOnce) {
 // or from its end (backward), one fill cycle per row, no shift. A row shorter than a stitch is one
 // stitch. The first column has four rows and leaves the direction forward; the second starts on
 // its rail ends in swapped order, which turns its first row backward; the third, swapped again,
-// turns its first row forward once more.
+// turns its first row forward once more and leaves the direction backward; the fourth does not go
+// on from it and starts forward.
 TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
   TDrawParameter p = SatinParameter(0.4, 0.0);
   p.fillMode = 1;
@@ -227,7 +228,7 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
   p.minStitchLength = 0;
   const OutlineGlyph glyph =
       SatinGlyph({10, 9}, {Column({10, 10, 13, 10, 10, 14, 13, 14}), Column({13, 14, 10, 14, 13, 18, 10, 18}),
-                           Column({10, 18, 13, 18, 10, 22, 13, 22})});
+                           Column({10, 18, 13, 18, 10, 22, 13, 22}), Column({20, 22, 23, 22, 20, 26, 23, 26})});
   const StitchList out = Convert(glyph, p);
   EXPECT_EQ(TextOf(out),
             "C S(0,8) "
@@ -238,7 +239,10 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
             "S(-1,0) S(-2,0) S(1,2) S(1,1) S(1,1) S(-1,0) S(-2,0) "
             // third column: rung forward (2 + 1), diagonal backward (needle points at 1 and 3
             // of its 5 units), rung forward
-            "S(2,0) S(1,0) S(-1,1) S(-1,1) S(-1,2) S(2,0) S(1,0) E");
+            "S(2,0) S(1,0) S(-1,1) S(-1,1) S(-1,2) S(2,0) S(1,0) "
+            // fourth column: the 7-unit row to p0 forward (needle points at 2, 4 and 6), rung
+            // backward, diagonal forward, rung backward
+            "S(2,0) S(2,0) S(2,0) S(1,0) S(1,0) S(2,0) S(-1,2) S(-1,1) S(-1,1) S(1,0) S(2,0) E");
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
 }
 
