@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/formats/OutlineFile.h"
+
 namespace {
 
 // Joins within a column are stitched with pieces of at most this length.
@@ -43,6 +45,29 @@ bool IsFinite(const ArcInfo& arc) {
 // for its angles to move, gives an infinite one) would throw the angle off the arc or stall it:
 // such a step is taken uncorrected.
 double UsableCorrection(double g) { return std::isfinite(g) && g > 0.0 ? g : 1.0; }
+
+// A font's full form keeps its points in 1/100000 glyph units and hands them on as the int32 times
+// 0.00001, which a double does not hold exactly: three points on a line in the font come back a
+// few 1e-15 off it, and the circle through them has a radius so large that its steps sew far
+// outside the glyph. No point of the font is finer than that resolution, so a rail whose middle
+// point lies off the line through its ends by less than it is straight, as the font meant it.
+constexpr double StraightRailTolerance = 1.0 / OutlineFullPointScale;
+
+// The circle of a satin arc's rail through its three points: radius 0 (and the length of the
+// chord) for a rail that is straight within the font's resolution.
+ArcInfo RailCircle(DoublePoint first, DoublePoint middle, DoublePoint last) {
+  const double chordX = last.x - first.x, chordY = last.y - first.y;
+  const double chord = VectorLength(chordX, chordY);
+  const double offLine = chord == 0.0
+                             ? PointDistance(first, middle)
+                             : std::abs(chordX * (middle.y - first.y) - chordY * (middle.x - first.x)) / chord;
+  if (offLine < StraightRailTolerance) {
+    ArcInfo straight;  // what CircleThrough3Points gives for three points on a line
+    straight.length = chord;
+    return straight;
+  }
+  return CircleThrough3Points(first, middle, last);
+}
 
 // The shorter rail's step count: shortened stitches come in runs of this many. A rail without
 // length would divide by zero; its column is never shortened.
@@ -164,8 +189,8 @@ DoublePoint TChangeFont::RailPoint(const SatinRail& rail, double angle) const {
 }
 
 void TChangeFont::SatinArc(const std::array<DoublePoint, 6>& p) {
-  SatinRail rail1{CircleThrough3Points(p[0], p[2], p[4])};
-  SatinRail rail2{CircleThrough3Points(p[1], p[3], p[5])};
+  SatinRail rail1{RailCircle(p[0], p[2], p[4])};
+  SatinRail rail2{RailCircle(p[1], p[3], p[5])};
   if (rail1.arc.radius == 0.0 && rail2.arc.radius == 0.0) {
     SatinQuad({p[0], p[1], p[4], p[5]});
     return;

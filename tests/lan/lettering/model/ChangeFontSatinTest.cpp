@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/formats/OutlineFile.h"
 #include "tests/lan/lettering/model/ChangeFontTestSupport.h"
+#include "tools/samplefiles/OutlineFontBuilder.h"
 
 namespace {
 
@@ -124,6 +126,79 @@ TEST(TChangeFontSatin, AnArcOnStraightTriplesIsTheColumnOnItsEnds) {
   EXPECT_TRUE(KeepsProperties(out, arc, p));
 }
 
+// The glyph as a font's full form hands it on: written as an outline file (points in 1/100000
+// glyph units) and read back, so its points are the int32 values times 0.00001.
+OutlineGlyph AsTheFullFormReadsItBack(const OutlineGlyph& glyph) {
+  const OutlineRecord record{glyph.header, glyph.elements};
+  const std::optional<Bytes> bytes = encodeOutlineFile(1, std::span(&record, 1));
+  if (!bytes) return {};
+  const OutlineFileContents read = decodeOutlineFile(*bytes);
+  if (read.records.size() != 1) return {};
+  return OutlineGlyph{read.records[0].header, read.records[0].elements};
+}
+
+// Rails that are straight in the font: rail 1 from (10, 10) through (13, 14) to (19, 22), rail 2
+// 10 units to the right. At spacing 1 mm a step is 15 / 1.5 of the rails' length, (6, 8): the
+// column zig-zags at (10, 10) - (20, 10), (16, 18) - (26, 18), then to the rails' ends (19, 22)
+// and (29, 22). Every stitch is full (inner step 10, short spacing 2.6 units).
+TEST(TChangeFontSatin, RailsStraightInTheFontAreStitchedAsAColumnWhateverFormTheyCameIn) {
+  const char* const column = "C S(0,9) S(10,0) S(-4,8) S(10,0) S(-7,4) S(10,0) E";
+  struct Case {
+    const char* name;
+    OutlineElement element;
+    bool fullForm;
+  };
+  const Case cases[] = {
+      {"column", Column({10, 10, 20, 10, 19, 22, 29, 22}), false},
+      {"arc on straight triples", Arc({10, 10, 20, 10, 13, 14, 23, 14, 19, 22, 29, 22}), false},
+      {"column read from the full form", Column({10, 10, 20, 10, 19, 22, 29, 22}), true},
+      // 13 and 19 come back as 13.000000000000002 and 19.000000000000004, 23 and 29 likewise:
+      // the triples lie a few 1e-15 off their lines.
+      {"arc read from the full form", Arc({10, 10, 20, 10, 13, 14, 23, 14, 19, 22, 29, 22}), true},
+  };
+  const TDrawParameter p = SatinParameter(1.0, 0.26);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutlineGlyph glyph = SatinGlyph({10, 10}, {c.element});
+    if (c.fullForm) {
+      glyph = AsTheFullFormReadsItBack(glyph);
+      ASSERT_TRUE(glyph.elements);
+      ASSERT_EQ(glyph.elements->size(), 3u);
+    }
+    const StitchList out = Convert(glyph, p);
+    EXPECT_EQ(TextOf(out), column);
+    EXPECT_TRUE(KeepsProperties(out, glyph, p));
+  }
+  // The premise: as read back, the arc's rails are no longer exactly on their lines.
+  const OutlineGlyph read = AsTheFullFormReadsItBack(SatinGlyph({10, 10}, {cases[3].element}));
+  ASSERT_TRUE(read.elements);
+  const std::vector<double>& xy = read.elements->at(1).xy;
+  EXPECT_NE(CircleThrough3Points({xy[0], xy[1]}, {xy[4], xy[5]}, {xy[8], xy[9]}).radius, 0.0);
+  EXPECT_NE(CircleThrough3Points({xy[2], xy[3]}, {xy[6], xy[7]}, {xy[10], xy[11]}).radius, 0.0);
+}
+
+// The sample font's 'A' (a satin arc with one straight rail among its elements) gives the same
+// stitches from the full form as from the compact form, which holds its whole numbers exactly;
+// every needle position lies within the glyph's box, 0..60 x 0..70 glyph units, scaled.
+TEST(TChangeFontSatin, TheSampleLetterIsStitchedAlikeFromBothFormsOfTheFont) {
+  const Bytes full = sampleFont().Full();
+  const Bytes compact = sampleFont().Compact();
+  const FontGlyphOutcome fromFull = readOutlineFontGlyph(full, 'A', 0xAA50, OutlineForm::Full);
+  const FontGlyphOutcome fromCompact = readOutlineFontGlyph(compact, 'A', 0xAA50, OutlineForm::Compact);
+  ASSERT_EQ(fromFull.result, FontGlyphResult::Read);
+  ASSERT_EQ(fromCompact.result, FontGlyphResult::Read);
+  TDrawParameter p;  // the window's template at a height of 150: scale 1500 / 1400
+  p.scale = 150.0 * 10.0 / 1400.0;
+  const OutlineGlyph glyphFull{fromFull.glyph->header, fromFull.glyph->elements};
+  const OutlineGlyph glyphCompact{fromCompact.glyph->header, fromCompact.glyph->elements};
+  const StitchList out = Convert(glyphFull, p);
+  EXPECT_EQ(TextOf(out), TextOf(Convert(glyphCompact, p)));
+  EXPECT_TRUE(WellFormed(out));
+  // 60 and 70 glyph units are 64.3 and 75 layout units; the start (0, 0) lies at (1, 1).
+  for (const LayoutPoint q : PositionsOf(out, {1, 1}))
+    EXPECT_TRUE(q.x >= 0 && q.x <= 65 && q.y >= 0 && q.y <= 76) << q.x << ',' << q.y;
+}
+
 // ---- columns that go on from the previous one ----
 
 // The second column starts on the first one's rail ends in the same order: its first step is
@@ -141,7 +216,9 @@ TEST(TChangeFontSatin, AColumnGoingOnInTheSameOrderStitchesTheSharedEndsOnce) {
 // Fill rows: rows of 2-unit stitches, each row's needle points measured from its start (forward)
 // or from its end (backward), one fill cycle per row, no shift. A row shorter than a stitch is one
 // stitch. The first column has four rows and leaves the direction forward; the second starts on
-// its rail ends in swapped order, which turns its first row backward.
+// its rail ends in swapped order, which turns its first row backward; the third, swapped again,
+// turns its first row forward once more and leaves the direction backward; the fourth does not go
+// on from it and starts forward.
 TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
   TDrawParameter p = SatinParameter(0.4, 0.0);
   p.fillMode = 1;
@@ -150,7 +227,8 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
   p.fillShift = 0;
   p.minStitchLength = 0;
   const OutlineGlyph glyph =
-      SatinGlyph({10, 9}, {Column({10, 10, 13, 10, 10, 14, 13, 14}), Column({13, 14, 10, 14, 13, 18, 10, 18})});
+      SatinGlyph({10, 9}, {Column({10, 10, 13, 10, 10, 14, 13, 14}), Column({13, 14, 10, 14, 13, 18, 10, 18}),
+                           Column({10, 18, 13, 18, 10, 22, 13, 22}), Column({20, 22, 23, 22, 20, 26, 23, 26})});
   const StitchList out = Convert(glyph, p);
   EXPECT_EQ(TextOf(out),
             "C S(0,8) "
@@ -158,13 +236,20 @@ TEST(TChangeFontSatin, AColumnGoingOnInSwappedOrderTurnsTheFillRows) {
             // (needle points at 2 and 4 of its 5 units), rung backward
             "S(0,1) S(1,0) S(2,0) S(-1,2) S(-1,1) S(-1,1) S(1,0) S(2,0) "
             // second column: rung backward, diagonal forward, rung backward
-            "S(-1,0) S(-2,0) S(1,2) S(1,1) S(1,1) S(-1,0) S(-2,0) E");
+            "S(-1,0) S(-2,0) S(1,2) S(1,1) S(1,1) S(-1,0) S(-2,0) "
+            // third column: rung forward (2 + 1), diagonal backward (needle points at 1 and 3
+            // of its 5 units), rung forward
+            "S(2,0) S(1,0) S(-1,1) S(-1,1) S(-1,2) S(2,0) S(1,0) "
+            // fourth column: the 7-unit row to p0 forward (needle points at 2, 4 and 6), rung
+            // backward, diagonal forward, rung backward
+            "S(2,0) S(2,0) S(2,0) S(1,0) S(1,0) S(2,0) S(-1,2) S(-1,1) S(-1,1) S(1,0) S(2,0) E");
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
 }
 
 // Fill rows of 4-unit stitches over two-row cycles with a shift of 1: the first row of a cycle
 // starts its needle points at the phase, the second (backward) at 2 units more counted from its
-// end, and each cycle moves the phase on by 1.
+// end, and each cycle moves the phase on by 1. A column that does not go on from the previous
+// one's rail ends starts afresh at phase 1.
 TEST(TChangeFontSatin, FillRowsKeepTheirPhaseAndShiftEachCycle) {
   TDrawParameter p = SatinParameter(0.5, 0.26);
   p.fillMode = 1;
@@ -172,17 +257,62 @@ TEST(TChangeFontSatin, FillRowsKeepTheirPhaseAndShiftEachCycle) {
   p.fillPeriod = 2;
   p.fillShift = 1;
   p.minStitchLength = 0;
-  // One zig-zag step: the row to p0 (8 units), the rung (12), the diagonal to p2 (5, -12: 13),
-  // the last rung (12).
-  const OutlineGlyph glyph = SatinGlyph({10, 2}, {Column({10, 10, 10, 22, 15, 10, 15, 22})});
+  // One zig-zag step each: the row to p0 (8 units, then 13 to the second column's p0), the rung
+  // (12), the diagonal to p2 (5, -12: 13), the last rung (12).
+  const OutlineGlyph glyph = SatinGlyph(
+      {10, 2}, {Column({10, 10, 10, 22, 15, 10, 15, 22}), Column({20, 10, 20, 22, 25, 10, 25, 22})});
   const StitchList out = Convert(glyph, p);
   EXPECT_EQ(TextOf(out),
             "C S(0,1) "
             "S(0,1) S(0,4) S(0,3) "             // phase 1: needle points at 3, 7
             "S(0,1) S(0,4) S(0,4) S(0,3) "      // backward, 2 + 1 = 3 from the end: at 11, 15, 19
             "S(1,-2) S(1,-4) S(2,-3) S(1,-3) "  // phase 2 after the cycle: 2, 6 and 10 along
-            "S(0,4) S(0,4) S(0,4) E");          // backward, 2 + 2 = 4, a whole stitch: 0 from the end
+            "S(0,4) S(0,4) S(0,4) "             // backward, 2 + 2 = 4, a whole stitch: 0 from the end
+            // second column, phase 1 again: 1, 5, 9 and 13 along the 13-unit row from (15, 22)
+            "S(0,-1) S(2,-4) S(1,-3) S(2,-4) "
+            "S(0,1) S(0,4) S(0,4) S(0,3) "      // backward, 3 from the end: at 11, 15, 19
+            "S(1,-2) S(1,-4) S(2,-3) S(1,-3) "  // phase 2: 2, 6 and 10 along
+            "S(0,4) S(0,4) S(0,4) E");          // backward, 0 from the end
   EXPECT_TRUE(KeepsProperties(out, glyph, p));
+}
+
+// A fill row no longer than one stitch and a bit ends in one stitch where its last needle point
+// lies within the minimum of the row's end, unless the minimum is above the fill length; a row
+// longer than that in either axis is stitched to its end. Rows of 4-unit stitches, one column step.
+TEST(TChangeFontSatin, AFillRowEndsInOneStitchWhereItsLastStepFallsWithinTheMinimum) {
+  struct Case {
+    const char* name;
+    double minimum;
+    std::vector<double> column;  // rail 1 without length at (10, 10)
+    const char* items;
+  };
+  const Case cases[] = {
+      // The rung (10, 10) - (14, 13), 5 long: needle point (13.2, 12.4) at (13, 12), 1 from the end
+      // in each axis. Backward from (14, 13) to rail 1's end (10, 10): a needle point 1 along at
+      // (13, 12), the end 4 further. The diagonal (10, 10) - (14, 14): needle point (12.83, 12.83)
+      // at (13, 13).
+      {"minimum 3", 3, {10, 10, 14, 13, 10, 10, 14, 14}, "C S(0,9) S(4,3) S(-1,-1) S(-3,-2) S(4,4) E"},
+      {"minimum 5, above the fill length", 5, {10, 10, 14, 13, 10, 10, 14, 14},
+       "C S(0,9) S(3,2) S(1,1) S(-1,-1) S(-3,-2) S(3,3) S(1,1) E"},
+      // The rung (10, 10) - (19, 10), 9 long: needle points at 14 and 18, the last 1 from the end.
+      // Backward: needle points at 18, 14 and 10. The diagonal to (19, 11): at (14, 10), (18, 11).
+      {"rows longer than the fill length", 3, {10, 10, 19, 10, 10, 10, 19, 11},
+       "C S(0,9) S(4,0) S(4,0) S(1,0) S(-1,0) S(-4,0) S(-4,0) S(4,0) S(4,1) S(1,0) E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDrawParameter p = SatinParameter(0.1, 0.26);
+    p.fillMode = 1;
+    p.fillStitchLength = 4;
+    p.fillPeriod = 1;
+    p.fillShift = 0;
+    p.minStitchLength = c.minimum;
+    const auto& q = c.column;
+    const OutlineGlyph glyph = SatinGlyph({10, 10}, {Column({q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]})});
+    const StitchList out = Convert(glyph, p);
+    EXPECT_EQ(TextOf(out), c.items);
+    EXPECT_TRUE(KeepsProperties(out, glyph, p));
+  }
 }
 
 // With jumps for satin, each step is jumped in pieces of at most 121 whose last piece is a
@@ -314,6 +444,36 @@ TEST(TChangeFontSatin, AnArcBesideAStraightRailStepsAlongTheArc) {
   }
 }
 
+// A half circle of radius 20 about (50, 50) beside a straight rail from (60, 50) to (40, 50), at
+// spacing 2 mm: the arc (62.83 long) leads, n = 3.1416, the angle step 1 and a step of 20 along
+// the arc. Each corrected step covers a 20-unit chord from the previous arc point: the chord of
+// one angle step is 19.18, so G = 1.0429 and the arc points fall at 0, 1.0429, 2.0858 and 3.1287.
+// The arc takes 4 steps, so the straight rail's step is -5. Every stitch is full (the inner step
+// 6.37 is above the short spacing).
+TEST(TChangeFontSatin, AnArcBesideAStraightRailCorrectsEachStepToItsLength) {
+  struct Case {
+    const char* name;
+    OutlineElement arc;
+    const char* items;
+  };
+  const Case cases[] = {
+      // Straight (60, 50) (55, 50) (50, 50) (45, 50), arc (70, 50) (60, 67) (40, 67) (30, 50), then
+      // the rails' ends (40, 50) and (30, 50).
+      {"straight rail 1", Arc({60, 50, 70, 50, 50, 50, 50, 70, 40, 50, 30, 50}),
+       "C S(0,49) S(10,0) S(-15,0) S(5,17) S(-10,-17) S(-10,17) S(5,-17) S(-15,0) S(10,0) S(-10,0) E"},
+      {"straight rail 2", Arc({70, 50, 60, 50, 50, 70, 50, 50, 30, 50, 40, 50}),
+       "C S(0,49) S(-10,0) S(0,17) S(-5,-17) S(-15,17) S(10,-17) S(-20,0) S(15,0) S(-15,0) S(10,0) E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDrawParameter p = SatinParameter(2.0, 0.26);
+    const OutlineGlyph glyph = SatinGlyph({c.arc.xy[0], c.arc.xy[1]}, {c.arc});
+    const StitchList out = Convert(glyph, p);
+    EXPECT_EQ(TextOf(out), c.items);
+    EXPECT_TRUE(KeepsProperties(out, glyph, p));
+  }
+}
+
 // ---- what a font may get wrong ----
 
 // Each of these ends, stores nothing out of range and keeps its moves adding up.
@@ -333,10 +493,12 @@ TEST(TChangeFontSatin, BrokenColumnsAndArcsEndCleanly) {
       {"arc with a rail without length", Arc({50, 50, 70, 50, 50, 50, 50, 70, 50, 50, 30, 50}), 0.42},
       {"column with a NaN point", Column({10, 10, 20, 10, nan, 13, 20, 13}), 0.42, 0.26, nullptr, false},
       {"arc with a NaN point", Arc({60, 50, 70, 50, 50, nan, 50, 70, 40, 50, 30, 50}), 0.42, 0.26, nullptr, false},
-      {"arc with a huge radius", Arc({10, 10, 10, 20, 500, 10.000001, 500, 20.000001, 1000, 10, 1000, 20}), 0.42},
-      // A radius of about 1e17: rail points fall on a grid of 16 units, a step may have no length.
+      // Middle points 2e-5 off the chords, just above the finest a font holds: a radius of 6e9.
+      {"arc with a huge radius", Arc({10, 10, 10, 20, 500, 10.00002, 500, 20.00002, 1000, 10, 1000, 20}), 0.42},
+      // Chords of 3e6 bulging by 1.2e-5: a radius of about 1e17, whose rail points fall on a grid
+      // of 16 units, so that a step may have no length.
       {"arc with a radius beyond its points' precision",
-       Arc({10, 10, 10, 20, 500, 10 + 1e-12, 500, 20 + 1e-12, 1000, 10, 1000, 20}), 0.42},
+       Arc({10, 10, 10, 20, 1.5e6, 10.000012, 1.5e6, 20.000012, 3e6, 10, 3e6, 20}), 0.42},
       {"arc with a tiny spacing", HalfRing(10, 20), 1e-9, 0.0},
       {"column with a tiny spacing", Column({10, 10, 20, 10, 10, 13, 20, 13}), 1e-9, 0.0},
       // Steps that turn away from the arc's end: no stitches, a run to the contour's end.
@@ -360,10 +522,11 @@ TEST(TChangeFontSatin, BrokenColumnsAndArcsEndCleanly) {
   }
 }
 
-// Rails of radius about 1e17 beside (5000..6000, 5000..5020): the angle step (about 3e-17) is
-// below the precision of the angle, so a step may have no length. The stitches stay on the rails.
+// Rails beside (5000..6000, 5000..5020) bulging by 1.2e-5, just above the finest a font holds
+// (a flatter rail is straight): the flattest arcs a font can give over them, of radius about
+// 1e10, with angle steps of about 4e-10. The stitches stay on the rails.
 TEST(TChangeFontSatin, ArcsTooLargeForTheirPointsStayOnTheirRails) {
-  const double bulge = 1e-12;
+  const double bulge = 1.2e-5;
   const std::vector<double> straight1{5000, 5000, 5500, 5000, 6000, 5000};
   const std::vector<double> huge1{5000, 5000, 5500, 5000 + bulge, 6000, 5000};
   const std::vector<double> straight2{5000, 5020, 5500, 5020, 6000, 5020};

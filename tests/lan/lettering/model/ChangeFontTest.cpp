@@ -66,6 +66,13 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 110, 0), End(110, 0)},
        {},
        "C S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(8,0) S(8,0) E"},
+      // The minimum is taken whole (16): a rest of 16 is long enough, so the last 16 units are
+      // still halved as above, not the last 30.
+      {"run 100 with minimum 16.5",
+       Left10,
+       {Start(10, 0), Running(10, 0, 110, 0), End(110, 0)},
+       [](TDrawParameter& p) { p.minStitchLength = 16.5; },
+       "C S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(14,0) S(8,0) S(8,0) E"},
       {"run 20 by 15 with minimum 10",
        Left10,
        {Start(10, 0), Running(10, 0, 30, 0), End(30, 0)},
@@ -90,6 +97,20 @@ TEST(TChangeFont, RunsArePiecesOfAtMostTheLongestWithTheLastNotBelowTheMinimum) 
        {Start(10, 0), Running(10, 0, 20, 0), Line(50, 0, 100, 0), End(100, 0)},
        {},
        "C S(10,0) S(10,0) S(10,0) S(10,0) S(50,0) E"},
+      // After a line the gap is closed as after a run: pieces of at most 15.
+      {"gap after a line",
+       Left10,
+       {Start(10, 0), Line(10, 0, 20, 0), Line(50, 0, 100, 0), End(100, 0)},
+       {},
+       "C S(10,0) S(10,0) S(10,0) S(10,0) S(50,0) E"},
+      // After a satin element the gap is closed the way satin steps are stitched, here as a jump
+      // whose last piece is a stitch, and a stitch in place. The column has no length and no
+      // stitches of its own.
+      {"gap after a satin column, jumps for satin",
+       Left10,
+       {Start(10, 0), Column({10, 0, 10, 0, 10, 0, 10, 0}), Line(40, 0, 50, 0), End(50, 0)},
+       [](TDrawParameter& p) { p.jumpMode = 1; },
+       "C S(30,0) S(0,0) S(10,0) E"},
       {"gap before a run",
        Left10,
        {Start(10, 0), Running(10, 0, 20, 0), Running(40, 0, 50, 0), End(50, 0)},
