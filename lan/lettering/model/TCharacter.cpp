@@ -67,14 +67,12 @@ int TCharacter::LoadBankCharacter(const PluginBinder& plugins) {
 }
 
 void TCharacter::TakeColorFromStitches() {
-  const auto first = LayoutStitches::FirstColourChange(Stitches().Records());
-  if (first) colour_ = LayoutStitches::ColourAt(Stitches().Records(), *first);
+  if (const auto colour = FirstStitchColour()) colour_ = *colour;
 }
 
 bool TCharacter::SetColor(ColorRef colour) {
   colour_ = colour;
-  const auto first = LayoutStitches::FirstColourChange(Stitches().Records());
-  if (first) LayoutStitches::WriteColour(stitches(), *first, colour);
+  WriteFirstStitchColour(colour);
   return true;
 }
 

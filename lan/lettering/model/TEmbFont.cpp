@@ -10,7 +10,6 @@
 
 #include "common/core/Bytes.h"
 #include "common/formats/OutlineFile.h"
-#include "lan/lettering/model/LayoutStitchList.h"
 #include "lan/lettering/model/PluginCalls.h"
 #include "lan/lettering/model/TChangeFont.h"
 
@@ -126,14 +125,12 @@ void TEmbFont::UpdateMetrics() {
 }
 
 void TEmbFont::TakeColorFromStitches() {
-  const auto first = LayoutStitches::FirstColourChange(Stitches().Records());
-  if (first) colour_ = LayoutStitches::ColourAt(Stitches().Records(), *first);
+  if (const auto colour = FirstStitchColour()) colour_ = *colour;
 }
 
 bool TEmbFont::SetColor(ColorRef colour) {
   colour_ = colour;
-  const auto first = LayoutStitches::FirstColourChange(Stitches().Records());
-  if (first) LayoutStitches::WriteColour(stitches(), *first, colour);
+  WriteFirstStitchColour(colour);
   return true;
 }
 

@@ -111,6 +111,5 @@ void TEmbPattern::UpdateBox(int mode) {
 }
 
 ColorRef TEmbPattern::GetColor() const {
-  const auto first = LayoutStitches::FirstColourChange(Stitches().Records());
-  return first ? LayoutStitches::ColourAt(Stitches().Records(), *first) : NoColour;
+  return FirstStitchColour().value_or(NoColour);
 }

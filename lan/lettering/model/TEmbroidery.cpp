@@ -194,3 +194,14 @@ bool TEmbroidery::saveRecord(TDataWrite& out, std::initializer_list<std::int32_t
   for (const std::int32_t field : fields) le::append32(record, static_cast<std::uint32_t>(field));
   return out.Write(record.data(), record.size());
 }
+
+std::optional<ColorRef> TEmbroidery::FirstStitchColour() const {
+  const auto first = LayoutStitches::FirstColourChange(stitches_.Records());
+  if (!first) return std::nullopt;
+  return LayoutStitches::ColourAt(stitches_.Records(), *first);
+}
+
+void TEmbroidery::WriteFirstStitchColour(ColorRef colour) {
+  const auto first = LayoutStitches::FirstColourChange(stitches_.Records());
+  if (first) LayoutStitches::WriteColour(stitches_, *first, colour);
+}

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,6 +155,11 @@ class TEmbroidery {
   // The file name, then the given 32-bit fields, little-endian: uint16 length of the name with
   // its zero byte, the name with its zero byte, each field.
   bool saveRecord(TDataWrite& out, std::initializer_list<std::int32_t> fields) const;
+
+  // The colour of the stitches' first colour change (top byte 0); nothing without one.
+  std::optional<ColorRef> FirstStitchColour() const;
+  // Writes `colour` into the stitches' first colour change, when there is one.
+  void WriteFirstStitchColour(ColorRef colour);
 
  private:
   LayoutPoint rotated(std::int64_t x, std::int64_t y) const;
