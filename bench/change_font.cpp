@@ -48,10 +48,10 @@ class Workspace {
 };
 
 FontCharacterSpec templateSpec(std::uint16_t code) {
-  FontCharacterSpec spec;
-  spec.code = code;
-  spec.parameter.scale = 3.0 / 28.0;
-  return spec;
+  FontCharacterSpec characterSpec;
+  characterSpec.code = code;
+  characterSpec.parameter.scale = 3.0 / 28.0;
+  return characterSpec;
 }
 
 void ConvertGlyphs(benchmark::State& state) {

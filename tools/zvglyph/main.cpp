@@ -247,22 +247,22 @@ bool drawPng(const std::filesystem::path& path, const std::vector<std::unique_pt
 int run(const Options& o) {
   const PluginBinder binder(o.folder.string());
   const int mode = o.vertical ? VerticalMode : HorizontalMode;
-  FontCharacterSpec spec;
-  spec.parameter = o.parameter;
-  spec.parameter.scale = o.height * 10.0 / 1400.0;
+  FontCharacterSpec characterSpec;
+  characterSpec.parameter = o.parameter;
+  characterSpec.parameter.scale = o.height * 10.0 / 1400.0;
   std::vector<std::unique_ptr<TEmbFont>> characters;
   LayoutPoint pen{0, 0};
   for (const char byte : o.text) {
-    spec.code = static_cast<unsigned char>(byte);
-    auto c = std::make_unique<TEmbFont>(o.font.string(), pen, 2, spec);
+    characterSpec.code = static_cast<unsigned char>(byte);
+    auto c = std::make_unique<TEmbFont>(o.font.string(), pen, 2, characterSpec);
     const int result = c->Load(binder, mode);
     if (result != 0) {
-      std::fprintf(stderr, "zvglyph: %s\n", failure(result, o, binder, spec.code).c_str());
+      std::fprintf(stderr, "zvglyph: %s\n", failure(result, o, binder, characterSpec.code).c_str());
       return ExitFailed;
     }
     pen = c->Place(pen.x, pen.y, mode);
     c->UpdateBox(mode);
-    std::printf("character %c code %04x kind %04x\n", byte, spec.code, c->GetFontKind());
+    std::printf("character %c code %04x kind %04x\n", byte, characterSpec.code, c->GetFontKind());
     std::printf("metrics top %d bottom %d width %d advance %d bearing %d records %d\n", c->GetTop(),
                 c->GetBottom(), c->GetWidth(), c->GetAdvance(), c->GetLeftBearing(), c->GetRecordCount());
     printItems(c->Stitches());

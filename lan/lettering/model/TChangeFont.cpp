@@ -61,9 +61,9 @@ std::int32_t ClampToInt32(std::int64_t v) {
 
 TChangeFont::TChangeFont(StitchList& output) : output_(output) {}
 
-void TChangeFont::Generate(const OutlineGlyph& glyph, const FontCharacterSpec& spec) {
+void TChangeFont::Generate(const OutlineGlyph& glyph, const FontCharacterSpec& characterSpec) {
   if (!glyph.elements) return;
-  parameter_ = spec.parameter;
+  parameter_ = characterSpec.parameter;
   // Attributes that would divide by zero or give stitches no record can hold convert to nothing.
   if (!parameter_.IsConvertible()) return;
 

@@ -28,8 +28,9 @@ class TChangeFont {
   explicit TChangeFont(StitchList& output);
 
   // Appends the glyph's stitches. A glyph without an element list, or attributes that fail
-  // TDrawParameter::IsConvertible, give nothing. The spec's code and flag are not used.
-  void Generate(const OutlineGlyph& glyph, const FontCharacterSpec& spec);
+  // TDrawParameter::IsConvertible, give nothing. Only the text attributes of the character are
+  // used, not its code or flag byte.
+  void Generate(const OutlineGlyph& glyph, const FontCharacterSpec& characterSpec);
 
   // Bounds that keep a conversion finite whatever the font holds: the zig-zag, fill or arc steps
   // of one element, and the items one glyph may append (the open contour is then ended with

@@ -30,8 +30,9 @@ void appendDouble(Bytes& out, double value) {
 }  // namespace
 
 TEmbFont::TEmbFont(std::string fileName, LayoutPoint position, SourceKind sourceKind,
-                   const FontCharacterSpec& spec)
-    : TEmbroidery(std::move(fileName), position, sourceKind, spec.code), spec_(spec) {}
+                   const FontCharacterSpec& characterSpec)
+    : TEmbroidery(std::move(fileName), position, sourceKind, characterSpec.code),
+      characterSpec_(characterSpec) {}
 
 std::int32_t TEmbFont::halfDepth() const { return clampToLayout((std::int64_t{top_} + bottom_) / 2); }
 
@@ -64,7 +65,8 @@ int TEmbFont::readGlyph(const PluginBinder& plugins, std::uint16_t kind, bool co
   // glyph as it finds it.
   glyph_.emplace();
   const int result =
-      PluginCalls::ReadZorvoEmfFont(plugins, *glyph_, GetFileName(), spec_.code, kind, slant, compact);
+      PluginCalls::ReadZorvoEmfFont(plugins, *glyph_, GetFileName(), characterSpec_.code, kind, slant,
+                                    compact);
   if (result == static_cast<int>(FontGlyphResult::NotOpened)) glyph_.reset();
   return result;
 }
@@ -85,7 +87,8 @@ int TEmbFont::LoadFontCharacter(const PluginBinder& plugins, int mode, bool comp
       result = readGlyph(plugins, static_cast<std::uint16_t>(FontKind::Horizontal), compact, slant);
     }
   }
-  if (result == 0 && glyph_->header.code != spec_.code) result = static_cast<int>(FontGlyphResult::NotFound);
+  if (result == 0 && glyph_->header.code != characterSpec_.code)
+    result = static_cast<int>(FontGlyphResult::NotFound);
   if (result != 0) {
     // No glyph, so no stitches: a header left from a search that failed describes another
     // character, and stitches of an earlier glyph would outlive it.
@@ -104,7 +107,7 @@ void TEmbFont::Rebuild() {
   list.Clear();
   if (glyph_) {
     TChangeFont conversion(list);
-    conversion.Generate(*glyph_, spec_);
+    conversion.Generate(*glyph_, characterSpec_);
   }
   list.Rewind();
   if ((colour_ & 0xFF000000u) != 0)
@@ -118,7 +121,7 @@ void TEmbFont::UpdateMetrics() {
   recordCount_ = clampToLayout(static_cast<std::int64_t>(Stitches().Count()));
   if (!glyph_) return;
   const OutlineRecordHeader& h = glyph_->header;
-  const TDrawParameter& p = spec_.parameter;
+  const TDrawParameter& p = characterSpec_.parameter;
   top_ = TruncateToInt((h.top - h.originY) * p.scale);
   bottom_ = TruncateToInt((h.bottom - h.originY) * p.scale);
   width_ = TruncateToInt((h.right - h.left) * p.scale * p.widthRatio);
@@ -139,8 +142,8 @@ bool TEmbFont::SetColor(ColorRef colour) {
 int TEmbFont::Reload(const PluginBinder& /*plugins*/, int height) {
   // In double: 15 mm is a scale of 0.107..., which integer division would make 0.
   const double scale = static_cast<double>(height) * 10.0 / 1400.0;
-  if (scale != spec_.parameter.scale) {
-    spec_.parameter.scale = scale;
+  if (scale != characterSpec_.parameter.scale) {
+    characterSpec_.parameter.scale = scale;
     Rebuild();
   }
   return 0;
@@ -153,14 +156,14 @@ bool TEmbFont::change(double& member, double value) {
   return true;
 }
 
-bool TEmbFont::SetWidthRatio(double value) { return change(spec_.parameter.widthRatio, value); }
-bool TEmbFont::SetRotation(double value) { return change(spec_.parameter.rotation, value); }
-bool TEmbFont::SetSlant(double value) { return change(spec_.parameter.slant, value); }
-bool TEmbFont::SetSatinSpacing(double value) { return change(spec_.parameter.satinSpacing, value); }
-bool TEmbFont::SetShortSpacing(double value) { return change(spec_.parameter.shortSpacing, value); }
+bool TEmbFont::SetWidthRatio(double value) { return change(characterSpec_.parameter.widthRatio, value); }
+bool TEmbFont::SetRotation(double value) { return change(characterSpec_.parameter.rotation, value); }
+bool TEmbFont::SetSlant(double value) { return change(characterSpec_.parameter.slant, value); }
+bool TEmbFont::SetSatinSpacing(double value) { return change(characterSpec_.parameter.satinSpacing, value); }
+bool TEmbFont::SetShortSpacing(double value) { return change(characterSpec_.parameter.shortSpacing, value); }
 
 bool TEmbFont::SetDrawParameter(const TDrawParameter& parameter) {
-  TDrawParameter& mine = spec_.parameter;
+  TDrawParameter& mine = characterSpec_.parameter;
   bool changed = false;
   const auto take = [&changed](auto& member, const auto& value) {
     if (member == value) return;
@@ -193,7 +196,7 @@ bool TEmbFont::SetDrawParameter(const TDrawParameter& parameter) {
 LayoutPoint TEmbFont::GlyphToLayout(double x, double y) const {
   const double ox = glyph_ ? glyph_->header.originX : 0.0;
   const double oy = glyph_ ? glyph_->header.originY : 0.0;
-  const TDrawParameter& p = spec_.parameter;
+  const TDrawParameter& p = characterSpec_.parameter;
   if (p.widthRatio != 1.0) x = ox + p.widthRatio * (x - ox);
   if (p.slant != 0.0) x = x + std::tan(p.slant) * (y - oy);
   if (p.rotation != 0.0) {
@@ -240,14 +243,14 @@ std::int32_t TEmbFont::GetAdvance() const {
   // would give a negative advance and lay the line out backwards.
   const auto extent = shearedExtent();
   if (!extent) return width_;
-  return TruncateToInt((extent->second - extent->first) * spec_.parameter.scale);
+  return TruncateToInt((extent->second - extent->first) * characterSpec_.parameter.scale);
 }
 
 std::int32_t TEmbFont::GetLeftBearing() const {
   if (fontSlant_ == 0) return 0;
   const auto extent = shearedExtent();
   if (!extent) return 0;
-  return TruncateToInt((extent->first - glyph_->header.left) * spec_.parameter.scale);
+  return TruncateToInt((extent->first - glyph_->header.left) * characterSpec_.parameter.scale);
 }
 
 std::int32_t TEmbFont::AdjustAdvance(std::int32_t advance) const {
@@ -279,7 +282,7 @@ void TEmbFont::UpdateBox(int mode) {
   setBox(
       {clampToLayout(sx), clampToLayout(sy - top_), clampToLayout(sx + width_), clampToLayout(sy - bottom_)});
   LayoutPoint start{clampToLayout(sx), clampToLayout(sy)};
-  const double r = spec_.parameter.rotation;
+  const double r = characterSpec_.parameter.rotation;
   if (r != 0.0) {
     // The first stitch turns with the glyph about the anchor; the box stays upright.
     const double dx = static_cast<double>(sx - an.x);
@@ -305,7 +308,7 @@ int TEmbFont::HitTest(std::int32_t x, std::int32_t y) const {
   const LayoutPoint c = GetCentre();
   LayoutPoint p{x, y};
   if (GetAngle() != 0.0) p = RotatePoint(GetAngle(), p, c);
-  const TDrawParameter& d = spec_.parameter;
+  const TDrawParameter& d = characterSpec_.parameter;
   if (d.rotation != 0.0) p = RotatePoint(d.rotation, p, c);
   // Undo the slant: the layout's y runs down, so a point above the centre was pushed right.
   if (d.slant != 0.0) p.x = TruncateToInt(p.x + std::tan(d.slant) * (double(p.y) - c.y));
@@ -316,9 +319,9 @@ int TEmbFont::HitTest(std::int32_t x, std::int32_t y) const {
 // ---- record ----
 
 bool TEmbFont::SaveTo(TDataWrite& out) const {
-  const TDrawParameter& p = spec_.parameter;
+  const TDrawParameter& p = characterSpec_.parameter;
   Bytes rest;
-  le::append16(rest, spec_.code);
+  le::append16(rest, characterSpec_.code);
   le::append32(rest, static_cast<std::uint32_t>(p.origin.x));
   le::append32(rest, static_cast<std::uint32_t>(p.origin.y));
   for (const double value :
@@ -326,7 +329,7 @@ bool TEmbFont::SaveTo(TDataWrite& out) const {
         p.minStitchLength, p.fillStitchLength, p.fillShift, p.jumpLength})
     appendDouble(rest, value);
   le::append32(rest, static_cast<std::uint32_t>(p.fillPeriod));
-  for (const std::uint8_t flag : {p.fillMode, p.jumpMode, p.jumpToStart, p.lockStitch, spec_.flag})
+  for (const std::uint8_t flag : {p.fillMode, p.jumpMode, p.jumpToStart, p.lockStitch, characterSpec_.flag})
     le::append8(rest, flag);
   const std::int32_t sourceKind = static_cast<std::int32_t>(GetSourceKind());
   return saveRecord(out, {GetBankIndex(), sourceKind, static_cast<std::int32_t>(colour_)}) &&

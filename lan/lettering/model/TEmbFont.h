@@ -19,9 +19,10 @@
 
 class TEmbFont : public TEmbroidery {
  public:
-  // The bank index is the character code; the character spec (FontCharacterSpec) is copied whole. No glyph,
-  // no colour chosen, font slant 0, top, bottom and width 0 until the first conversion.
-  TEmbFont(std::string fileName, LayoutPoint position, SourceKind sourceKind, const FontCharacterSpec& spec);
+  // The bank index is the character code; the FontCharacterSpec is copied whole. No glyph, no
+  // colour chosen, font slant 0, top, bottom and width 0 until the first conversion.
+  TEmbFont(std::string fileName, LayoutPoint position, SourceKind sourceKind,
+           const FontCharacterSpec& characterSpec);
 
   // Any colour whose top byte is not 0 means that none has been chosen yet.
   static constexpr ColorRef NoColourChosen = 0xFF000000u;
@@ -64,7 +65,7 @@ class TEmbFont : public TEmbroidery {
   bool SetShortSpacing(double value) override;
   // Takes every member of `parameter` but the origin; converts again when any of them differed.
   bool SetDrawParameter(const TDrawParameter& parameter) override;
-  TDrawParameter* GetDrawParameter() override { return &spec_.parameter; }
+  TDrawParameter* GetDrawParameter() override { return &characterSpec_.parameter; }
   // The kind of the glyph read (FontKind); 0 without a glyph.
   int GetFontKind() const override;
   // The anchor; in mode 1 (t + b) / 2 higher.
@@ -97,7 +98,7 @@ class TEmbFont : public TEmbroidery {
   std::int32_t GetLeftBearing() const;
 
   const std::optional<OutlineGlyph>& Glyph() const { return glyph_; }
-  const FontCharacterSpec& Spec() const { return spec_; }
+  const FontCharacterSpec& CharacterSpec() const { return characterSpec_; }
   std::int32_t GetFontSlant() const { return fontSlant_; }
   std::int32_t GetRecordCount() const { return recordCount_; }
 
@@ -116,7 +117,7 @@ class TEmbFont : public TEmbroidery {
   std::int32_t halfDepth() const;
 
   std::optional<OutlineGlyph> glyph_;
-  FontCharacterSpec spec_;
+  FontCharacterSpec characterSpec_;
   std::int32_t recordCount_ = 0;
   std::int32_t top_ = 0;
   std::int32_t bottom_ = 0;

@@ -127,11 +127,11 @@ SampleOutlineGlyph shapeGlyph() {
   return g;
 }
 
-FontCharacterSpec specOf(std::uint16_t code, double scale) {
-  FontCharacterSpec spec;
-  spec.code = code;
-  spec.parameter.scale = scale;
-  return spec;
+FontCharacterSpec characterSpecOf(std::uint16_t code, double scale) {
+  FontCharacterSpec characterSpec;
+  characterSpec.code = code;
+  characterSpec.parameter.scale = scale;
+  return characterSpec;
 }
 
 class EmbFont : public ::testing::Test {
@@ -153,12 +153,12 @@ class EmbFont : public ::testing::Test {
 };
 
 TEST_F(EmbFont, ConstructionCopiesTheSpecAndStartsWithoutAGlyph) {
-  FontCharacterSpec spec = specOf(0x8250, 0.25);
-  spec.flag = 7;
-  spec.parameter.origin = {3, 4};
-  TEmbFont f("x.mnf", {10, 20}, 2, spec);
+  FontCharacterSpec characterSpec = characterSpecOf(0x8250, 0.25);
+  characterSpec.flag = 7;
+  characterSpec.parameter.origin = {3, 4};
+  TEmbFont f("x.mnf", {10, 20}, 2, characterSpec);
   EXPECT_EQ(f.GetBankIndex(), 0x8250);
-  EXPECT_EQ(f.Spec(), spec);
+  EXPECT_EQ(f.CharacterSpec(), characterSpec);
   EXPECT_EQ(f.GetColor(), 0xFF000000u);
   EXPECT_FALSE(f.Glyph());
   EXPECT_EQ(f.GetFontSlant(), 0);
@@ -173,7 +173,7 @@ TEST_F(EmbFont, ConstructionCopiesTheSpecAndStartsWithoutAGlyph) {
 
 TEST_F(EmbFont, ReloadSetsTheScaleFromTheHeightInMillimetres) {
   const std::string path = font("metrics.mnf", 0, {boxGlyph()});
-  TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+  TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
   ASSERT_EQ(f.Load(binder_, 0), 0);
   EXPECT_EQ(f.GetTop(), 1200);
   EXPECT_EQ(f.GetBottom(), -200);
@@ -220,7 +220,7 @@ TEST_F(EmbFont, SettersConvertAgainOnlyWhenTheValueChanges) {
       {"short spacing", [](TEmbFont& f, bool c) { return f.SetShortSpacing(c ? 0.3 : 0.26); }},
   };
   for (const Case& k : cases) {
-    TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+    TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
     ASSERT_EQ(f.Load(binder_, 0), 0) << k.name;
     const std::vector<StitchRecord> loaded = recordsOf(f.Stitches());
     ASSERT_FALSE(loaded.empty()) << k.name;
@@ -237,7 +237,7 @@ TEST_F(EmbFont, SettersConvertAgainOnlyWhenTheValueChanges) {
 // The conversion opens each contour with a black colour change [0x81, 0] [0, 0].
 TEST_F(EmbFont, TheColourIsTakenFromTheStitchesThenWrittenIntoEveryNewList) {
   const std::string path = font("colour.mnf", 0, {boxGlyph()});
-  TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+  TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
   ASSERT_EQ(f.Load(binder_, 0), 0);
   ASSERT_GE(f.Stitches().Count(), 3u);
   EXPECT_EQ(f.GetColor(), 0x000000u);
@@ -252,7 +252,7 @@ TEST_F(EmbFont, TheColourIsTakenFromTheStitchesThenWrittenIntoEveryNewList) {
             coloured);
 
   // A colour chosen before the glyph is read goes into its first list.
-  TEmbFont chosen(path, {0, 0}, 2, specOf('M', 1.0));
+  TEmbFont chosen(path, {0, 0}, 2, characterSpecOf('M', 1.0));
   EXPECT_TRUE(chosen.SetColor(0x00ABCDEF));
   ASSERT_EQ(chosen.Load(binder_, 0), 0);
   EXPECT_EQ(chosen.GetColor(), 0x00ABCDEFu);
@@ -286,7 +286,7 @@ TEST_F(EmbFont, SetDrawParameterTakesEveryMemberButTheOrigin) {
       {"lock stitch", [](TDrawParameter& p) { p.lockStitch = 1; }},
   };
   for (const Case& k : cases) {
-    TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+    TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
     ASSERT_EQ(f.Load(binder_, 0), 0) << k.name;
     f.GetDrawParameter()->scale = 2.0;  // seen only by a conversion
     TDrawParameter p = *f.GetDrawParameter();
@@ -330,7 +330,7 @@ TEST_F(EmbFont, TheGlyphKindIsReadAgainForTheDirectionOfTheLine) {
     const std::string path = font("kinds.mnf", 0, glyphs);
     CountingLoader loader;
     const PluginBinder binder(ZV_PLUGIN_DIR, &loader);
-    TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+    TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
     EXPECT_EQ(f.Load(binder, k.mode), k.result) << k.name;
     EXPECT_EQ(f.GetFontKind(), k.kindRead) << k.name;
     EXPECT_EQ(loader.loads, k.loads) << k.name;
@@ -363,7 +363,7 @@ TEST_F(EmbFont, FailedLoadsAnswerAsTheReaderDoes) {
       {"a source beyond the kinds", fonts, 3, 'M', ZV_PLUGIN_DIR, 1},
   };
   for (const Case& k : cases) {
-    TEmbFont f(k.file, {0, 0}, k.source, specOf(k.code, 1.0));
+    TEmbFont f(k.file, {0, 0}, k.source, characterSpecOf(k.code, 1.0));
     EXPECT_EQ(f.Load(PluginBinder(k.pluginFolder), 0), k.result) << k.name;
     EXPECT_FALSE(f.Glyph()) << k.name;
     EXPECT_TRUE(f.Stitches().IsEmpty()) << k.name;
@@ -374,7 +374,7 @@ TEST_F(EmbFont, FailedLoadsAnswerAsTheReaderDoes) {
 
 TEST_F(EmbFont, AFailedLoadOfALoadedCharacterDropsItsGlyph) {
   const std::string path = font("again.mnf", 9, {boxGlyph()});
-  TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+  TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
   ASSERT_EQ(f.Load(binder_, 0), 0);
   ASSERT_TRUE(f.Glyph());
   std::filesystem::remove(path);
@@ -392,7 +392,7 @@ TEST_F(EmbFont, AFailedLoadOfALoadedCharacterDropsItsGlyph) {
 // converted, also where the character had loaded before.
 TEST_F(EmbFont, AGlyphOfAnotherCodeIsNotTaken) {
   const std::string path = font("another.mnf", 0, {boxGlyph()});
-  TEmbFont f(path, {0, 0}, 2, specOf('M', 1.0));
+  TEmbFont f(path, {0, 0}, 2, characterSpecOf('M', 1.0));
   ASSERT_EQ(f.Load(binder_, 0), 0);
   ASSERT_FALSE(f.Stitches().IsEmpty());
   AnotherCodeLoader loader;
@@ -403,7 +403,7 @@ TEST_F(EmbFont, AGlyphOfAnotherCodeIsNotTaken) {
   EXPECT_EQ(f.GetRecordCount(), 0);
   EXPECT_EQ(f.GetFontKind(), 0);
 
-  TEmbFont fresh(path, {0, 0}, 2, specOf('M', 1.0));
+  TEmbFont fresh(path, {0, 0}, 2, characterSpecOf('M', 1.0));
   EXPECT_EQ(fresh.Load(shifting, 0), 2);
   EXPECT_FALSE(fresh.Glyph());
   EXPECT_TRUE(fresh.Stitches().IsEmpty());
@@ -415,7 +415,7 @@ TEST_F(EmbFont, FullAndCompactFormsByTheExtension) {
   OutlineFontBuilder builder(-5);
   builder.Add(g);
   for (const char* name : {"form.mnf", "form.MHF"}) {
-    TEmbFont f(font(name, builder), {0, 0}, 2, specOf('M', 0.5));
+    TEmbFont f(font(name, builder), {0, 0}, 2, characterSpecOf('M', 0.5));
     ASSERT_EQ(f.Load(binder_, 0), 0) << name;
     EXPECT_EQ(f.GetTop(), 600) << name;
     EXPECT_EQ(f.GetBottom(), -100) << name;
@@ -430,14 +430,14 @@ TEST_F(EmbFont, FullAndCompactFormsByTheExtension) {
     const Bytes b = builder.Compact();
     return std::string(b.begin(), b.end());
   }());
-  TEmbFont swapped((folder_ / "swapped.mnf").string(), {0, 0}, 2, specOf('M', 0.5));
+  TEmbFont swapped((folder_ / "swapped.mnf").string(), {0, 0}, 2, characterSpecOf('M', 0.5));
   EXPECT_NE(swapped.Load(binder_, 0), 0);
 }
 
 TEST_F(EmbFont, AGlyphWithoutElementsIsMeasuredFromItsHeader) {
   SampleOutlineGlyph bare = boxGlyph(H50, 0x20);
   bare.elements.clear();
-  TEmbFont f(font("blank.mnf", 12, {bare}), {0, 0}, 2, specOf(0x20, 0.5));
+  TEmbFont f(font("blank.mnf", 12, {bare}), {0, 0}, 2, characterSpecOf(0x20, 0.5));
   ASSERT_EQ(f.Load(binder_, 0), 0);
   ASSERT_TRUE(f.Glyph());
   EXPECT_FALSE(f.Glyph()->elements);
@@ -456,7 +456,7 @@ TEST_F(EmbFont, AGlyphWithoutElementsIsMeasuredFromItsHeader) {
 TEST_F(EmbFont, ASlantedGlyphOfStartsAndEndsOnlyAdvancesByItsWidth) {
   SampleOutlineGlyph g = boxGlyph();
   g.elements = {{Start, 0, {0, 0}}, {End, 0, {900, 900}}};
-  TEmbFont f(font("points.mnf", 20, {g}), {0, 0}, 2, specOf('M', 0.5));
+  TEmbFont f(font("points.mnf", 20, {g}), {0, 0}, 2, characterSpecOf('M', 0.5));
   ASSERT_EQ(f.Load(binder_, 0), 0);
   EXPECT_EQ(f.GetAdvance(), 500);
   EXPECT_EQ(f.GetLeftBearing(), 0);
@@ -476,7 +476,7 @@ TEST_F(EmbFont, AdvanceAndBearingFollowTheFontSlant) {
   };
   const Case cases[] = {{0, 200, 0, 10}, {30, 182, -73, 65}};
   for (const Case& k : cases) {
-    TEmbFont f(font("shape.mnf", k.slant, {shapeGlyph()}), {0, 0}, 2, specOf('S', 0.5));
+    TEmbFont f(font("shape.mnf", k.slant, {shapeGlyph()}), {0, 0}, 2, characterSpecOf('S', 0.5));
     ASSERT_EQ(f.Load(binder_, 0), 0) << k.slant;
     EXPECT_EQ(f.GetTop(), 350);
     EXPECT_EQ(f.GetBottom(), -50);
@@ -491,7 +491,7 @@ TEST_F(EmbFont, PlacedAcrossAndDownAndBoxedAboutTheAnchor) {
   const std::string upright = font("upright.mnf", 0, {shapeGlyph()});
   const std::string slanted = font("slanted.mnf", 30, {shapeGlyph()});
 
-  TEmbFont u(upright, {0, 0}, 2, specOf('S', 0.5));
+  TEmbFont u(upright, {0, 0}, 2, characterSpecOf('S', 0.5));
   ASSERT_EQ(u.Load(binder_, 0), 0);
   EXPECT_EQ(u.Place(1000, 500, 0), (LayoutPoint{1200, 500}));
   EXPECT_EQ(u.GetBox(), (LayoutRect{1000, 150, 1200, 550}));
@@ -508,7 +508,7 @@ TEST_F(EmbFont, PlacedAcrossAndDownAndBoxedAboutTheAnchor) {
   u.SetPosition(1000, 700, 1);
   EXPECT_EQ(u.GetAnchor(0), (LayoutPoint{1000, 850}));
 
-  TEmbFont s(slanted, {0, 0}, 2, specOf('S', 0.5));
+  TEmbFont s(slanted, {0, 0}, 2, characterSpecOf('S', 0.5));
   ASSERT_EQ(s.Load(binder_, 0), 0);
   // Advance 182: anchor 91 along, next pen 182 along; the box keeps the width.
   EXPECT_EQ(s.Place(1000, 500, 0), (LayoutPoint{1182, 500}));
@@ -535,10 +535,10 @@ TEST_F(EmbFont, PlacedAcrossAndDownAndBoxedAboutTheAnchor) {
 //   (-50, 800): -15 + 210 = 195 -> X 87;   (-50, 0): -15 - 30 = -45 -> X -32;
 //   (350, 800): 185 + 210 = 395 -> X 187;  (350, 0): 185 - 30 = 155 -> X 67.
 TEST_F(EmbFont, CornersAreTheGlyphBoxSlantedAndNarrowed) {
-  FontCharacterSpec spec = specOf('S', 0.5);
-  spec.parameter.widthRatio = 0.5;
-  spec.parameter.slant = std::atan(0.3);
-  TEmbFont f(font("corners.mnf", 0, {shapeGlyph()}), {0, 0}, 2, spec);
+  FontCharacterSpec characterSpec = characterSpecOf('S', 0.5);
+  characterSpec.parameter.widthRatio = 0.5;
+  characterSpec.parameter.slant = std::atan(0.3);
+  TEmbFont f(font("corners.mnf", 0, {shapeGlyph()}), {0, 0}, 2, characterSpec);
   ASSERT_EQ(f.Load(binder_, 0), 0);
   ASSERT_EQ(f.GetWidth(), 100);
   f.Place(1000, 500, 0);
@@ -577,9 +577,9 @@ TEST_F(EmbFont, CornersAreTheGlyphBoxSlantedAndNarrowed) {
 //   (350, 800): d (330, 700) -> (-46.00, 772.52) -> (-22, 386) -> (1078, 114) -> (964.91, 137.74)
 //   (350, 0): d (330, -100) -> (337.55, 70.45) -> (168, 35) -> (1268, 465) -> (1250.15, 416.92)
 TEST_F(EmbFont, CornersTurnWithTheGlyphRotationAndTheObjectAngle) {
-  FontCharacterSpec spec = specOf('S', 0.5);
-  spec.parameter.rotation = 0.5;
-  TEmbFont f(font("corners-turned.mnf", 0, {shapeGlyph()}), {0, 0}, 2, spec);
+  FontCharacterSpec characterSpec = characterSpecOf('S', 0.5);
+  characterSpec.parameter.rotation = 0.5;
+  TEmbFont f(font("corners-turned.mnf", 0, {shapeGlyph()}), {0, 0}, 2, characterSpec);
   ASSERT_EQ(f.Load(binder_, 0), 0);
   f.Place(1000, 500, 0);
   f.UpdateBox(0);
@@ -602,9 +602,9 @@ TEST_F(EmbFont, CornersTurnWithTheGlyphRotationAndTheObjectAngle) {
 //   (1140, 540): d (90, 40) -> (1109.80, 578.25); d (59, 78) -> (1064.38, 596.74): below the box,
 //   though the point itself lies inside.
 TEST_F(EmbFont, HitTestUndoesTheAngleAndTheGlyphRotation) {
-  FontCharacterSpec spec = specOf('S', 0.5);
-  spec.parameter.rotation = 0.5;
-  TEmbFont f(font("turned.mnf", 0, {shapeGlyph()}), {0, 0}, 2, spec);
+  FontCharacterSpec characterSpec = characterSpecOf('S', 0.5);
+  characterSpec.parameter.rotation = 0.5;
+  TEmbFont f(font("turned.mnf", 0, {shapeGlyph()}), {0, 0}, 2, characterSpec);
   ASSERT_EQ(f.Load(binder_, 0), 0);
   f.Place(950, 500, 0);
   f.UpdateBox(0);
@@ -616,10 +616,10 @@ TEST_F(EmbFont, HitTestUndoesTheAngleAndTheGlyphRotation) {
 }
 
 TEST_F(EmbFont, SaveToWritesTheRecordFieldByField) {
-  FontCharacterSpec spec;
-  spec.code = 0x4142;
-  spec.flag = 0x5A;
-  TDrawParameter& p = spec.parameter;
+  FontCharacterSpec characterSpec;
+  characterSpec.code = 0x4142;
+  characterSpec.flag = 0x5A;
+  TDrawParameter& p = characterSpec.parameter;
   p.origin = {3, -4};
   p.scale = 0.5;
   p.widthRatio = 1.0;
@@ -637,7 +637,7 @@ TEST_F(EmbFont, SaveToWritesTheRecordFieldByField) {
   p.jumpMode = 0;
   p.jumpToStart = 1;
   p.lockStitch = 0;
-  TEmbFont f("ab.mnf", {0, 0}, 2, spec);
+  TEmbFont f("ab.mnf", {0, 0}, 2, characterSpec);
   const std::filesystem::path out = folder_ / "record.bin";
   {
     TDataWrite writer;
