@@ -12,6 +12,9 @@
 
 enum class LayoutPenMode : std::uint8_t { Copy, Xor, NotXor };
 
+// Solid fills ellipses and boxes with the view's white brush; Clear leaves their inside alone.
+enum class LayoutBrushStyle : std::uint8_t { Solid, Clear };
+
 class LayoutCanvas {
  public:
   virtual ~LayoutCanvas() = default;
@@ -29,13 +32,15 @@ class LayoutCanvas {
   virtual int PenWidth() const = 0;
   virtual void SetPenMode(LayoutPenMode mode) = 0;
   virtual LayoutPenMode PenMode() const = 0;
+  virtual void SetBrushStyle(LayoutBrushStyle style) = 0;
+  virtual LayoutBrushStyle BrushStyle() const = 0;
 
-  // The outline of the ellipse inside the box (x1, y1)-(x2, y2).
+  // The outline of the ellipse inside the box (x1, y1)-(x2, y2), filled with the brush.
   virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
   // Part of the outline of the ellipse inside the box (x1, y1)-(x2, y2), counter-clockwise on
   // the screen from where the ray from the box's centre through (x3, y3) meets it to where the
   // ray through (x4, y4) meets it.
   virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
-  // The outline of the box (x1, y1)-(x2, y2).
+  // The outline of the box (x1, y1)-(x2, y2), filled with the brush.
   virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
 };

@@ -12,10 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/core/DataFile.h"
 #include "common/formats/StitchList.h"
@@ -178,3 +180,6 @@ class TEmbroidery {
 
 // A 64-bit layout value stored into a 32-bit field: held to the nearest value that fits.
 std::int32_t clampToLayout(std::int64_t value);
+
+// The objects of one line, in order; the line owns them.
+using LayoutObjects = std::vector<std::unique_ptr<TEmbroidery>>;
