@@ -65,9 +65,14 @@ DragOutline Outline(const LayoutRect& r) {
   return {LayoutPoint{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
 }
 
-std::vector<DragOutline> Outlines(const std::vector<LayoutRect>& boxes) {
+// Boxes in layout units as outlines in view pixels: (layout - view origin) / zoom, truncated.
+std::vector<DragOutline> Outlines(const std::vector<LayoutRect>& boxes, double zoom = 1.0,
+                                  const LayoutRect& view = NoView) {
   std::vector<DragOutline> out;
-  for (const LayoutRect& r : boxes) out.push_back(Outline(r));
+  for (const LayoutRect& r : boxes) {
+    out.push_back(Outline({TruncateToInt((r.left - view.left) / zoom), TruncateToInt((r.top - view.top) / zoom),
+                           TruncateToInt((r.right - view.left) / zoom), TruncateToInt((r.bottom - view.top) / zoom)}));
+  }
   return out;
 }
 
@@ -174,14 +179,15 @@ TEST(DragPreviewRotate, AQuarterTurnTurnsTheOutlinesAboutTheCentre) {
   // 0) = pi/2. Anchors turn back by it, (cx + dy, cy - dx): (1000, 610), (1000, 500),
   // (1000, 390); each box is turned about its anchor p: LT (p.x - 20, p.y + 50), RT
   // (p.x - 20, p.y - 50), RB (p.x + 20, p.y - 50), LB (p.x + 20, p.y + 50). Truncating values a
-  // hair off the integers may take up to two pixels.
+  // hair off the integers may take up to two pixels. The view starts at (500, 200), zoom 1.
   auto line = newLine(HorizontalMode, 10);
   addStubs(*line, std::vector<StubSizes>(3, {.width = 100, .height = 40, .top = 20, .bottom = -20}));
   std::vector<DragOutline> expected;
   for (std::int32_t y : {610, 500, 390}) {
-    expected.push_back({LayoutPoint{980, y + 50}, {980, y - 50}, {1020, y - 50}, {1020, y + 50}});
+    y -= 200;
+    expected.push_back({LayoutPoint{480, y + 50}, {480, y - 50}, {520, y - 50}, {520, y + 50}});
   }
-  expectWithin(line->DragOutlines(1.0, 1.0, 1.0, NoView, {1000, 400}, {1100, 500}, DragRotate), expected, 2,
+  expectWithin(line->DragOutlines(1.0, 1.0, 1.0, {500, 200, 0, 0}, {500, 200}, {600, 300}, DragRotate), expected, 2,
                "quarter turn");
 }
 
@@ -195,15 +201,17 @@ TEST(DragPreviewBend, OnAChainedLineABendDrawsTheObjectsWhereTheyStand) {
 
 TEST(DragPreviewBend, APointOnTheAxisGivesARowFromTheStart) {
   // The lines are arched first; a bend to a point on the axis previews them straight again:
-  // each object advanced by its width (or height) and the pitch from the start.
+  // each object advanced by its width (or height) and the pitch from the start. Zoom 2, the
+  // view from (100, 50): the points on the axes, (1300, 500) and (1000, 800), are the pixels
+  // (600, 225) and (450, 375).
   const struct {
     const char* name;
     std::unique_ptr<TEmbLines> line;
     LayoutPoint archPoint, onAxis;
     std::vector<LayoutRect> row;
   } cases[] = {
-      {"across", acrossLine(), {1000, 300}, {1300, 500}, AcrossBoxes},
-      {"down", downLine(), {1200, 500}, {1000, 800}, DownBoxes},
+      {"across", acrossLine(), {1000, 300}, {600, 225}, AcrossBoxes},
+      {"down", downLine(), {1200, 500}, {450, 375}, DownBoxes},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(BoxesOf(*c.line), c.row) << c.name;
@@ -211,7 +219,9 @@ TEST(DragPreviewBend, APointOnTheAxisGivesARowFromTheStart) {
     const LineArc arc = c.line->GetArc();
     ASSERT_NE(arc.radius, 0.0) << c.name;
     const std::vector<LayoutRect> arched = BoxesOf(*c.line);
-    EXPECT_EQ(c.line->DragOutlines(1.0, 1.0, 1.0, NoView, c.onAxis, {0, 0}, DragBend), Outlines(c.row)) << c.name;
+    const LayoutRect view{100, 50, 0, 0};
+    EXPECT_EQ(c.line->DragOutlines(2.0, 1.0, 1.0, view, c.onAxis, {0, 0}, DragBend), Outlines(c.row, 2.0, view))
+        << c.name;
     // The line itself is left as it was.
     EXPECT_EQ(c.line->GetArc(), arc) << c.name;
     EXPECT_EQ(BoxesOf(*c.line), arched) << c.name;
