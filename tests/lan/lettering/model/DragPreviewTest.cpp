@@ -236,6 +236,7 @@ TEST(DragPreviewBend, TheOutlinesAreWhereTheBendWillPutTheObjects) {
     int direction, archStyle;
     double turn;
     LayoutPoint point;
+    bool edgeSet = false;  // down, with characters set against the right and the left edge
   };
   const Case cases[] = {
       {"across, above", HorizontalMode, 0, 0.0, {1000, 300}},
@@ -244,9 +245,18 @@ TEST(DragPreviewBend, TheOutlinesAreWhereTheBendWillPutTheObjects) {
       {"down, right", VerticalMode, 0, 0.0, {1250, 500}},
       {"down, left, turned", VerticalMode, 0, -0.7, {800, 450}},
       {"down, right, arch style 1", VerticalMode, 1, 0.0, {1250, 480}},
+      {"down, edge-set characters", VerticalMode, 0, 0.0, {1250, 500}, true},
+      {"down, edge-set characters, turned", VerticalMode, 0, 0.5, {700, 500}, true},
   };
   for (const Case& c : cases) {
     auto line = c.direction == VerticalMode ? downLine(c.archStyle) : acrossLine(c.archStyle);
+    if (c.edgeSet) {
+      // Box 80 wide (half 40): the 40-wide characters stand 40 - 20 out from the arc.
+      line = newLine(VerticalMode, 10, c.archStyle);
+      addStubs(*line, {{.width = 80, .height = 100},
+                       {.width = 40, .height = 60, .kind = FontCharacterKind, .fontKind = 0xAA51},
+                       {.width = 40, .height = 80, .kind = FontCharacterKind, .fontKind = 0xAA54}});
+    }
     if (c.turn != 0.0) {
       // A drag from below the centre to the point at the wanted angle.
       line->RotateByDrag({1000, 600},
