@@ -586,7 +586,8 @@ void TBaseLine::DrawHandles(LayoutCanvas& canvas, const BezierSegment& segment) 
 }
 
 void TBaseLine::DrawMarker(LayoutCanvas& canvas, std::int32_t x, std::int32_t y) {
-  canvas.Rectangle(x - 3, y - 3, x + 3, y + 3);
+  canvas.Rectangle(clampToLayout(std::int64_t{x} - 3), clampToLayout(std::int64_t{y} - 3),
+                   clampToLayout(std::int64_t{x} + 3), clampToLayout(std::int64_t{y} + 3));
 }
 
 // ---- placement
@@ -611,7 +612,8 @@ void TBaseLine::PlaceOnCircle(const LayoutObjects& objects, LayoutPoint start, d
       if (IsRightEdgeKind(kind)) r = halfWidth + radius - halfObject;
       else if (IsLeftEdgeKind(kind)) r = halfObject + (radius - halfWidth);
     }
-    const LayoutPoint position{TruncateToInt(std::cos(theta) * r) + c.x, TruncateToInt(std::sin(theta) * r) + c.y};
+    const LayoutPoint position{clampToLayout(std::int64_t{TruncateToInt(std::cos(theta) * r)} + c.x),
+                               clampToLayout(std::int64_t{TruncateToInt(std::sin(theta) * r)} + c.y)};
     double angle = 0.0;
     if (archStyle != 1) angle = startAngle + (direction == VerticalMode ? Pi : Pi / 2.0) - s / radius;
     Place(*object, position, angle, direction);
@@ -636,7 +638,8 @@ void TBaseLine::PlaceOnEllipse(const LayoutObjects& objects, LayoutPoint start, 
     previous = s;
     const double x = axes.x * std::cos(t);
     const double y = axes.y * std::sin(t);
-    const LayoutPoint onEllipse{TruncateToInt(x) + c.x, TruncateToInt(y) + c.y};
+    const LayoutPoint onEllipse{clampToLayout(std::int64_t{TruncateToInt(x)} + c.x),
+                                clampToLayout(std::int64_t{TruncateToInt(y)} + c.y)};
     double angle = 0.0;
     if (archStyle != 1) {
       angle = EllipseNormalAngle(axes.x, axes.y, x, -y, t);

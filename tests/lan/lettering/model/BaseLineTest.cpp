@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <ostream>
@@ -418,6 +419,21 @@ TEST(BaseLineDraw, MarkerIsASixPixelSquare) {
   RecordingLayoutCanvas canvas;
   TBaseLine::DrawMarker(canvas, 10, -2);
   EXPECT_EQ(canvas.calls, (std::vector{RectangleCall(7, -5, 13, 1)}));
+}
+
+TEST(BaseLineDraw, PointsFarOutsideTheViewAreHeldToTheCanvasRange) {
+  // At a zoom of 1e-12 the points lie 1e12 pixels out: held to the 32-bit ends, markers too.
+  constexpr int High = std::numeric_limits<std::int32_t>::max();
+  constexpr int Low = std::numeric_limits<std::int32_t>::min();
+  RecordingLayoutCanvas canvas;
+  makeBaseLine(btLine, {{1, 1}, {-1, -1}}).Draw(canvas, 1e-12, {0, 0, 0, 0}, true);
+  const std::vector expected{MoveToCall(High, High), LineToCall(Low, Low), RectangleCall(High - 3, High - 3, High, High),
+                             RectangleCall(Low, Low, Low + 3, Low + 3)};
+  std::vector<RecordedCanvasCall> figures;
+  for (const auto& c : canvas.calls) {
+    if (c.call == CanvasCall::MoveTo || c.call == CanvasCall::LineTo || c.call == CanvasCall::Rectangle) figures.push_back(c);
+  }
+  EXPECT_EQ(figures, expected);
 }
 
 TEST(BaseLineDraw, BezierIsDrawnIn100PiecesTruncatedTowardZero) {
