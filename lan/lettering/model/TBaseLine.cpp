@@ -49,7 +49,8 @@ double DistanceFromStart(const TEmbroidery& object, LayoutPoint start, int direc
 // Characters of the edge-set font kinds stand against an edge of a vertical line: the position
 // (x, y) is shifted across the line by the half width less the character's half width, in the
 // object's own frame, and turned with it.
-LayoutPoint EdgeShifted(const TEmbroidery& object, LayoutPoint p, double angle, int direction, double halfWidth) {
+LayoutPoint EdgeShifted(const TEmbroidery& object, LayoutPoint p, double angle, int direction,
+                        double halfWidth) {
   if (direction != VerticalMode) return p;
   const int kind = object.GetFontKind();
   const std::int32_t halfObject = object.GetWidth() / 2;
@@ -290,8 +291,10 @@ int TBaseLine::HitTest(std::int32_t x, std::int32_t y) {
   for (std::size_t i = 0; i < points_.size(); ++i) {
     if (!IsNear(x, y, points_[i])) continue;
     selected_ = i;
-    if (type_ == btCurve) result = i % 3 == 0 ? 2 : 3;
-    else result = i < 2 ? 2 : 3;
+    if (type_ == btCurve)
+      result = i % 3 == 0 ? 2 : 3;
+    else
+      result = i < 2 ? 2 : 3;
   }
   if (selected_) return result;
   const LayoutRect r = Bounds();
@@ -403,8 +406,9 @@ void TBaseLine::Draw(LayoutCanvas& canvas, double zoom, const LayoutRect& view, 
   canvas.SetBrushStyle(brush);
 }
 
-int TBaseLine::DrawRubberBand(LayoutCanvas& canvas, const std::vector<LayoutPoint>& clicked, ViewSegment& segment,
-                              std::int32_t mouseX, std::int32_t mouseY, bool endFixed, int mouseCounted) const {
+int TBaseLine::DrawRubberBand(LayoutCanvas& canvas, const std::vector<LayoutPoint>& clicked,
+                              ViewSegment& segment, std::int32_t mouseX, std::int32_t mouseY, bool endFixed,
+                              int mouseCounted) const {
   if (type_ < btFixedLine || type_ > btCurve) return mouseCounted;
   const LayoutPoint mouse{mouseX, mouseY};
   XorDrawing xorDrawing(canvas);
@@ -450,8 +454,8 @@ int TBaseLine::DrawRubberBand(LayoutCanvas& canvas, const std::vector<LayoutPoin
       if (!endFixed) segment[3] = mouse;
       LayoutPoint& end = segment[3];
       segment[2] = {TruncateToInt(2.0 * end.x - mouse.x), TruncateToInt(2.0 * end.y - mouse.y)};
-      const BezierSegment piece{ToDoublePoint(segment[0]), ToDoublePoint(segment[1]), ToDoublePoint(segment[2]),
-                                ToDoublePoint(segment[3])};
+      const BezierSegment piece{ToDoublePoint(segment[0]), ToDoublePoint(segment[1]),
+                                ToDoublePoint(segment[2]), ToDoublePoint(segment[3])};
       DrawBezier(canvas, piece);
       DrawHandles(canvas, piece);
       DrawConnector(canvas, end.x, end.y, mouse.x, mouse.y, false);
@@ -483,7 +487,8 @@ void TBaseLine::DrawMoved(LayoutCanvas& canvas, double zoom, const LayoutRect& v
 
 void TBaseLine::DrawPointEdit(LayoutCanvas& canvas, double zoom, const LayoutRect& view, std::int32_t dx,
                               std::int32_t dy) const {
-  if (!selected_ || *selected_ >= points_.size() || type_ < btFixedLine || type_ > btCurve || !DrawableZoom(zoom)) {
+  if (!selected_ || *selected_ >= points_.size() || type_ < btFixedLine || type_ > btCurve ||
+      !DrawableZoom(zoom)) {
     return;
   }
   const std::size_t i = *selected_;
@@ -592,8 +597,8 @@ void TBaseLine::DrawMarker(LayoutCanvas& canvas, std::int32_t x, std::int32_t y)
 
 // ---- placement
 
-void TBaseLine::PlaceOnCircle(const LayoutObjects& objects, LayoutPoint start, double startAngle, int archStyle,
-                              int direction, double halfWidth) const {
+void TBaseLine::PlaceOnCircle(const LayoutObjects& objects, LayoutPoint start, double startAngle,
+                              int archStyle, int direction, double halfWidth) const {
   if (type_ < btFixedLine || type_ > btCurve) return;
   const auto [p0, p1] = FirstTwo(points_);
   if (FlatBox(p0, p1)) {
@@ -609,8 +614,10 @@ void TBaseLine::PlaceOnCircle(const LayoutObjects& objects, LayoutPoint start, d
     if (direction == VerticalMode) {
       const int kind = object->GetFontKind();
       const std::int32_t halfObject = object->GetWidth() / 2;
-      if (IsRightEdgeKind(kind)) r = halfWidth + radius - halfObject;
-      else if (IsLeftEdgeKind(kind)) r = halfObject + (radius - halfWidth);
+      if (IsRightEdgeKind(kind))
+        r = halfWidth + radius - halfObject;
+      else if (IsLeftEdgeKind(kind))
+        r = halfObject + (radius - halfWidth);
     }
     const LayoutPoint position{clampToLayout(std::int64_t{TruncateToInt(std::cos(theta) * r)} + c.x),
                                clampToLayout(std::int64_t{TruncateToInt(std::sin(theta) * r)} + c.y)};
@@ -620,8 +627,8 @@ void TBaseLine::PlaceOnCircle(const LayoutObjects& objects, LayoutPoint start, d
   }
 }
 
-void TBaseLine::PlaceOnEllipse(const LayoutObjects& objects, LayoutPoint start, double startAngle, int archStyle,
-                               int direction, double halfWidth) const {
+void TBaseLine::PlaceOnEllipse(const LayoutObjects& objects, LayoutPoint start, double startAngle,
+                               int archStyle, int direction, double halfWidth) const {
   if (type_ < btFixedLine || type_ > btCurve) return;
   const auto [p0, p1] = FirstTwo(points_);
   if (FlatBox(p0, p1)) {
@@ -664,10 +671,14 @@ void TBaseLine::PlaceOnCurve(const LayoutObjects& objects, LayoutPoint start, in
       length += PointDistance(current, sample);
       if (length >= target) {
         double angle;
-        if (sample.x == current.x) angle = sample.y >= current.y ? 3.0 * Pi / 2.0 : Pi / 2.0;
-        else angle = std::atan2(current.y - sample.y, sample.x - current.x);
-        if (archStyle == 1) angle = 0.0;
-        else if (direction == VerticalMode) angle += Pi / 2.0;
+        if (sample.x == current.x)
+          angle = sample.y >= current.y ? 3.0 * Pi / 2.0 : Pi / 2.0;
+        else
+          angle = std::atan2(current.y - sample.y, sample.x - current.x);
+        if (archStyle == 1)
+          angle = 0.0;
+        else if (direction == VerticalMode)
+          angle += Pi / 2.0;
         TEmbroidery& object = *objects[next];
         Place(object, EdgeShifted(object, Truncated(sample), angle, direction, halfWidth), angle, direction);
         if (++next < objects.size()) target = DistanceFromStart(*objects[next], start, direction);

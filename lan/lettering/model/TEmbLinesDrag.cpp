@@ -35,11 +35,12 @@ LayoutRect TEmbLines::BoxAt(const LayoutRect& box, LayoutPoint p, std::int32_t e
   const std::int64_t w = std::int64_t{box.right} - box.left;
   const std::int64_t h = std::int64_t{box.bottom} - box.top;
   const std::int32_t left = Sum32(p.x, -(w / 2));
-  return {left, Sum32(p.y, -std::int64_t{extent}), Sum32(left, w), Sum32(std::int64_t{p.y} + h, -std::int64_t{extent})};
+  return {left, Sum32(p.y, -std::int64_t{extent}), Sum32(left, w),
+          Sum32(std::int64_t{p.y} + h, -std::int64_t{extent})};
 }
 
-LayoutPoint TEmbLines::OutlineToScreen(LayoutPoint corner, LayoutPoint pivot, double angle, LayoutPoint offset,
-                                       double slant, double zoom) {
+LayoutPoint TEmbLines::OutlineToScreen(LayoutPoint corner, LayoutPoint pivot, double angle,
+                                       LayoutPoint offset, double slant, double zoom) {
   if (slant != 0.0) {
     corner.x = TruncateToInt(double(corner.x) - std::tan(slant) * (double(corner.y) - double(pivot.y)));
   }
@@ -47,8 +48,9 @@ LayoutPoint TEmbLines::OutlineToScreen(LayoutPoint corner, LayoutPoint pivot, do
   return {TruncateToInt((double(offset.x) + q.x) / zoom), TruncateToInt((double(offset.y) + q.y) / zoom)};
 }
 
-std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, double ratioY, const LayoutRect& view,
-                                                 LayoutPoint current, LayoutPoint dragStart, int kind) const {
+std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, double ratioY,
+                                                 const LayoutRect& view, LayoutPoint current,
+                                                 LayoutPoint dragStart, int kind) const {
   std::vector<DragOutline> outlines;
   if (objects_.empty() || !std::isfinite(zoom) || !(zoom > 0.0)) return outlines;
   const bool vertical = direction_ == VerticalMode;
@@ -66,8 +68,10 @@ std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, dou
   LayoutPoint pen{};  // their pen walk
   if (kind == DragBend) {
     LayoutPoint archPoint = RotatePoint(angle_, a, c);
-    if (vertical) archPoint.y = c.y;
-    else archPoint.x = c.x;
+    if (vertical)
+      archPoint.y = c.y;
+    else
+      archPoint.x = c.x;
     arc = ArcThrough(archPoint, start_, c, end_, direction_);
     pen = start_;
   } else if (scaling) {
@@ -104,7 +108,8 @@ std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, dou
         if (archStyle_ == 0) angle += onArc.angle;
         const int fontKind = object->GetFontKind();
         if (vertical && (IsRightEdgeKind(fontKind) || IsLeftEdgeKind(fontKind))) {
-          const double edge = IsRightEdgeKind(fontKind) ? edgeHalfWidth - width * 0.5 : -edgeHalfWidth + width * 0.5;
+          const double edge =
+              IsRightEdgeKind(fontKind) ? edgeHalfWidth - width * 0.5 : -edgeHalfWidth + width * 0.5;
           p = RotatePointBack(angle, LayoutPoint{TruncateToInt(double(p.x) + edge), p.y}, p);
         }
       }
@@ -112,9 +117,7 @@ std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, dou
     };
 
     switch (kind) {
-      case DragMove:
-        offset = {TruncateToInt(double(a.x) - b.x), TruncateToInt(double(a.y) - b.y)};
-        break;
+      case DragMove: offset = {TruncateToInt(double(a.x) - b.x), TruncateToInt(double(a.y) - b.y)}; break;
       case DragRotate: {
         const double turn = AngleBetween(b, a);
         p = RotatePointBack(turn, p, c);
@@ -134,9 +137,7 @@ std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, dou
         onCandidateArc(halfWidth);
         r = BoxAt(r, p, extent);
         break;
-      case DragSlant:
-        slant += AngleBetween(b, a);
-        break;
+      case DragSlant: slant += AngleBetween(b, a); break;
       default:
         if (!scaling) break;
         p = pen;
@@ -150,8 +151,8 @@ std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, dou
         onCandidateArc(halfWidth * ratioX);
         extent = object->GetTop();
         r = BoxAt(r, p, extent);
-        r = {ScaledAbout(r.left, p.x, ratioX), ScaledAbout(r.top, p.y, ratioY), ScaledAbout(r.right, p.x, ratioX),
-             ScaledAbout(r.bottom, p.y, ratioY)};
+        r = {ScaledAbout(r.left, p.x, ratioX), ScaledAbout(r.top, p.y, ratioY),
+             ScaledAbout(r.right, p.x, ratioX), ScaledAbout(r.bottom, p.y, ratioY)};
         break;
     }
 
@@ -168,7 +169,8 @@ std::vector<DragOutline> TEmbLines::DragOutlines(double zoom, double ratioX, dou
 }
 
 void TEmbLines::DrawDragOutline(LayoutCanvas& canvas, double zoom, double ratioX, double ratioY,
-                                const LayoutRect& view, LayoutPoint current, LayoutPoint dragStart, int kind) const {
+                                const LayoutRect& view, LayoutPoint current, LayoutPoint dragStart,
+                                int kind) const {
   const LayoutPenMode mode = canvas.PenMode();
   canvas.SetPenColor(Silver);
   canvas.SetPenMode(LayoutPenMode::Xor);

@@ -52,8 +52,8 @@ TEST(BaseLineGeometry, CapacityFollowsTheType) {
   const struct {
     int type;
     int capacity;
-  } cases[] = {{btFixedLine, 2}, {btLine, 2}, {btCircle, 2}, {btEllipse, 2},
-               {btArc, 4},       {btCurve, 0xFFFF}, {6, 0}, {-1, 0}};
+  } cases[] = {{btFixedLine, 2}, {btLine, 2},       {btCircle, 2}, {btEllipse, 2},
+               {btArc, 4},       {btCurve, 0xFFFF}, {6, 0},        {-1, 0}};
   for (const auto& c : cases) EXPECT_EQ(TBaseLine(c.type).PointCapacity(), c.capacity) << c.type;
 }
 
@@ -87,13 +87,13 @@ TEST(BaseLineGeometry, AngleIsTheDirectionWithYTurnedUp) {
     DoublePoint p0, p1;
     double angle;
   } cases[] = {
-      {{0, 0}, {0, 100}, -Pi / 2},     // straight down the screen
-      {{0, 100}, {0, 0}, Pi / 2},      // straight up
-      {{5, 5}, {5, 5}, Pi / 2},        // no length: not downwards
-      {{0, 0}, {100, 0}, 0.0},         // to the right
-      {{0, 0}, {100, -100}, Pi / 4},   // up and right: -atan2(-100, 100)
-      {{0, 0}, {100, 100}, -Pi / 4},   // down and right
-      {{0, 0}, {-100, 0}, -Pi},        // to the left: -atan2(0, -100)
+      {{0, 0}, {0, 100}, -Pi / 2},    // straight down the screen
+      {{0, 100}, {0, 0}, Pi / 2},     // straight up
+      {{5, 5}, {5, 5}, Pi / 2},       // no length: not downwards
+      {{0, 0}, {100, 0}, 0.0},        // to the right
+      {{0, 0}, {100, -100}, Pi / 4},  // up and right: -atan2(-100, 100)
+      {{0, 0}, {100, 100}, -Pi / 4},  // down and right
+      {{0, 0}, {-100, 0}, -Pi},       // to the left: -atan2(0, -100)
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(makeBaseLine(btLine, {c.p0, c.p1}).Angle(), c.angle, 1e-12) << c.p1.x << ", " << c.p1.y;
@@ -130,8 +130,8 @@ TEST(BaseLineGeometry, LengthPerType) {
       {"arc through 0", makeBaseLine(btArc, {{0, 100}, {200, 0}, {100, 100}, {200, 50}}), 484.42 * 3 / 4,
        0.1},
       // x = 30t on the first piece; x = 30, y = 30t + 10t^3 on the second: 30 + 40.
-      {"curve", makeBaseLine(btCurve, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 10}, {30, 20}, {30, 40}}), 70.0,
-       1e-9},
+      {"curve", makeBaseLine(btCurve, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 10}, {30, 20}, {30, 40}}),
+       70.0, 1e-9},
       {"curve of one point", makeBaseLine(btCurve, {{5, 5}}), 0.0, 0.0},
       {"unknown type", makeBaseLine(6, {{0, 0}, {30, 40}}), 0.0, 0.0},
   };
@@ -267,7 +267,8 @@ TEST(BaseLineMove, NothingMovesWithoutASelectedPoint) {
 TEST(BaseLineMove, AMovedArcCornerKeepsTheEndsAtTheirParameterAngles) {
   // Box (0, 400)-(800, 0), ends at pi/4 and 3pi/4.
   const double r = std::sqrt(0.5);
-  TBaseLine arc = makeBaseLine(btArc, {{0, 400}, {800, 0}, {400 + 400 * r, 200 + 200 * r}, {400 - 400 * r, 200 + 200 * r}});
+  TBaseLine arc = makeBaseLine(
+      btArc, {{0, 400}, {800, 0}, {400 + 400 * r, 200 + 200 * r}, {400 - 400 * r, 200 + 200 * r}});
   ASSERT_EQ(arc.HitTest(0, 400), 2);
   arc.MoveSelectedPoint(-100, 50);
   const std::vector<DoublePoint>& p = arc.GetPoints();
@@ -427,11 +428,13 @@ TEST(BaseLineDraw, PointsFarOutsideTheViewAreHeldToTheCanvasRange) {
   constexpr int Low = std::numeric_limits<std::int32_t>::min();
   RecordingLayoutCanvas canvas;
   makeBaseLine(btLine, {{1, 1}, {-1, -1}}).Draw(canvas, 1e-12, {0, 0, 0, 0}, true);
-  const std::vector expected{MoveToCall(High, High), LineToCall(Low, Low), RectangleCall(High - 3, High - 3, High, High),
+  const std::vector expected{MoveToCall(High, High), LineToCall(Low, Low),
+                             RectangleCall(High - 3, High - 3, High, High),
                              RectangleCall(Low, Low, Low + 3, Low + 3)};
   std::vector<RecordedCanvasCall> figures;
   for (const auto& c : canvas.calls) {
-    if (c.call == CanvasCall::MoveTo || c.call == CanvasCall::LineTo || c.call == CanvasCall::Rectangle) figures.push_back(c);
+    if (c.call == CanvasCall::MoveTo || c.call == CanvasCall::LineTo || c.call == CanvasCall::Rectangle)
+      figures.push_back(c);
   }
   EXPECT_EQ(figures, expected);
 }
@@ -439,7 +442,9 @@ TEST(BaseLineDraw, PointsFarOutsideTheViewAreHeldToTheCanvasRange) {
 TEST(BaseLineDraw, BezierIsDrawnIn100PiecesTruncatedTowardZero) {
   // Evenly spaced control points: x = -0.5 - 100t, y = 0.25 + 200t; the piece i ends at t =
   // i/100, at (-(i + 0.5), 2i + 0.25), truncated (-i, 2i).
-  const BezierSegment s{{-0.5, 0.25}, {-0.5 - 100.0 / 3, 0.25 + 200.0 / 3}, {-0.5 - 200.0 / 3, 0.25 + 400.0 / 3},
+  const BezierSegment s{{-0.5, 0.25},
+                        {-0.5 - 100.0 / 3, 0.25 + 200.0 / 3},
+                        {-0.5 - 200.0 / 3, 0.25 + 400.0 / 3},
                         {-100.5, 200.25}};
   RecordingLayoutCanvas canvas;
   TBaseLine::DrawBezier(canvas, s);
@@ -451,8 +456,8 @@ TEST(BaseLineDraw, BezierIsDrawnIn100PiecesTruncatedTowardZero) {
 TEST(BaseLineDraw, HandlesAreTwoLinesWithMarkersAtTheHandles) {
   RecordingLayoutCanvas canvas;
   TBaseLine::DrawHandles(canvas, {{0, 0}, {10, 20}, {30, 40.9}, {50, 60}});
-  EXPECT_EQ(canvas.calls, (std::vector{MoveToCall(0, 0), LineToCall(10, 20), MoveToCall(30, 40), LineToCall(50, 60),
-                                       MarkerAt(10, 20), MarkerAt(30, 40)}));
+  EXPECT_EQ(canvas.calls, (std::vector{MoveToCall(0, 0), LineToCall(10, 20), MoveToCall(30, 40),
+                                       LineToCall(50, 60), MarkerAt(10, 20), MarkerAt(30, 40)}));
 }
 
 TEST(BaseLineDraw, ConnectorInXorGivesThePenModeAndBrushBack) {
@@ -479,16 +484,21 @@ TEST(BaseLineDraw, DrawPutsEachShapeInViewPixelsInBlackWithAClearBrush) {
     TBaseLine line;
     std::vector<RecordedCanvasCall> figures;
   } cases[] = {
-      {"line", makeBaseLine(btLine, {{301, 151}, {99, 49}}),
+      {"line",
+       makeBaseLine(btLine, {{301, 151}, {99, 49}}),
        {MoveToCall(100, 50), LineToCall(0, 0), MarkerAt(100, 50), MarkerAt(0, 0)}},
-      {"fixed line", makeBaseLine(btFixedLine, {{301, 151}, {99, 49}}),
+      {"fixed line",
+       makeBaseLine(btFixedLine, {{301, 151}, {99, 49}}),
        {MoveToCall(100, 50), LineToCall(0, 0), MarkerAt(100, 50), MarkerAt(0, 0)}},
-      {"circle", makeBaseLine(btCircle, {{100, 50}, {300, 250}}),
+      {"circle",
+       makeBaseLine(btCircle, {{100, 50}, {300, 250}}),
        {EllipseCall(0, 0, 100, 100), MarkerAt(0, 0), MarkerAt(100, 100)}},
-      {"ellipse", makeBaseLine(btEllipse, {{100, 50}, {500, 250}}),
+      {"ellipse",
+       makeBaseLine(btEllipse, {{100, 50}, {500, 250}}),
        {EllipseCall(0, 0, 200, 100), MarkerAt(0, 0), MarkerAt(200, 100)}},
       // From the ray through the end (p3) counter-clockwise to the ray through the start (p2).
-      {"arc", makeBaseLine(btArc, {{100, 850}, {1700, 50}, {1500, 650}, {300, 650}}),
+      {"arc",
+       makeBaseLine(btArc, {{100, 850}, {1700, 50}, {1500, 650}, {300, 650}}),
        {ArcCall(0, 400, 800, 0, 100, 300, 700, 300), MarkerAt(0, 400), MarkerAt(800, 0), MarkerAt(700, 300),
         MarkerAt(100, 300)}},
       {"curve of one point", makeBaseLine(btCurve, {{120, 70}}), {MarkerAt(10, 10)}},
@@ -554,13 +564,25 @@ TEST(BaseLineDraw, PointEditDrawsTheShapeWithTheSelectedPointDragged) {
     std::int32_t hitX, hitY;
     std::vector<RecordedCanvasCall> figures;
   } cases[] = {
-      {"line end", makeBaseLine(btLine, {{10, 20}, {30, 40}}), 30, 40,
+      {"line end",
+       makeBaseLine(btLine, {{10, 20}, {30, 40}}),
+       30,
+       40,
        {MoveToCall(10, 20), LineToCall(35, 33), MarkerAt(10, 20), MarkerAt(35, 33)}},
-      {"line start", makeBaseLine(btLine, {{10, 20}, {300, 400}}), 10, 20,
+      {"line start",
+       makeBaseLine(btLine, {{10, 20}, {300, 400}}),
+       10,
+       20,
        {MoveToCall(15, 13), LineToCall(300, 400), MarkerAt(15, 13), MarkerAt(300, 400)}},
-      {"circle corner", makeBaseLine(btCircle, {{10, 20}, {300, 400}}), 10, 20,
+      {"circle corner",
+       makeBaseLine(btCircle, {{10, 20}, {300, 400}}),
+       10,
+       20,
        {EllipseCall(15, 13, 300, 400), MarkerAt(15, 13), MarkerAt(300, 400)}},
-      {"arc end", makeBaseLine(btArc, {{0, 400}, {800, 0}, {805, 207}, {100, 300}}), 800, 200,
+      {"arc end",
+       makeBaseLine(btArc, {{0, 400}, {800, 0}, {805, 207}, {100, 300}}),
+       800,
+       200,
        // (805, 207) pushed by (5, -7) to (810, 200), level with the centre: the right end.
        {ArcCall(0, 400, 800, 0, 100, 300, 800, 200), MarkerAt(0, 400), MarkerAt(800, 0), MarkerAt(800, 200),
         MarkerAt(100, 300)}},
@@ -580,7 +602,8 @@ TEST(BaseLineDraw, PointEditOfAnArcCornerKeepsTheEndAngles) {
   // As AMovedArcCornerKeepsTheEndsAtTheirParameterAngles, in pixels at zoom 1: the ends land on
   // (668.198, 384.099) and (31.802, 384.099).
   const double r = std::sqrt(0.5);
-  TBaseLine arc = makeBaseLine(btArc, {{0, 400}, {800, 0}, {400 + 400 * r, 200 + 200 * r}, {400 - 400 * r, 200 + 200 * r}});
+  TBaseLine arc = makeBaseLine(
+      btArc, {{0, 400}, {800, 0}, {400 + 400 * r, 200 + 200 * r}, {400 - 400 * r, 200 + 200 * r}});
   ASSERT_EQ(arc.HitTest(0, 400), 2);
   WatchingCanvas canvas;
   arc.DrawPointEdit(canvas, 1.0, {0, 0, 1000, 1000}, -100, 50);
@@ -595,10 +618,19 @@ TEST(BaseLineDraw, PointEditOfACurveDrawsThePiecesTheMoveTouches) {
     std::int32_t hitX, hitY, dx, dy;
     std::vector<BezierSegment> pieces;
   } cases[] = {
-      {"joint", 300, 100, 10, 0,
+      {"joint",
+       300,
+       100,
+       10,
+       0,
        {{{0, 0}, {100, 0}, {210, 100}, {310, 100}}, {{310, 100}, {410, 100}, {500, 0}, {600, 0}}}},
-      {"first handle", 400, 100, 0, 30,
-       {{{0, 0}, {100, 0}, {300 - 100 * k, 100 - 30 * k}, {300, 100}}, {{300, 100}, {400, 130}, {500, 0}, {600, 0}}}},
+      {"first handle",
+       400,
+       100,
+       0,
+       30,
+       {{{0, 0}, {100, 0}, {300 - 100 * k, 100 - 30 * k}, {300, 100}},
+        {{300, 100}, {400, 130}, {500, 0}, {600, 0}}}},
       {"second handle of the last piece", 500, 0, 0, 30, {{{300, 100}, {400, 100}, {500, 30}, {600, 0}}}},
       {"first handle of the first piece", 100, 0, 0, 30, {{{0, 0}, {100, 30}, {200, 100}, {300, 100}}}},
       {"start", 0, 0, 0, 30, {{{0, 30}, {100, 30}, {200, 100}, {300, 100}}}},
@@ -690,7 +722,8 @@ TEST(BaseLineRubberBand, AnArcGrowsClickByClick) {
     for (int i = 0; i < c.pointCount; ++i) arc.AddPoint(10, 20);
     ViewSegment segment{};
     WatchingCanvas canvas = WatchingCanvas::withState(LayoutPenMode::NotXor);
-    EXPECT_EQ(arc.DrawRubberBand(canvas, c.clicked, segment, c.mouse.x, c.mouse.y, false, c.counted), c.result)
+    EXPECT_EQ(arc.DrawRubberBand(canvas, c.clicked, segment, c.mouse.x, c.mouse.y, false, c.counted),
+              c.result)
         << c.pointCount << c.counted;
     EXPECT_EQ(canvas.figures(), c.figures) << c.pointCount << c.counted;
     EXPECT_EQ(canvas.PenMode(), LayoutPenMode::NotXor);
@@ -712,7 +745,9 @@ TEST(BaseLineRubberBand, ACurvePieceFollowsTheMouseWithItsSecondHandleMirroredTh
     TBaseLine curve = makeBaseLine(btCurve, {{0, 0}});
     ViewSegment segment{{{0, 0}, {10, 0}, {0, 0}, {30, 30}}};
     WatchingCanvas canvas = WatchingCanvas::withState(LayoutPenMode::NotXor);
-    EXPECT_EQ(curve.DrawRubberBand(canvas, std::vector<LayoutPoint>{{0, 0}}, segment, 40, 20, c.endFixed, 1), 1) << c.name;
+    EXPECT_EQ(curve.DrawRubberBand(canvas, std::vector<LayoutPoint>{{0, 0}}, segment, 40, 20, c.endFixed, 1),
+              1)
+        << c.name;
     EXPECT_EQ(segment, c.after) << c.name;
     const BezierSegment piece{ToDoublePoint(c.after[0]), ToDoublePoint(c.after[1]), ToDoublePoint(c.after[2]),
                               ToDoublePoint(c.after[3])};
@@ -732,8 +767,10 @@ TEST(BaseLineRubberBand, ACurvePieceFollowsTheMouseWithItsSecondHandleMirroredTh
 // A stub whose anchor for `direction` stands at `anchor`.
 std::unique_ptr<StubObject> stubAt(LayoutPoint anchor, int direction, StubSizes sizes = {}) {
   auto stub = makeStub(sizes);
-  if (direction == VerticalMode) stub->Place(anchor.x, anchor.y - sizes.height / 2, direction);
-  else stub->Place(anchor.x - sizes.width / 2, anchor.y, direction);
+  if (direction == VerticalMode)
+    stub->Place(anchor.x, anchor.y - sizes.height / 2, direction);
+  else
+    stub->Place(anchor.x - sizes.width / 2, anchor.y, direction);
   EXPECT_EQ(stub->GetAnchor(direction), anchor);
   return stub;
 }
@@ -762,8 +799,10 @@ TEST(BaseLinePlacement, CircleLaysObjectsByTheirDistanceFromTheStart) {
     objects.push_back(stubAt({0, 0}, HorizontalMode));
     objects.push_back(stubAt({0, 100}, HorizontalMode));
     circle.PlaceOnCircle(objects, {0, 0}, Pi / 2, archStyle, HorizontalMode, 0.0);
-    if (archStyle == 0) expectPlaced(objects, {{{100, 200}, Pi}, {{16, 154}, Pi - 1}}, "arch 0");
-    else expectPlaced(objects, {{{100, 200}, 0.0}, {{16, 154}, 0.0}}, "arch 1");
+    if (archStyle == 0)
+      expectPlaced(objects, {{{100, 200}, Pi}, {{16, 154}, Pi - 1}}, "arch 0");
+    else
+      expectPlaced(objects, {{{100, 200}, 0.0}, {{16, 154}, 0.0}}, "arch 1");
   }
 }
 
@@ -775,13 +814,15 @@ TEST(BaseLinePlacement, VerticalLinesSetEdgeFontsAgainstTheCircle) {
   const int kinds[] = {0xAA51, 0xAA52, 0xAA53, 0xAA54, 0xAA50, 0};
   LayoutObjects objects;
   for (int kind : kinds) {
-    objects.push_back(stubAt({0, 0}, VerticalMode, {.width = 30, .height = 40, .kind = FontCharacterKind, .fontKind = kind}));
+    objects.push_back(stubAt({0, 0}, VerticalMode,
+                             {.width = 30, .height = 40, .kind = FontCharacterKind, .fontKind = kind}));
   }
   circle.PlaceOnCircle(objects, {0, 0}, Pi / 2, 0, VerticalMode, 40.0);
   const double a = 3 * Pi / 2;
-  expectPlaced(objects,
-               {{{100, 225}, a}, {{100, 225}, a}, {{100, 175}, a}, {{100, 175}, a}, {{100, 200}, a}, {{100, 200}, a}},
-               "vertical");
+  expectPlaced(
+      objects,
+      {{{100, 225}, a}, {{100, 225}, a}, {{100, 175}, a}, {{100, 175}, a}, {{100, 200}, a}, {{100, 200}, a}},
+      "vertical");
 }
 
 TEST(BaseLinePlacement, EllipseWithArchStyle1LeavesEveryObjectUnturned) {
@@ -815,7 +856,8 @@ TEST(BaseLinePlacement, EllipseTurnsObjectsWithItsNormal) {
   };
   for (const auto& c : cases) {
     LayoutObjects objects;
-    objects.push_back(stubAt({0, 0}, c.direction, {.width = 30, .kind = FontCharacterKind, .fontKind = c.fontKind}));
+    objects.push_back(
+        stubAt({0, 0}, c.direction, {.width = 30, .kind = FontCharacterKind, .fontKind = c.fontKind}));
     ellipse.PlaceOnEllipse(objects, {0, 0}, 0.0, 0, c.direction, 40.0);
     expectPlaced(objects, {c.placed}, "ellipse");
   }
@@ -830,7 +872,9 @@ TEST(BaseLinePlacement, CurvePlacesOneObjectPerSampleAtItsDistance) {
   LayoutObjects objects;
   for (std::int32_t s : {0, 0, 100, 1000}) objects.push_back(stubAt({s, 0}, HorizontalMode));
   curve.PlaceOnCurve(objects, {0, 0}, 0, HorizontalMode, 0.0);
-  const auto& stub = [&](std::size_t i) -> const StubObject& { return static_cast<const StubObject&>(*objects[i]); };
+  const auto& stub = [&](std::size_t i) -> const StubObject& {
+    return static_cast<const StubObject&>(*objects[i]);
+  };
   EXPECT_EQ(stub(0).positions, (std::vector<LayoutPoint>{{0, 0}}));
   EXPECT_EQ(stub(1).positions, (std::vector<LayoutPoint>{{1, 0}}));
   EXPECT_EQ(stub(2).positions, (std::vector<LayoutPoint>{{100, 0}}));
@@ -884,15 +928,40 @@ TEST(BaseLinePlacement, ABoxWithoutWidthOrHeightLaysObjectsOnAStraightLineThroug
     int direction, archStyle;
     std::vector<Placed> placed;
   } cases[] = {
-      {"circle without width", btCircle, {100, 300}, {100, 100}, HorizontalMode, 0,
+      {"circle without width",
+       btCircle,
+       {100, 300},
+       {100, 100},
+       HorizontalMode,
+       0,
        {{{100, 100}, -Pi / 2}, {{100, 150}, -Pi / 2}}},
-      {"circle without width, vertical", btCircle, {100, 300}, {100, 100}, VerticalMode, 0,
+      {"circle without width, vertical",
+       btCircle,
+       {100, 300},
+       {100, 100},
+       VerticalMode,
+       0,
        {{{100, 100}, 0.0}, {{100, 150}, 0.0}}},
-      {"ellipse without height", btEllipse, {400, 200}, {100, 200}, HorizontalMode, 0,
+      {"ellipse without height",
+       btEllipse,
+       {400, 200},
+       {100, 200},
+       HorizontalMode,
+       0,
        {{{100, 200}, 0.0}, {{150, 200}, 0.0}}},
-      {"arc without width, arch style 1", btArc, {100, 300}, {100, 100}, HorizontalMode, 1,
+      {"arc without width, arch style 1",
+       btArc,
+       {100, 300},
+       {100, 100},
+       HorizontalMode,
+       1,
        {{{100, 100}, 0.0}, {{100, 150}, 0.0}}},
-      {"ellipse of one point", btEllipse, {100, 100}, {100, 100}, HorizontalMode, 0,
+      {"ellipse of one point",
+       btEllipse,
+       {100, 100},
+       {100, 100},
+       HorizontalMode,
+       0,
        {{{100, 100}, 0.0}, {{150, 100}, 0.0}}},
   };
   for (const auto& c : cases) {
@@ -903,9 +972,12 @@ TEST(BaseLinePlacement, ABoxWithoutWidthOrHeightLaysObjectsOnAStraightLineThroug
     }
     LayoutObjects objects;
     objects.push_back(stubAt({0, 0}, c.direction));
-    objects.push_back(stubAt(c.direction == VerticalMode ? LayoutPoint{0, 50} : LayoutPoint{50, 0}, c.direction));
-    if (c.type == btCircle) line.PlaceOnCircle(objects, {0, 0}, Pi / 2, c.archStyle, c.direction, 0.0);
-    else line.PlaceOnEllipse(objects, {0, 0}, line.ArcStartAngle(), c.archStyle, c.direction, 0.0);
+    objects.push_back(
+        stubAt(c.direction == VerticalMode ? LayoutPoint{0, 50} : LayoutPoint{50, 0}, c.direction));
+    if (c.type == btCircle)
+      line.PlaceOnCircle(objects, {0, 0}, Pi / 2, c.archStyle, c.direction, 0.0);
+    else
+      line.PlaceOnEllipse(objects, {0, 0}, line.ArcStartAngle(), c.archStyle, c.direction, 0.0);
     expectPlaced(objects, c.placed, c.name);
   }
 }

@@ -58,8 +58,10 @@ std::unique_ptr<TEmbLines> downLine(int archStyle = 0) {
   return line;
 }
 
-const std::vector<LayoutRect> AcrossBoxes = {{870, 480, 970, 520}, {980, 480, 1040, 520}, {1050, 480, 1130, 520}};
-const std::vector<LayoutRect> DownBoxes = {{980, 370, 1020, 470}, {980, 480, 1020, 540}, {980, 550, 1020, 630}};
+const std::vector<LayoutRect> AcrossBoxes = {
+    {870, 480, 970, 520}, {980, 480, 1040, 520}, {1050, 480, 1130, 520}};
+const std::vector<LayoutRect> DownBoxes = {
+    {980, 370, 1020, 470}, {980, 480, 1020, 540}, {980, 550, 1020, 630}};
 
 DragOutline Outline(const LayoutRect& r) {
   return {LayoutPoint{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
@@ -70,8 +72,9 @@ std::vector<DragOutline> Outlines(const std::vector<LayoutRect>& boxes, double z
                                   const LayoutRect& view = NoView) {
   std::vector<DragOutline> out;
   for (const LayoutRect& r : boxes) {
-    out.push_back(Outline({TruncateToInt((r.left - view.left) / zoom), TruncateToInt((r.top - view.top) / zoom),
-                           TruncateToInt((r.right - view.left) / zoom), TruncateToInt((r.bottom - view.top) / zoom)}));
+    out.push_back(
+        Outline({TruncateToInt((r.left - view.left) / zoom), TruncateToInt((r.top - view.top) / zoom),
+                 TruncateToInt((r.right - view.left) / zoom), TruncateToInt((r.bottom - view.top) / zoom)}));
   }
   return out;
 }
@@ -92,13 +95,15 @@ std::vector<LayoutRect> BoxesOf(const TEmbLines& line) {
   return boxes;
 }
 
-void expectWithin(const std::vector<DragOutline>& actual, const std::vector<DragOutline>& expected, int pixels,
-                  const char* name) {
+void expectWithin(const std::vector<DragOutline>& actual, const std::vector<DragOutline>& expected,
+                  int pixels, const char* name) {
   ASSERT_EQ(actual.size(), expected.size()) << name;
   for (std::size_t i = 0; i < actual.size(); ++i) {
     for (std::size_t k = 0; k < 4; ++k) {
-      EXPECT_LE(std::abs(actual[i][k].x - expected[i][k].x), pixels) << name << " object " << i << " corner " << k;
-      EXPECT_LE(std::abs(actual[i][k].y - expected[i][k].y), pixels) << name << " object " << i << " corner " << k;
+      EXPECT_LE(std::abs(actual[i][k].x - expected[i][k].x), pixels)
+          << name << " object " << i << " corner " << k;
+      EXPECT_LE(std::abs(actual[i][k].y - expected[i][k].y), pixels)
+          << name << " object " << i << " corner " << k;
     }
   }
 }
@@ -126,7 +131,8 @@ TEST(DragPreviewHelpers, OutlineToScreenShiftsSlantsTurnsAndZooms) {
       {"pivot without a turn", {100, 50}, {7, 7}, 0.0, {0, 0}, 0.0, 1.0, {100, 50}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TEmbLines::OutlineToScreen(c.corner, c.pivot, c.angle, c.offset, c.slant, c.zoom), c.pixel) << c.name;
+    EXPECT_EQ(TEmbLines::OutlineToScreen(c.corner, c.pivot, c.angle, c.offset, c.slant, c.zoom), c.pixel)
+        << c.name;
   }
 }
 
@@ -187,14 +193,15 @@ TEST(DragPreviewRotate, AQuarterTurnTurnsTheOutlinesAboutTheCentre) {
     y -= 200;
     expected.push_back({LayoutPoint{480, y + 50}, {480, y - 50}, {520, y - 50}, {520, y + 50}});
   }
-  expectWithin(line->DragOutlines(1.0, 1.0, 1.0, {500, 200, 0, 0}, {500, 200}, {600, 300}, DragRotate), expected, 2,
-               "quarter turn");
+  expectWithin(line->DragOutlines(1.0, 1.0, 1.0, {500, 200, 0, 0}, {500, 200}, {600, 300}, DragRotate),
+               expected, 2, "quarter turn");
 }
 
 TEST(DragPreviewBend, OnAChainedLineABendDrawsTheObjectsWhereTheyStand) {
   auto line = newLine(ChainedMode, 10);
   addStubs(*line, std::vector<StubSizes>(2, {.width = 100, .height = 100, .endX = 120}));
-  const std::vector<DragOutline> standing = line->DragOutlines(1.0, 1.0, 1.0, NoView, {5, 5}, {5, 5}, DragMove);
+  const std::vector<DragOutline> standing =
+      line->DragOutlines(1.0, 1.0, 1.0, NoView, {5, 5}, {5, 5}, DragMove);
   EXPECT_EQ(line->DragOutlines(1.0, 1.0, 1.0, NoView, {1000, 200}, {5, 5}, DragBend), standing);
   EXPECT_EQ(standing, Outlines(BoxesOf(*line)));
 }
@@ -220,7 +227,8 @@ TEST(DragPreviewBend, APointOnTheAxisGivesARowFromTheStart) {
     ASSERT_NE(arc.radius, 0.0) << c.name;
     const std::vector<LayoutRect> arched = BoxesOf(*c.line);
     const LayoutRect view{100, 50, 0, 0};
-    EXPECT_EQ(c.line->DragOutlines(2.0, 1.0, 1.0, view, c.onAxis, {0, 0}, DragBend), Outlines(c.row, 2.0, view))
+    EXPECT_EQ(c.line->DragOutlines(2.0, 1.0, 1.0, view, c.onAxis, {0, 0}, DragBend),
+              Outlines(c.row, 2.0, view))
         << c.name;
     // The line itself is left as it was.
     EXPECT_EQ(c.line->GetArc(), arc) << c.name;
@@ -259,11 +267,12 @@ TEST(DragPreviewBend, TheOutlinesAreWhereTheBendWillPutTheObjects) {
     }
     if (c.turn != 0.0) {
       // A drag from below the centre to the point at the wanted angle.
-      line->RotateByDrag({1000, 600},
-                         {TruncateToInt(1000 + 1000 * std::sin(c.turn)), TruncateToInt(500 + 1000 * std::cos(c.turn))});
+      line->RotateByDrag({1000, 600}, {TruncateToInt(1000 + 1000 * std::sin(c.turn)),
+                                       TruncateToInt(500 + 1000 * std::cos(c.turn))});
       ASSERT_NE(line->RotationAngle(), 0.0) << c.name;
     }
-    const std::vector<DragOutline> preview = line->DragOutlines(1.0, 1.0, 1.0, NoView, c.point, {0, 0}, DragBend);
+    const std::vector<DragOutline> preview =
+        line->DragOutlines(1.0, 1.0, 1.0, NoView, c.point, {0, 0}, DragBend);
     line->SetArchPoint(c.point.x, c.point.y, true);
     ASSERT_NE(line->GetArc().radius, 0.0) << c.name;
     EXPECT_EQ(preview, StandingOutlines(*line)) << c.name;
@@ -275,8 +284,10 @@ TEST(DragPreviewScale, RatiosOfOneDrawTheBoxesUnscaledAtTheirPenPositions) {
   auto arched = acrossLine();
   arched->SetArchPoint(1000, 300, false);
   for (int kind : {4, 5, 6}) {
-    EXPECT_EQ(straight->DragOutlines(1.0, 1.0, 1.0, NoView, {3, 4}, {0, 0}, kind), Outlines(AcrossBoxes)) << kind;
-    EXPECT_EQ(arched->DragOutlines(1.0, 1.0, 1.0, NoView, {3, 4}, {0, 0}, kind), StandingOutlines(*arched)) << kind;
+    EXPECT_EQ(straight->DragOutlines(1.0, 1.0, 1.0, NoView, {3, 4}, {0, 0}, kind), Outlines(AcrossBoxes))
+        << kind;
+    EXPECT_EQ(arched->DragOutlines(1.0, 1.0, 1.0, NoView, {3, 4}, {0, 0}, kind), StandingOutlines(*arched))
+        << kind;
   }
 }
 
