@@ -296,6 +296,33 @@ TEST(BaseLineMove, AMovedArcEndSlidesOntoTheEllipseAlongItsRay) {
   EXPECT_EQ(arc.GetPoints()[0], (DoublePoint{0, 400}));
 }
 
+TEST(BaseLineMove, AnArcEndStraightAboveOrBelowTheCentreStaysOnItsOwnSide) {
+  // Box (0, 0)-(200, 100), centre (100, 50), given from either corner first: an end pushed to
+  // (100, -50) lands on the top (100, 0), one pushed to (100, 300) on the bottom (100, 100).
+  const struct {
+    const char* name;
+    DoublePoint p0, p1;
+    std::int32_t dy;
+    DoublePoint landed;
+  } cases[] = {
+      {"up, top corner first", {0, 0}, {200, 100}, -100, {100, 0}},
+      {"up, bottom corner first", {0, 100}, {200, 0}, -100, {100, 0}},
+      {"down, top corner first", {0, 0}, {200, 100}, 250, {100, 100}},
+      {"down, bottom corner first", {0, 100}, {200, 0}, 250, {100, 100}},
+  };
+  for (const auto& c : cases) {
+    TBaseLine arc = makeBaseLine(btArc, {c.p0, c.p1, {200, 50}, {0, 50}});
+    ASSERT_EQ(arc.HitTest(200, 50), 3) << c.name;
+    arc.MoveSelectedPoint(-100, c.dy);
+    EXPECT_EQ(arc.GetPoints()[2], c.landed) << c.name;
+  }
+  // The same for the ends of an arc being finished.
+  TBaseLine finished = makeBaseLine(btArc, {{0, 0}, {200, 50}, {100, 300}, {100, -20}});
+  finished.FinishArc();
+  EXPECT_EQ(finished.GetPoints()[2], (DoublePoint{100, 100}));
+  EXPECT_EQ(finished.GetPoints()[3], (DoublePoint{100, 0}));
+}
+
 TEST(BaseLineMove, AMovedHandleMirrorsTheOppositeHandleKeepingItsLength) {
   TBaseLine curve = makeBaseLine(btCurve, CurvePoints);
   ASSERT_EQ(curve.HitTest(400, 100), 3);
@@ -715,6 +742,8 @@ TEST(BaseLineRubberBand, AnArcGrowsClickByClick) {
       {2, 0, {{10, 20}}, {50, 40}, {ArcCall(10, 20, 50, 60, 50, 40, 10, 40)}, 1},
       {2, 1, {{10, 20}, {50, 40}}, {40, 60}, {ArcCall(10, 20, 50, 60, 50, 40, 38, 57)}, 1},
       {3, 1, {{10, 20}, {50, 40}, {70, 40}}, {40, 60}, {ArcCall(10, 20, 50, 60, 38, 57, 50, 40)}, 1},
+      // The mouse straight below the centre (30, 40): the bottom of the ellipse.
+      {2, 1, {{10, 20}, {50, 40}}, {30, 90}, {ArcCall(10, 20, 50, 60, 50, 40, 30, 60)}, 1},
       {1, 0, {{10, 20}}, {50, 40}, {}, 0},  // no point fixed yet
   };
   for (const auto& c : cases) {
