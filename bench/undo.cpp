@@ -80,10 +80,13 @@ void UndoRedoMoves(benchmark::State& state) {
   const LayoutPoint end = line.GetCentre();
 
   for (auto _ : state) {
-    while (TEditActionEmb* action = history.Undo()) benchmark::DoNotOptimize(action->Undo(plugins, lines, baseLines));
-    while (TEditActionEmb* action = history.Redo()) benchmark::DoNotOptimize(action->Redo(plugins, lines, baseLines));
+    while (TEditActionEmb* action = history.Undo())
+      benchmark::DoNotOptimize(action->Undo(plugins, lines, baseLines));
+    while (TEditActionEmb* action = history.Redo())
+      benchmark::DoNotOptimize(action->Redo(plugins, lines, baseLines));
   }
-  if (line.GetCentre() != end || history.UndoCount() != Moves) state.SkipWithError("the moves did not come back");
+  if (line.GetCentre() != end || history.UndoCount() != Moves)
+    state.SkipWithError("the moves did not come back");
   state.counters["actions"] = static_cast<double>(2 * Moves);
 }
 BENCHMARK(UndoRedoMoves)->Unit(benchmark::kMillisecond);

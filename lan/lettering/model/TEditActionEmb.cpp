@@ -68,7 +68,8 @@ void TEditActionEmb::SetDrawParameter(const TEmbLines& line, const FontCharacter
 }
 
 void TEditActionEmb::SetAdd(const TEmbLines& line, const std::string& fileName, LayoutPoint at,
-                            SourceKind sourceKind, std::int32_t bankIndex, int objectType, std::int32_t variant) {
+                            SourceKind sourceKind, std::int32_t bankIndex, int objectType,
+                            std::int32_t variant) {
   kind_ = eaAddObject;
   fileName_ = fileName;
   oldFileName_.clear();
@@ -260,7 +261,8 @@ TEmbLines* TEditActionEmb::Undo(const PluginBinder& plugins, LayoutLines& lines,
       line->DetachBaseLine();
       break;
     case eaDetachBaseLine:
-      if (std::shared_ptr<TBaseLine> baseLine = FindBaseLine(baseLines)) line->AttachBaseLine(std::move(baseLine));
+      if (std::shared_ptr<TBaseLine> baseLine = FindBaseLine(baseLines))
+        line->AttachBaseLine(std::move(baseLine));
       break;
     default:
       break;
@@ -316,7 +318,8 @@ TEmbLines* TEditActionEmb::Redo(const PluginBinder& plugins, LayoutLines& lines,
       line->SetPitch(pitch_);
       break;
     case eaAttachBaseLine:
-      if (std::shared_ptr<TBaseLine> baseLine = FindBaseLine(baseLines)) line->AttachBaseLine(std::move(baseLine));
+      if (std::shared_ptr<TBaseLine> baseLine = FindBaseLine(baseLines))
+        line->AttachBaseLine(std::move(baseLine));
       break;
     case eaDetachBaseLine:
       line->DetachBaseLine();
@@ -380,7 +383,8 @@ TEmbLines* TEditActionEmb::PutObject(const PluginBinder& plugins, LayoutLines& l
                                BankCharacterObject, variant_);
       break;
     case DesignObject:
-      result = line->AddObject(fileName_, firstPoint_.x, firstPoint_.y, sourceKind_, bankIndex_, DesignObject, 0);
+      result =
+          line->AddObject(fileName_, firstPoint_.x, firstPoint_.y, sourceKind_, bankIndex_, DesignObject, 0);
       break;
     case FontCharacterObject:
       result = line->AddFontCharacter(fileName_, firstPoint_.x, firstPoint_.y, sourceKind_, newSpec_);
@@ -409,9 +413,10 @@ TEmbLines* TEditActionEmb::PutObject(const PluginBinder& plugins, LayoutLines& l
 }
 
 TEmbLines* TEditActionEmb::MakeLineAgain(const PluginBinder& plugins, LayoutLines& lines) {
-  const TDrawParameter& attributes = objectType_ == FontCharacterObject ? newSpec_.parameter : lineAttributes_;
-  auto line = std::make_unique<TEmbLines>(plugins, direction_, archStyle_, firstPoint_.x, firstPoint_.y, pitch_,
-                                          attributes);
+  const TDrawParameter& attributes =
+      objectType_ == FontCharacterObject ? newSpec_.parameter : lineAttributes_;
+  auto line = std::make_unique<TEmbLines>(plugins, direction_, archStyle_, firstPoint_.x, firstPoint_.y,
+                                          pitch_, attributes);
   line->SetArchPoint(lineArchPoint_.x, lineArchPoint_.y, false);
   line->SetRotationAngle(lineAngle_);
   TEmbLines* made = line.get();
@@ -437,7 +442,8 @@ void TEditActionEmb::RemoveLine(LayoutLines& lines, const TEmbLines* line) {
 void TEditActionEmb::RestoreBaseLine(BaseLines& baseLines) {
   if (!keptBaseLine_) return;
   std::shared_ptr<TBaseLine> baseLine(std::move(keptBaseLine_));
-  const std::size_t at = baseLinePosition_ >= 1 ? static_cast<std::size_t>(baseLinePosition_) - 1 : baseLines.size();
+  const std::size_t at =
+      baseLinePosition_ >= 1 ? static_cast<std::size_t>(baseLinePosition_) - 1 : baseLines.size();
   if (at < baseLines.size()) {
     baseLines.insert(baseLines.begin() + static_cast<std::ptrdiff_t>(at), std::move(baseLine));
   } else {

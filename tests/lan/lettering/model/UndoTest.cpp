@@ -28,6 +28,7 @@
 #include "lan/lettering/model/TUdoRdo.h"
 #include "tests/lan/lettering/model/LineTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tools/samplefiles/OutlineFontBuilder.h"
 
 namespace {
 
@@ -321,8 +322,7 @@ TEST_F(Layout, EachChangeOfALineIsRevertedAndRepeated) {
          action.SetMove(10, -5);
          line.Move(10, -5);
        },
-       straight,
-       with([](LineLook& l) {
+       straight, with([](LineLook& l) {
          l.centre = {1010, 495};
          l.start = {905, 495};
          l.box = {905, 445, 1115, 545};
@@ -358,8 +358,7 @@ TEST_F(Layout, EachChangeOfALineIsRevertedAndRepeated) {
          line.SetPitch(25);
        },
        // Total 225, half 112.
-       straight,
-       with([](LineLook& l) {
+       straight, with([](LineLook& l) {
          l.pitch = 25;
          l.start = {888, 500};
          l.box = {888, 450, 1112, 550};
@@ -369,7 +368,9 @@ TEST_F(Layout, EachChangeOfALineIsRevertedAndRepeated) {
          action.SetBend(line, {1030, 400});
          line.SetArchPoint(1030, 400, true);
        },
-       straight, with([](LineLook& l) { l.archPoint = {1000, 400}; })},
+       straight, with([](LineLook& l) {
+         l.archPoint = {1000, 400};
+       })},
       {"a quarter turn dragged from (1100, 500) to (1000, 600)", 0,
        [](TEmbLines& line, TEditActionEmb& action) {
          action.SetRotate({1100, 500}, {1000, 600});
@@ -614,6 +615,148 @@ TEST_F(Layout, AddsAndRemovalsInsideALineKeepTheirPlaces) {
   }
 }
 
+std::vector<ColorRef> coloursOf(const TEmbLines& line) {
+  std::vector<ColorRef> colours;
+  for (const auto& object : line.Objects()) colours.push_back(object->GetColor());
+  return colours;
+}
+
+TEST_F(Layout, AColourChangeIsRevertedAndRepeated) {
+  struct Case {
+    const char* name;
+    int selected;
+    std::vector<ColorRef> changed;
+  };
+  // Two characters and a design between them; a design keeps its colour.
+  const Case cases[] = {
+      {"nothing selected", 0, {0x00C0FFEEu, 0x80000000u, 0x00C0FFEEu}},
+      {"the third selected", 3, {0x000000FFu, 0x80000000u, 0x00C0FFEEu}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    history = TUdoRdo(20);
+    TEmbLines& line = addLine({1000, 500});
+    line.InsertLoaded(makeStub({.kind = FontCharacterKind, .colour = 0x000000FFu}));
+    line.InsertLoaded(makeStub({}));
+    line.InsertLoaded(makeStub({.kind = FontCharacterKind, .colour = 0x0000FF00u}));
+    const std::vector<ColorRef> before = coloursOf(line);
+    line.SelectByIndex(c.selected);
+    auto action = actionOn(&line);
+    action->SetColor(line, 0x00C0FFEEu);
+    line.SetColor(0x00C0FFEEu);
+    history.Push(std::move(action));
+    ASSERT_EQ(coloursOf(line), c.changed);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(coloursOf(line), before);
+    EXPECT_EQ(redo(), &line);
+    EXPECT_EQ(coloursOf(line), c.changed);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(coloursOf(line), before);
+  }
+}
+
+// Outline-font characters of the sample font ('A' for horizontal lines), read through the real
+// emfcodec.so.
+class FontLayout : public Layout {
+ protected:
+  FontLayout() {
+    const Bytes bytes = sampleFont().Full();
+    for (const char* name : {"first.mnf", "second.mnf"})
+      writeBytes(folder / name, std::string(bytes.begin(), bytes.end()));
+  }
+  static FontCharacterSpec letterA() {
+    FontCharacterSpec characterSpec;
+    characterSpec.code = 'A';
+    return characterSpec;
+  }
+  TEmbLines& addLetterLine(int letters) {
+    TEmbLines& line = addLine({1000, 500});
+    for (int i = 0; i < letters; ++i) {
+      EXPECT_EQ(line.AddFontCharacter(design("first.mnf"), 1000, 500, 2, letterA()), 0);
+    }
+    return line;
+  }
+};
+
+TEST_F(FontLayout, ACharacterPutBackTakesItsColourAndNoOtherCharacterDoes) {
+  const std::vector<ColorRef> colours{0x000000FFu, 0x0000FF00u, 0x00FF0000u};
+  struct Case {
+    const char* name;
+    int selected;  // the character removed: the selected one, the last without a selection
+  };
+  for (const Case& c : {Case{"the last, nothing selected", 0}, Case{"the second selected", 2}}) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    history = TUdoRdo(20);
+    TEmbLines& line = addLetterLine(3);
+    for (int i = 0; i < 3; ++i) {
+      line.SelectByIndex(i + 1);
+      line.SetColor(colours[static_cast<std::size_t>(i)]);
+    }
+    line.SelectByIndex(c.selected);
+    removeRecorded(line);
+    ASSERT_EQ(line.GetObjectCount(), 2);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(coloursOf(line), colours);
+    EXPECT_EQ(line.SelectedIndex(), c.selected);
+    EXPECT_EQ(redo(), &line);
+    EXPECT_EQ(line.GetObjectCount(), 2);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(coloursOf(line), colours);
+  }
+}
+
+TEST_F(FontLayout, ALetterLineRemovedComesBackWithTheCharactersAttributes) {
+  addDesignLine({1000, 200}, {"wide.tap"});
+  TEmbLines& letters = addLine({1000, 500}, 0, 0, 10, attributesOfScale(0.2));
+  FontCharacterSpec characterSpec = letterA();
+  characterSpec.parameter = attributesOfScale(0.15);
+  ASSERT_EQ(letters.AddFontCharacter(design("first.mnf"), 1000, 500, 2, characterSpec), 0);
+  removeRecorded(letters);
+  ASSERT_EQ(lines.size(), 1u);
+  TEmbLines* again = undo();
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].get(), again);
+  // A line made for a font character takes the character's attributes.
+  EXPECT_EQ(again->LineAttributes(), characterSpec.parameter);
+  ASSERT_NE(again->GetFontCharacterSpec(), nullptr);
+  EXPECT_EQ(*again->GetFontCharacterSpec(), characterSpec);
+}
+
+TEST_F(FontLayout, AFontFileChangeIsRevertedAndRepeated) {
+  const std::string first = design("first.mnf");
+  const std::string second = design("second.mnf");
+  struct Case {
+    const char* name;
+    int selected;
+    std::vector<std::string> changed;
+  };
+  const Case cases[] = {
+      {"nothing selected", 0, {second, second}},
+      {"the second selected", 2, {first, second}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    history = TUdoRdo(20);
+    TEmbLines& line = addLetterLine(2);
+    line.SelectByIndex(c.selected);
+    auto action = actionOn(&line);
+    action->SetFontFile(line, second);
+    ASSERT_EQ(line.ChangeFontFile(second), 0);
+    history.Push(std::move(action));
+    ASSERT_EQ(fileNames(line), c.changed);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(fileNames(line), (std::vector<std::string>{first, first}));
+    EXPECT_EQ(redo(), &line);
+    EXPECT_EQ(fileNames(line), c.changed);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(fileNames(line), (std::vector<std::string>{first, first}));
+  }
+}
+
 // What the lines of a layout hold, for comparing a layout before and after.
 struct ObjectShot {
   std::string file;
@@ -636,8 +779,9 @@ using LayoutShot = std::vector<LineShot>;
 LayoutShot shotOf(const LayoutLines& lines) {
   LayoutShot shot;
   for (const auto& line : lines) {
-    LineShot l{line->GetCentre(), line->GetArchPoint(), line->GetBox(), line->GetPitch(), line->GetDirection(),
-               line->GetArchStyle(), line->RotationAngle(), line->LineAttributes(), {}};
+    LineShot l{line->GetCentre(),     line->GetArchPoint(),   line->GetBox(),
+               line->GetPitch(),      line->GetDirection(),   line->GetArchStyle(),
+               line->RotationAngle(), line->LineAttributes(), {}};
     for (const auto& object : line->Objects()) {
       l.objects.push_back({object->GetFileName(), object->GetBox(), object->GetAngle()});
     }
@@ -664,8 +808,8 @@ LayoutShot shotOf(const LayoutLines& lines) {
       return ::testing::AssertionFailure() << "line " << i + 1 << " differs";
     }
     if (g.objects.size() != e.objects.size()) {
-      return ::testing::AssertionFailure() << "line " << i + 1 << " holds " << g.objects.size() << " objects, expected "
-                                           << e.objects.size();
+      return ::testing::AssertionFailure() << "line " << i + 1 << " holds " << g.objects.size()
+                                           << " objects, expected " << e.objects.size();
     }
     for (std::size_t k = 0; k < g.objects.size(); ++k) {
       const ObjectShot& go = g.objects[k];
@@ -687,14 +831,23 @@ TEST_F(Layout, AnActionWhoseLineIsGoneDoesNothing) {
   };
   const Case cases[] = {
       {"move", [](TEmbLines&, TEditActionEmb& a) { a.SetMove(10, -5); }},
-      {"bend", [](TEmbLines& l, TEditActionEmb& a) { a.SetBend(l, {3000, 2900}); }},
-      {"turn", [](TEmbLines&, TEditActionEmb& a) { a.SetRotate({3100, 3000}, {3000, 3100}); }},
+      {"bend",
+       [](TEmbLines& l, TEditActionEmb& a) {
+         a.SetBend(l, {3000, 2900});
+       }},
+      {"turn",
+       [](TEmbLines&, TEditActionEmb& a) {
+         a.SetRotate({3100, 3000}, {3000, 3100});
+       }},
       {"pitch", [](TEmbLines& l, TEditActionEmb& a) { a.SetPitch(l, 40); }},
       {"direction", [](TEmbLines&, TEditActionEmb& a) { a.SetDirection(1); }},
       {"arch style", [](TEmbLines&, TEditActionEmb& a) { a.SetArchStyle(1); }},
       {"colour", [](TEmbLines& l, TEditActionEmb& a) { a.SetColor(l, 0x00FF0000u); }},
       {"removal of one of two", [](TEmbLines& l, TEditActionEmb& a) { a.SetRemove(l); }},
-      {"add", [](TEmbLines& l, TEditActionEmb& a) { a.SetAdd(l, "", {0, 0}, 2, 0, DesignObject, 0); }},
+      {"add",
+       [](TEmbLines& l, TEditActionEmb& a) {
+         a.SetAdd(l, "", {0, 0}, 2, 0, DesignObject, 0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -846,7 +999,9 @@ TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom)
   TUdoRdo runHistory(2000);
   std::mt19937 random(39);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  auto around = [&](LayoutPoint p, int reach) { return LayoutPoint{p.x + pick(2 * reach + 1) - reach, p.y + pick(2 * reach + 1) - reach}; };
+  auto around = [&](LayoutPoint p, int reach) {
+    return LayoutPoint{p.x + pick(2 * reach + 1) - reach, p.y + pick(2 * reach + 1) - reach};
+  };
 
   // The starting layout, three lines built directly; all far from the origin so that every
   // coordinate stays positive.
@@ -915,7 +1070,8 @@ TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom)
         action->SetRemove(*line);
         line->RemoveSelected();
         if (line->GetObjectCount() == 0) {
-          lines.erase(std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.get() == line; }));
+          lines.erase(
+              std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.get() == line; }));
           ++linesRemoved;
         }
         break;
