@@ -207,6 +207,10 @@ class TEmbLines {
   void RestoreFileNames(TSglList<std::string>& list);
 
  private:
+  // Centre and arch point on the middle of the base line's ends (when `centreOnIt`), the angle
+  // of a straight base line, and its length.
+  void takeBaseLinePlace(bool centreOnIt);
+
   LineArc arc_;
   TEmbroidery* selected_ = nullptr;  // one of objects_, or null
   double angle_ = 0.0;
