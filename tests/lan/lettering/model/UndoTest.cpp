@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -791,14 +792,11 @@ LayoutShot shotOf(const LayoutLines& lines) {
 }
 
 // Angles agree to 1e-9: a turn undone adds the opposite of what it added, which need not give
-// the very same double back. Object boxes agree to one unit: a move shifts a laid-out line
-// without laying it out again, and a later layout at the new place may truncate a turned or
-// bent position the other way.
+// the very same double back. Everything else agrees exactly.
 ::testing::AssertionResult sameLayout(const LayoutShot& got, const LayoutShot& expected) {
   if (got.size() != expected.size()) {
     return ::testing::AssertionFailure() << got.size() << " lines, expected " << expected.size();
   }
-  auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
   for (std::size_t i = 0; i < got.size(); ++i) {
     const LineShot& g = got[i];
     const LineShot& e = expected[i];
@@ -814,9 +812,7 @@ LayoutShot shotOf(const LayoutLines& lines) {
     for (std::size_t k = 0; k < g.objects.size(); ++k) {
       const ObjectShot& go = g.objects[k];
       const ObjectShot& eo = e.objects[k];
-      if (go.file != eo.file || !near(go.box.left, eo.box.left) || !near(go.box.top, eo.box.top) ||
-          !near(go.box.right, eo.box.right) || !near(go.box.bottom, eo.box.bottom) ||
-          std::abs(go.angle - eo.angle) > 1e-9) {
+      if (go.file != eo.file || go.box != eo.box || std::abs(go.angle - eo.angle) > 1e-9) {
         return ::testing::AssertionFailure() << "object " << k + 1 << " of line " << i + 1 << " differs";
       }
     }
@@ -1031,12 +1027,12 @@ TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom)
   for (int step = 0; step < 2000; ++step) {
     SCOPED_TRACE(step);
     const int roll = pick(100);
-    if (roll < 14 && runHistory.CanUndo()) {
+    if (roll < 18 && runHistory.CanUndo()) {
       ASSERT_TRUE(undoOne());
       ++undos;
       continue;
     }
-    if (roll < 24 && runHistory.CanRedo()) {
+    if (roll < 45 && runHistory.CanRedo()) {
       ASSERT_TRUE(redoOne());
       ++redos;
       continue;
@@ -1121,6 +1117,8 @@ TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom)
   EXPECT_GT(undos, 100);
   EXPECT_GT(redos, 50);
   EXPECT_GT(linesRemoved, 10);
+  std::printf("%d undos, %d redos, %d lines removed, %d actions held\n", undos, redos, linesRemoved,
+              runHistory.UndoCount());
 
   while (runHistory.CanUndo()) ASSERT_TRUE(undoOne()) << runHistory.UndoCount() << " left to undo";
   EXPECT_TRUE(sameLayout(shotOf(lines), shots.front()));
