@@ -402,8 +402,9 @@ TEmbLines* TEditActionEmb::PutObject(const PluginBinder& plugins, LayoutLines& l
   }
   if (made) lineGone_ = false;
   if (objectType_ == BankCharacterObject || objectType_ == FontCharacterObject) {
-    // The colour goes to the new object alone: it stands at the selected position, or last when
-    // that held nothing. The selection is then left as the add left it.
+    // The colour goes to the new object alone (it stands at the recorded position, or last when
+    // that held nothing; with nothing selected the line would colour every character). Then the
+    // recorded position is selected again.
     const bool inserted = selectedIndex_ >= 1 && selectedIndex_ <= countBefore;
     line->SelectByIndex(inserted ? selectedIndex_ : line->GetObjectCount());
     line->SetColor(colour_);
