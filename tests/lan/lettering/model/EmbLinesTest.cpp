@@ -17,6 +17,7 @@
 #include "common/formats/StitchRecord.h"
 #include "common/formats/ZorvoTap.h"
 #include "lan/lettering/model/PluginBinder.h"
+#include "lan/lettering/model/RecordingLayoutCanvas.h"
 #include "lan/lettering/model/TEmbLines.h"
 #include "tests/lan/lettering/model/LayoutObjectTestSupport.h"
 #include "tests/lan/lettering/model/LineTestSupport.h"
@@ -890,6 +891,175 @@ TEST(EmbLines, AppendStitchesContinuesFromObjectToObject) {
     EXPECT_EQ(pen.x, 1045);
     EXPECT_EQ(pen.y, 505);
   }
+}
+
+TEST(EmbLines, DrawDrawsEveryObjectInOrderFromTheViewOrigin) {
+  // The two designs of the test above, stitched (955, 505) -> (975, 495) -> (995, 505) and
+  // (1005, 505) -> (1025, 495) -> (1045, 505); pixel = (layout - view origin (900, 400)) / zoom,
+  // truncated. Moves to where the pen already stands (the design's zero jump) are left out.
+  TempFolder folder;
+  const std::string design = writeDesign(folder, "design.tap").string();
+  auto line = newLine(0, 10);
+  ASSERT_EQ(line->AddObject(design, 0, 0, 2, 0, DesignObject, 0), 0);
+  ASSERT_EQ(line->AddObject(design, 0, 0, 2, 0, DesignObject, 0), 0);
+  struct Case {
+    double zoom;
+    std::vector<RecordedCanvasCall> calls;
+  };
+  const Case cases[] = {
+      {1.0,
+       {MoveToCall(55, 105), LineToCall(75, 95), LineToCall(95, 105), MoveToCall(105, 105), LineToCall(125, 95),
+        LineToCall(145, 105)}},
+      {2.0,
+       {MoveToCall(27, 52), LineToCall(37, 47), LineToCall(47, 52), MoveToCall(52, 52), LineToCall(62, 47),
+        LineToCall(72, 52)}},
+  };
+  for (const Case& c : cases) {
+    RecordingLayoutCanvas canvas;
+    line->Draw(canvas, c.zoom, LayoutRect{900, 400, 2000, 2000});
+    std::vector<RecordedCanvasCall> drawn;
+    for (const RecordedCanvasCall& call : canvas.calls) {
+      if (call.call != CanvasCall::MoveTo && call.call != CanvasCall::LineTo) continue;
+      if (!drawn.empty() && drawn.back().args == call.args) continue;  // to where the pen stands
+      drawn.push_back(call);
+    }
+    EXPECT_EQ(drawn, c.calls) << c.zoom;
+  }
+}
+
+// ---- base lines
+
+std::shared_ptr<TBaseLine> baseLineOf(int type, std::vector<LayoutPoint> points) {
+  auto baseLine = std::make_shared<TBaseLine>(type);
+  for (const LayoutPoint p : points) baseLine->AddPoint(p.x, p.y);
+  return baseLine;
+}
+
+TEST(EmbLines, AStraightBaseLineCarriesTheLineAtItsAngleWithEvenGaps) {
+  // Three 100-wide objects: S = 300, two gaps. Across (600, 300) -> (1400, 300): length 800,
+  // gap 250, centre (1000, 300), anchors 650, 1000, 1350. Rising (600, 700) -> (1400, 300):
+  // length 894.43 -> 894, gap 297, centre (1000, 500); anchors 447 - 50 = 397 either side of the
+  // centre along the line, turned back by atan(1/2): (1000 -+ 397 x 0.8944, 500 +- 397 x 0.4472).
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<LayoutPoint> points;
+    LayoutPoint centre;
+    LayoutPoint start;
+    double angle;
+    std::vector<LayoutPoint> positions;
+  };
+  const Case cases[] = {
+      {"across", btLine, {{600, 300}, {1400, 300}}, {1000, 300}, {600, 300}, 0.0,
+       {{650, 300}, {1000, 300}, {1350, 300}}},
+      {"rising", btLine, {{600, 700}, {1400, 300}}, {1000, 500}, {553, 500}, std::atan(0.5),
+       {{644, 677}, {1000, 500}, {1355, 322}}},
+      // A fixed line leaves the line's angle (here 0) as it is.
+      {"fixed, rising", btFixedLine, {{600, 700}, {1400, 300}}, {1000, 500}, {553, 500}, 0.0,
+       {{603, 500}, {1000, 500}, {1397, 500}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto line = newLine(0, 10);
+    auto stubs = addThree(*line);
+    line->SetArchPoint(1000, 420, false);
+    auto baseLine = baseLineOf(c.type, c.points);
+    line->AttachBaseLine(baseLine);
+    EXPECT_TRUE(line->IsOnBaseLine());
+    EXPECT_TRUE(baseLine->IsAttached());
+    EXPECT_EQ(line->GetBaseLine(), baseLine);
+    EXPECT_EQ(line->GetCentre(), c.centre);
+    EXPECT_EQ(line->GetArchPoint(), c.centre);
+    EXPECT_EQ(line->GetStart(), c.start);
+    EXPECT_NEAR(line->RotationAngle(), c.angle, 1e-12);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(stubs[i]->positions.back(), c.positions[i]) << i;
+      EXPECT_NEAR(stubs[i]->GetAngle(), c.angle, 1e-12) << i;
+    }
+
+    // Taken off again: centre, arch point and angle as before, laid out freely.
+    line->DetachBaseLine();
+    EXPECT_FALSE(line->IsOnBaseLine());
+    EXPECT_FALSE(baseLine->IsAttached());
+    EXPECT_EQ(line->GetBaseLine(), nullptr);
+    EXPECT_EQ(line->GetCentre(), (LayoutPoint{1000, 500}));
+    EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{1000, 420}));
+    EXPECT_EQ(line->RotationAngle(), 0.0);
+    EXPECT_EQ(line->GetStart(), (LayoutPoint{840, 500}));
+    EXPECT_EQ(stubs[2]->positions.back(), (LayoutPoint{1110, 452}));
+  }
+}
+
+TEST(EmbLines, OneObjectOnABaseLineHasNoGapToShare) {
+  auto line = newLine(0, 10);
+  StubObject* only = addStub(*line, {});
+  line->AttachBaseLine(baseLineOf(btLine, {{600, 300}, {1400, 300}}));
+  EXPECT_EQ(line->GetStart(), (LayoutPoint{600, 300}));
+  EXPECT_EQ(only->positions.back(), (LayoutPoint{650, 300}));
+}
+
+TEST(EmbLines, DownAStraightBaseLineTheLineTurnsAQuarterMore) {
+  // Straight down (1000, 100) -> (1000, 900): the base line's angle is -pi/2 (y up), and a line
+  // down it turns by -pi/2 + pi/2 = 0. Heights 100: gap (800 - 300) / 2 = 250.
+  auto line = newLine(1, 10);
+  auto stubs = addThree(*line);
+  line->AttachBaseLine(baseLineOf(btLine, {{1000, 100}, {1000, 900}}));
+  EXPECT_NEAR(line->RotationAngle(), 0.0, 1e-12);
+  EXPECT_EQ(stubs[0]->positions.back(), (LayoutPoint{1000, 150}));
+  EXPECT_EQ(stubs[1]->positions.back(), (LayoutPoint{1000, 500}));
+  EXPECT_EQ(stubs[2]->positions.back(), (LayoutPoint{1000, 850}));
+
+  // Across it now: the angle falls by pi/2, and the row, turned back by -pi/2 about the centre,
+  // (x, y) -> (1000, 500 + (x - 1000)), stands down the base line again.
+  line->SetDirection(0);
+  EXPECT_NEAR(line->RotationAngle(), -Pi / 2, 1e-12);
+  EXPECT_EQ(stubs[0]->positions.back(), (LayoutPoint{1000, 150}));
+  EXPECT_EQ(stubs[2]->positions.back(), (LayoutPoint{1000, 850}));
+  line->SetDirection(1);
+  EXPECT_NEAR(line->RotationAngle(), 0.0, 1e-12);
+}
+
+TEST(EmbLines, AClosedBaseLineSharesTheGapsAllRound) {
+  // A circle in the box (600, 100) - (1400, 900): radius 400, length 800 pi = 2513.27 -> 2513.
+  // Three 100-wide objects: three gaps of (2513 - 300) / 3 = 737, the pen starting half a gap
+  // (368) in from the start (1000 - 1256 = -256). Anchors at -256 + 368 + 50 = 162, then 837
+  // apart: 418, 1255 and 2092 from the start, each that far round the circle from pi/2.
+  auto line = newLine(0, 10);
+  auto stubs = addThree(*line);
+  auto circle = baseLineOf(btCircle, {{600, 100}, {1400, 900}});
+  line->AttachBaseLine(circle);
+  EXPECT_EQ(line->GetCentre(), (LayoutPoint{1000, 500}));
+  EXPECT_EQ(line->GetStart(), (LayoutPoint{-256, 500}));
+  const double distances[] = {418, 1255, 2092};
+  for (int i = 0; i < 3; ++i) {
+    const double theta = Pi / 2 + distances[i] / 400.0;
+    const LayoutPoint expected{static_cast<std::int32_t>(std::cos(theta) * 400) + 1000,
+                               static_cast<std::int32_t>(std::sin(theta) * 400) + 500};
+    EXPECT_EQ(stubs[i]->positions.back(), expected) << i;
+  }
+
+  // Following the circle after it moved: its length is read again, the centre stays.
+  const std::size_t layouts = stubs[0]->positions.size();
+  circle->Move(100, 0);
+  line->FollowBaseLine();
+  EXPECT_EQ(stubs[0]->positions.size(), layouts + 1);
+  EXPECT_EQ(line->GetCentre(), (LayoutPoint{1000, 500}));
+}
+
+TEST(EmbLines, TheLineKeepsItsBaseLineWhenTheWindowLetsGoOfIt) {
+  BaseLines baseLines{baseLineOf(btLine, {{600, 300}, {1400, 300}})};
+  auto line = newLine(0, 10);
+  auto stubs = addThree(*line);
+  line->AttachBaseLine(baseLines.front());
+  baseLines.clear();
+  ASSERT_NE(line->GetBaseLine(), nullptr);
+  line->Move(0, 100);
+  EXPECT_EQ(line->GetBaseLine()->GetPoints().front(), (DoublePoint{600, 400}));
+  line->FollowBaseLine();
+  EXPECT_EQ(line->GetCentre(), (LayoutPoint{1000, 400}));
+  EXPECT_EQ(stubs[1]->positions.back(), (LayoutPoint{1000, 400}));
+  line->DetachBaseLine();
+  EXPECT_EQ(line->GetBaseLine(), nullptr);
 }
 
 }  // namespace
