@@ -92,6 +92,14 @@ class TEditActionEmb {
   void TakeBaseLine(BaseLines& baseLines);
 
  private:
+  // A line for the object again, at the recorded position (before the line standing there,
+  // appended when none does), with what the setter kept of the line that went.
+  TEmbLines* MakeLineAgain(const PluginBinder& plugins, LayoutLines& lines);
+  // Takes `line` out of `lines` and destroys it.
+  static void RemoveLine(LayoutLines& lines, const TEmbLines* line);
+  // Selects the line's object at the recorded position.
+  void Select(TEmbLines& line) const { line.SelectByIndex(selectedIndex_); }
+
   EditActionKind kind_ = eaMoveLine;
   int objectType_ = 0;
   SourceKind sourceKind_ = 0;
@@ -104,8 +112,11 @@ class TEditActionEmb {
   FontCharacterSpec newSpec_;
   FontCharacterSpec oldSpec_;
   TSglList<TDrawParameter> savedAttributes_;
-  // The attributes of the line an object was added to or removed from, for a line made again.
+  // The attributes, arch point and turn of the line an object was added to or removed from, for
+  // a line made again.
   TDrawParameter lineAttributes_;
+  LayoutPoint lineArchPoint_{};
+  double lineAngle_ = 0.0;
   LayoutPoint firstPoint_{};
   LayoutPoint secondPoint_{};
   ColorRef colour_ = 0;

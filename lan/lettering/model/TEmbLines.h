@@ -111,6 +111,12 @@ class TEmbLines {
   int GetArchStyle() const { return archStyle_; }
   bool IsOnBaseLine() const { return onBaseLine_; }
   double RotationAngle() const { return angle_; }
+  // Turns the whole line to `angle` about its centre (an edit action giving a line made again the
+  // turn it had); lays the line out again.
+  void SetRotationAngle(double angle) {
+    angle_ = angle;
+    Relayout();
+  }
   // The line's own attributes, whatever is selected.
   const TDrawParameter& LineAttributes() const { return attributes_; }
   const std::shared_ptr<TBaseLine>& GetBaseLine() const { return baseLine_; }
