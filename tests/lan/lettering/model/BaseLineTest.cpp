@@ -892,6 +892,33 @@ TEST(BaseLinePlacement, EllipseTurnsObjectsWithItsNormal) {
   }
 }
 
+TEST(BaseLinePlacement, AwayFromTheAxesTheEllipseNormalSetsTheTurn) {
+  // Ellipse (0, 0)-(400, 200), semi-axes 200 and 100, from the parameter angle pi/4 with
+  // nothing walked: X = 200 cos(pi/4) = 141.42, Y = 100 sin(pi/4) = 70.71 -> (341, 170), below
+  // and right of the centre (200, 100). The normal with y turned up: atan2(200^2 * -70.71,
+  // 100^2 * 141.42) = atan2(-2, 1) = -atan 2; across lines a quarter less. A right-edge
+  // character (width 30, half width 40) stands 40 - 15 = 25 further out along the normal:
+  // (341 + 25 cos(atan 2), 170 + 25 sin(atan 2)) = (352.18, 192.36) -> (352, 192).
+  const TBaseLine ellipse = makeBaseLine(btEllipse, {{0, 0}, {400, 200}});
+  const double normal = -std::atan(2.0);
+  const struct {
+    int direction, archStyle, fontKind;
+    Placed placed;
+  } cases[] = {
+      {HorizontalMode, 0, 0, {{341, 170}, normal - Pi / 2}},
+      {HorizontalMode, 1, 0, {{341, 170}, 0.0}},
+      {VerticalMode, 0, 0, {{341, 170}, normal}},
+      {VerticalMode, 0, 0xAA52, {{352, 192}, normal}},
+  };
+  for (const auto& c : cases) {
+    LayoutObjects objects;
+    objects.push_back(
+        stubAt({0, 0}, c.direction, {.width = 30, .kind = FontCharacterKind, .fontKind = c.fontKind}));
+    ellipse.PlaceOnEllipse(objects, {0, 0}, Pi / 4, c.archStyle, c.direction, 40.0);
+    expectPlaced(objects, {c.placed}, "ellipse at pi/4");
+  }
+}
+
 TEST(BaseLinePlacement, CurvePlacesOneObjectPerSampleAtItsDistance) {
   // x = 300t on a straight piece; samples every 0.6. Targets 0, 0 and 100: the first two land
   // on the first two samples (0.6 and 1.2, one object a sample), the third where the length

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <ostream>
@@ -95,19 +94,6 @@ std::vector<LayoutRect> BoxesOf(const TEmbLines& line) {
   return boxes;
 }
 
-void expectWithin(const std::vector<DragOutline>& actual, const std::vector<DragOutline>& expected,
-                  int pixels, const char* name) {
-  ASSERT_EQ(actual.size(), expected.size()) << name;
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    for (std::size_t k = 0; k < 4; ++k) {
-      EXPECT_LE(std::abs(actual[i][k].x - expected[i][k].x), pixels)
-          << name << " object " << i << " corner " << k;
-      EXPECT_LE(std::abs(actual[i][k].y - expected[i][k].y), pixels)
-          << name << " object " << i << " corner " << k;
-    }
-  }
-}
-
 TEST(DragPreviewHelpers, BoxAtPlacesABoxOfTheSameSizeAboutAPoint) {
   // Width 101 (half 50), height 41, extent 15 above the point.
   EXPECT_EQ(TEmbLines::BoxAt({10, 20, 111, 61}, {500, 300}, 15), (LayoutRect{450, 285, 551, 326}));
@@ -184,8 +170,8 @@ TEST(DragPreviewRotate, AQuarterTurnTurnsTheOutlinesAboutTheCentre) {
   // clockwise on the screen, from right of the centre to above it: atan2(0, -100) - atan2(100,
   // 0) = pi/2. Anchors turn back by it, (cx + dy, cy - dx): (1000, 610), (1000, 500),
   // (1000, 390); each box is turned about its anchor p: LT (p.x - 20, p.y + 50), RT
-  // (p.x - 20, p.y - 50), RB (p.x + 20, p.y - 50), LB (p.x + 20, p.y + 50). Truncating values a
-  // hair off the integers may take up to two pixels. The view starts at (500, 200), zoom 1.
+  // (p.x - 20, p.y - 50), RB (p.x + 20, p.y - 50), LB (p.x + 20, p.y + 50). The view starts at
+  // (500, 200), zoom 1.
   auto line = newLine(HorizontalMode, 10);
   addStubs(*line, std::vector<StubSizes>(3, {.width = 100, .height = 40, .top = 20, .bottom = -20}));
   std::vector<DragOutline> expected;
@@ -193,8 +179,7 @@ TEST(DragPreviewRotate, AQuarterTurnTurnsTheOutlinesAboutTheCentre) {
     y -= 200;
     expected.push_back({LayoutPoint{480, y + 50}, {480, y - 50}, {520, y - 50}, {520, y + 50}});
   }
-  expectWithin(line->DragOutlines(1.0, 1.0, 1.0, {500, 200, 0, 0}, {500, 200}, {600, 300}, DragRotate),
-               expected, 2, "quarter turn");
+  EXPECT_EQ(line->DragOutlines(1.0, 1.0, 1.0, {500, 200, 0, 0}, {500, 200}, {600, 300}, DragRotate), expected);
 }
 
 TEST(DragPreviewBend, OnAChainedLineABendDrawsTheObjectsWhereTheyStand) {
@@ -300,13 +285,67 @@ TEST(DragPreviewScale, TwiceAsWideAboutTheCentre) {
             Outlines({{740, 480, 940, 520}, {960, 480, 1080, 520}, {1100, 480, 1260, 520}}));
 }
 
+TEST(DragPreviewScale, DownALineTheBoxesHangFromTheirTopsAtThePenPositions) {
+  // Heights 100, 60 and 80 with top 50 each, from the start (1000, 370): the pen points 370 + 50
+  // = 420, 480 + 30 = 510 and 550 + 40 = 590; each box reaches its top (50) above the point and
+  // its height less that below: (980, 370, 1020, 470), (980, 460, 1020, 520), (980, 540, 1020,
+  // 620). A scale measures from the top in every direction, unlike a bend (half the height).
+  auto line = downLine();
+  for (int kind : {4, 5, 6}) {
+    EXPECT_EQ(line->DragOutlines(1.0, 1.0, 1.0, NoView, {0, 0}, {0, 0}, kind),
+              Outlines({{980, 370, 1020, 470}, {980, 460, 1020, 520}, {980, 540, 1020, 620}}))
+        << kind;
+  }
+}
+
 TEST(DragPreviewSlant, TheOutlinesLeanByTheAngleDragged) {
   // From below the centre to down and right: atan2(100, 100) - atan2(0, 100) = pi/4, tan 1: the
   // top edge (20 above the anchor) moves 20 right, the bottom edge 20 left.
   auto line = newLine(HorizontalMode, 10);
   addStubs(*line, {{.width = 100, .height = 40, .top = 20, .bottom = -20}});
-  expectWithin(line->DragOutlines(1.0, 1.0, 1.0, NoView, {1100, 600}, {1000, 600}, DragSlant),
-               {{LayoutPoint{970, 480}, {1070, 480}, {1030, 520}, {930, 520}}}, 1, "slant");
+  EXPECT_EQ(line->DragOutlines(1.0, 1.0, 1.0, NoView, {1100, 600}, {1000, 600}, DragSlant),
+            (std::vector<DragOutline>{{LayoutPoint{970, 480}, {1070, 480}, {1030, 520}, {930, 520}}}));
+}
+
+// A character whose own attributes turn and slant it.
+class TurnedCharacter : public StubObject {
+ public:
+  TurnedCharacter(StubSizes sizes, double rotation, double slant) : StubObject(sizes) {
+    parameter_.rotation = rotation;
+    parameter_.slant = slant;
+  }
+  TDrawParameter* GetDrawParameter() override { return &parameter_; }
+
+ private:
+  TDrawParameter parameter_{};
+};
+
+TEST(DragPreviewMove, AFontCharacterIsOutlinedWithTheTurnAndSlantOfItsAttributes) {
+  // One 100 x 40 object (top 20) at (1000, 500): box (950, 480, 1050, 520), anchor (1000, 500).
+  // A quarter turn takes each corner (x, y) to (1000 + (y - 500), 500 - (x - 1000)); a slant of
+  // tan 0.5 moves the top edge 0.5 * 20 right and the bottom edge as far left. A design's
+  // attributes count for nothing.
+  const struct {
+    const char* name;
+    int kind;
+    double rotation, slant;
+    DragOutline outline;
+  } cases[] = {
+      {"turned character", FontCharacterKind, Pi / 2, 0.0,
+       {LayoutPoint{980, 550}, {980, 450}, {1020, 450}, {1020, 550}}},
+      {"slanted character", FontCharacterKind, 0.0, std::atan(0.5),
+       {LayoutPoint{960, 480}, {1060, 480}, {1040, 520}, {940, 520}}},
+      {"design", DesignKind, Pi / 2, std::atan(0.5),
+       {LayoutPoint{950, 480}, {1050, 480}, {1050, 520}, {950, 520}}},
+  };
+  for (const auto& c : cases) {
+    auto line = newLine(HorizontalMode, 10);
+    line->InsertLoaded(std::make_unique<TurnedCharacter>(
+        StubSizes{.width = 100, .height = 40, .top = 20, .bottom = -20, .kind = c.kind}, c.rotation, c.slant));
+    EXPECT_EQ(line->DragOutlines(1.0, 1.0, 1.0, NoView, {7, 7}, {7, 7}, DragMove),
+              std::vector<DragOutline>{c.outline})
+        << c.name;
+  }
 }
 
 TEST(DragPreviewEmpty, ALineWithoutObjectsDrawsNothingAndGivesThePenModeBack) {
