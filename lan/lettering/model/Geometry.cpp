@@ -146,7 +146,9 @@ LayoutPoint EllipsePointTowards(LayoutPoint corner1, LayoutPoint corner2, Layout
   const EllipseBox box = boxOf(ToDoublePoint(corner1), ToDoublePoint(corner2));
   if (box.degenerate()) return {TruncateToInt(box.cx), TruncateToInt(box.cy)};
   if (double(p.x) == box.cx) {
-    return {TruncateToInt(box.cx), p.y < TruncateToInt(box.cy) ? corner2.y : corner1.y};
+    const std::int32_t y = p.y < TruncateToInt(box.cy) ? std::min(corner1.y, corner2.y)
+                                                       : std::max(corner1.y, corner2.y);
+    return {TruncateToInt(box.cx), y};
   }
   const double k = (double(p.y) - box.cy) / (double(p.x) - box.cx);
   const DoublePoint offset = offsetAlongRay(box, k, p.x >= TruncateToInt(box.cx));
@@ -156,7 +158,9 @@ LayoutPoint EllipsePointTowards(LayoutPoint corner1, LayoutPoint corner2, Layout
 DoublePoint EllipsePointTowards(DoublePoint corner1, DoublePoint corner2, DoublePoint p) {
   const EllipseBox box = boxOf(corner1, corner2);
   if (box.degenerate()) return {box.cx, box.cy};
-  if (p.x == box.cx) return {box.cx, p.y < box.cy ? corner2.y : corner1.y};
+  if (p.x == box.cx) {
+    return {box.cx, p.y < box.cy ? std::min(corner1.y, corner2.y) : std::max(corner1.y, corner2.y)};
+  }
   const double k = (p.y - box.cy) / (p.x - box.cx);
   const DoublePoint offset = offsetAlongRay(box, k, p.x >= box.cx);
   return {box.cx + offset.x, box.cy + offset.y};

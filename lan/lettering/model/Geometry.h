@@ -83,7 +83,9 @@ ArcInfo CircleThrough3Points(DoublePoint p1, DoublePoint p2, DoublePoint p3);
 // Ellipses are given by two corners of their box: centre the box's middle, semi-axes half its
 // width and height; the parameter angle t gives (cx + rx cos t, cy + ry sin t).
 //
-// Where the ray from the centre through P meets the ellipse. The integer form truncates.
+// Where the ray from the centre through P meets the ellipse. The integer form truncates. A ray
+// straight up or down meets it at the top or the bottom of the box on P's side, whichever
+// corner is given first (P at the centre itself takes the bottom).
 LayoutPoint EllipsePointTowards(LayoutPoint corner1, LayoutPoint corner2, LayoutPoint p);
 DoublePoint EllipsePointTowards(DoublePoint corner1, DoublePoint corner2, DoublePoint p);
 DoublePoint EllipsePointAtAngle(DoublePoint corner1, DoublePoint corner2, double t);

@@ -147,18 +147,6 @@ void ArcIn(LayoutCanvas& canvas, DoublePoint corner1, DoublePoint corner2, Doubl
   canvas.Arc(a.x, a.y, b.x, b.y, s.x, s.y, t.x, t.y);
 }
 
-// Where the ray from the centre of the box through p meets its ellipse. A ray straight up or
-// down meets it on the side p lies on, whichever corner the box was given from first (the
-// geometry helper answers by the order of the corners there).
-template <typename Point>
-Point PointTowards(Point corner1, Point corner2, Point p) {
-  if (corner1.y < corner2.y) std::swap(corner1, corner2);
-  return EllipsePointTowards(corner1, corner2, p);
-}
-
-double AngleTowards(DoublePoint corner1, DoublePoint corner2, DoublePoint p) {
-  return EllipseAngleOfPoint(corner1, corner2, PointTowards(corner1, corner2, p));
-}
 
 BezierSegment SegmentOf(const std::vector<DoublePoint>& points, std::size_t first) {
   return {points[first], points[first + 1], points[first + 2], points[first + 3]};
@@ -229,7 +217,7 @@ double TBaseLine::Angle() const {
 
 double TBaseLine::ArcStartAngle() const {
   if (points_.size() < 3) return 0.0;
-  return AngleTowards(points_[0], points_[1], points_[2]);
+  return EllipseAngleOfPointTowards(points_[0], points_[1], points_[2]);
 }
 
 double TBaseLine::Length() const {
@@ -245,8 +233,8 @@ double TBaseLine::Length() const {
     case btArc: {
       if (points_.size() < 4) return 0.0;
       const DoublePoint axes = SemiAxes();
-      const double t2 = AngleTowards(p0, p1, points_[2]);
-      const double t3 = AngleTowards(p0, p1, points_[3]);
+      const double t2 = EllipseAngleOfPointTowards(p0, p1, points_[2]);
+      const double t3 = EllipseAngleOfPointTowards(p0, p1, points_[3]);
       return EllipseArcLength(axes.x, axes.y, t2, t3);
     }
     case btCurve: {
@@ -289,8 +277,8 @@ void TBaseLine::FinishArc() {
   DoublePoint& p0 = points_[0];
   DoublePoint& p1 = points_[1];
   p1.y = p0.y + 2.0 * (p1.y - p0.y);
-  points_[2] = PointTowards(p0, p1, points_[2]);
-  points_[3] = PointTowards(p0, p1, points_[3]);
+  points_[2] = EllipsePointTowards(p0, p1, points_[2]);
+  points_[3] = EllipsePointTowards(p0, p1, points_[3]);
 }
 
 bool TBaseLine::IsNear(std::int32_t x, std::int32_t y, DoublePoint p) {
@@ -329,7 +317,7 @@ void TBaseLine::MoveSelectedPoint(std::int32_t dx, std::int32_t dy) {
     case btEllipse: p[i] = Shifted(p[i], dx, dy); break;
     case btArc:
       if (i >= 2) {
-        p[i] = PointTowards(p[0], p[1], Shifted(p[i], dx, dy));
+        p[i] = EllipsePointTowards(p[0], p[1], Shifted(p[i], dx, dy));
       } else {
         // A corner: the ends keep their parameter angles in the new box.
         const double t2 = n > 2 ? EllipseAngleOfPoint(p[0], p[1], p[2]) : 0.0;
@@ -454,10 +442,10 @@ int TBaseLine::DrawRubberBand(LayoutCanvas& canvas, const std::vector<LayoutPoin
         corner = {c1.x, TruncateToInt(2.0 * c1.y - c0.y)};
         if (fixed == 2) {
           from = c1;
-          to = PointTowards(c0, corner, mouse);
+          to = EllipsePointTowards(c0, corner, mouse);
         } else {
-          from = PointTowards(c0, corner, mouse);
-          to = PointTowards(c0, corner, clicked[2]);
+          from = EllipsePointTowards(c0, corner, mouse);
+          to = EllipsePointTowards(c0, corner, clicked[2]);
         }
       }
       canvas.Arc(c0.x, c0.y, corner.x, corner.y, from.x, from.y, to.x, to.y);
@@ -529,7 +517,7 @@ void TBaseLine::DrawPointEdit(LayoutCanvas& canvas, double zoom, const LayoutRec
         v[2] = EllipsePointAtAngle(v[0], v[1], t2);
         v[3] = EllipsePointAtAngle(v[0], v[1], t3);
       } else {
-        v[i] = PointTowards(v[0], v[1], Shifted(v[i], dx, dy));
+        v[i] = EllipsePointTowards(v[0], v[1], Shifted(v[i], dx, dy));
       }
       DrawFigure(canvas, type_, v, true);
       break;

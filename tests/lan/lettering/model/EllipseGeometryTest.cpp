@@ -42,13 +42,18 @@ TEST(EllipsePointTowards, WhereTheRayFromTheCentreMeetsTheEllipse) {
       {{-40, 5}, {0, 5}},
       {{14, 9}, {10 + r20, 5 + r20}},
       {{6, 1}, {10 - r20, 5 - r20}},
-      {{10, 0}, {10, 10}},  // straight below the centre: the second corner's y
-      {{10, 9}, {10, 0}},   // straight above or at it: the first corner's y
-      {{10, 5}, {10, 0}},
+      {{10, 0}, {10, 0}},    // straight up or down from the centre: the box's edge on that side
+      {{10, -7}, {10, 0}},
+      {{10, 9}, {10, 10}},
+      {{10, 5}, {10, 10}},   // the centre itself: the bottom
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
-    expectNear(EllipsePointTowards(C1, C2, c.p), c.on);
+  // The corners in either order, and the other diagonal, give the same ellipse and points.
+  const DoublePoint boxes[][2] = {{C1, C2}, {C2, C1}, {{0, 10}, {20, 0}}, {{20, 0}, {0, 10}}};
+  for (const auto& box : boxes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << box[0].x << ", " << box[0].y << ": " << c.p.x << ", " << c.p.y);
+      expectNear(EllipsePointTowards(box[0], box[1], c.p), c.on);
+    }
   }
 }
 
@@ -58,8 +63,13 @@ TEST(EllipsePointTowards, IntegerFormTruncatesAndComparesWithTheTruncatedCentre)
   } cases[] = {
       {{0, 0}, {20, 10}, {14, 9}, {14, 9}},          // (14.47, 9.47)
       {{-20, -10}, {0, 0}, {-14, -9}, {-14, -9}},    // (-14.47, -9.47) chopped toward zero
-      {{0, 0}, {20, 10}, {10, 0}, {10, 10}},
-      {{0, 0}, {20, 10}, {10, 7}, {10, 0}},
+      // Straight up or down (compared with the truncated centre): the edge on that side.
+      {{0, 0}, {20, 10}, {10, 0}, {10, 0}},
+      {{20, 10}, {0, 0}, {10, 0}, {10, 0}},
+      {{0, 10}, {20, 0}, {10, 4}, {10, 0}},
+      {{0, 0}, {20, 10}, {10, 7}, {10, 10}},
+      {{20, 10}, {0, 0}, {10, 7}, {10, 10}},
+      {{0, 0}, {20, 11}, {10, 5}, {10, 11}},  // centre 5.5 truncated: 5 is not above it
       // Centre (2.5, 2); P = (2, 0) is left of it, but not left of trunc(2.5): the positive
       // side, k = 4, x = sqrt(6.25 * 4 / (4 + 16 * 6.25)) = 0.49 -> (2.99, 3.96).
       {{0, 0}, {5, 4}, {2, 0}, {2, 3}},
@@ -87,7 +97,8 @@ TEST(EllipseAngleOfPoint, AcosOfTheXOffsetNegatedBelowTheCentre) {
   }
   // (14, 9) lies on the ray through (10 + sqrt 20, 5 + sqrt 20), whose cosine is 1/sqrt 5.
   EXPECT_NEAR(EllipseAngleOfPointTowards(C1, C2, {14, 9}), std::atan(2.0), 1e-12);
-  EXPECT_NEAR(EllipseAngleOfPointTowards(C1, C2, {10, 0}), Pi / 2, 1e-12);
+  EXPECT_NEAR(EllipseAngleOfPointTowards(C1, C2, {10, 0}), -Pi / 2, 1e-12);
+  EXPECT_NEAR(EllipseAngleOfPointTowards(C2, C1, {10, 30}), Pi / 2, 1e-12);
 }
 
 TEST(EllipseHelpers, ABoxWithoutWidthOrHeightGivesTheCentreAndAngleZero) {
