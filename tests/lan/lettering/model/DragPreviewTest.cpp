@@ -154,6 +154,16 @@ TEST(DragPreviewMove, AtTheStartPointTheOutlinesAreTheBoxesWhereTheyStand) {
   EXPECT_EQ(BoxesOf(*line), AcrossBoxes);
 }
 
+TEST(DragPreviewMove, TurnedObjectsAreOutlinedTurnedWhereTheyStand) {
+  // On an arched, turned line every object has an angle of its own: at the start point each
+  // outline is the object's own turned corners.
+  auto line = acrossLine();
+  line->SetArchPoint(1000, 300, false);
+  line->RotateByDrag({1000, 600}, {1300, 600});
+  for (const auto& object : line->Objects()) ASSERT_NE(object->GetAngle(), 0.0);
+  EXPECT_EQ(line->DragOutlines(1.0, 1.0, 1.0, NoView, {8, 9}, {8, 9}, DragMove), StandingOutlines(*line));
+}
+
 TEST(DragPreviewMove, TheOutlinesFollowTheMouse) {
   auto line = acrossLine();
   // From (20, 30) to (30, 25) at zoom 2: (20, -10) layout units; (870, 480) -> ((20 + 770) / 2,
