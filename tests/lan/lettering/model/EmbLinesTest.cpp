@@ -199,9 +199,10 @@ TEST(EmbLines, AnArchPointOffTheAxisBendsTheLineThroughStartMiddleAndEnd) {
   };
   const Case cases[] = {
       // Bulging upwards: the top object keeps the line's angle, the right one leans back (negative)
-      // and the left one forward. y = trunc(620 - 167.03) = 452; tangent from (±110, 452 - 620).
+      // and the left one forward. y = trunc(620 - 167.03) = 452; tangent from (±110, 452 - 620),
+      // less pi: the left one's atan2 is -pi + sideUp, so it comes out a whole turn below sideUp.
       {"up, turning", 0, 0, {1000, 420}, {1000, 620, 200, 1}, {{890, 452}, {1000, 420}, {1110, 452}},
-       {sideUp, 0.0, -sideUp}},
+       {sideUp - 2 * Pi, 0.0, -sideUp}},
       {"up, keeping the angle", 0, 1, {1000, 420}, {1000, 620, 200, 1}, {{890, 452}, {1000, 420}, {1110, 452}},
        {0.0, 0.0, 0.0}},
       // Sagging: y = trunc(380 + 167.03) = 547; tangent from (±110, 547 - 380).
@@ -227,7 +228,7 @@ TEST(EmbLines, AnArchPointOffTheAxisBendsTheLineThroughStartMiddleAndEnd) {
     EXPECT_EQ(arc.bulge, c.arc.bulge);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(stubs[i]->positions.back(), c.positions[i]) << i;
-      EXPECT_NEAR(turn(stubs[i]->GetAngle()), c.angles[i], 1e-9) << i;
+      EXPECT_NEAR(stubs[i]->GetAngle(), c.angles[i], 1e-9) << i;
     }
     // The box stays the straight line's box.
     EXPECT_EQ(line->GetStart(), (c.direction == 1 ? LayoutPoint{1000, 340} : LayoutPoint{840, 500}));
