@@ -199,9 +199,10 @@ TEST(EmbLines, AnArchPointOffTheAxisBendsTheLineThroughStartMiddleAndEnd) {
   };
   const Case cases[] = {
       // Bulging upwards: the top object keeps the line's angle, the right one leans back (negative)
-      // and the left one forward. y = trunc(620 - 167.03) = 452; tangent from (±110, 452 - 620).
+      // and the left one forward. y = trunc(620 - 167.03) = 452; tangent from (±110, 452 - 620),
+      // less pi: the left one's atan2 is -pi + sideUp, so it comes out a whole turn below sideUp.
       {"up, turning", 0, 0, {1000, 420}, {1000, 620, 200, 1}, {{890, 452}, {1000, 420}, {1110, 452}},
-       {sideUp, 0.0, -sideUp}},
+       {sideUp - 2 * Pi, 0.0, -sideUp}},
       {"up, keeping the angle", 0, 1, {1000, 420}, {1000, 620, 200, 1}, {{890, 452}, {1000, 420}, {1110, 452}},
        {0.0, 0.0, 0.0}},
       // Sagging: y = trunc(380 + 167.03) = 547; tangent from (±110, 547 - 380).
@@ -227,7 +228,7 @@ TEST(EmbLines, AnArchPointOffTheAxisBendsTheLineThroughStartMiddleAndEnd) {
     EXPECT_EQ(arc.bulge, c.arc.bulge);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(stubs[i]->positions.back(), c.positions[i]) << i;
-      EXPECT_NEAR(turn(stubs[i]->GetAngle()), c.angles[i], 1e-9) << i;
+      EXPECT_NEAR(stubs[i]->GetAngle(), c.angles[i], 1e-9) << i;
     }
     // The box stays the straight line's box.
     EXPECT_EQ(line->GetStart(), (c.direction == 1 ? LayoutPoint{1000, 340} : LayoutPoint{840, 500}));
@@ -300,23 +301,62 @@ TEST(EmbLines, EdgeSetFontKindsStandAgainstTheEdgesOfAVerticalLine) {
 }
 
 TEST(EmbLines, EdgeSetFontKindsOnAnArcKeepTheirEdgeAcrossTheTangent) {
-  // One 100-wide design and one 40-wide right-edge character, heights 100, pitch 0, down a line:
-  // box x 950..1050 (H = 50), y 400..600; anchors (1000, 450) and (1030, 550). Arch point
-  // (1100, 500): the circle through (1000, 400), (1100, 500), (1000, 600) has its centre at
-  // (1000, 500) and radius 100. The character: y 550 -> x = trunc(1000 + sqrt(100^2 - 50^2)) =
-  // 1086, tangent atan2(86, 50) - pi/2; q = (trunc(1086 + 50 - 20), 550) = (1116, 550), turned back
-  // about (1086, 550) by that angle.
-  auto line = newLine(1, 0);
-  addStub(*line, {.width = 100, .height = 100});
-  FontStub* font = addFont(*line, {.width = 40, .height = 100, .fontKind = 0xAA51});
-  line->SetArchPoint(1100, 500, false);
+  // One 100-wide design and one 40-wide edge-set character, heights 100, pitch 0, down a line:
+  // box x 950..1050 (H = 50), y 400..600; the character's anchor at y 550. Arch point (1100, 500):
+  // the circle through (1000, 400), (1100, 500), (1000, 600) has its centre at (1000, 500) and
+  // radius 100. The character: y 550 -> x = trunc(1000 + sqrt(100^2 - 50^2)) = 1086, tangent
+  // a = atan2(86, 50) - pi/2 (about -0.5265). Right-edge kinds: q = (trunc(1086 + 50 - 20), 550) =
+  // (1116, 550); left-edge kinds: q = (trunc(1086 - 50 + 20), 550) = (1056, 550); each turned back
+  // about (1086, 550) by a: (1086 +- 30 cos a, 550 -+ 30 sin a) = (1086 +- 25.94, 550 -+ -15.07),
+  // truncated.
   const double a = std::atan2(86.0, 50.0) - Pi / 2;
-  // RotatePointBack(a, (1116, 550), (1086, 550)): (1086 + 30 cos a, 550 - 30 sin a), truncated.
-  const LayoutPoint expected{static_cast<std::int32_t>(1086 + 30 * std::cos(a)),
-                             static_cast<std::int32_t>(550 - 30 * std::sin(a))};
-  EXPECT_EQ(expected, (LayoutPoint{1111, 565}));
-  EXPECT_EQ(font->positions.back(), expected);
-  EXPECT_NEAR(font->GetAngle(), a, 1e-9);
+  struct Case {
+    int fontKind;
+    LayoutPoint position;
+  };
+  const Case cases[] = {
+      {0xAA51, {1111, 565}}, {0xAA52, {1111, 565}}, {0xAA53, {1060, 534}}, {0xAA54, {1060, 534}},
+      // Any other kind stays where the arc puts it.
+      {0xAA50, {1086, 550}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.fontKind);
+    auto line = newLine(1, 0);
+    addStub(*line, {.width = 100, .height = 100});
+    FontStub* font = addFont(*line, {.width = 40, .height = 100, .fontKind = c.fontKind});
+    line->SetArchPoint(1100, 500, false);
+    EXPECT_EQ(font->positions.back(), c.position);
+    EXPECT_NEAR(font->GetAngle(), a, 1e-9);
+  }
+}
+
+TEST(EmbLines, AChainedLineOnAnArcCentresEachDesignsHeightOnIt) {
+  // Two 100-wide designs chained with pitch 0: the first spans y -10..30 above its first stitch
+  // and ends 100 to the right; the second spans 20..60. Extents maxX 200, minX 0, maxY 60,
+  // minY -10: total 200 from 900, box (900, 440, 1100, 510); anchors at 950 and 1050. Arch point
+  // (1000, 400): the circle through (900, 500), (1000, 400), (1100, 500) has centre (1000, 500),
+  // radius 100, bulging up. x 950 -> y = trunc(500 - sqrt(100^2 - 50^2)) = 413, and the same at
+  // 1050; then each design moves up by half its height span's middle: (30 - 10)/2 = 10 and
+  // (60 + 20)/2 = 40. Tangents from (-+50, 413 - 500), less pi: +-atan(50/87) as turns.
+  auto line = newLine(2, 0);
+  StubObject* first = addStub(
+      *line, {.width = 100, .maxX = 100, .minX = 0, .maxY = 30, .minY = -10, .endX = 100, .endY = 0});
+  StubObject* second = addStub(
+      *line, {.width = 100, .maxX = 100, .minX = 0, .maxY = 60, .minY = 20, .endX = 100, .endY = 0});
+  EXPECT_EQ(line->GetStart(), (LayoutPoint{900, 500}));
+  EXPECT_EQ(line->GetBox(), (LayoutRect{900, 440, 1100, 510}));
+  // Straight, the designs stand on the axis as placed.
+  EXPECT_EQ(first->positions.back(), (LayoutPoint{950, 500}));
+  EXPECT_EQ(second->positions.back(), (LayoutPoint{1050, 500}));
+
+  line->SetArchPoint(1000, 400, false);
+  EXPECT_NEAR(line->GetArc().centreX, 1000.0, 1e-9);
+  EXPECT_NEAR(line->GetArc().centreY, 500.0, 1e-9);
+  EXPECT_NEAR(line->GetArc().radius, 100.0, 1e-9);
+  EXPECT_EQ(first->positions.back(), (LayoutPoint{950, 403}));
+  EXPECT_EQ(second->positions.back(), (LayoutPoint{1050, 373}));
+  EXPECT_NEAR(turn(first->GetAngle()), std::atan(50.0 / 87.0), 1e-9);
+  EXPECT_NEAR(turn(second->GetAngle()), -std::atan(50.0 / 87.0), 1e-9);
 }
 
 // ---- editing
