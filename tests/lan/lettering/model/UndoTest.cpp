@@ -399,6 +399,20 @@ TEST_F(Layout, EachChangeOfALineIsRevertedAndRepeated) {
   }
 }
 
+TEST_F(Layout, TheMostNegativeMoveIsUndoneWithinTheLayoutRange) {
+  TEmbLines& line = addStubLine({1000, 500});
+  auto action = actionOn(&line);
+  action->SetMove(-2147483647 - 1, 0);
+  line.Move(-2147483647 - 1, 0);
+  history.Push(std::move(action));
+  ASSERT_EQ(line.GetCentre(), (LayoutPoint{1000 - 2147483647 - 1, 500}));
+  // Its opposite does not fit 32 bits: the undo moves by 2147483647, one short.
+  EXPECT_EQ(undo(), &line);
+  EXPECT_EQ(line.GetCentre(), (LayoutPoint{999, 500}));
+  EXPECT_EQ(redo(), &line);
+  EXPECT_EQ(line.GetCentre(), (LayoutPoint{999 - 2147483647 - 1, 500}));
+}
+
 TEST_F(Layout, ABendIsRepeatedOntoTheCrossAxisAndUndoneToTheOldArchPoint) {
   TEmbLines& line = addStubLine({1000, 500});
   auto action = actionOn(&line);
