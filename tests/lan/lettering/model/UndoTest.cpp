@@ -945,6 +945,40 @@ TEST_F(Layout, AnObjectThatNoLongerLoadsLeavesNoEmptyLine) {
   EXPECT_EQ(undo(), &staying);
   EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
   EXPECT_EQ(lines.size(), 3u);
+  // The removal redone has nothing of its own to take: the other object stays, and so it does
+  // when the put back is tried again.
+  EXPECT_EQ(redo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+  EXPECT_EQ(undo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+  // Once the file is back, the object comes back where it stood and goes again with a redo.
+  writeBytes(folder / "gone.tap", SmallDesign);
+  EXPECT_EQ(redo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+  EXPECT_EQ(undo(), &staying);
+  EXPECT_EQ(fileNames(staying), (std::vector<std::string>{design("wide.tap"), design("gone.tap")}));
+  EXPECT_EQ(redo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+}
+
+TEST_F(Layout, AnAddThatNoLongerLoadsTakesNoOtherObjectWhenUndone) {
+  writeBytes(folder / "gone.tap", SmallDesign);
+  TEmbLines& line = addDesignLine({1000, 500}, {"wide.tap", "small.tap"});
+  for (const int selected : {0, 1}) {
+    SCOPED_TRACE(selected);
+    line.SelectByIndex(selected);
+    auto action = actionOn(&line);
+    action->SetAdd(line, design("gone.tap"), {1000, 500}, 2, 0, DesignObject, 0);
+    ASSERT_EQ(line.AddObject(design("gone.tap"), 1000, 500, 2, 0, DesignObject, 0), 0);
+    history.Push(std::move(action));
+    EXPECT_EQ(undo(), &line);
+    std::filesystem::remove(folder / "gone.tap");
+    // Redone, the object does not load; undone again, nothing else goes in its place.
+    EXPECT_EQ(redo(), &line);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(fileNames(line), (std::vector<std::string>{design("wide.tap"), design("small.tap")}));
+    writeBytes(folder / "gone.tap", SmallDesign);
+  }
 }
 
 // ---- base lines
