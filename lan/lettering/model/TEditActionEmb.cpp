@@ -361,6 +361,8 @@ TEmbLines* TEditActionEmb::TakeObject(LayoutLines& lines) {
   if (lineGone_) return nullptr;
   TEmbLines* line = FindLine(lines);
   if (!line) return nullptr;
+  // The object did not come back: whatever stands at its place belongs to someone else.
+  if (objectMissing_) return line;
   Select(*line);
   colour_ = line->GetColor();
   line->RemoveSelected();
@@ -398,8 +400,10 @@ TEmbLines* TEditActionEmb::PutObject(const PluginBinder& plugins, LayoutLines& l
       RemoveLine(lines, line);
       return nullptr;
     }
+    objectMissing_ = true;
     return line;
   }
+  objectMissing_ = false;
   if (made) lineGone_ = false;
   if (objectType_ == BankCharacterObject || objectType_ == FontCharacterObject) {
     // The colour goes to the new object alone (it stands at the recorded position, or last when

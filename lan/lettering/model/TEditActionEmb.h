@@ -133,4 +133,7 @@ class TEditActionEmb {
   // Set while the object's line is out of the list (its last object went); an undo of the
   // removal or a redo of the add then makes the line again at the recorded position.
   bool lineGone_ = false;
+  // Set while the object of an add or removal is out of a line that stays because its file did
+  // not load when it was put back: taking it again then takes nothing, rather than another object.
+  bool objectMissing_ = false;
 };

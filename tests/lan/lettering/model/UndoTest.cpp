@@ -399,6 +399,20 @@ TEST_F(Layout, EachChangeOfALineIsRevertedAndRepeated) {
   }
 }
 
+TEST_F(Layout, TheMostNegativeMoveIsUndoneWithinTheLayoutRange) {
+  TEmbLines& line = addStubLine({1000, 500});
+  auto action = actionOn(&line);
+  action->SetMove(-2147483647 - 1, 0);
+  line.Move(-2147483647 - 1, 0);
+  history.Push(std::move(action));
+  ASSERT_EQ(line.GetCentre(), (LayoutPoint{1000 - 2147483647 - 1, 500}));
+  // Its opposite does not fit 32 bits: the undo moves by 2147483647, one short.
+  EXPECT_EQ(undo(), &line);
+  EXPECT_EQ(line.GetCentre(), (LayoutPoint{999, 500}));
+  EXPECT_EQ(redo(), &line);
+  EXPECT_EQ(line.GetCentre(), (LayoutPoint{999 - 2147483647 - 1, 500}));
+}
+
 TEST_F(Layout, ABendIsRepeatedOntoTheCrossAxisAndUndoneToTheOldArchPoint) {
   TEmbLines& line = addStubLine({1000, 500});
   auto action = actionOn(&line);
@@ -548,7 +562,9 @@ TEST_F(Layout, TheFirstObjectOfANewLineAddedGoesWithItsLineAndComesBackAtTheEnd)
   TEmbLines& first = addDesignLine({1000, 500}, {"wide.tap"});
   // Placing a design the window's way: line made, action made while the line is not yet in the
   // list, object added, line appended.
-  auto made = std::make_unique<TEmbLines>(plugins, 0, 0, 2000, 800, 10, TDrawParameter{});
+  // Down, arch style 1, pitch 25 and attributes of its own: the line made again has them all.
+  const TDrawParameter attributes = attributesOfScale(0.2);
+  auto made = std::make_unique<TEmbLines>(plugins, 1, 1, 2000, 800, 25, attributes);
   auto action = actionOn(made.get());
   EXPECT_EQ(action->GetLinePosition(), 2);
   action->SetAdd(*made, design("wide.tap"), {2000, 800}, 2, 0, DesignObject, 0);
@@ -565,8 +581,12 @@ TEST_F(Layout, TheFirstObjectOfANewLineAddedGoesWithItsLineAndComesBackAtTheEnd)
   EXPECT_EQ(lines[1].get(), again);
   EXPECT_EQ(lines[0].get(), &first);
   EXPECT_EQ(again->GetCentre(), (LayoutPoint{2000, 800}));
+  EXPECT_EQ(again->GetDirection(), 1);
+  EXPECT_EQ(again->GetArchStyle(), 1);
+  EXPECT_EQ(again->GetPitch(), 25);
+  EXPECT_EQ(again->LineAttributes(), attributes);
   EXPECT_EQ(fileNames(*again), std::vector<std::string>{design("wide.tap")});
-  // 100 x 60 centred on the axis from (1950, 800).
+  // 100 x 60 down the axis: 60 high from (2000, 770), 50 either side.
   EXPECT_EQ(again->GetBox(), (LayoutRect{1950, 770, 2050, 830}));
   EXPECT_EQ(again->Objects().front()->GetBox(), (LayoutRect{1950, 770, 2050, 830}));
 
@@ -650,6 +670,8 @@ TEST_F(Layout, AColourChangeIsRevertedAndRepeated) {
     ASSERT_EQ(coloursOf(line), c.changed);
     EXPECT_EQ(undo(), &line);
     EXPECT_EQ(coloursOf(line), before);
+    // The selection moved in the meantime: the redo still colours what the change coloured.
+    line.SelectByIndex(c.selected == 0 ? 1 : 0);
     EXPECT_EQ(redo(), &line);
     EXPECT_EQ(coloursOf(line), c.changed);
     EXPECT_EQ(undo(), &line);
@@ -706,6 +728,30 @@ TEST_F(FontLayout, ACharacterPutBackTakesItsColourAndNoOtherCharacterDoes) {
     EXPECT_EQ(undo(), &line);
     EXPECT_EQ(coloursOf(line), colours);
   }
+}
+
+TEST_F(FontLayout, ACharacterAddedWithoutASelectionComesBackLastSelectedWithItsOwnColour) {
+  TEmbLines& line = addLetterLine(2);
+  line.SelectByIndex(1);
+  line.SetColor(0x000000FFu);
+  line.SelectByIndex(2);
+  line.SetColor(0x00FF0000u);
+  line.SelectByIndex(0);
+  auto action = actionOn(&line);
+  action->SetAddFont(line, design("first.mnf"), {1000, 500}, 2, letterA());
+  ASSERT_EQ(line.AddFontCharacter(design("first.mnf"), 1000, 500, 2, letterA()), 0);
+  history.Push(std::move(action));
+  const std::vector<ColorRef> added = coloursOf(line);
+  ASSERT_EQ(added.size(), 3u);
+  // The new character does not wear the colour the line answered before it came.
+  ASSERT_NE(added[2], 0x00FF0000u);
+
+  EXPECT_EQ(undo(), &line);
+  EXPECT_EQ(coloursOf(line), (std::vector<ColorRef>{0x000000FFu, 0x00FF0000u}));
+  // Put back at the end, selected, in the colour it had.
+  EXPECT_EQ(redo(), &line);
+  EXPECT_EQ(coloursOf(line), added);
+  EXPECT_EQ(line.SelectedIndex(), 3);
 }
 
 TEST_F(FontLayout, ALetterLineRemovedComesBackWithTheCharactersAttributes) {
@@ -899,6 +945,40 @@ TEST_F(Layout, AnObjectThatNoLongerLoadsLeavesNoEmptyLine) {
   EXPECT_EQ(undo(), &staying);
   EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
   EXPECT_EQ(lines.size(), 3u);
+  // The removal redone has nothing of its own to take: the other object stays, and so it does
+  // when the put back is tried again.
+  EXPECT_EQ(redo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+  EXPECT_EQ(undo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+  // Once the file is back, the object comes back where it stood and goes again with a redo.
+  writeBytes(folder / "gone.tap", SmallDesign);
+  EXPECT_EQ(redo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+  EXPECT_EQ(undo(), &staying);
+  EXPECT_EQ(fileNames(staying), (std::vector<std::string>{design("wide.tap"), design("gone.tap")}));
+  EXPECT_EQ(redo(), &staying);
+  EXPECT_EQ(fileNames(staying), std::vector<std::string>{design("wide.tap")});
+}
+
+TEST_F(Layout, AnAddThatNoLongerLoadsTakesNoOtherObjectWhenUndone) {
+  writeBytes(folder / "gone.tap", SmallDesign);
+  TEmbLines& line = addDesignLine({1000, 500}, {"wide.tap", "small.tap"});
+  for (const int selected : {0, 1}) {
+    SCOPED_TRACE(selected);
+    line.SelectByIndex(selected);
+    auto action = actionOn(&line);
+    action->SetAdd(line, design("gone.tap"), {1000, 500}, 2, 0, DesignObject, 0);
+    ASSERT_EQ(line.AddObject(design("gone.tap"), 1000, 500, 2, 0, DesignObject, 0), 0);
+    history.Push(std::move(action));
+    EXPECT_EQ(undo(), &line);
+    std::filesystem::remove(folder / "gone.tap");
+    // Redone, the object does not load; undone again, nothing else goes in its place.
+    EXPECT_EQ(redo(), &line);
+    EXPECT_EQ(undo(), &line);
+    EXPECT_EQ(fileNames(line), (std::vector<std::string>{design("wide.tap"), design("small.tap")}));
+    writeBytes(folder / "gone.tap", SmallDesign);
+  }
 }
 
 // ---- base lines
