@@ -804,12 +804,12 @@ TEST(EmbLines, AttributesGoToFontCharactersAndTheLine) {
   StubObject* design = addStub(*line, {});
   FontStub* f2 = addFont(*line, {});
   line->SetArchPoint(1000, 420, false);
-  FontCharacterSpec spec;
-  spec.parameter.scale = 0.2;
+  FontCharacterSpec characterSpec;
+  characterSpec.parameter.scale = 0.2;
 
   // The selected font character only.
   line->SelectByIndex(1);
-  line->SetDrawParameter(spec, 1.0, 1.0);
+  line->SetDrawParameter(characterSpec, 1.0, 1.0);
   EXPECT_EQ(f1->GetDrawParameter()->scale, 0.2);
   EXPECT_NE(f2->GetDrawParameter()->scale, 0.2);
   EXPECT_NE(line->LineAttributes().scale, 0.2);
@@ -818,15 +818,15 @@ TEST(EmbLines, AttributesGoToFontCharactersAndTheLine) {
 
   // A selected design takes nothing and has none.
   line->SetSelected(design);
-  spec.parameter.scale = 0.3;
-  line->SetDrawParameter(spec, 1.0, 2.0);
+  characterSpec.parameter.scale = 0.3;
+  line->SetDrawParameter(characterSpec, 1.0, 2.0);
   EXPECT_EQ(line->GetDrawParameter(), nullptr);
   EXPECT_EQ(f1->GetDrawParameter()->scale, 0.2);
   EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{1000, 420}));
 
   // Nothing selected: the line and every font character; the arch offset scales.
   line->SetSelected(nullptr);
-  line->SetDrawParameter(spec, 1.0, 1.5);
+  line->SetDrawParameter(characterSpec, 1.0, 1.5);
   EXPECT_EQ(line->LineAttributes().scale, 0.3);
   EXPECT_EQ(line->GetDrawParameter(), &line->LineAttributes());
   EXPECT_EQ(f1->GetDrawParameter()->scale, 0.3);
