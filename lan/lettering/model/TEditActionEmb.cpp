@@ -67,6 +67,15 @@ void TEditActionEmb::SetDrawParameter(const TEmbLines& line, const FontCharacter
   oldPitch_ = line.GetPitch();
 }
 
+void TEditActionEmb::KeepLine(const TEmbLines& line) {
+  direction_ = line.GetDirection();
+  archStyle_ = line.GetArchStyle();
+  pitch_ = line.GetPitch();
+  lineAttributes_ = line.LineAttributes();
+  lineArchPoint_ = line.GetArchPoint();
+  lineAngle_ = line.RotationAngle();
+}
+
 void TEditActionEmb::SetAdd(const TEmbLines& line, const std::string& fileName, LayoutPoint at,
                             SourceKind sourceKind, std::int32_t bankIndex, int objectType,
                             std::int32_t variant) {
@@ -78,13 +87,8 @@ void TEditActionEmb::SetAdd(const TEmbLines& line, const std::string& fileName, 
   bankIndex_ = bankIndex;
   objectType_ = objectType;
   variant_ = variant;
-  direction_ = line.GetDirection();
-  archStyle_ = line.GetArchStyle();
-  pitch_ = line.GetPitch();
+  KeepLine(line);
   colour_ = line.GetColor();
-  lineAttributes_ = line.LineAttributes();
-  lineArchPoint_ = line.GetArchPoint();
-  lineAngle_ = line.RotationAngle();
 }
 
 void TEditActionEmb::SetAddFont(const TEmbLines& line, const std::string& fileName, LayoutPoint at,
@@ -96,13 +100,8 @@ void TEditActionEmb::SetAddFont(const TEmbLines& line, const std::string& fileNa
   sourceKind_ = sourceKind;
   newSpec_ = characterSpec;
   objectType_ = FontCharacterObject;
-  direction_ = line.GetDirection();
-  archStyle_ = line.GetArchStyle();
-  pitch_ = line.GetPitch();
+  KeepLine(line);
   colour_ = line.GetColor();
-  lineAttributes_ = line.LineAttributes();
-  lineArchPoint_ = line.GetArchPoint();
-  lineAngle_ = line.RotationAngle();
   // Appended without a selection: the new character will stand last.
   if (selectedIndex_ == 0) selectedIndex_ = line.GetObjectCount() + 1;
 }
@@ -130,12 +129,7 @@ void TEditActionEmb::SetRemove(const TEmbLines& line) {
       break;
   }
   firstPoint_ = line.GetCentre();
-  direction_ = line.GetDirection();
-  archStyle_ = line.GetArchStyle();
-  pitch_ = line.GetPitch();
-  lineAttributes_ = line.LineAttributes();
-  lineArchPoint_ = line.GetArchPoint();
-  lineAngle_ = line.RotationAngle();
+  KeepLine(line);
   // The window takes a line out of its list with its last object.
   lineGone_ = line.GetObjectCount() == 1;
 }

@@ -95,6 +95,8 @@ class TEditActionEmb {
   // A line for the object again, at the recorded position (before the line standing there,
   // appended when none does), with what the setter kept of the line that went.
   TEmbLines* MakeLineAgain(const PluginBinder& plugins, LayoutLines& lines);
+  // What an add or a removal keeps of its line, so that the line can be made again as it was.
+  void KeepLine(const TEmbLines& line);
   // Takes `line` out of `lines` and destroys it.
   static void RemoveLine(LayoutLines& lines, const TEmbLines* line);
   // Selects the line's object at the recorded position.
