@@ -1,26 +1,262 @@
 #pragma once
-// The "Design Layout" window, where lettering and designs are laid out along base lines.
-// The program makes it once at start; the main window shows it modally on request.
+// The "Design Layout" window, where lettering and designs are laid out in lines. The program
+// makes it once at start; the main window shows it modally on request, and every closing
+// empties it, so each showing starts with an empty layout.
+//
+// The window's code is split by concern: TfrmArranger.cpp the form, its commands, undo and
+// redo; TfrmArrangerView.cpp the drawing of the view and the rulers, zoom and the read-outs;
+// TfrmArrangerMouse.cpp the mouse editing in the view.
+//
+// The layout is drawn only into images: the view's screen image (shown by pbxView, which only
+// copies it), backBitmap (the last full drawing, without marks) and savedBackBitmap (its copy,
+// which RestoreView puts back). Short-lived figures (outlines, band, marks, cross pointer) are
+// drawn on the screen image with XOR or not-XOR pens, so drawing them twice removes them.
 
 #include <QDialog>
+#include <QImage>
 
+#include <memory>
 #include <string>
 
+#include "common/core/TuFileName.h"
+#include "lan/lettering/model/FontCharacterSpec.h"
+#include "lan/lettering/model/LayoutViewState.h"
 #include "lan/lettering/model/PluginBinder.h"
+#include "lan/lettering/model/TBaseLine.h"
+#include "lan/lettering/model/TDrawParameter.h"
+#include "lan/lettering/model/TEditActionEmb.h"
+#include "lan/lettering/model/TEmbLines.h"
+#include "lan/lettering/model/TUdoRdo.h"
+
+class ImageLayoutCanvas;
+class LayoutImageBox;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// How a Save ended: New and closing go on only after Saved.
+enum class LayoutSaveResult { Saved, Cancelled, Failed };
 
 class TfrmArranger : public QDialog {
   Q_OBJECT
 
  public:
   explicit TfrmArranger(QWidget* owner = nullptr);
+  ~TfrmArranger() override;
 
   // The folder the codec plug-ins are loaded from: the program's own, taken when the window is
   // made and handed to every line.
   const std::string& PluginFolder() const { return plugins_.Folder(); }
   const PluginBinder& Plugins() const { return plugins_; }
 
+  // ---- commands of the toolbar, the menu and the bottom panel
+  void tbtnNewFileClick();   // New (also the menu's "New")
+  void tbtnExportClick();    // Save
+  void tbtnSendClick();      // Send
+  void tbtnUndoClick();
+  void tbtnRedoClick();
+  void tbtnPitch0Click();    // the pitch dialog
+  void mnFileImportClick();  // Import
+  void Exit1Click();         // closes the window (with the question of closing)
+  void rgpDirectionClick(int itemIndex);
+  void rgpInclinationClick(int itemIndex);
+  void rgpRulerUnitClick(int itemIndex);
+  void chbxSetStartEndToCenterClick();
+  void spBtnViewLeftClick();
+  void spBtnViewRightClick();
+  void spBtnViewTopClick();
+  void spBtnViewBottomClick();
+  void edViewMoveValueChange();
+  void udBtnViewMoveValueClick(int position);
+  void tbtnZoomInClick();
+  void tbtnZoomOutClick();
+  void tbtnZoomAllClick();
+  void tbtnCrossPointaClick();
+
+  // Saves the layout as one design; what New and closing wait for.
+  LayoutSaveResult SaveLayout();
+
+  // ---- edit actions and the history
+  // Records the change about to be made: CreateEditAction, then PushEditAction.
+  void RecordEditAction(int kind);
+  // A new action on the current line filled for `kind` from the window's state; `attributes`
+  // for eaChangeDrawParameter, `fileName` for eaAddObject and eaChangeFontFile, `colour` for
+  // eaChangeColor.
+  std::unique_ptr<TEditActionEmb> CreateEditAction(int kind, const FontCharacterSpec* attributes = nullptr,
+                                                   const std::string& fileName = {}, ColorRef colour = 0);
+  void PushEditAction(std::unique_ptr<TEditActionEmb> action);
+
+  // Discards the layout and its history and restores the defaults.
+  void ClearLayout();
+
+  // ---- the view (TfrmArrangerView.cpp)
+  void RefreshView();
+  // redrawOnScreen set, then RefreshView.
+  void Redraw();
+  void DrawLayout();
+  void DrawSelectionMarks();
+  void RestoreView();
+  void RestoreViewAndMarks();
+  void RecentreViewWindow();
+  void UpdateRulers();
+  LayoutPoint LayoutTopLeftOnScreen() const;
+  void DrawXRuler();
+  void DrawYRuler();
+  void ShowRulerMarks(int x, int y);
+  void ShowMousePosition(int x, int y);
+  void MoveCrossPointer(int x, int y);
+  void DrawCrossPointer();
+  void FormResize();
+  void ShowPitchMm();
+  void ShowPitchInch();
+  void ShowMeasureSize();
+
+  // ---- panels kept in line with the current line (TfrmArranger.cpp)
+  void ShowLineDirection();
+  void ShowArchStyle();
+  void ShowLinePitch();
+  void SetUnitMm();
+  void SetUnitInch();
+  void ShowMoveStepMm();
+  void ShowMoveStepInch();
+
+  // ---- the mouse in the view (TfrmArrangerMouse.cpp); view pixels
+  void pbxViewMouseDown(int x, int y);
+  void pbxViewMouseMove(int x, int y, bool buttonDown);
+  void pbxViewMouseUp(int x, int y);
+  void UpdateHoverCursor(int x, int y);
+  void DragArchPoint(int x, int y);
+  void SelectByBand();
+  void ShowLineSize();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
+  friend struct ArrangerProbe;  // tests read and arrange the window's state
+
+  // ---- form (TfrmArranger.cpp)
+  void buildForm();
+  void retranslate();
+  // The closing question; true when the window may close (it was cleared then).
+  bool FormCloseQuery();
+  void TrimMoveValueZero(double value);
+
+  // ---- drawing helpers (TfrmArrangerView.cpp)
+  void drawLayoutOn(ImageLayoutCanvas& canvas, QImage& image);
+  void DrawDot(std::int32_t x, std::int32_t y);
+  void DrawMarkDot(std::int32_t x, std::int32_t y);
+  void DrawCaret();
+  void DrawRotationHandles();
+  QImage RotateMarkBitmap(double angle) const;
+  void drawRulerMarks();
+  // Both back bitmaps made anew at the view's size, the first filled white; viewClientRect.
+  void makeBackBitmaps();
+
+  // ---- mouse helpers (TfrmArrangerMouse.cpp)
+  // The current line's drag outline from `dragStart` to `current` (view pixels), XOR.
+  void drawOutline(LayoutPoint current, LayoutPoint dragStart);
+  void DrawBand();
+  void DrawFrame(const LayoutRect& frame);
+
+  // ---- the layout
   PluginBinder plugins_;
+  std::unique_ptr<LayoutLines> lineList;         // null until the first placement
+  TEmbLines* currentLine = nullptr;              // one of lineList
+  TEmbroidery* selectedObject = nullptr;         // the current line's selected object
+  std::unique_ptr<BaseLines> baseLineList;       // free base lines; no command fills it
+  std::shared_ptr<TBaseLine> currentBaseLine;
+  std::unique_ptr<TUdoRdo> undoHistory;          // null until the first recorded action
+  int undoCapacity = 20;
+  std::unique_ptr<TuFileName> exportName;        // the last saved file
+  std::unique_ptr<TuFileName> placedName;        // the last placed file
+  TDrawParameter drawParameterTemplate;          // every new line gets a copy
+  int direction = 0;
+  int archStyle = 0;
+  bool centreStartEnd = true;
+  bool modified = false;
+  bool exported = false;
+
+  // ---- view and mouse
+  LayoutViewState view;
+  LayoutMouseState mouse;
+  QImage backBitmap;
+  QImage savedBackBitmap;
+  QImage xRulerBitmap;
+  QImage yRulerBitmap;
+  std::unique_ptr<ImageLayoutCanvas> viewCanvas;  // on pbxView's image: the screen
+  std::unique_ptr<ImageLayoutCanvas> backCanvas;  // on backBitmap
+  QImage rotationMarker;                          // 64 x 64, loaded once; null when missing
+
+  // ---- controls
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* mnFile = nullptr;
+  QAction* mnNewFile = nullptr;
+  QAction* mnOpen = nullptr;
+  QAction* mnSave = nullptr;
+  QAction* mnSaveAs = nullptr;
+  QAction* mnFileImport = nullptr;
+  QAction* mnFileExport = nullptr;
+  QAction* mnSend = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* mnEdit = nullptr;
+  QAction* mnUndo = nullptr;
+  QAction* mnRedo = nullptr;
+
+  QToolBar* tbMenu = nullptr;
+  QToolButton* tbtnNewFile = nullptr;
+  QToolButton* tbtnExport = nullptr;
+  QToolButton* tbtnSend = nullptr;
+  QToolButton* tbtnUndo = nullptr;
+  QToolButton* tbtnRedo = nullptr;
+  QToolButton* tbtnZoomIn = nullptr;
+  QToolButton* tbtnZoomOut = nullptr;
+  QToolButton* tbtnZoomAll = nullptr;
+  QToolButton* tbtnCrossPointa = nullptr;
+  QToolButton* tbtnPitch = nullptr;
+  QToolButton* spBtnViewLeft = nullptr;
+  QToolButton* spBtnViewTop = nullptr;
+  QToolButton* spBtnViewBottom = nullptr;
+  QToolButton* spBtnViewRight = nullptr;
+  QLineEdit* edViewMoveValue = nullptr;
+  QSpinBox* udBtnViewMoveValue = nullptr;
+  QLabel* lbViewChangeValueUnit = nullptr;
+
+  QGroupBox* rgpDirection = nullptr;
+  QButtonGroup* rgpDirectionItems = nullptr;
+  QGroupBox* rgpInclination = nullptr;
+  QButtonGroup* rgpInclinationItems = nullptr;
+  QGroupBox* rgpRulerUnit = nullptr;
+  QButtonGroup* rgpRulerUnitItems = nullptr;
+  QGroupBox* gbxFont = nullptr;
+  QLabel* lbFontWidth = nullptr;
+  QLabel* lbFontHeight = nullptr;
+  QLabel* lbFontUnitWidth = nullptr;
+  QLabel* lbFontUnitHeight = nullptr;
+  QGroupBox* gbPitch = nullptr;
+  QLabel* lbPitch = nullptr;
+  QGroupBox* gbxSetStartEndCenter = nullptr;
+  QCheckBox* chbxSetStartEndToCenter = nullptr;
+
+  LayoutImageBox* pbxView = nullptr;
+  LayoutImageBox* imgXaxisRuler = nullptr;
+  LayoutImageBox* imgYaxisRuler = nullptr;
+  QLabel* lbRulerX = nullptr;
+  QLabel* lbRulerY = nullptr;
+  QLabel* lbRulerUnit = nullptr;
+  QWidget* pnlFileSelect = nullptr;  // the file pane, filled by the placing commands
 };
 
 // The window made at start; empty before that and after the program has freed it.
