@@ -37,7 +37,15 @@ TfrmArranger::TfrmArranger(QWidget* owner)
   grid->addWidget(pbxView, 1, 1);
   viewCanvas = std::make_unique<ImageLayoutCanvas>(&pbxView->Image());
   backCanvas = std::make_unique<ImageLayoutCanvas>(&backBitmap);
+  pbxView->setMouseTracking(true);
+  pbxView->onPress = [this](int x, int y) { pbxViewMouseDown(x, y); };
+  pbxView->onMove = [this](int x, int y, bool buttonDown) { pbxViewMouseMove(x, y, buttonDown); };
+  pbxView->onRelease = [this](int x, int y) { pbxViewMouseUp(x, y); };
+  pbxView->onResize = [this] { FormResize(); };
   resize(783, 596);
+  makeBackBitmaps();
+  DrawXRuler();
+  DrawYRuler();
 }
 
 TfrmArranger::~TfrmArranger() = default;
