@@ -173,6 +173,10 @@ class TfrmArranger : public QDialog {
   bool hasLayoutLines() const;
   // The view at a new zoom factor about its centre, drawn again.
   void zoomTo(double factor);
+  // Each ruler image follows its own widget's size: a layout may size the rulers after the view.
+  void followRulerSizes();
+  void remakeXRuler();
+  void remakeYRuler();
 
   // ---- mouse helpers (TfrmArrangerMouse.cpp)
   // The current line's drag outline from `dragStart` to `current` (view pixels), XOR.
