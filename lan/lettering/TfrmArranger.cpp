@@ -54,7 +54,11 @@ TfrmArranger::TfrmArranger(QWidget* owner)
   // 1. The controls, at the form's size, laid out now so that the view has its size.
   buildForm();
   resize(783, 596);
+  // A hidden window lays out only its own layout; the panels' layouts follow one by one, each
+  // after the panel holding it.
   layout()->activate();
+  for (QWidget* panel : findChildren<QWidget*>())
+    if (panel->layout()) panel->layout()->activate();
 
   // 2. The members' first values (the rest are the members' own initial values).
   drawParameterTemplate = TDrawParameter{};

@@ -51,7 +51,7 @@ QAction* menuItem(QMenu* menu, const char* name) {
 QButtonGroup* radioItems(QGroupBox* box, int count) {
   auto* items = new QButtonGroup(box);
   auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(6, 2, 6, 2);
+  column->setContentsMargins(4, 2, 4, 2);
   column->setSpacing(0);
   for (int index = 0; index < count; ++index) {
     auto* button = new QRadioButton(box);
@@ -254,7 +254,7 @@ void TfrmArranger::buildForm() {
   information->setFixedHeight(InformationHeight);
   auto* panels = new QHBoxLayout(information);
   panels->setContentsMargins(4, 2, 4, 4);
-  panels->setSpacing(6);
+  panels->setSpacing(4);
 
   rgpDirection = new QGroupBox(information);
   rgpDirection->setObjectName(QStringLiteral("rgpDirection"));
@@ -279,15 +279,15 @@ void TfrmArranger::buildForm() {
   gbxFont = new QGroupBox(information);
   gbxFont->setObjectName(QStringLiteral("gbxFont"));
   auto* sizes = new QGridLayout(gbxFont);
-  sizes->setContentsMargins(6, 2, 6, 2);
-  sizes->setHorizontalSpacing(6);
+  sizes->setContentsMargins(4, 2, 4, 2);
+  sizes->setHorizontalSpacing(4);
   fontWidthCaption = label(gbxFont, "lbFontWidthCaption");
   fontHeightCaption = label(gbxFont, "lbFontHeightCaption");
   lbFontWidth = label(gbxFont, "lbFontWidth");
   lbFontHeight = label(gbxFont, "lbFontHeight");
   lbFontWidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbFontHeight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lbFontWidth->setMinimumWidth(44);
+  lbFontWidth->setMinimumWidth(36);
   lbFontUnitWidth = label(gbxFont, "lbFontUnitWidth");
   lbFontUnitHeight = label(gbxFont, "lbFontUnitHeight");
   sizes->addWidget(fontWidthCaption, 0, 0);
@@ -304,7 +304,7 @@ void TfrmArranger::buildForm() {
   auto* pitch = new QVBoxLayout(gbPitch);
   pitch->setContentsMargins(6, 2, 6, 2);
   lbPitch = label(gbPitch, "lbPitch");
-  lbPitch->setMinimumWidth(60);
+  lbPitch->setMinimumWidth(52);
   pitch->addWidget(lbPitch);
   pitch->addStretch(1);
   panels->addWidget(gbPitch);
@@ -321,6 +321,9 @@ void TfrmArranger::buildForm() {
   connect(chbxSetStartEndToCenter, &QCheckBox::clicked, this, &TfrmArranger::chbxSetStartEndToCenterClick);
   panels->addWidget(gbxSetStartEndCenter);
   panels->addStretch(1);
+  // The radio groups and the check box keep their texts whole; the read-outs give way.
+  for (QGroupBox* box : {rgpDirection, rgpInclination, rgpRulerUnit, gbxSetStartEndCenter})
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   form->addWidget(information);
 
   retranslate();
