@@ -3,6 +3,8 @@
 // twice to vanish, the rotation handles, the rulers and zoom.
 #include <QCoreApplication>
 #include <QImage>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,44 @@ TEST_F(ViewDrawing, AVerticalLinesCaretRunsAcrossTheBottomOfItsLastObject) {
   EXPECT_EQ(differingPixels(screen(), back, QRect(235, 340, 30, 5)), 0);
   w().UpdateRulers();
   screenshot("arranger_view.vertical_line_with_marks");
+}
+
+TEST_F(ViewDrawing, TheCrossPointerFollowsTheMouseWhileItsButtonIsDown) {
+  frameAt(4.0);
+  addLine(1000, 500, 1, {}, RedStitches);
+  w().Redraw();
+  const QImage before = screen().copy();
+  QToolButton* button = ArrangerProbe::tbtnCrossPointa(w());
+  // Up: the mouse moves draw nothing.
+  w().MoveCrossPointer(100, 80);
+  EXPECT_EQ(screen(), before);
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(button->isChecked());
+  EXPECT_TRUE(view().crossPointerOn);
+  w().MoveCrossPointer(100, 80);
+  // Yellow XOR on white: blue, over the view's full width and height, the crossing point
+  // drawn twice and so left white.
+  EXPECT_EQ(screen().pixel(100, 5), 0xFF0000FFu);
+  EXPECT_EQ(screen().pixel(5, 80), 0xFF0000FFu);
+  EXPECT_EQ(screen().pixel(100, 80), White);
+  EXPECT_EQ(view().crossPointerPos, (LayoutPoint{100, 80}));
+  // A full drawing puts the cross back where it was.
+  w().Redraw();
+  EXPECT_EQ(screen().pixel(100, 5), 0xFF0000FFu);
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(view().crossPointerOn);
+  EXPECT_EQ(view().crossPointerPos, (LayoutPoint{-1, -1}));
+  EXPECT_EQ(screen(), before);
+}
+
+TEST_F(ViewDrawing, ANewSizeWithoutLinesLeavesTheViewWhite) {
+  ArrangerProbe::pbxView(w())->setFixedSize(300, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(screen().size(), QSize(300, 200));
+  EXPECT_EQ(pixelsOf(screen(), White, screen().rect()), 300 * 200);
+  EXPECT_EQ(view().zoomFactor, 4.0);
 }
 
 TEST_F(ViewDrawing, ANewWindowDrawsNothingAndIgnoresZoom) {
