@@ -167,6 +167,7 @@ class TfrmArranger : public QDialog {
   void DrawCaret();
   void DrawRotationHandles();
   QImage RotateMarkBitmap(double angle) const;
+  // The mouse-position marks that stand on the rulers, drawn once more (yellow XOR).
   void drawRulerMarks();
   // Both back bitmaps made anew at the view's size, the first filled white; viewClientRect.
   void makeBackBitmaps();

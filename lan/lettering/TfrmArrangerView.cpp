@@ -507,51 +507,34 @@ void TfrmArranger::DrawYRuler() {
 }
 
 void TfrmArranger::ShowRulerMarks(int x, int y) {
-  if (imgXaxisRuler != nullptr && !imgXaxisRuler->Image().isNull()) {
-    QImage& ruler = imgXaxisRuler->Image();
-    ImageLayoutCanvas canvas(&ruler);
-    setPen(canvas, Yellow, 1, LayoutPenMode::Xor);
-    const int along = imgYaxisRuler != nullptr ? imgYaxisRuler->width() : 0;
-    const auto mark = [&canvas, &ruler, along](int at) {
-      canvas.MoveTo(along + at, 0);
-      canvas.LineTo(along + at, ruler.height());
-    };
-    if (view.rulerMarkShownX) {
-      mark(view.rulerMarkPos.x);
-    } else {
-      view.rulerMarkShownX = true;
-    }
-    view.rulerMarkPos.x = x;
-    mark(x);
-    imgXaxisRuler->update();
-  }
-  if (imgYaxisRuler != nullptr && !imgYaxisRuler->Image().isNull()) {
-    QImage& ruler = imgYaxisRuler->Image();
-    ImageLayoutCanvas canvas(&ruler);
-    setPen(canvas, Yellow, 1, LayoutPenMode::Xor);
-    const auto mark = [&canvas, &ruler](int at) {
-      canvas.MoveTo(0, at);
-      canvas.LineTo(ruler.width(), at);
-    };
-    if (view.rulerMarkShownY) {
-      mark(view.rulerMarkPos.y);
-    } else {
-      view.rulerMarkShownY = true;
-    }
-    view.rulerMarkPos.y = y;
-    mark(y);
-    imgYaxisRuler->update();
-  }
+  drawRulerMarks();  // the marks that stand, drawn again, vanish
+  view.rulerMarkShownX = imgXaxisRuler != nullptr && !imgXaxisRuler->Image().isNull();
+  view.rulerMarkShownY = imgYaxisRuler != nullptr && !imgYaxisRuler->Image().isNull();
+  view.rulerMarkPos = {x, y};
+  drawRulerMarks();
   ShowMousePosition(x, y);
 }
 
 void TfrmArranger::drawRulerMarks() {
-  // The marks after a ruler was drawn again: each is drawn once more where it stood.
-  if (view.rulerMarkShownX || view.rulerMarkShownY) {
-    const LayoutPoint at = view.rulerMarkPos;
-    view.rulerMarkShownX = false;
-    view.rulerMarkShownY = false;
-    ShowRulerMarks(at.x, at.y);
+  // Yellow XOR lines on the shown ruler images (never on the ruler bitmaps): a vertical line
+  // over the horizontal ruler's height at the mouse's x, a horizontal one across the vertical
+  // ruler at its y.
+  if (view.rulerMarkShownX && imgXaxisRuler != nullptr) {
+    QImage& ruler = imgXaxisRuler->Image();
+    ImageLayoutCanvas canvas(&ruler);
+    setPen(canvas, Yellow, 1, LayoutPenMode::Xor);
+    const int at = (imgYaxisRuler != nullptr ? imgYaxisRuler->width() : 0) + view.rulerMarkPos.x;
+    canvas.MoveTo(at, 0);
+    canvas.LineTo(at, ruler.height());
+    imgXaxisRuler->update();
+  }
+  if (view.rulerMarkShownY && imgYaxisRuler != nullptr) {
+    QImage& ruler = imgYaxisRuler->Image();
+    ImageLayoutCanvas canvas(&ruler);
+    setPen(canvas, Yellow, 1, LayoutPenMode::Xor);
+    canvas.MoveTo(0, view.rulerMarkPos.y);
+    canvas.LineTo(ruler.width(), view.rulerMarkPos.y);
+    imgYaxisRuler->update();
   }
 }
 
