@@ -136,7 +136,8 @@ void fillDisc(QImage& image, int x, int y, int width, std::uint32_t pen) {
     const double dy = j + 0.5 - cy;
     if (dy * dy > r * r) continue;
     const double half = std::sqrt(r * r - dy * dy);
-    const int from = static_cast<int>(std::ceil(cx - half - 0.5)), to = static_cast<int>(std::floor(cx + half - 0.5));
+    const int from = static_cast<int>(std::ceil(cx - half - 0.5));
+    const int to = static_cast<int>(std::floor(cx + half - 0.5));
     if (from <= to) fillSpan<Mode>(image, from, to, j, pen);
   }
 }
@@ -169,7 +170,8 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
     }
     return true;
   };
-  if (!edge(-dx, x0 - left) || !edge(dx, right - x0) || !edge(-dy, y0 - top) || !edge(dy, bottom - y0)) return false;
+  if (!edge(-dx, x0 - left) || !edge(dx, right - x0)) return false;
+  if (!edge(-dy, y0 - top) || !edge(dy, bottom - y0)) return false;
   const double sx = x0, sy = y0;
   x0 = sx + t0 * dx;
   y0 = sy + t0 * dy;
@@ -216,7 +218,8 @@ void ImageLayoutCanvas::LineTo(int x, int y) {
   // Ends far outside are brought to the image's neighbourhood first; the painter never sees a
   // coordinate it could overflow on.
   const double margin = width + 2;
-  if (!clipSegment(ax, ay, bx, by, -margin, -margin, image_->width() + margin, image_->height() + margin)) return;
+  const double right = image_->width() + margin, bottom = image_->height() + margin;
+  if (!clipSegment(ax, ay, bx, by, -margin, -margin, right, bottom)) return;
   painter.setPen(QPen(colourOf(penColour_), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawLine(QPointF(ax, ay), QPointF(bx, by));
 }

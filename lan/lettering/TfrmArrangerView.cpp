@@ -94,7 +94,8 @@ void drawRulerStrip(QImage& strip, const QColor& panel, int edgeFrom, const std:
   const int ascent = QFontMetrics(font).ascent();
   for (const RulerTick& tick : ticks) {
     const int x = tickX(tick.pos);
-    if (!tick.label.empty()) painter.drawText(QPoint(x - 5, depth - 18 + ascent), QString::fromStdString(tick.label));
+    if (!tick.label.empty())
+      painter.drawText(QPoint(x - 5, depth - 18 + ascent), QString::fromStdString(tick.label));
     canvas.MoveTo(x, depth - 2);
     canvas.LineTo(x, depth - tick.length);
   }
@@ -438,8 +439,10 @@ void TfrmArranger::remakeYRuler() {
 }
 
 void TfrmArranger::followRulerSizes() {
-  if (imgXaxisRuler != nullptr && !imgXaxisRuler->onResize) imgXaxisRuler->onResize = [this] { remakeXRuler(); };
-  if (imgYaxisRuler != nullptr && !imgYaxisRuler->onResize) imgYaxisRuler->onResize = [this] { remakeYRuler(); };
+  if (imgXaxisRuler != nullptr && !imgXaxisRuler->onResize)
+    imgXaxisRuler->onResize = [this] { remakeXRuler(); };
+  if (imgYaxisRuler != nullptr && !imgYaxisRuler->onResize)
+    imgYaxisRuler->onResize = [this] { remakeYRuler(); };
 }
 
 // ---- rulers and the mouse position
@@ -597,7 +600,8 @@ void TfrmArranger::ShowPitchMm() {
 }
 
 void TfrmArranger::ShowPitchInch() {
-  if (lbPitch != nullptr) lbPitch->setText(numberText(TenthMmToInch(view.currentPitch)) + QStringLiteral(" In"));
+  if (lbPitch != nullptr)
+    lbPitch->setText(numberText(TenthMmToInch(view.currentPitch)) + QStringLiteral(" In"));
 }
 
 void TfrmArranger::ShowMeasureSize() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "lan/lettering/model/TEmbroidery.h"
+
 namespace {
 
 // Factors as whole hundredths: every factor the buttons or zoom all leave is a multiple of

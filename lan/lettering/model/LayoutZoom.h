@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "lan/lettering/model/Geometry.h"
-#include "lan/lettering/model/LayoutViewState.h"
 
 // The smallest factor any command leaves: 0.05 layout units per pixel (20 pixels per mm).
 inline constexpr double SmallestZoomFactor = 0.05;
