@@ -14,7 +14,6 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-constexpr std::uint32_t AlphaMask = 0xFF000000u;
 constexpr std::uint32_t ColourMask = 0x00FFFFFFu;
 
 // The pixel a pen mode leaves where `pen` meets `pixel`; the alpha byte always stays.
@@ -226,28 +225,38 @@ void ImageLayoutCanvas::LineTo(int x, int y) {
 
 namespace {
 
-// The box of two corners as the device context takes it: the far edges left out.
-QRect boxOf(int x1, int y1, int x2, int y2) {
-  const int left = std::min(x1, x2), right = std::max(x1, x2);
-  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
+// The box of two corners as the device context takes it: the far edges left out. Counted in 64
+// bits: the corners may lie anywhere in the 32-bit plane.
+struct PixelBox {
+  std::int64_t left = 0, top = 0, right = -1, bottom = -1;  // inclusive
 
-// Whether a figure in `box` can touch the image at all, and is small enough to hand to the
-// painter (a figure of a strong zoom far outside is left out rather than stroked at that size).
-bool worthPainting(const QRect& box, const QImage& image, int penWidth) {
-  constexpr int Largest = 1 << 20;
-  if (box.width() <= 0 || box.height() <= 0) return false;
-  if (box.width() > Largest || box.height() > Largest) return false;
-  return box.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersects(image.rect());
+  bool IsEmpty() const { return right < left || bottom < top; }
+  bool Touches(const QImage& image, int margin) const {
+    return !IsEmpty() && right >= -margin && bottom >= -margin && left < image.width() + margin &&
+           top < image.height() + margin;
+  }
+  // Small enough to hand to the painter: a figure of a strong zoom that is far larger than any
+  // view is left out rather than stroked at that size.
+  bool Paintable() const {
+    constexpr std::int64_t Largest = 1 << 20;
+    return right - left < Largest && bottom - top < Largest;
+  }
+  QRect Rect() const {
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+  }
+};
+
+PixelBox boxOf(int x1, int y1, int x2, int y2) {
+  return {std::min<std::int64_t>(x1, x2), std::min<std::int64_t>(y1, y2), std::int64_t{std::max(x1, x2)} - 1,
+          std::int64_t{std::max(y1, y2)} - 1};
 }
 
 }  // namespace
 
 void ImageLayoutCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (image_ == nullptr || image_->isNull()) return;
-  const QRect box = boxOf(x1, y1, x2, y2);
-  if (!worthPainting(box, *image_, penWidth_)) return;
+  const PixelBox box = boxOf(x1, y1, x2, y2);
+  if (!box.Touches(*image_, penWidth_) || !box.Paintable()) return;
   QPainter painter(image_);
   painter.setCompositionMode(compositionOf(penMode_));
   painter.setPen(QPen(colourOf(penColour_), penWidth_ <= 1 ? 0 : penWidth_));
@@ -256,13 +265,13 @@ void ImageLayoutCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   } else {
     painter.setBrush(Qt::NoBrush);
   }
-  painter.drawEllipse(box);
+  painter.drawEllipse(box.Rect());
 }
 
 void ImageLayoutCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   if (image_ == nullptr || image_->isNull()) return;
-  const QRect box = boxOf(x1, y1, x2, y2);
-  if (!worthPainting(box, *image_, penWidth_)) return;
+  const PixelBox box = boxOf(x1, y1, x2, y2);
+  if (!box.Touches(*image_, penWidth_) || !box.Paintable()) return;
   // The angles of the two rays on the screen, counter-clockwise positive as the painter counts
   // them (y grows downward, so the y difference is turned).
   const double cx = (double(x1) + x2) / 2, cy = (double(y1) + y2) / 2;
@@ -275,8 +284,9 @@ void ImageLayoutCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int 
   double sweep = to - from;
   while (sweep <= 0) sweep += 2 * std::numbers::pi;  // equal rays: the whole ellipse
   QPainterPath path;
-  path.arcMoveTo(QRectF(box), from * 180 / std::numbers::pi);
-  path.arcTo(QRectF(box), from * 180 / std::numbers::pi, sweep * 180 / std::numbers::pi);
+  const QRectF shape(box.Rect());
+  path.arcMoveTo(shape, from * 180 / std::numbers::pi);
+  path.arcTo(shape, from * 180 / std::numbers::pi, sweep * 180 / std::numbers::pi);
   QPainter painter(image_);
   painter.setCompositionMode(compositionOf(penMode_));
   painter.setPen(QPen(colourOf(penColour_), penWidth_ <= 1 ? 0 : penWidth_));
@@ -286,35 +296,36 @@ void ImageLayoutCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int 
 
 void ImageLayoutCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (image_ == nullptr || image_->isNull()) return;
-  const QRect box = boxOf(x1, y1, x2, y2);
-  if (box.width() <= 0 || box.height() <= 0 || !box.intersects(image_->rect().adjusted(-penWidth_, -penWidth_,
-                                                                                       penWidth_, penWidth_)))
-    return;
+  const PixelBox box = boxOf(x1, y1, x2, y2);
+  if (!box.Touches(*image_, penWidth_)) return;
   if (penWidth_ <= 1) {
-    // Every pixel once: the outline's rows and columns, then the inside with the brush.
-    const QRect shown = box.intersected(image_->rect());
-    if (shown.isEmpty()) return;
+    // Every pixel once: the outline's rows and columns, then the inside with the brush; only
+    // the rows on the image are walked.
     const std::uint32_t pen = surfacePixelOf(penColour_), brush = surfacePixelOf(brushColour_);
-    const auto span = [this](int a, int b, int y, std::uint32_t pixel) {
+    const auto span = [this](std::int64_t a, std::int64_t b, int y, std::uint32_t pixel) {
+      const int from = int(std::max<std::int64_t>(a, 0)), to = int(std::min<std::int64_t>(b, image_->width() - 1));
+      if (from > to) return;
       switch (penMode_) {
-        case LayoutPenMode::Copy: fillSpan<LayoutPenMode::Copy>(*image_, a, b, y, pixel); break;
-        case LayoutPenMode::Xor: fillSpan<LayoutPenMode::Xor>(*image_, a, b, y, pixel); break;
-        case LayoutPenMode::NotXor: fillSpan<LayoutPenMode::NotXor>(*image_, a, b, y, pixel); break;
+        case LayoutPenMode::Copy: fillSpan<LayoutPenMode::Copy>(*image_, from, to, y, pixel); break;
+        case LayoutPenMode::Xor: fillSpan<LayoutPenMode::Xor>(*image_, from, to, y, pixel); break;
+        case LayoutPenMode::NotXor: fillSpan<LayoutPenMode::NotXor>(*image_, from, to, y, pixel); break;
       }
     };
-    for (int y = shown.top(); y <= shown.bottom(); ++y) {
-      if (y == box.top() || y == box.bottom()) {
-        span(box.left(), box.right(), y, pen);
+    const int firstRow = int(std::max<std::int64_t>(box.top, 0));
+    const int lastRow = int(std::min<std::int64_t>(box.bottom, image_->height() - 1));
+    for (int y = firstRow; y <= lastRow; ++y) {
+      if (y == box.top || y == box.bottom) {
+        span(box.left, box.right, y, pen);
         continue;
       }
-      span(box.left(), box.left(), y, pen);
-      if (box.right() != box.left()) span(box.right(), box.right(), y, pen);
-      if (brushStyle_ == LayoutBrushStyle::Solid && box.right() - box.left() > 1)
-        span(box.left() + 1, box.right() - 1, y, brush);
+      span(box.left, box.left, y, pen);
+      if (box.right != box.left) span(box.right, box.right, y, pen);
+      if (brushStyle_ == LayoutBrushStyle::Solid && box.right - box.left > 1)
+        span(box.left + 1, box.right - 1, y, brush);
     }
     return;
   }
-  if (box.width() > (1 << 20) || box.height() > (1 << 20)) return;
+  if (!box.Paintable()) return;
   QPainter painter(image_);
   painter.setCompositionMode(compositionOf(penMode_));
   painter.setPen(QPen(colourOf(penColour_), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -323,5 +334,5 @@ void ImageLayoutCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   } else {
     painter.setBrush(Qt::NoBrush);
   }
-  painter.drawRect(box);
+  painter.drawRect(box.Rect());
 }

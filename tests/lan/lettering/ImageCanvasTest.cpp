@@ -223,6 +223,18 @@ TEST(image_canvas, ABoxIsOutlinedInsideItsCornersAndFilledWithTheBrush) {
   outline.Rectangle(10, 10, 20, 15);
   EXPECT_EQ(clear.pixel(15, 12), White);
   EXPECT_EQ(count(clear, Black), 26);
+
+  // A box from one end of the plane to the other: only its top and bottom rows reach the image.
+  constexpr int Far = std::numeric_limits<std::int32_t>::max();
+  QImage wide = whiteImage(30, 30);
+  ImageLayoutCanvas across(&wide);
+  across.SetBrushStyle(LayoutBrushStyle::Clear);
+  across.Rectangle(-Far - 1, 5, Far, 10);
+  EXPECT_EQ(count(wide, Black), 60);
+  EXPECT_EQ(wide.pixel(0, 5), Black);
+  EXPECT_EQ(wide.pixel(29, 9), Black);
+  across.Ellipse(-Far - 1, -Far - 1, Far, Far);  // far too large to paint: left out
+  EXPECT_EQ(count(wide, Black), 60);
 }
 
 }  // namespace
