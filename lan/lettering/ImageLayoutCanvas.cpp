@@ -129,6 +129,9 @@ void fillSpan(QImage& image, int x1, int x2, int y, std::uint32_t pen) {
 // so the disc is as wide as the pen in both directions.
 template <LayoutPenMode Mode>
 void fillDisc(QImage& image, int x, int y, int width, std::uint32_t pen) {
+  if (std::int64_t{x} + width < 0 || std::int64_t{y} + width < 0 || std::int64_t{x} - width > image.width() ||
+      std::int64_t{y} - width > image.height())
+    return;
   const double r = width / 2.0, shift = (width % 2 != 0) ? 0.5 : 0.0;
   const double cx = x + shift, cy = y + shift;
   for (int j = static_cast<int>(std::floor(cy - r)); j <= static_cast<int>(std::ceil(cy + r)); ++j) {

@@ -320,6 +320,7 @@ void TfrmArranger::DrawRotationHandles() {
     const LayoutPoint p = view.selectionCorners.points[handle.corner];
     const int left = TruncateToInt(0 + double(p.x - view.viewWindow.left) / view.zoomFactor - 32);
     const int top = TruncateToInt(0 + double(p.y - view.viewWindow.top) / view.zoomFactor - 32);
+    if (left <= -MarkerSize || top <= -MarkerSize || left >= screen.width() || top >= screen.height()) continue;
     // Black pixels of the picture darken the view, white ones leave it as it was.
     for (int j = std::max(0, -top); j < MarkerSize && top + j < screen.height(); ++j) {
       const auto* const from = reinterpret_cast<const QRgb*>(turned.constScanLine(j));

@@ -203,6 +203,13 @@ TEST(image_canvas, AWidePenToItsOwnPositionMakesADiscOfItsWidth) {
   // Round, not square: the box's corners stay white.
   EXPECT_EQ(image.pixel(17, 17), White);
   EXPECT_EQ(image.pixel(22, 22), White);
+  // Dots at the ends of the plane are off the image and draw nothing.
+  const QImage before = image.copy();
+  for (const int far : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+    canvas.MoveTo(far, far);
+    canvas.LineTo(far, far);
+  }
+  EXPECT_EQ(image, before);
 }
 
 TEST(image_canvas, ABoxIsOutlinedInsideItsCornersAndFilledWithTheBrush) {
