@@ -478,10 +478,11 @@ TEST_F(ArrangerWindow, UndoAndRedoWithoutLinesLeaveTheActionWhereItIs) {
   // The last object went with its line: nothing for the history's actions to act on.
   P::currentLine(w) = nullptr;
   P::lineList(w).reset();
-  P::tbtnUndo(w)->click();
-  P::tbtnRedo(w)->click();
-  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
-  EXPECT_EQ(P::undoHistory(w)->RedoCount(), 1);
+  for (QToolButton* button : {P::tbtnUndo(w), P::tbtnRedo(w)}) {
+    button->click();
+    EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1) << button->objectName().toStdString();
+    EXPECT_EQ(P::undoHistory(w)->RedoCount(), 1) << button->objectName().toStdString();
+  }
 }
 
 TEST_F(ArrangerWindow, UndoClearsTheSizeReadOutAndBringsThePitchIntoLine) {
@@ -523,12 +524,13 @@ TEST_F(ArrangerWindow, ATurnIsRecordedFromThePressPixelInLayoutUnitsToTheEndPoin
   TEmbLines& line = addLine(w, {400, 400});
   const LayoutPoint c = line.GetCentre();
   P::view(w).zoomFactor = 0.5;
-  P::view(w).viewWindow = {100, 200, 700, 600};
-  // The press pixel (x, y) is the layout point (trunc(x x 0.5) + 100, trunc(y x 0.5) + 200):
-  // pixel (2 (c.x + 100 - 100) + 1, 2 (c.y - 200)) lies 100 units right of the centre.
-  P::mouse(w).editPoint = {2 * c.x + 1, 2 * (c.y - 200)};
-  const LayoutPoint start{c.x + 100, c.y};
-  const LayoutPoint end{c.x, c.y + 100};
+  P::view(w).viewWindow = {100, -400, 700, 0};
+  // The press pixel (x, y) is the layout point (trunc(x x 0.5) + 100, trunc(y x 0.5) - 400):
+  // pixel (2 (c.x - 100) + 1, 2 (c.y - 100 + 400)) lies 100 units above the centre, while the
+  // pixel's own numbers, taken as a layout point, lie elsewhere.
+  P::mouse(w).editPoint = {2 * (c.x - 100) + 1, 2 * (c.y - 100 + 400)};
+  const LayoutPoint start{c.x, c.y - 100};
+  const LayoutPoint end{c.x + 100, c.y};
   P::mouse(w).editOffset = end;
   w.RecordEditAction(eaRotateLine);
   line.RotateByDrag(start, end);
