@@ -353,6 +353,20 @@ TEST_F(ArrangerWindow, NewEmptiesTheScreenToo) {
   EXPECT_EQ(screen, white);
 }
 
+TEST_F(ArrangerWindow, ACrossPointerThatStoodOnTheOldDrawingIsNotErasedAgainAfterNew) {
+  TfrmArranger& w = *window;
+  P::tbtnCrossPointa(w)->click();
+  w.MoveCrossPointer(50, 60);
+  const QImage& screen = P::pbxView(w)->Image();
+  ASSERT_NE(screen.pixel(50, 10), QColor(Qt::white).rgb());
+  P::tbtnNewFile(w)->click();
+  w.MoveCrossPointer(70, 80);
+  // Only the new cross: the old one went with the old drawing.
+  EXPECT_EQ(screen.pixel(50, 10), QColor(Qt::white).rgb());
+  EXPECT_EQ(screen.pixel(10, 60), QColor(Qt::white).rgb());
+  EXPECT_NE(screen.pixel(70, 10), QColor(Qt::white).rgb());
+}
+
 // ---- closing
 
 TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndItsHistory) {
