@@ -58,6 +58,11 @@ TEmbLines& addLine(TfrmArranger& window, LayoutPoint at, int count = 3, int dire
   return *lines->back();
 }
 
+// Records an attributes change as the window's callers do: made, then pushed.
+void PushAttributes(TfrmArranger& window, const FontCharacterSpec& attributes) {
+  window.PushEditAction(window.CreateEditAction(eaChangeDrawParameter, &attributes));
+}
+
 class ArrangerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -555,6 +560,81 @@ TEST_F(ArrangerWindow, ATurnIsRecordedFromThePressPixelInLayoutUnitsToTheEndPoin
   EXPECT_NEAR(line.RotationAngle(), 0.0, 1e-9);
   P::tbtnRedo(w)->click();
   EXPECT_NEAR(line.RotationAngle(), turned, 1e-9);
+}
+
+TEST_F(ArrangerWindow, ABendIsRecordedWithTheEditOffsetAsTheNewArchPoint) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  const LayoutPoint straight = line.GetArchPoint();
+  const LayoutPoint pointed{line.GetCentre().x, line.GetCentre().y - 200};
+  P::mouse(w).editOffset = pointed;
+  w.RecordEditAction(eaBendLine);
+  line.SetArchPoint(pointed.x, pointed.y, true);
+  const LayoutPoint bent = line.GetArchPoint();
+  ASSERT_NE(bent, straight);
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.GetArchPoint(), straight);
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(line.GetArchPoint(), bent);
+}
+
+TEST_F(ArrangerWindow, APitchChangeIsRecordedWithTheWindowsPitchAndUndoShowsTheLinesPitch) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  P::view(w).currentPitch = 30;  // the new pitch, already the window's
+  w.RecordEditAction(eaChangePitch);
+  line.SetPitch(30);
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.GetPitch(), 0);
+  EXPECT_EQ(P::view(w).currentPitch, 0);
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0 mm"));
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(line.GetPitch(), 30);
+  EXPECT_EQ(P::view(w).currentPitch, 30);
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("3 mm"));
+}
+
+TEST_F(ArrangerWindow, AnAttributesChangeIsRecordedWithTheGivenRecordTheEditOffsetAndThePitch) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  FontCharacterSpec attributes;
+  attributes.parameter.scale = 0.2;
+  const LayoutPoint pointed{line.GetCentre().x, line.GetCentre().y - 150};
+  P::mouse(w).editOffset = pointed;
+  P::view(w).currentPitch = 40;
+  PushAttributes(w, attributes);
+  // The change itself is made by the caller; Undo and Redo then go between the two states.
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.LineAttributes(), TDrawParameter{});
+  EXPECT_EQ(line.GetPitch(), 0);
+  P::tbtnRedo(w)->click();
+  EXPECT_DOUBLE_EQ(line.LineAttributes().scale, 0.2);
+  EXPECT_EQ(line.GetPitch(), 40);
+  EXPECT_EQ(line.GetArchPoint().x, pointed.x);
+  EXPECT_EQ(P::view(w).currentPitch, 40);
+}
+
+TEST_F(ArrangerWindow, ARemovedBaseLineComesBackWithItsListAndGoesAgainWithoutAnyLine) {
+  TfrmArranger& w = *window;
+  auto baseLine = std::make_shared<TBaseLine>(btLine);
+  baseLine->AddDoublePoint(100, 100);
+  baseLine->AddDoublePoint(900, 100);
+  P::baseLineList(w) = std::make_unique<BaseLines>(BaseLines{baseLine});
+  P::currentBaseLine(w) = baseLine;
+  w.RecordEditAction(eaRemoveBaseLine);
+  // The removal: the list went with its only base line.
+  P::currentBaseLine(w).reset();
+  P::baseLineList(w).reset();
+  baseLine.reset();
+  ASSERT_EQ(P::lineList(w), nullptr);
+
+  P::tbtnUndo(w)->click();
+  ASSERT_NE(P::baseLineList(w), nullptr);
+  ASSERT_EQ(P::baseLineList(w)->size(), 1u);
+  EXPECT_EQ(P::baseLineList(w)->front()->GetType(), btLine);
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(P::baseLineList(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
 }
 
 TEST_F(ArrangerWindow, KindsThatNeedALineRecordNothingWithoutOne) {
