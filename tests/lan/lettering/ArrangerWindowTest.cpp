@@ -58,6 +58,11 @@ TEmbLines& addLine(TfrmArranger& window, LayoutPoint at, int count = 3, int dire
   return *lines->back();
 }
 
+// Records an attributes change as the window's callers do: made, then pushed.
+void PushAttributes(TfrmArranger& window, const FontCharacterSpec& attributes) {
+  window.PushEditAction(window.CreateEditAction(eaChangeDrawParameter, &attributes));
+}
+
 class ArrangerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -353,6 +358,20 @@ TEST_F(ArrangerWindow, NewEmptiesTheScreenToo) {
   EXPECT_EQ(screen, white);
 }
 
+TEST_F(ArrangerWindow, ACrossPointerThatStoodOnTheOldDrawingIsNotErasedAgainAfterNew) {
+  TfrmArranger& w = *window;
+  P::tbtnCrossPointa(w)->click();
+  w.MoveCrossPointer(50, 60);
+  const QImage& screen = P::pbxView(w)->Image();
+  ASSERT_NE(screen.pixel(50, 10), QColor(Qt::white).rgb());
+  P::tbtnNewFile(w)->click();
+  w.MoveCrossPointer(70, 80);
+  // Only the new cross: the old one went with the old drawing.
+  EXPECT_EQ(screen.pixel(50, 10), QColor(Qt::white).rgb());
+  EXPECT_EQ(screen.pixel(10, 60), QColor(Qt::white).rgb());
+  EXPECT_NE(screen.pixel(70, 10), QColor(Qt::white).rgb());
+}
+
 // ---- closing
 
 TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndItsHistory) {
@@ -478,10 +497,11 @@ TEST_F(ArrangerWindow, UndoAndRedoWithoutLinesLeaveTheActionWhereItIs) {
   // The last object went with its line: nothing for the history's actions to act on.
   P::currentLine(w) = nullptr;
   P::lineList(w).reset();
-  P::tbtnUndo(w)->click();
-  P::tbtnRedo(w)->click();
-  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
-  EXPECT_EQ(P::undoHistory(w)->RedoCount(), 1);
+  for (QToolButton* button : {P::tbtnUndo(w), P::tbtnRedo(w)}) {
+    button->click();
+    EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1) << button->objectName().toStdString();
+    EXPECT_EQ(P::undoHistory(w)->RedoCount(), 1) << button->objectName().toStdString();
+  }
 }
 
 TEST_F(ArrangerWindow, UndoClearsTheSizeReadOutAndBringsThePitchIntoLine) {
@@ -523,12 +543,13 @@ TEST_F(ArrangerWindow, ATurnIsRecordedFromThePressPixelInLayoutUnitsToTheEndPoin
   TEmbLines& line = addLine(w, {400, 400});
   const LayoutPoint c = line.GetCentre();
   P::view(w).zoomFactor = 0.5;
-  P::view(w).viewWindow = {100, 200, 700, 600};
-  // The press pixel (x, y) is the layout point (trunc(x x 0.5) + 100, trunc(y x 0.5) + 200):
-  // pixel (2 (c.x + 100 - 100) + 1, 2 (c.y - 200)) lies 100 units right of the centre.
-  P::mouse(w).editPoint = {2 * c.x + 1, 2 * (c.y - 200)};
-  const LayoutPoint start{c.x + 100, c.y};
-  const LayoutPoint end{c.x, c.y + 100};
+  P::view(w).viewWindow = {100, -400, 700, 0};
+  // The press pixel (x, y) is the layout point (trunc(x x 0.5) + 100, trunc(y x 0.5) - 400):
+  // pixel (2 (c.x - 100) + 1, 2 (c.y - 100 + 400)) lies 100 units above the centre, while the
+  // pixel's own numbers, taken as a layout point, lie elsewhere.
+  P::mouse(w).editPoint = {2 * (c.x - 100) + 1, 2 * (c.y - 100 + 400)};
+  const LayoutPoint start{c.x, c.y - 100};
+  const LayoutPoint end{c.x + 100, c.y};
   P::mouse(w).editOffset = end;
   w.RecordEditAction(eaRotateLine);
   line.RotateByDrag(start, end);
@@ -539,6 +560,81 @@ TEST_F(ArrangerWindow, ATurnIsRecordedFromThePressPixelInLayoutUnitsToTheEndPoin
   EXPECT_NEAR(line.RotationAngle(), 0.0, 1e-9);
   P::tbtnRedo(w)->click();
   EXPECT_NEAR(line.RotationAngle(), turned, 1e-9);
+}
+
+TEST_F(ArrangerWindow, ABendIsRecordedWithTheEditOffsetAsTheNewArchPoint) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  const LayoutPoint straight = line.GetArchPoint();
+  const LayoutPoint pointed{line.GetCentre().x, line.GetCentre().y - 200};
+  P::mouse(w).editOffset = pointed;
+  w.RecordEditAction(eaBendLine);
+  line.SetArchPoint(pointed.x, pointed.y, true);
+  const LayoutPoint bent = line.GetArchPoint();
+  ASSERT_NE(bent, straight);
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.GetArchPoint(), straight);
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(line.GetArchPoint(), bent);
+}
+
+TEST_F(ArrangerWindow, APitchChangeIsRecordedWithTheWindowsPitchAndUndoShowsTheLinesPitch) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  P::view(w).currentPitch = 30;  // the new pitch, already the window's
+  w.RecordEditAction(eaChangePitch);
+  line.SetPitch(30);
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.GetPitch(), 0);
+  EXPECT_EQ(P::view(w).currentPitch, 0);
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0 mm"));
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(line.GetPitch(), 30);
+  EXPECT_EQ(P::view(w).currentPitch, 30);
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("3 mm"));
+}
+
+TEST_F(ArrangerWindow, AnAttributesChangeIsRecordedWithTheGivenRecordTheEditOffsetAndThePitch) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  FontCharacterSpec attributes;
+  attributes.parameter.scale = 0.2;
+  const LayoutPoint pointed{line.GetCentre().x, line.GetCentre().y - 150};
+  P::mouse(w).editOffset = pointed;
+  P::view(w).currentPitch = 40;
+  PushAttributes(w, attributes);
+  // The change itself is made by the caller; Undo and Redo then go between the two states.
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.LineAttributes(), TDrawParameter{});
+  EXPECT_EQ(line.GetPitch(), 0);
+  P::tbtnRedo(w)->click();
+  EXPECT_DOUBLE_EQ(line.LineAttributes().scale, 0.2);
+  EXPECT_EQ(line.GetPitch(), 40);
+  EXPECT_EQ(line.GetArchPoint().x, pointed.x);
+  EXPECT_EQ(P::view(w).currentPitch, 40);
+}
+
+TEST_F(ArrangerWindow, ARemovedBaseLineComesBackWithItsListAndGoesAgainWithoutAnyLine) {
+  TfrmArranger& w = *window;
+  auto baseLine = std::make_shared<TBaseLine>(btLine);
+  baseLine->AddDoublePoint(100, 100);
+  baseLine->AddDoublePoint(900, 100);
+  P::baseLineList(w) = std::make_unique<BaseLines>(BaseLines{baseLine});
+  P::currentBaseLine(w) = baseLine;
+  w.RecordEditAction(eaRemoveBaseLine);
+  // The removal: the list went with its only base line.
+  P::currentBaseLine(w).reset();
+  P::baseLineList(w).reset();
+  baseLine.reset();
+  ASSERT_EQ(P::lineList(w), nullptr);
+
+  P::tbtnUndo(w)->click();
+  ASSERT_NE(P::baseLineList(w), nullptr);
+  ASSERT_EQ(P::baseLineList(w)->size(), 1u);
+  EXPECT_EQ(P::baseLineList(w)->front()->GetType(), btLine);
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(P::baseLineList(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
 }
 
 TEST_F(ArrangerWindow, KindsThatNeedALineRecordNothingWithoutOne) {
