@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -183,6 +184,28 @@ TEST(image_canvas, FiguresDrawnTwiceInTheXorModesVanish) {
       EXPECT_EQ(image, start) << figure.name << " mode " << int(mode);
     }
   }
+}
+
+TEST(image_canvas, AnArcRunsCounterClockwiseOnTheScreenFromTheFirstRayToTheSecond) {
+  // The circle in (0, 0)-(40, 40) from the ray to the right to the ray upward: the upper right
+  // quarter only; the other way round, the other three quarters.
+  const auto quarters = [](int x3, int y3, int x4, int y4) {
+    QImage image = whiteImage(40, 40);
+    ImageLayoutCanvas canvas(&image);
+    canvas.SetBrushStyle(LayoutBrushStyle::Clear);
+    canvas.Arc(0, 0, 40, 40, x3, y3, x4, y4);
+    const auto inked = [&image](int left, int top) {
+      int n = 0;
+      for (int y = top + 2; y < top + 18; ++y) {
+        for (int x = left + 2; x < left + 18; ++x) n += image.pixel(x, y) != White;
+      }
+      return n > 0;
+    };
+    // upper left, upper right, lower left, lower right
+    return std::array<bool, 4>{inked(0, 0), inked(20, 0), inked(0, 20), inked(20, 20)};
+  };
+  EXPECT_EQ(quarters(40, 20, 20, 0), (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(quarters(20, 0, 40, 20), (std::array<bool, 4>{true, false, true, true}));
 }
 
 TEST(image_canvas, AWidePenToItsOwnPositionMakesADiscOfItsWidth) {
