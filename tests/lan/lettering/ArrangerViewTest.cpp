@@ -133,6 +133,28 @@ TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWit
   // marker's ring pixel (41, 50) lies at (359, 268), outside the object, black.
   EXPECT_EQ(back.pixel(359, 268), White);
   EXPECT_EQ(screen().pixel(359, 268), Black);
+  // Each handle is the marker turned on the screen by its corner's angle (0 bottom-right, 1.57
+  // top-right, 3.14 top-left, 4.71 bottom-left, each counter-clockwise): the ring's opening,
+  // at marker pixel (40, 14), goes a quarter round the handle's centre each time, and the ring
+  // opposite it, at (24, 50), with it. A turn by a quarter takes the offset (dx, dy) from the
+  // centre (32, 32) to (dy, -dx).
+  struct HandleRow {
+    LayoutPoint boxTopLeft;
+    LayoutPoint opening;  // in the handle's box: white
+    LayoutPoint ring;     // in the handle's box: black
+  };
+  const HandleRow handles[] = {
+      {{318, 218}, {40, 14}, {24, 50}},  // bottom-right, angle 0
+      {{318, 118}, {14, 24}, {50, 40}},  // top-right, a quarter
+      {{218, 118}, {24, 50}, {40, 14}},  // top-left, a half
+      {{218, 218}, {50, 40}, {14, 24}},  // bottom-left, three quarters
+  };
+  for (const HandleRow& h : handles) {
+    const LayoutPoint open{h.boxTopLeft.x + h.opening.x, h.boxTopLeft.y + h.opening.y};
+    const LayoutPoint ring{h.boxTopLeft.x + h.ring.x, h.boxTopLeft.y + h.ring.y};
+    EXPECT_EQ(screen().pixel(open.x, open.y), White) << h.boxTopLeft.x << "," << h.boxTopLeft.y;
+    EXPECT_EQ(screen().pixel(ring.x, ring.y), Black) << h.boxTopLeft.x << "," << h.boxTopLeft.y;
+  }
   w().UpdateRulers();
   screenshot("arranger_view.rotation_handles");
 
