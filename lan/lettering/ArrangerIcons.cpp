@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QPolygon>
 #include <QTransform>
-
 #include <functional>
 
 namespace ArrangerIcons {

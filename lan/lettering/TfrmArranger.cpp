@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-
 #include <cmath>
 #include <utility>
 
@@ -116,7 +115,8 @@ void TfrmArranger::tbtnNewFileClick() {
   if (modified) {
     int answer = mrNo;
     if (!layoutEmpty)
-      answer = AskYesNoCancelWarning(this, message(MessageId::STitleFileSaveAs), message(MessageId::SWarnigFileChange));
+      answer = AskYesNoCancelWarning(this, message(MessageId::STitleFileSaveAs),
+                                     message(MessageId::SWarnigFileChange));
     if (answer == mrYes) {
       if (SaveLayout() == LayoutSaveResult::Saved) {
         ClearLayout();
@@ -342,7 +342,8 @@ void TfrmArranger::undoOrRedo(bool undo) {
   BaseLines& baseLines = baseLineList ? *baseLineList : noBaseLines;
   currentLine = undo ? action->Undo(plugins_, lines, baseLines) : action->Redo(plugins_, lines, baseLines);
   if (action->GetKind() == eaRemoveBaseLine) {
-    if (!baseLineList && !noBaseLines.empty()) baseLineList = std::make_unique<BaseLines>(std::move(noBaseLines));
+    if (!baseLineList && !noBaseLines.empty())
+      baseLineList = std::make_unique<BaseLines>(std::move(noBaseLines));
     if (baseLineList && baseLineList->empty()) baseLineList.reset();
   }
 
@@ -464,13 +465,15 @@ void TfrmArranger::SetUnitInch() {
 
 void TfrmArranger::ShowMoveStepMm() {
   //% "(mm)"
-  lbViewChangeValueUnit->setText(translatedText(QT_TRID_NOOP("TfrmArranger.lbViewChangeValueUnit.mm"), "(mm)"));
+  lbViewChangeValueUnit->setText(
+      translatedText(QT_TRID_NOOP("TfrmArranger.lbViewChangeValueUnit.mm"), "(mm)"));
   edViewMoveValue->setText(qText(MoveStepText(view.viewMoveStep, UnitMm)));
 }
 
 void TfrmArranger::ShowMoveStepInch() {
   //% "(In)"
-  lbViewChangeValueUnit->setText(translatedText(QT_TRID_NOOP("TfrmArranger.lbViewChangeValueUnit.In"), "(In)"));
+  lbViewChangeValueUnit->setText(
+      translatedText(QT_TRID_NOOP("TfrmArranger.lbViewChangeValueUnit.In"), "(In)"));
   edViewMoveValue->setText(qText(MoveStepText(view.viewMoveStep, UnitInch)));
 }
 
@@ -508,7 +511,9 @@ void TfrmArranger::edViewMoveValueChange() {
   view.viewMoveStep = edit.step;
 }
 
-void TfrmArranger::TrimMoveValueZero(double value) { edViewMoveValue->setText(qText(generalNumberText(value))); }
+void TfrmArranger::TrimMoveValueZero(double value) {
+  edViewMoveValue->setText(qText(generalNumberText(value)));
+}
 
 // ---- moving the view
 

@@ -2,6 +2,8 @@
 // its rulers and the mouse-position line, the file pane and the bottom panel with the current
 // line's settings.
 
+#include "lan/lettering/TfrmArranger.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include "common/widgets/Messages.h"
 #include "lan/lettering/ArrangerIcons.h"
 #include "lan/lettering/LayoutImageBox.h"
-#include "lan/lettering/TfrmArranger.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ void TfrmArranger::buildForm() {
   spBtnViewTop = speedButton("spBtnViewTop", ArrangerIcons::arrowUp());
   spBtnViewBottom = speedButton("spBtnViewBottom", ArrangerIcons::arrowDown());
   spBtnViewRight = speedButton("spBtnViewRight", ArrangerIcons::arrowRight());
-  for (QToolButton* button : {spBtnViewLeft, spBtnViewTop, spBtnViewBottom, spBtnViewRight}) moves->addWidget(button);
+  for (QToolButton* button : {spBtnViewLeft, spBtnViewTop, spBtnViewBottom, spBtnViewRight})
+    moves->addWidget(button);
   connect(spBtnViewLeft, &QToolButton::clicked, this, &TfrmArranger::spBtnViewLeftClick);
   connect(spBtnViewTop, &QToolButton::clicked, this, &TfrmArranger::spBtnViewTopClick);
   connect(spBtnViewBottom, &QToolButton::clicked, this, &TfrmArranger::spBtnViewBottomClick);
@@ -235,7 +237,8 @@ void TfrmArranger::buildForm() {
   lbRulerUnit = label(panel1, "lbRulerUnit");
   lbRulerX->setText(QStringLiteral("0"));
   lbRulerY->setText(QStringLiteral("0"));
-  for (QLabel* part : {mousePositionCaption, mousePositionOpen, lbRulerX, mousePositionComma, lbRulerY, lbRulerUnit})
+  for (QLabel* part :
+       {mousePositionCaption, mousePositionOpen, lbRulerX, mousePositionComma, lbRulerY, lbRulerUnit})
     position->addWidget(part);
   position->insertSpacing(1, 12);
   position->addStretch(1);
@@ -398,9 +401,11 @@ void TfrmArranger::retranslate() {
   //% "Layout"
   pbxView->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmArranger.pbxView"), "Layout"));
   //% "Horizontal Ruler"
-  imgXaxisRuler->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmArranger.imgXaxisRuler"), "Horizontal Ruler"));
+  imgXaxisRuler->setAccessibleName(
+      translatedText(QT_TRID_NOOP("TfrmArranger.imgXaxisRuler"), "Horizontal Ruler"));
   //% "Vertical Ruler"
-  imgYaxisRuler->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmArranger.imgYaxisRuler"), "Vertical Ruler"));
+  imgYaxisRuler->setAccessibleName(
+      translatedText(QT_TRID_NOOP("TfrmArranger.imgYaxisRuler"), "Vertical Ruler"));
 
   //% "Direction"
   rgpDirection->setTitle(translatedText(QT_TRID_NOOP("TfrmArranger.rgpDirection"), "Direction"));
@@ -441,9 +446,11 @@ void TfrmArranger::retranslate() {
       translatedText(QT_TRID_NOOP("TfrmArranger.chbxSetStartEndToCenter"), "Set Start/End to Center"));
 
   //% "Mouse Position"
-  mousePositionCaption->setText(translatedText(QT_TRID_NOOP("TfrmArranger.lbMousePosition"), "Mouse Position"));
+  mousePositionCaption->setText(
+      translatedText(QT_TRID_NOOP("TfrmArranger.lbMousePosition"), "Mouse Position"));
   //% "( x , y ) = ("
-  mousePositionOpen->setText(translatedText(QT_TRID_NOOP("TfrmArranger.lbMousePositionOpen"), "( x , y ) = ("));
+  mousePositionOpen->setText(
+      translatedText(QT_TRID_NOOP("TfrmArranger.lbMousePositionOpen"), "( x , y ) = ("));
   mousePositionComma->setText(QStringLiteral(","));
   lbRulerX->setAccessibleName(QStringLiteral("x"));
   lbRulerY->setAccessibleName(QStringLiteral("y"));

@@ -1,11 +1,10 @@
 // The main window's "Design Layout(&L)" shows the layout window the program made at start,
 // modally over it, and gets control back once the window closes; the next showing starts empty.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "common/widgets/FormSupport.h"
@@ -32,7 +31,8 @@ TEST_F(MainFormFixture, DesignLayoutShowsTheLayoutWindowModallyAndItsExitClosesI
       startedEmpty = P::lineList(layout) == nullptr && P::undoHistory(layout) == nullptr;
       // Something to lose on the first showing: the closing asks, "No" lets it go.
       P::lineList(layout) = std::make_unique<LayoutLines>();
-      P::lineList(layout)->push_back(std::make_unique<TEmbLines>(P::plugins_(layout), 0, 0, 0, 0, 0, TDrawParameter{}));
+      P::lineList(layout)->push_back(
+          std::make_unique<TEmbLines>(P::plugins_(layout), 0, 0, 0, 0, 0, TDrawParameter{}));
       P::modified(layout) = true;
       boxes.yesNoAnswers = {mrNo};
       P::Exit1(layout)->trigger();

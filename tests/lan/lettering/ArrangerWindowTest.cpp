@@ -1,9 +1,11 @@
 // The layout window as the operator meets it: its controls, New and closing with the save
 // question, the bottom panel's settings recorded and undone, the view-move step and the unit
 // switch. A real window, offscreen; lines of objects of chosen sizes; the questions recorded.
+#include <gtest/gtest.h>
+
 #include <QAction>
-#include <QByteArray>
 #include <QButtonGroup>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,9 +17,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -39,8 +38,8 @@ using P = ArrangerProbe;
 void saveScreenshot(QWidget& window, const char* name) {
   const QByteArray folder = qgetenv("ZV_SCREENSHOT_DIR");
   if (folder.isEmpty()) return;
-  window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/arranger_window.") + QString::fromLatin1(name) +
-                     QStringLiteral(".png"));
+  window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/arranger_window.") +
+                     QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 
 const QString SaveQuestion = QStringLiteral("This file changed. Do you want to save this file?");
@@ -109,11 +108,16 @@ TEST_F(ArrangerWindow, TheFormHasItsControlsByNameWithTheirTextsAndHiddenItems) 
     bool visible;
   };
   const Item items[] = {
-      {P::mnNewFile(w), "mnNewFile", "New", true},         {P::mnOpen(w), "mnOpen", "Open", false},
-      {P::mnSave(w), "mnSave", "Save", false},             {P::mnSaveAs(w), "mnSaveAs", "Save As", false},
-      {P::mnFileImport(w), "mnFileImport", "Import", false}, {P::mnFileExport(w), "mnFileExport", "Save", true},
-      {P::mnSend(w), "mnSend", "Send", false},             {P::Exit1(w), "Exit1", "Exit", true},
-      {P::mnUndo(w), "mnUndo", "Undo", true},              {P::mnRedo(w), "mnRedo", "Redo", true},
+      {P::mnNewFile(w), "mnNewFile", "New", true},
+      {P::mnOpen(w), "mnOpen", "Open", false},
+      {P::mnSave(w), "mnSave", "Save", false},
+      {P::mnSaveAs(w), "mnSaveAs", "Save As", false},
+      {P::mnFileImport(w), "mnFileImport", "Import", false},
+      {P::mnFileExport(w), "mnFileExport", "Save", true},
+      {P::mnSend(w), "mnSend", "Send", false},
+      {P::Exit1(w), "Exit1", "Exit", true},
+      {P::mnUndo(w), "mnUndo", "Undo", true},
+      {P::mnRedo(w), "mnRedo", "Redo", true},
   };
   for (const Item& item : items) {
     EXPECT_EQ(item.action->objectName(), QString::fromLatin1(item.name));
@@ -132,12 +136,18 @@ TEST_F(ArrangerWindow, TheFormHasItsControlsByNameWithTheirTextsAndHiddenItems) 
     const char* hint;
   };
   const Button buttons[] = {
-      {P::tbtnNewFile(w), "tbtnNewFile", "New"},          {P::tbtnExport(w), "tbtnExport", "Save"},
-      {P::tbtnSend(w), "tbtnSend", "Send"},               {P::tbtnUndo(w), "tbtnUndo", "Undo"},
-      {P::tbtnRedo(w), "tbtnRedo", "Redo"},               {P::tbtnZoomIn(w), "tbtnZoomIn", "Zoom In"},
-      {P::tbtnZoomOut(w), "tbtnZoomOut", "Zoom Out"},     {P::tbtnZoomAll(w), "tbtnZoomAll", "Zoom All"},
-      {P::tbtnCrossPointa(w), "tbtnCrossPointa", "Cross Pointer"}, {P::tbtnPitch(w), "tbtnPitch", "Space"},
-      {P::spBtnViewLeft(w), "spBtnViewLeft", "Move View Left"}, {P::spBtnViewTop(w), "spBtnViewTop", "Move View Up"},
+      {P::tbtnNewFile(w), "tbtnNewFile", "New"},
+      {P::tbtnExport(w), "tbtnExport", "Save"},
+      {P::tbtnSend(w), "tbtnSend", "Send"},
+      {P::tbtnUndo(w), "tbtnUndo", "Undo"},
+      {P::tbtnRedo(w), "tbtnRedo", "Redo"},
+      {P::tbtnZoomIn(w), "tbtnZoomIn", "Zoom In"},
+      {P::tbtnZoomOut(w), "tbtnZoomOut", "Zoom Out"},
+      {P::tbtnZoomAll(w), "tbtnZoomAll", "Zoom All"},
+      {P::tbtnCrossPointa(w), "tbtnCrossPointa", "Cross Pointer"},
+      {P::tbtnPitch(w), "tbtnPitch", "Space"},
+      {P::spBtnViewLeft(w), "spBtnViewLeft", "Move View Left"},
+      {P::spBtnViewTop(w), "spBtnViewTop", "Move View Up"},
       {P::spBtnViewBottom(w), "spBtnViewBottom", "Move View Down"},
       {P::spBtnViewRight(w), "spBtnViewRight", "Move View Right"},
   };
@@ -168,8 +178,9 @@ TEST_F(ArrangerWindow, TheFormHasItsControlsByNameWithTheirTextsAndHiddenItems) 
     return texts;
   };
   EXPECT_EQ(P::rgpDirection(w)->title(), QStringLiteral("Direction"));
-  EXPECT_EQ(itemTexts(P::rgpDirectionItems(w)), (QStringList{"Horizontal by center base", "Vertical by center base",
-                                                             "Horizontal by start-end base"}));
+  EXPECT_EQ(
+      itemTexts(P::rgpDirectionItems(w)),
+      (QStringList{"Horizontal by center base", "Vertical by center base", "Horizontal by start-end base"}));
   EXPECT_EQ(P::rgpDirectionItems(w)->checkedId(), 0);
   EXPECT_EQ(P::rgpInclination(w)->title(), QStringLiteral("Arch Style"));
   EXPECT_EQ(itemTexts(P::rgpInclinationItems(w)), (QStringList{"Arch by center base", "Arch by edge base"}));
@@ -194,8 +205,10 @@ TEST_F(ArrangerWindow, TheFormHasItsControlsByNameWithTheirTextsAndHiddenItems) 
   EXPECT_EQ(P::imgYaxisRuler(w)->width(), 19);
   EXPECT_EQ(P::pnlFileSelect(w)->width(), 198);
   EXPECT_TRUE(P::pbxView(w)->hasMouseTracking());
-  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMousePosition"))->text(), QStringLiteral("Mouse Position"));
-  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMousePositionOpen"))->text(), QStringLiteral("( x , y ) = ("));
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMousePosition"))->text(),
+            QStringLiteral("Mouse Position"));
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMousePositionOpen"))->text(),
+            QStringLiteral("( x , y ) = ("));
   EXPECT_EQ(P::lbRulerUnit(w)->text(), QStringLiteral(") mm"));
   EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("pnlInformation"))->height(), 100);
   saveScreenshot(w, "TheForm");
@@ -263,7 +276,8 @@ TEST_F(ArrangerWindow, NewAsksUnderAWarningAndCancelKeepsLayoutHistoryAndModifie
   boxes.yesNoAnswers = {mrCancel};
   P::tbtnNewFile(w)->click();
   ASSERT_EQ(boxes.questions.size(), 1u);
-  EXPECT_EQ(boxes.questions[0], (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
+  EXPECT_EQ(boxes.questions[0],
+            (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
   EXPECT_EQ(boxes.cancelOffered, std::vector<bool>{true});
   EXPECT_EQ(P::lineList(w).get(), lines);
   EXPECT_EQ(P::lineList(w)->front().get(), &line);
@@ -382,13 +396,15 @@ TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndI
   const LayoutLines* lines = P::lineList(w).get();
 
   // The close box, Exit and Esc all ask.
-  for (const auto& closeIt : std::vector<std::function<void()>>{
-           [&] { w.close(); }, [&] { P::Exit1(w)->trigger(); }, [&] { QTest::keyClick(&w, Qt::Key_Escape); }}) {
+  for (const auto& closeIt :
+       std::vector<std::function<void()>>{[&] { w.close(); }, [&] { P::Exit1(w)->trigger(); },
+                                          [&] { QTest::keyClick(&w, Qt::Key_Escape); }}) {
     boxes.questions.clear();
     boxes.yesNoAnswers = {mrYes};
     closeIt();
     ASSERT_EQ(boxes.questions.size(), 1u);
-    EXPECT_EQ(boxes.questions[0], (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
+    EXPECT_EQ(boxes.questions[0],
+              (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(P::lineList(w).get(), lines);
     ASSERT_NE(P::undoHistory(w), nullptr);
@@ -639,8 +655,8 @@ TEST_F(ArrangerWindow, ARemovedBaseLineComesBackWithItsListAndGoesAgainWithoutAn
 
 TEST_F(ArrangerWindow, KindsThatNeedALineRecordNothingWithoutOne) {
   TfrmArranger& w = *window;
-  for (const int kind : std::vector<int>{eaMoveLine, eaBendLine, eaRotateLine, eaAddObject, eaRemoveObject, eaChangePitch,
-                         eaAttachBaseLine, eaRemoveBaseLine, 14, -1})
+  for (const int kind : std::vector<int>{eaMoveLine, eaBendLine, eaRotateLine, eaAddObject, eaRemoveObject,
+                                         eaChangePitch, eaAttachBaseLine, eaRemoveBaseLine, 14, -1})
     w.RecordEditAction(kind);
   EXPECT_EQ(P::undoHistory(w), nullptr);
 }
@@ -657,7 +673,8 @@ TEST_F(ArrangerWindow, TheHistoryKeepsTwentyActions) {
 TEST_F(ArrangerWindow, TheViewMoveButtonsDoNothingOnAnEmptyLayout) {
   TfrmArranger& w = *window;
   const LayoutRect before = P::view(w).viewWindow;
-  for (QToolButton* button : {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
+  for (QToolButton* button :
+       {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
     button->click();
     EXPECT_EQ(P::view(w).viewWindow, before) << button->objectName().toStdString();
   }
