@@ -164,6 +164,15 @@ class TfrmArranger : public QDialog {
   void drawRulerMarks();
   // Both back bitmaps made anew at the view's size, the first filled white; viewClientRect.
   void makeBackBitmaps();
+  // The rotation handle's picture (64 x 64, black on white) from the program's resources; a
+  // null image when it cannot be read, and the handles are then left out.
+  static QImage LoadRotationMarker();
+  // The cross pointer's two lines at crossPointerPos, yellow XOR; the view pen is kept.
+  void drawCrossLines();
+  // Whether the layout has a line: zoom does nothing without one.
+  bool hasLayoutLines() const;
+  // The view at a new zoom factor about its centre, drawn again.
+  void zoomTo(double factor);
 
   // ---- mouse helpers (TfrmArrangerMouse.cpp)
   // The current line's drag outline from `dragStart` to `current` (view pixels), XOR.
@@ -201,7 +210,7 @@ class TfrmArranger : public QDialog {
   QImage yRulerBitmap;
   std::unique_ptr<ImageLayoutCanvas> viewCanvas;  // on pbxView's image: the screen
   std::unique_ptr<ImageLayoutCanvas> backCanvas;  // on backBitmap
-  QImage rotationMarker;                          // 64 x 64, loaded once; null when missing
+  QImage rotationMarker = LoadRotationMarker();   // 64 x 64, loaded once; null when missing
 
   // ---- controls
   QMenuBar* MainMenu1 = nullptr;

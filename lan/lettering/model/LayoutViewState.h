@@ -3,7 +3,8 @@
 // commands and the mouse handlers share one picture of it and tests can read it.
 //
 // Layout units are 0.1 mm, view pixels those of the layout view; y grows downward in both.
-// Every real number that becomes an integer here is truncated toward zero.
+// Every real number that becomes an integer here is truncated toward zero; one beyond 32 bits
+// is held at the nearest end of the range.
 
 #include <cmath>
 #include <cstdint>
@@ -53,18 +54,18 @@ inline double TenthMmToInch(std::int32_t tenths) {
 
 // A layout point on the view: trunc((p - view origin) / zoom) per coordinate.
 inline LayoutPoint LayoutToScreen(LayoutPoint p, const LayoutViewState& view) {
-  return {static_cast<std::int32_t>(std::trunc(double(p.x - view.viewWindow.left) / view.zoomFactor)),
-          static_cast<std::int32_t>(std::trunc(double(p.y - view.viewWindow.top) / view.zoomFactor))};
+  return {TruncateToInt((double(p.x) - view.viewWindow.left) / view.zoomFactor),
+          TruncateToInt((double(p.y) - view.viewWindow.top) / view.zoomFactor)};
 }
 
 // A view pixel in layout units "by parts": trunc(p x zoom) + view origin per coordinate.
 inline LayoutPoint ScreenToLayout(LayoutPoint p, const LayoutViewState& view) {
-  return {static_cast<std::int32_t>(std::trunc(p.x * view.zoomFactor)) + view.viewWindow.left,
-          static_cast<std::int32_t>(std::trunc(p.y * view.zoomFactor)) + view.viewWindow.top};
+  return {clampToLayout(std::int64_t{TruncateToInt(p.x * view.zoomFactor)} + view.viewWindow.left),
+          clampToLayout(std::int64_t{TruncateToInt(p.y * view.zoomFactor)} + view.viewWindow.top)};
 }
 
 // A mouse point in layout units as the hit tests take it: trunc(p x zoom + view origin).
 inline LayoutPoint MouseToLayout(LayoutPoint p, const LayoutViewState& view) {
-  return {static_cast<std::int32_t>(std::trunc(p.x * view.zoomFactor + view.viewWindow.left)),
-          static_cast<std::int32_t>(std::trunc(p.y * view.zoomFactor + view.viewWindow.top))};
+  return {TruncateToInt(p.x * view.zoomFactor + view.viewWindow.left),
+          TruncateToInt(p.y * view.zoomFactor + view.viewWindow.top)};
 }

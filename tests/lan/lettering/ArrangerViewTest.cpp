@@ -1,0 +1,159 @@
+// The layout window's view, shown offscreen with lines of stitched stub objects: the full
+// drawing through the back bitmaps, the marks that only the view carries, the figures drawn
+// twice to vanish, the rotation handles, the rulers and zoom.
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "tests/lan/lettering/ArrangerViewTestSupport.h"
+
+namespace {
+
+using namespace arrangertest;
+
+constexpr ColorRef RedStitches = 0x000000FF;   // ColorRef: red in the low byte
+constexpr ColorRef BlueStitches = 0x00FF0000;
+constexpr QRgb RedPixel = 0xFFFF0000u;
+constexpr QRgb BluePixel = 0xFF0000FFu;
+
+class ViewDrawing : public ShownArranger {
+ protected:
+  // The view at `zoom` with layout point `origin` under its top-left pixel.
+  void frameAt(double zoom, LayoutPoint origin = {0, 0}) {
+    ShownArranger::frameAt(zoom);
+    view().viewWindow.left += origin.x;
+    view().viewWindow.right += origin.x;
+    view().viewWindow.top += origin.y;
+    view().viewWindow.bottom += origin.y;
+  }
+};
+
+// One 100 x 100 object on a line centred at (1000, 500): box (950, 450)-(1050, 550). At zoom 4
+// with the layout's (0, 0) at the view's top-left the box covers pixels (237, 112)-(262, 137):
+// trunc(950 / 4) = 237, trunc(450 / 4) = 112, trunc(1050 / 4) = 262, trunc(550 / 4) = 137.
+TEST_F(ViewDrawing, ALaterLineIsDrawnOverAnEarlierOne) {
+  frameAt(4.0);
+  addLine(1000, 500, 1, {}, RedStitches);
+  addLine(1000, 500, 1, {}, BlueStitches);
+  w().Redraw();
+  const LayoutPoint onTopEdge{250, 112};
+  EXPECT_EQ(pixelAt(onTopEdge), BluePixel);
+  EXPECT_EQ(ArrangerProbe::backBitmap(w()).pixel(250, 112), BluePixel);
+
+  std::swap((*ArrangerProbe::lineList(w()))[0], (*ArrangerProbe::lineList(w()))[1]);
+  w().Redraw();
+  EXPECT_EQ(pixelAt(onTopEdge), RedPixel);
+  // Without a redraw on the view the drawing goes through the back bitmap: the same picture.
+  w().RefreshView();
+  EXPECT_EQ(pixelAt(onTopEdge), RedPixel);
+  EXPECT_EQ(screen(), ArrangerProbe::backBitmap(w()));
+}
+
+TEST_F(ViewDrawing, MarksStandOnTheViewOnlyAndRestoreViewTakesThemAway) {
+  frameAt(4.0);
+  TEmbLines& line = addLine(1000, 500, 1, {}, RedStitches);
+  ArrangerProbe::currentLine(w()) = &line;
+  w().Redraw();
+  const QImage& back = ArrangerProbe::backBitmap(w());
+  EXPECT_EQ(back, ArrangerProbe::savedBackBitmap(w()));
+
+  // A corner dot (6-pixel disc, black not-XOR) round the left-top corner (237, 112): white
+  // turns black on the view; the back bitmap keeps white.
+  EXPECT_EQ(screen().pixel(235, 110), Black);
+  EXPECT_EQ(back.pixel(235, 110), White);
+  // The red arch-point dot at the centre (1000, 500) -> (250, 125), off both diagonals.
+  EXPECT_EQ(screen().pixel(250, 123), RedPixel);
+  EXPECT_EQ(back.pixel(250, 123), White);
+  // The caret on the right edge of the last object, x = 262, from the box's top to its bottom.
+  EXPECT_GT(differingPixels(screen(), back, QRect(259, 116, 7, 18)), 18);
+
+  w().RestoreView();
+  EXPECT_EQ(screen(), back);
+  EXPECT_EQ(screen(), ArrangerProbe::savedBackBitmap(w()));
+
+  w().RestoreViewAndMarks();
+  EXPECT_EQ(screen().pixel(235, 110), Black);
+  EXPECT_EQ(back.pixel(235, 110), White);
+  screenshot("arranger_view.straight_line_with_marks");
+}
+
+TEST_F(ViewDrawing, FiguresDrawnTwiceLeaveTheViewAsItWas) {
+  frameAt(4.0);
+  TEmbLines& line = addLine(1000, 500, 3, {}, RedStitches);
+  ArrangerProbe::currentLine(w()) = &line;
+  w().Redraw();
+  const QImage before = screen().copy();
+
+  // The drag outline of the line, silver XOR, twice.
+  ImageLayoutCanvas& canvas = *ArrangerProbe::viewCanvas(w());
+  line.DrawDragOutline(canvas, 4.0, 1, 1, view().viewWindow, {40, 30}, {10, 10}, DragMove);
+  EXPECT_NE(screen(), before);
+  line.DrawDragOutline(canvas, 4.0, 1, 1, view().viewWindow, {40, 30}, {10, 10}, DragMove);
+  EXPECT_EQ(screen(), before);
+
+  // The cross pointer moved twice, then switched off: the lines are gone.
+  view().crossPointerOn = true;
+  w().MoveCrossPointer(100, 80);
+  EXPECT_NE(screen(), before);
+  w().MoveCrossPointer(150, 90);
+  w().DrawCrossPointer();
+  EXPECT_EQ(screen(), before);
+
+  // A ruler mark moved on: the old one is gone, the new one stands.
+  LayoutImageBox* ruler = ArrangerProbe::imgXaxisRuler(w());
+  const int along = ArrangerProbe::imgYaxisRuler(w())->width();
+  const QImage rulerBefore = ruler->Image().copy();
+  w().ShowRulerMarks(100, 80);
+  w().ShowRulerMarks(200, 90);
+  const QRect oldMark(along + 100, 0, 1, rulerBefore.height());
+  const QRect newMark(along + 200, 0, 1, rulerBefore.height());
+  EXPECT_EQ(differingPixels(ruler->Image(), rulerBefore, oldMark), 0);
+  EXPECT_EQ(differingPixels(ruler->Image(), rulerBefore, newMark), rulerBefore.height());
+}
+
+TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWithoutTheMarker) {
+  // Zoom 1 with layout (700, 300) at the top-left: the box (950, 450)-(1050, 550) stands at
+  // pixels (250, 150)-(350, 250), and each handle's 64 x 64 box round a corner is apart from
+  // the others and from the centre dot at (300, 200).
+  frameAt(1.0, {700, 300});
+  TEmbLines& line = addLine(1000, 500, 1, {}, RedStitches);
+  ArrangerProbe::currentLine(w()) = &line;
+  mouse().editMode = 1;
+  w().Redraw();
+  const QImage& back = ArrangerProbe::backBitmap(w());
+  const LayoutPoint corners[] = {{250, 150}, {250, 250}, {350, 150}, {350, 250}};
+  for (const LayoutPoint c : corners) {
+    EXPECT_GT(differingPixels(screen(), back, QRect(c.x - 32, c.y - 32, 64, 64)), 300) << c.x << "," << c.y;
+  }
+  // The bottom-right handle is the marker unturned (angle 0), its box from (318, 218): the
+  // marker's ring pixel (41, 50) lies at (359, 268), outside the object, black.
+  EXPECT_EQ(back.pixel(359, 268), White);
+  EXPECT_EQ(screen().pixel(359, 268), Black);
+  screenshot("arranger_view.rotation_handles");
+
+  w().RestoreView();
+  EXPECT_EQ(screen(), back);
+
+  ArrangerProbe::rotationMarker(w()) = QImage();
+  w().Redraw();
+  for (const LayoutPoint c : corners) {
+    // Only the corner's 6-pixel dot is left.
+    EXPECT_LE(differingPixels(screen(), back, QRect(c.x - 32, c.y - 32, 64, 64)), 40) << c.x << "," << c.y;
+    EXPECT_GT(differingPixels(screen(), back, QRect(c.x - 4, c.y - 4, 8, 8)), 10) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(ViewDrawing, ANewWindowDrawsNothingAndIgnoresZoom) {
+  const LayoutViewState before = view();
+  w().RefreshView();
+  w().tbtnZoomInClick();
+  w().tbtnZoomOutClick();
+  w().tbtnZoomAllClick();
+  EXPECT_EQ(view().zoomFactor, 4.0);
+  EXPECT_EQ(view().viewWindow, before.viewWindow);
+  EXPECT_EQ(view().rulerOrigin, (LayoutPoint{0, 0}));
+  EXPECT_EQ(pixelsOf(screen(), White, screen().rect()), screen().width() * screen().height());
+}
+
+}  // namespace
