@@ -8,6 +8,7 @@
 // (MouseToLayout), the edits the product truncated before the view origin is added
 // (ScreenToLayout).
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCursor>
 #include <QGroupBox>
@@ -59,7 +60,14 @@ bool isCorner(int hitCode) { return hitCode >= 2 && hitCode <= 5; }
 }  // namespace
 
 void TfrmArranger::pbxViewMouseDown(int x, int y) {
-  if (rgpDirection->isEnabled() && isVisible() && isEnabled()) rgpDirection->setFocus();
+  if (rgpDirection->isEnabled() && isVisible() && isEnabled()) {
+    // The keys go to the layout's panel, not to the step edit the operator may have left.
+    if (QAbstractButton* checked = rgpDirectionItems->checkedButton()) {
+      checked->setFocus();
+    } else {
+      rgpDirection->setFocus();
+    }
+  }
   gbxFont->setTitle(QString());
   lbFontWidth->setText(QStringLiteral("0"));
   lbFontHeight->setText(QStringLiteral("0"));
