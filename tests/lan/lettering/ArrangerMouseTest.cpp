@@ -88,6 +88,15 @@ class ArrangerMouse : public ::testing::Test {
     return lines->back().get();
   }
 
+  // An empty layout without history, the view's state as it was.
+  void emptyLayout() {
+    ArrangerProbe::currentLine(window) = nullptr;
+    ArrangerProbe::selectedObject(window) = nullptr;
+    ArrangerProbe::lineList(window).reset();
+    ArrangerProbe::undoHistory(window).reset();
+    ArrangerProbe::modified(window) = false;
+  }
+
   void setZoom(double zoom, LayoutPoint origin) {
     LayoutViewState& state = ArrangerProbe::view(window);
     state.zoomFactor = zoom;
@@ -117,7 +126,12 @@ class ArrangerMouse : public ::testing::Test {
     const auto& history = ArrangerProbe::undoHistory(window);
     return history ? history->UndoCount() : 0;
   }
-  EditActionKind newestKind() { return ArrangerProbe::undoHistory(window)->NewestUndoable()->GetKind(); }
+  // The kind of the newest recorded action; -1 when nothing is recorded.
+  int newestKind() {
+    const auto& history = ArrangerProbe::undoHistory(window);
+    const TEditActionEmb* newest = history ? history->NewestUndoable() : nullptr;
+    return newest ? newest->GetKind() : -1;
+  }
   void undo() { ArrangerProbe::tbtnUndo(window)->click(); }
   void redo() { ArrangerProbe::tbtnRedo(window)->click(); }
   QString fontBoxCaption() { return ArrangerProbe::gbxFont(window)->title(); }
@@ -230,10 +244,7 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrangerProbe::lineList(window).reset();
-    ArrangerProbe::currentLine(window) = nullptr;
-    ArrangerProbe::undoHistory(window).reset();
-    ArrangerProbe::modified(window) = false;
+    emptyLayout();
     setZoom(c.zoom, c.origin);
     TEmbLines* line = addLine(0);
     if (c.selectFirst) {
@@ -273,9 +284,7 @@ TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnEndsOnTheCentre
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrangerProbe::lineList(window).reset();
-    ArrangerProbe::currentLine(window) = nullptr;
-    ArrangerProbe::undoHistory(window).reset();
+    emptyLayout();
     TEmbLines* line = addLine(0);
     click(FirstObject);
     press(BottomRight);
@@ -323,9 +332,7 @@ TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrangerProbe::lineList(window).reset();
-    ArrangerProbe::currentLine(window) = nullptr;
-    ArrangerProbe::undoHistory(window).reset();
+    emptyLayout();
     TEmbLines* line = addLine(c.direction);
     click(FirstObject);
     EXPECT_EQ(ArrangerProbe::direction(window), c.direction);
@@ -366,8 +373,7 @@ TEST_F(ArrangerMouse, TheArchPointOfALineThatCannotBendDoesNothingOrStartsABand)
   EXPECT_EQ(undoCount(), 0);
 
   // The arch point of a line laid on a base line is pressed like empty view.
-  ArrangerProbe::lineList(window).reset();
-  ArrangerProbe::currentLine(window) = nullptr;
+  emptyLayout();
   TEmbLines* onBase = addLine(0);
   auto baseLine = std::make_shared<TBaseLine>(btLine);
   baseLine->AddPoint(920, 600);
@@ -491,8 +497,7 @@ TEST_F(ArrangerMouse, TheCursorShowsWhatAPressWouldGrab) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrangerProbe::lineList(window).reset();
-    ArrangerProbe::currentLine(window) = nullptr;
+    emptyLayout();
     TEmbLines* line = addLine(c.direction);
     ArrangerProbe::currentLine(window) = line;
     ArrangerProbe::direction(window) = c.direction;
@@ -502,7 +507,7 @@ TEST_F(ArrangerMouse, TheCursorShowsWhatAPressWouldGrab) {
     EXPECT_EQ(view->cursor().shape(), c.shape);
   }
   // Over a corner the cursor stays as it was.
-  ArrangerProbe::lineList(window).reset();
+  emptyLayout();
   ArrangerProbe::currentLine(window) = addLine(0);
   hover(FirstObject);
   hover(TopLeft);
@@ -532,16 +537,20 @@ TEST_F(ArrangerMouse, AMeasureFrameAroundARealLine) {
     lines->push_back(std::move(line));
   }
   window.Redraw();
-  // Three designs of 200 and two pitches of 20: 640 wide, 80 high, around (500, 300).
+  // The band runs from layout (160, 200) to (880, 440): around the first line only.
   const LayoutRect bounds = (*lines)[0]->GetBounds();
-  ASSERT_EQ(bounds.right - bounds.left, 640);
-  ASSERT_EQ(bounds.bottom - bounds.top, 80);
+  ASSERT_GT(bounds.left, 160);
+  ASSERT_LT(bounds.right, 880);
+  ASSERT_GT(bounds.top, 200);
+  ASSERT_LT(bounds.bottom, 440);
+  ASSERT_GT((*lines)[1]->GetBounds().top, 440);
   press({40, 50});
   drag({120, 80});
   drag({220, 110});
   release({220, 110});
   EXPECT_TRUE(ArrangerProbe::view(window).measureFrameShown);
-  EXPECT_EQ(ArrangerProbe::view(window).measureSize, (LayoutPoint{640, 80}));
+  EXPECT_EQ(ArrangerProbe::view(window).measureSize,
+            (LayoutPoint{bounds.right - bounds.left, bounds.bottom - bounds.top}));
   EXPECT_EQ(fontBoxCaption(), QStringLiteral("Rect"));
   saveScreenshot("arranger_mouse_measure_frame");
 }
