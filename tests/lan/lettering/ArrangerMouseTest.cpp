@@ -396,9 +396,11 @@ TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
     QPoint from;
     QPoint to;
     bool measured;
+    bool lastMoveAtTheEnd = true;
   };
   const Case cases[] = {
       {"around the line", {220, 120}, {280, 180}, true},
+      {"released past the last move", {220, 120}, {280, 180}, true, false},
       {"drawn backwards", {280, 180}, {220, 120}, true},
       {"over part of the line", {220, 120}, {250, 180}, false},
       {"no width", {220, 120}, {220, 180}, false},
@@ -411,7 +413,7 @@ TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
     press(c.from);
     EXPECT_TRUE(mouse().bandActive);
     drag({(c.from.x() + c.to.x()) / 2, (c.from.y() + c.to.y()) / 2});
-    drag(c.to);
+    if (c.lastMoveAtTheEnd) drag(c.to);
     release(c.to);
     EXPECT_FALSE(mouse().bandActive);
     EXPECT_EQ(current(), nullptr);
@@ -508,13 +510,18 @@ TEST_F(ArrangerMouse, TheCursorShowsWhatAPressWouldGrab) {
   }
   // Over a corner the cursor stays as it was.
   emptyLayout();
-  ArrangerProbe::currentLine(window) = addLine(0);
+  TEmbLines* line = addLine(0);
+  ArrangerProbe::currentLine(window) = line;
   hover(FirstObject);
   hover(TopLeft);
   EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
-  // Hovering leaves the line's selection alone.
-  TEmbLines* line = ArrangerProbe::currentLine(window);
-  EXPECT_EQ(line->GetSelected(), nullptr);
+  // Hovering over another object leaves the line's selection alone.
+  TEmbroidery* second = line->Objects()[1].get();
+  line->SetSelected(second);
+  ArrangerProbe::selectedObject(window) = second;
+  hover(FirstObject);
+  EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
+  EXPECT_EQ(line->GetSelected(), second);
 }
 
 // A layout of real designs with a measure frame around one line, for the review's screenshot.
