@@ -357,6 +357,31 @@ TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
   }
 }
 
+// A chained line reshapes while its arch point is dragged; a drag that comes back to where it
+// was pressed has still reshaped it, so it ends like any bend and the next bend is recorded anew.
+TEST_F(ArrangerMouse, AChainedBendBroughtBackToItsStartStillEnds) {
+  TEmbLines* line = addLine(2);
+  click({255, 140});
+  ASSERT_EQ(current(), line);
+  press(ArchPoint);
+  drag({250, 140});
+  ASSERT_EQ(line->GetArchPoint(), (LayoutPoint{1000, 560}));
+  drag(ArchPoint);
+  release(ArchPoint);
+  EXPECT_EQ(line->GetArchPoint(), Centre);
+  EXPECT_EQ(undoCount(), 1);
+  EXPECT_FALSE(mouse().bendRecorded);
+  EXPECT_TRUE(ArrangerProbe::modified(window));
+
+  press(ArchPoint);
+  drag({250, 135});
+  EXPECT_EQ(undoCount(), 2);
+  release({250, 135});
+  EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{1000, 540}));
+  undo();
+  EXPECT_EQ(line->GetArchPoint(), Centre);
+}
+
 TEST_F(ArrangerMouse, TheArchPointOfALineThatCannotBendDoesNothingOrStartsABand) {
   // A single object does not bend: the drag does nothing.
   TEmbLines* single = addLine(0, 1);
