@@ -87,10 +87,34 @@ void ShowWarning(QWidget* owner, const QString& text) {
   messageBoxKind().showOk(owner, MessageBoxKind::Icon::Warning, message(MessageId::STitleWarning), text);
 }
 
+int MessageBoxKind::askWarningQuestion(QWidget* owner, const QString& caption, const QString& text,
+                                       bool offerCancel) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+  if (offerCancel) buttons |= QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::Warning, caption, text, buttons, owner);
+  centreOnMainWindow(&box, owner);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return mrYes;
+    case QMessageBox::No:
+      return mrNo;
+    default:
+      return offerCancel ? mrCancel : mrNo;
+  }
+}
+
 int AskOkCancel(QWidget* owner, const QString& text) { return messageBoxKind().askOkCancel(owner, text); }
 
 int AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
   return messageBoxKind().askYesNo(owner, caption, text);
+}
+
+int AskYesNoCancelWarning(QWidget* owner, const QString& caption, const QString& text) {
+  return messageBoxKind().askWarningQuestion(owner, caption, text, true);
+}
+
+int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text) {
+  return messageBoxKind().askWarningQuestion(owner, caption, text, false);
 }
 
 Q_LOGGING_CATEGORY(lcMessageBoxes, "zorvo.messages")

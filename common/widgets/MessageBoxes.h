@@ -26,6 +26,10 @@ class MessageBoxKind {
   // mrOk or mrCancel; mrYes or mrNo.
   virtual int askOkCancel(QWidget* owner, const QString& text) = 0;
   virtual int askYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
+  // A question under a warning icon: mrYes or mrNo, and mrCancel when `offerCancel`. Closing the
+  // box counts as Cancel, or as No when there is no Cancel. The platform's box unless a
+  // program's kind draws its own.
+  virtual int askWarningQuestion(QWidget* owner, const QString& caption, const QString& text, bool offerCancel);
 };
 
 // The boxes of the whole program from now on; null gives the platform's boxes back. The
@@ -44,6 +48,10 @@ void ShowMessage(QWidget* owner, const QString& caption, const QString& text);
 int AskOkCancel(QWidget* owner, const QString& text);
 // The Yes/No box; mrYes or mrNo (closing it counts as No).
 int AskYesNo(QWidget* owner, const QString& caption, const QString& text);
+// The same questions under a warning icon ("This file changed. Do you want to save this
+// file?"): mrYes, mrNo or mrCancel; mrYes or mrNo.
+int AskYesNoCancelWarning(QWidget* owner, const QString& caption, const QString& text);
+int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text);
 
 // The same OK boxes for what a machine's frames or a connection's timer report: shown from
 // the event loop after the caller has returned, without a loop of their own (the caller

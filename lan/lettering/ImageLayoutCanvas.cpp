@@ -66,32 +66,36 @@ void drawThinLine(QImage& image, int x0, int y0, int x1, int y1, std::uint32_t p
   const std::int64_t minorSize = xMajor ? image.height() : image.width();
 
   std::int64_t lo = 0, hi = major - 1;
-  majorRange(majorStart, majorSign, majorSize, lo, hi);
-  if (lo > hi) return;
-  // The minor offset off(k) = floor((2 k minor + major) / (2 major)) grows with k; keep the
-  // steps where minorStart + sign x off(k) lies on the image.
-  std::int64_t offLo, offHi;
-  if (minorSign > 0) {
-    offLo = -minorStart;
-    offHi = minorSize - 1 - minorStart;
-  } else {
-    offLo = minorStart - (minorSize - 1);
-    offHi = minorStart;
+  std::int64_t offset = 0, rest = major;  // off(0) = floor(major / (2 major)) = 0, remainder major
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 < image.width() && y0 < image.height() && x1 >= 0 && y1 >= 0 &&
+                      x1 < image.width() && y1 < image.height();
+  if (!inside) {
+    majorRange(majorStart, majorSign, majorSize, lo, hi);
+    if (lo > hi) return;
+    // The minor offset off(k) = floor((2 k minor + major) / (2 major)) grows with k; keep the
+    // steps where minorStart + sign x off(k) lies on the image.
+    std::int64_t offLo, offHi;
+    if (minorSign > 0) {
+      offLo = -minorStart;
+      offHi = minorSize - 1 - minorStart;
+    } else {
+      offLo = minorStart - (minorSize - 1);
+      offHi = minorStart;
+    }
+    if (offHi < 0) return;
+    const Wide twoMajor = Wide{2} * major, twoMinor = Wide{2} * minor;
+    if (minor == 0) {
+      if (offLo > 0) return;
+    } else {
+      if (offLo > 0) lo = std::max<std::int64_t>(lo, std::int64_t(ceilDiv(twoMajor * offLo - major, twoMinor)));
+      const Wide last = floorDiv(twoMajor * (Wide{offHi} + 1) - major - 1, twoMinor);
+      if (last < hi) hi = std::int64_t(last);
+    }
+    if (lo > hi) return;
+    const Wide first = twoMinor * lo + major;
+    offset = std::int64_t(first / twoMajor);
+    rest = std::int64_t(first % twoMajor);
   }
-  if (offHi < 0) return;
-  const Wide twoMajor = Wide{2} * major, twoMinor = Wide{2} * minor;
-  if (minor == 0) {
-    if (offLo > 0) return;
-  } else {
-    if (offLo > 0) lo = std::max<std::int64_t>(lo, std::int64_t(ceilDiv(twoMajor * offLo - major, twoMinor)));
-    const Wide last = floorDiv(twoMajor * (Wide{offHi} + 1) - major - 1, twoMinor);
-    if (last < hi) hi = std::int64_t(last);
-  }
-  if (lo > hi) return;
-
-  const Wide first = twoMinor * lo + major;
-  std::int64_t offset = std::int64_t(first / twoMajor);
-  std::int64_t rest = std::int64_t(first % twoMajor);
   const std::int64_t step = 2 * minor, wrap = 2 * major;
   auto* const bits = reinterpret_cast<std::uint32_t*>(image.bits());
   const std::int64_t stride = image.bytesPerLine() / 4;
@@ -118,6 +122,22 @@ void fillSpan(QImage& image, int x1, int x2, int y, std::uint32_t pen) {
   x2 = std::min(x2, image.width() - 1);
   auto* const line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
   for (int x = x1; x <= x2; ++x) line[x] = combine<Mode>(line[x], pen);
+}
+
+// A disc `width` pixels across round (x, y): the pixels whose centres lie within width / 2 of
+// the disc's centre, which is the pixel's corner for an even width and its middle for an odd one,
+// so the disc is as wide as the pen in both directions.
+template <LayoutPenMode Mode>
+void fillDisc(QImage& image, int x, int y, int width, std::uint32_t pen) {
+  const double r = width / 2.0, shift = (width % 2 != 0) ? 0.5 : 0.0;
+  const double cx = x + shift, cy = y + shift;
+  for (int j = static_cast<int>(std::floor(cy - r)); j <= static_cast<int>(std::ceil(cy + r)); ++j) {
+    const double dy = j + 0.5 - cy;
+    if (dy * dy > r * r) continue;
+    const double half = std::sqrt(r * r - dy * dy);
+    const int from = static_cast<int>(std::ceil(cx - half - 0.5)), to = static_cast<int>(std::floor(cx + half - 0.5));
+    if (from <= to) fillSpan<Mode>(image, from, to, j, pen);
+  }
 }
 
 QPainter::CompositionMode compositionOf(LayoutPenMode mode) {
@@ -178,17 +198,19 @@ void ImageLayoutCanvas::LineTo(int x, int y) {
     }
     return;
   }
+  if (x0 == x && y0 == y) {
+    // A line to the pen position itself: a disc of the pen's width (the marks' dots).
+    switch (penMode_) {
+      case LayoutPenMode::Copy: fillDisc<LayoutPenMode::Copy>(*image_, x, y, penWidth_, pen); break;
+      case LayoutPenMode::Xor: fillDisc<LayoutPenMode::Xor>(*image_, x, y, penWidth_, pen); break;
+      case LayoutPenMode::NotXor: fillDisc<LayoutPenMode::NotXor>(*image_, x, y, penWidth_, pen); break;
+    }
+    return;
+  }
   // A wide pen: a stroke with round ends, one painter pass so that no pixel is combined twice.
   const double width = penWidth_;
   QPainter painter(image_);
   painter.setCompositionMode(compositionOf(penMode_));
-  if (x0 == x && y0 == y) {
-    // A line to the pen position itself: a disc of the pen's width (the marks' dots).
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colourOf(penColour_));
-    painter.drawEllipse(QRectF(x - width / 2, y - width / 2, width, width));
-    return;
-  }
   double ax = x0, ay = y0, bx = x, by = y;
   // Ends far outside are brought to the image's neighbourhood first; the painter never sees a
   // coordinate it could overflow on.

@@ -153,6 +153,12 @@ class TfrmArranger : public QDialog {
   // The closing question; true when the window may close (it was cleared then).
   bool FormCloseQuery();
   void TrimMoveValueZero(double value);
+  // lbRulerUnit and the two size units in the unit of rulerUnit.
+  void showUnitLabels();
+  // The step edit shows "10" (mm) again and the up-down its first position.
+  void resetMoveStep();
+  // Undo (true) or Redo of the history's next action, when there is one the layout can take.
+  void undoOrRedo(bool undo);
 
   // ---- drawing helpers (TfrmArrangerView.cpp)
   void drawLayoutOn(ImageLayoutCanvas& canvas, QImage& image);
@@ -173,6 +179,10 @@ class TfrmArranger : public QDialog {
   bool hasLayoutLines() const;
   // The view at a new zoom factor about its centre, drawn again.
   void zoomTo(double factor);
+  // Each ruler image follows its own widget's size: a layout may size the rulers after the view.
+  void followRulerSizes();
+  void remakeXRuler();
+  void remakeYRuler();
 
   // ---- mouse helpers (TfrmArrangerMouse.cpp)
   // The current line's drag outline from `dragStart` to `current` (view pixels), XOR.
@@ -269,6 +279,12 @@ class TfrmArranger : public QDialog {
   QLabel* lbRulerY = nullptr;
   QLabel* lbRulerUnit = nullptr;
   QWidget* pnlFileSelect = nullptr;  // the file pane, filled by the placing commands
+  // Captions beside the read-outs.
+  QLabel* mousePositionCaption = nullptr;  // "Mouse Position"
+  QLabel* mousePositionOpen = nullptr;     // "( x , y ) = ("
+  QLabel* mousePositionComma = nullptr;    // ","
+  QLabel* fontWidthCaption = nullptr;      // "Width:"
+  QLabel* fontHeightCaption = nullptr;     // "Height:"
 };
 
 // The window made at start; empty before that and after the program has freed it.

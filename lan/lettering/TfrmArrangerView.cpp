@@ -189,6 +189,7 @@ void TfrmArranger::makeBackBitmaps() {
   backBitmap.fill(Qt::white);
   savedBackBitmap = backBitmap;
   view.viewClientRect = {0, 0, size.width(), size.height()};
+  followRulerSizes();
   if (pbxView != nullptr) {
     pbxView->Image() = backBitmap;
     pbxView->update();
@@ -419,12 +420,26 @@ void TfrmArranger::FormResize() {
     outline(*viewCanvas, frame);
   }
   UpdateRulers();
+  remakeXRuler();
+  remakeYRuler();
+  followRulerSizes();
+}
+
+void TfrmArranger::remakeXRuler() {
   xRulerBitmap = imgXaxisRuler != nullptr ? QImage(imgXaxisRuler->size(), QImage::Format_RGB32) : QImage();
   DrawXRuler();
+  view.rulerMarkShownX = false;
+}
+
+void TfrmArranger::remakeYRuler() {
   yRulerBitmap = imgYaxisRuler != nullptr ? QImage(imgYaxisRuler->size(), QImage::Format_RGB32) : QImage();
   DrawYRuler();
-  view.rulerMarkShownX = false;
   view.rulerMarkShownY = false;
+}
+
+void TfrmArranger::followRulerSizes() {
+  if (imgXaxisRuler != nullptr && !imgXaxisRuler->onResize) imgXaxisRuler->onResize = [this] { remakeXRuler(); };
+  if (imgYaxisRuler != nullptr && !imgYaxisRuler->onResize) imgYaxisRuler->onResize = [this] { remakeYRuler(); };
 }
 
 // ---- rulers and the mouse position

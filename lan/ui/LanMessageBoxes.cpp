@@ -25,7 +25,8 @@ int showModal(Box* box, Box*& globalPointer, QWidget* owner) {
   return result;
 }
 
-// The program's boxes carry no icon: the caption says what kind of message it is.
+// The program's boxes carry no icon: the caption says what kind of message it is. The warning
+// questions (the layout window's "This file changed...") stay the platform's box with its icon.
 class LanMessageBoxes final : public MessageBoxKind {
  public:
   void showOk(QWidget* owner, Icon, const QString& caption, const QString& text) override {

@@ -1,7 +1,9 @@
 #pragma once
 // The program's message boxes recorded instead of shown, for a test's lifetime: every box is
 // recorded and answered at once (Yes/No questions with the answers queued in `yesNoAnswers`
-// in their order, then with `yesNoAnswer`, mrNone unless set; OK/Cancel with mrNone).
+// in their order, then with `yesNoAnswer`, mrNone unless set; OK/Cancel with mrNone). The
+// warning questions (Yes/No/Cancel and Yes/No) are recorded among the questions with the
+// warning icon and answered from the same queue.
 
 #include <QDialog>
 #include <QString>
@@ -46,9 +48,17 @@ class RecordingBoxes final : public MessageBoxKind {
     }
     return yesNoAnswer;
   }
+  int askWarningQuestion(QWidget* owner, const QString& caption, const QString& text, bool offerCancel) override {
+    const int answer = askYesNo(owner, caption, text);
+    questions.back().icon = Icon::Warning;
+    cancelOffered.push_back(offerCancel);
+    return answer;
+  }
 
   std::vector<RecordedBox> boxes;
   std::vector<RecordedBox> questions;
+  // For each warning question, whether it offered Cancel.
+  std::vector<bool> cancelOffered;
   std::deque<int> yesNoAnswers;
   int yesNoAnswer = 0;
 };

@@ -22,6 +22,9 @@ class TUdoRdo {
   // Ask these first: they change nothing.
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
+  // The action the next Undo or Redo would give, left where it is; null when there is none.
+  const TEditActionEmb* NextUndo() const { return undo_.empty() ? nullptr : undo_.back().get(); }
+  const TEditActionEmb* NextRedo() const { return redo_.empty() ? nullptr : redo_.front().get(); }
   int UndoCount() const { return static_cast<int>(undo_.size()); }
   int RedoCount() const { return static_cast<int>(redo_.size()); }
   int Capacity() const { return capacity_; }

@@ -144,6 +144,41 @@ TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWit
   }
 }
 
+TEST_F(ViewDrawing, ABentLinesCaretStandsOnTheObjectsOwnEdge) {
+  frameAt(2.0, {200, 0});
+  TEmbLines& line = addLine(1000, 500, 6, {}, RedStitches);
+  line.SetArchPoint(1000, 300, true);
+  ArrangerProbe::currentLine(w()) = &line;
+  w().Redraw();
+  const QImage& back = ArrangerProbe::backBitmap(w());
+  // The arch point (1000, 300) carries the red dot at ((1000 - 200) / 2, 300 / 2) = (400, 150);
+  // the seam between the middle objects runs through it, so look beside the seam.
+  EXPECT_EQ(screen().pixel(397, 150), RedPixel);
+  EXPECT_EQ(back.pixel(397, 150), White);
+  // The caret follows the last object's turned right edge: between its two corners on the view.
+  const TCornertPoints last = line.Objects().back()->GetCorners();
+  const LayoutPoint top = onView(last.points[2]), bottom = onView(last.points[3]);
+  const LayoutPoint middle{(top.x + bottom.x) / 2, (top.y + bottom.y) / 2};
+  EXPECT_GT(differingPixels(screen(), back, QRect(middle.x - 2, middle.y - 2, 5, 5)), 3);
+  screenshot("arranger_view.arched_line_with_marks");
+}
+
+TEST_F(ViewDrawing, AVerticalLinesCaretRunsAcrossTheBottomOfItsLastObject) {
+  frameAt(2.0, {500, 0});
+  // Four 100 x 100 objects down from y = 300: the box (950, 300)-(1050, 700); the last object's
+  // bottom edge is the box's bottom edge, at pixel row 700 / 2 = 350, from x 225 to 275.
+  TEmbLines& line = addLine(1000, 500, 4, {}, RedStitches, 1);
+  ArrangerProbe::direction(w()) = 1;
+  ArrangerProbe::currentLine(w()) = &line;
+  w().Redraw();
+  const QImage& back = ArrangerProbe::backBitmap(w());
+  EXPECT_EQ(line.GetBox(), (LayoutRect{950, 300, 1050, 700}));
+  // Away from the corner dots the 3-pixel caret inverts the row.
+  EXPECT_GE(differingPixels(screen(), back, QRect(235, 349, 30, 3)), 30);
+  EXPECT_EQ(differingPixels(screen(), back, QRect(235, 340, 30, 5)), 0);
+  screenshot("arranger_view.vertical_line_with_marks");
+}
+
 TEST_F(ViewDrawing, ANewWindowDrawsNothingAndIgnoresZoom) {
   const LayoutViewState before = view();
   w().RefreshView();

@@ -1,0 +1,684 @@
+// The layout window as the operator meets it: its controls, New and closing with the save
+// question, the bottom panel's settings recorded and undone, the view-move step and the unit
+// switch. A real window, offscreen; lines of objects of chosen sizes; the questions recorded.
+#include <QAction>
+#include <QByteArray>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "common/widgets/FormSupport.h"
+#include "lan/lettering/LayoutImageBox.h"
+#include "lan/lettering/TfrmArranger.h"
+#include "tests/lan/lettering/ArrangerProbe.h"
+#include "tests/lan/lettering/model/LineTestSupport.h"
+#include "tests/support/RecordingBoxes.h"
+
+namespace {
+
+using P = ArrangerProbe;
+
+// The window's picture for the review, when ZV_SCREENSHOT_DIR names a folder.
+void saveScreenshot(QWidget& window, const char* name) {
+  const QByteArray folder = qgetenv("ZV_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/arranger_window.") + QString::fromLatin1(name) +
+                     QStringLiteral(".png"));
+}
+
+const QString SaveQuestion = QStringLiteral("This file changed. Do you want to save this file?");
+const QString SaveCaption = QStringLiteral("File Save As");
+
+// A line of `count` objects 100 x 100 (layout units) laid from (x, y), appended to the window's
+// lines and made current.
+TEmbLines& addLine(TfrmArranger& window, LayoutPoint at, int count = 3, int direction = 0) {
+  auto& lines = P::lineList(window);
+  if (!lines) lines = std::make_unique<LayoutLines>();
+  auto line = std::make_unique<TEmbLines>(P::plugins_(window), direction, 0, at.x, at.y, 0, TDrawParameter{});
+  for (int n = 0; n < count; ++n) line->InsertLoaded(makeStub(StubSizes{}));
+  lines->push_back(std::move(line));
+  P::currentLine(window) = lines->back().get();
+  return *lines->back();
+}
+
+class ArrangerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TfrmArranger>();
+    window->show();
+  }
+  void TearDown() override {
+    // Closing asks nothing once nothing is modified.
+    P::modified(*window) = false;
+    window.reset();
+  }
+
+  // The operator selects the step's text and types over it (an empty `keys`: deletes it).
+  void typeStep(const QString& keys) {
+    QLineEdit* edit = P::edViewMoveValue(*window);
+    edit->setFocus();
+    edit->selectAll();
+    if (keys.isEmpty())
+      QTest::keyClick(edit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(edit, keys);
+  }
+
+  formtest::RecordingBoxes boxes;
+  std::unique_ptr<TfrmArranger> window;
+};
+
+// ---- the form
+
+TEST_F(ArrangerWindow, TheFormHasItsControlsByNameWithTheirTextsAndHiddenItems) {
+  TfrmArranger& w = *window;
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Design Layout"));
+  EXPECT_GE(w.minimumWidth(), 760);
+  EXPECT_GE(w.minimumHeight(), 590);
+  EXPECT_GE(w.width(), 760);
+  EXPECT_GE(w.height(), 590);
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::white));
+
+  // Menu "File": New, hidden Open, Save, Save As, Import, then Save, hidden Send, Exit; hidden "Edit".
+  struct Item {
+    QAction* action;
+    const char* name;
+    const char* text;
+    bool visible;
+  };
+  const Item items[] = {
+      {P::mnNewFile(w), "mnNewFile", "New", true},         {P::mnOpen(w), "mnOpen", "Open", false},
+      {P::mnSave(w), "mnSave", "Save", false},             {P::mnSaveAs(w), "mnSaveAs", "Save As", false},
+      {P::mnFileImport(w), "mnFileImport", "Import", false}, {P::mnFileExport(w), "mnFileExport", "Save", true},
+      {P::mnSend(w), "mnSend", "Send", false},             {P::Exit1(w), "Exit1", "Exit", true},
+      {P::mnUndo(w), "mnUndo", "Undo", true},              {P::mnRedo(w), "mnRedo", "Redo", true},
+  };
+  for (const Item& item : items) {
+    EXPECT_EQ(item.action->objectName(), QString::fromLatin1(item.name));
+    EXPECT_EQ(item.action->text(), QString::fromLatin1(item.text)) << item.name;
+    EXPECT_EQ(item.action->isVisible(), item.visible) << item.name;
+  }
+  EXPECT_EQ(P::mnFile(w)->title(), QStringLiteral("File"));
+  EXPECT_EQ(P::mnFile(w)->actions().size(), 8);
+  EXPECT_EQ(P::mnEdit(w)->title(), QStringLiteral("Edit"));
+  EXPECT_FALSE(P::mnEdit(w)->menuAction()->isVisible());
+
+  // The picture-only buttons are named and explained.
+  struct Button {
+    QToolButton* button;
+    const char* name;
+    const char* hint;
+  };
+  const Button buttons[] = {
+      {P::tbtnNewFile(w), "tbtnNewFile", "New"},          {P::tbtnExport(w), "tbtnExport", "Save"},
+      {P::tbtnSend(w), "tbtnSend", "Send"},               {P::tbtnUndo(w), "tbtnUndo", "Undo"},
+      {P::tbtnRedo(w), "tbtnRedo", "Redo"},               {P::tbtnZoomIn(w), "tbtnZoomIn", "Zoom In"},
+      {P::tbtnZoomOut(w), "tbtnZoomOut", "Zoom Out"},     {P::tbtnZoomAll(w), "tbtnZoomAll", "Zoom All"},
+      {P::tbtnCrossPointa(w), "tbtnCrossPointa", "Cross Pointer"}, {P::tbtnPitch(w), "tbtnPitch", "Space"},
+      {P::spBtnViewLeft(w), "spBtnViewLeft", "Move View Left"}, {P::spBtnViewTop(w), "spBtnViewTop", "Move View Up"},
+      {P::spBtnViewBottom(w), "spBtnViewBottom", "Move View Down"},
+      {P::spBtnViewRight(w), "spBtnViewRight", "Move View Right"},
+  };
+  for (const Button& b : buttons) {
+    EXPECT_EQ(b.button->objectName(), QString::fromLatin1(b.name));
+    EXPECT_EQ(b.button->accessibleName(), QString::fromLatin1(b.hint)) << b.name;
+    EXPECT_EQ(b.button->toolTip(), QString::fromLatin1(b.hint)) << b.name;
+    EXPECT_FALSE(b.button->icon().isNull()) << b.name;
+    EXPECT_TRUE(b.button->isVisible()) << b.name;
+  }
+  EXPECT_TRUE(P::tbtnCrossPointa(w)->isCheckable());
+  EXPECT_FALSE(P::tbtnZoomIn(w)->isCheckable());
+  EXPECT_EQ(P::tbMenu(w)->height(), 38);
+  EXPECT_EQ(P::tbtnNewFile(w)->size(), QSize(39, 38));
+
+  // The step: "10", its up-down 0..500 by 10 at 10, "(mm)".
+  EXPECT_EQ(P::edViewMoveValue(w)->text(), QStringLiteral("10"));
+  EXPECT_EQ(P::udBtnViewMoveValue(w)->minimum(), 0);
+  EXPECT_EQ(P::udBtnViewMoveValue(w)->maximum(), 500);
+  EXPECT_EQ(P::udBtnViewMoveValue(w)->singleStep(), 10);
+  EXPECT_EQ(P::udBtnViewMoveValue(w)->value(), 10);
+  EXPECT_EQ(P::lbViewChangeValueUnit(w)->text(), QStringLiteral("(mm)"));
+
+  // The bottom panel.
+  const auto itemTexts = [](QButtonGroup* group) {
+    QStringList texts;
+    for (int id = 0; group->button(id); ++id) texts << group->button(id)->text();
+    return texts;
+  };
+  EXPECT_EQ(P::rgpDirection(w)->title(), QStringLiteral("Direction"));
+  EXPECT_EQ(itemTexts(P::rgpDirectionItems(w)), (QStringList{"Horizontal by center base", "Vertical by center base",
+                                                             "Horizontal by start-end base"}));
+  EXPECT_EQ(P::rgpDirectionItems(w)->checkedId(), 0);
+  EXPECT_EQ(P::rgpInclination(w)->title(), QStringLiteral("Arch Style"));
+  EXPECT_EQ(itemTexts(P::rgpInclinationItems(w)), (QStringList{"Arch by center base", "Arch by edge base"}));
+  EXPECT_EQ(P::rgpInclinationItems(w)->checkedId(), 0);
+  EXPECT_EQ(P::rgpRulerUnit(w)->title(), QStringLiteral("RulerUnit"));
+  EXPECT_EQ(itemTexts(P::rgpRulerUnitItems(w)), (QStringList{"mm", "In"}));
+  EXPECT_EQ(P::rgpRulerUnitItems(w)->checkedId(), 0);
+  EXPECT_FALSE(P::rgpRulerUnit(w)->isVisible());
+  EXPECT_TRUE(P::rgpDirection(w)->isVisible());
+  EXPECT_EQ(P::gbPitch(w)->title(), QStringLiteral("Space"));
+  EXPECT_EQ(P::gbxSetStartEndCenter(w)->title(), QStringLiteral("Start/End Position"));
+  EXPECT_EQ(P::chbxSetStartEndToCenter(w)->text(), QStringLiteral("Set Start/End to Center"));
+  EXPECT_TRUE(P::chbxSetStartEndToCenter(w)->isChecked());
+  EXPECT_EQ(P::lbFontUnitWidth(w)->text(), QStringLiteral("mm"));
+  EXPECT_EQ(P::lbFontUnitHeight(w)->text(), QStringLiteral("mm"));
+  EXPECT_NE(w.findChild<QLabel*>(QStringLiteral("lbFontWidthCaption")), nullptr);
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbFontWidthCaption"))->text(), QStringLiteral("Width:"));
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbFontHeightCaption"))->text(), QStringLiteral("Height:"));
+
+  // The view, its rulers, the mouse position and the file pane.
+  EXPECT_EQ(P::imgXaxisRuler(w)->height(), 19);
+  EXPECT_EQ(P::imgYaxisRuler(w)->width(), 19);
+  EXPECT_EQ(P::pnlFileSelect(w)->width(), 198);
+  EXPECT_TRUE(P::pbxView(w)->hasMouseTracking());
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMousePosition"))->text(), QStringLiteral("Mouse Position"));
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMousePositionOpen"))->text(), QStringLiteral("( x , y ) = ("));
+  EXPECT_EQ(P::lbRulerUnit(w)->text(), QStringLiteral(") mm"));
+  EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("pnlInformation"))->height(), 100);
+  saveScreenshot(w, "TheForm");
+}
+
+TEST_F(ArrangerWindow, ANewWindowShowsNoPitchTheFirstStepAndAnEmptySize) {
+  TfrmArranger& w = *window;
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0 mm"));
+  EXPECT_EQ(P::edViewMoveValue(w)->text(), QStringLiteral("10"));
+  EXPECT_EQ(P::view(w).viewMoveStep, 100);
+  EXPECT_EQ(P::lbFontWidth(w)->text(), QStringLiteral("0"));
+  EXPECT_EQ(P::lbFontHeight(w)->text(), QStringLiteral("0"));
+  EXPECT_TRUE(P::gbxFont(w)->title().isEmpty());
+
+  // The members' first values.
+  EXPECT_EQ(P::lineList(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+  EXPECT_EQ(P::undoCapacity(w), 20);
+  EXPECT_EQ(P::direction(w), 0);
+  EXPECT_EQ(P::archStyle(w), 0);
+  EXPECT_TRUE(P::centreStartEnd(w));
+  EXPECT_FALSE(P::modified(w));
+  EXPECT_FALSE(P::exported(w));
+  EXPECT_EQ(P::drawParameterTemplate(w), TDrawParameter{});
+  EXPECT_DOUBLE_EQ(P::drawParameterTemplate(w).scale, 3.0 / 28.0);
+  EXPECT_EQ(P::view(w).zoomFactor, 4.0);
+  EXPECT_EQ(P::view(w).crossPointerPos, (LayoutPoint{-1, -1}));
+  EXPECT_EQ(P::mouse(w).dragKind, 10);
+  EXPECT_EQ(P::mouse(w).editMode, 0);
+}
+
+TEST_F(ArrangerWindow, TheViewStartsAtTheLayoutsOriginWithTheFirstZoomAndTheNextObjectAtItsCentre) {
+  // Made before it is shown: the view has its size already.
+  TfrmArranger hidden;
+  const QSize size = P::pbxView(hidden)->size();
+  ASSERT_GT(size.width(), 100);
+  ASSERT_GT(size.height(), 100);
+  EXPECT_EQ(P::view(hidden).viewWindow, (LayoutRect{0, 0, size.width() * 4, size.height() * 4}));
+  EXPECT_EQ(P::mouse(hidden).placePoint, (LayoutPoint{size.width() / 2, size.height() / 2}));
+  EXPECT_EQ(P::backBitmap(hidden).size(), size);
+}
+
+// ---- New
+
+TEST_F(ArrangerWindow, NewOnAModifiedButEmptyLayoutClearsWithoutAsking) {
+  TfrmArranger& w = *window;
+  for (const bool withEmptyList : {false, true}) {
+    if (withEmptyList) P::lineList(w) = std::make_unique<LayoutLines>();
+    P::modified(w) = true;
+    P::tbtnNewFile(w)->click();
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_FALSE(P::modified(w));
+    EXPECT_EQ(P::lineList(w), nullptr);
+  }
+}
+
+TEST_F(ArrangerWindow, NewAsksUnderAWarningAndCancelKeepsLayoutHistoryAndModified) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(1)->click();
+  ASSERT_NE(P::undoHistory(w), nullptr);
+  P::modified(w) = true;
+  const LayoutLines* lines = P::lineList(w).get();
+
+  boxes.yesNoAnswers = {mrCancel};
+  P::tbtnNewFile(w)->click();
+  ASSERT_EQ(boxes.questions.size(), 1u);
+  EXPECT_EQ(boxes.questions[0], (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
+  EXPECT_EQ(boxes.cancelOffered, std::vector<bool>{true});
+  EXPECT_EQ(P::lineList(w).get(), lines);
+  EXPECT_EQ(P::lineList(w)->front().get(), &line);
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
+  EXPECT_TRUE(P::modified(w));
+}
+
+TEST_F(ArrangerWindow, NewWithYesKeepsTheLayoutWhileTheSaveDidNotComplete) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  P::modified(w) = true;
+  boxes.yesNoAnswers = {mrYes};
+  P::mnNewFile(w)->trigger();
+  EXPECT_EQ(boxes.questions.size(), 1u);
+  ASSERT_NE(P::lineList(w), nullptr);
+  EXPECT_EQ(P::lineList(w)->size(), 1u);
+  EXPECT_TRUE(P::modified(w));
+}
+
+TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(2)->click();
+  P::rgpInclinationItems(w)->button(1)->click();
+  P::modified(w) = true;
+  P::exported(w) = true;
+  P::view(w).zoomFactor = 0.5;
+  P::view(w).currentPitch = 15;
+  P::view(w).measureFrameShown = true;
+  P::drawParameterTemplate(w).origin = {7, 9};
+  P::drawParameterTemplate(w).scale = 1.0;
+  P::chbxSetStartEndToCenter(w)->click();
+  EXPECT_FALSE(P::centreStartEnd(w));
+  P::udBtnViewMoveValue(w)->setValue(200);
+  P::gbxFont(w)->setTitle(QStringLiteral("Rect"));
+  P::lbFontWidth(w)->setText(QStringLiteral("12"));
+  P::mouse(w).editPoint = {11, 12};
+  P::mouse(w).editOffset = {13, 14};
+  P::mouse(w).dragKind = 2;
+  P::mouse(w).editMode = 1;
+  P::mouse(w).bandActive = true;
+  P::exportName(w) = std::make_unique<TuFileName>();
+  P::exportName(w)->SetPath("/tmp/layout.tap");
+
+  boxes.yesNoAnswers = {mrNo};
+  P::tbtnNewFile(w)->click();
+  EXPECT_EQ(boxes.questions.size(), 1u);
+  EXPECT_EQ(P::lineList(w), nullptr);
+  EXPECT_EQ(P::currentLine(w), nullptr);
+  EXPECT_EQ(P::selectedObject(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+  EXPECT_EQ(P::exportName(w), nullptr);
+  EXPECT_FALSE(P::modified(w));
+  EXPECT_FALSE(P::exported(w));
+  EXPECT_EQ(P::view(w).zoomFactor, 4.0);
+  EXPECT_EQ(P::view(w).currentPitch, 0);
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0 mm"));
+  EXPECT_FALSE(P::view(w).measureFrameShown);
+  TDrawParameter expected;
+  expected.origin = {7, 9};  // kept
+  EXPECT_EQ(P::drawParameterTemplate(w), expected);
+  EXPECT_TRUE(P::centreStartEnd(w));
+  EXPECT_TRUE(P::chbxSetStartEndToCenter(w)->isChecked());
+  EXPECT_EQ(P::view(w).viewMoveStep, 100);
+  EXPECT_EQ(P::edViewMoveValue(w)->text(), QStringLiteral("10"));
+  EXPECT_EQ(P::udBtnViewMoveValue(w)->value(), 10);
+  EXPECT_TRUE(P::gbxFont(w)->title().isEmpty());
+  EXPECT_EQ(P::lbFontWidth(w)->text(), QStringLiteral("0"));
+  const QSize size = P::pbxView(w)->size();
+  EXPECT_EQ(P::view(w).viewWindow, (LayoutRect{0, 0, size.width() * 4, size.height() * 4}));
+  EXPECT_EQ(P::mouse(w).placePoint, (LayoutPoint{size.width() / 2, size.height() / 2}));
+  EXPECT_EQ(P::mouse(w).dragKind, 10);
+  EXPECT_EQ(P::mouse(w).editMode, 0);
+  EXPECT_FALSE(P::mouse(w).bandActive);
+  // What a new layout keeps.
+  EXPECT_EQ(P::direction(w), 2);
+  EXPECT_EQ(P::archStyle(w), 1);
+  EXPECT_EQ(P::rgpDirectionItems(w)->checkedId(), 2);
+  EXPECT_EQ(P::rgpInclinationItems(w)->checkedId(), 1);
+  EXPECT_EQ(P::mouse(w).editPoint, (LayoutPoint{11, 12}));
+  EXPECT_EQ(P::mouse(w).editOffset, (LayoutPoint{13, 14}));
+}
+
+TEST_F(ArrangerWindow, NewEmptiesTheScreenToo) {
+  TfrmArranger& w = *window;
+  QImage& screen = P::pbxView(w)->Image();
+  ASSERT_FALSE(screen.isNull());
+  screen.fill(Qt::black);
+  P::tbtnNewFile(w)->click();
+  QImage white(screen.size(), screen.format());
+  white.fill(Qt::white);
+  EXPECT_EQ(screen, white);
+}
+
+// ---- closing
+
+TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndItsHistory) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(1)->click();
+  P::modified(w) = true;
+  const LayoutLines* lines = P::lineList(w).get();
+
+  // The close box, Exit and Esc all ask.
+  for (const auto& closeIt : std::vector<std::function<void()>>{
+           [&] { w.close(); }, [&] { P::Exit1(w)->trigger(); }, [&] { QTest::keyClick(&w, Qt::Key_Escape); }}) {
+    boxes.questions.clear();
+    boxes.yesNoAnswers = {mrYes};
+    closeIt();
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(boxes.questions[0], (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(P::lineList(w).get(), lines);
+    ASSERT_NE(P::undoHistory(w), nullptr);
+    EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
+    EXPECT_TRUE(P::modified(w));
+  }
+  EXPECT_EQ(boxes.cancelOffered, (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(ArrangerWindow, ClosingWithNoEmptiesTheLayoutAndHidesTheWindow) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(1)->click();
+  P::modified(w) = true;
+  boxes.yesNoAnswers = {mrNo};
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(boxes.questions.size(), 1u);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(P::lineList(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+  EXPECT_FALSE(P::modified(w));
+}
+
+TEST_F(ArrangerWindow, EveryClosingEmptiesTheWindowSoTheNextShowingStartsEmpty) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});  // not modified: nothing to ask
+  P::rgpDirectionItems(w)->button(1)->click();
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(boxes.questions.empty());
+  EXPECT_EQ(P::lineList(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+  w.show();
+  EXPECT_EQ(P::lineList(w), nullptr);
+}
+
+// ---- direction and arch style
+
+TEST_F(ArrangerWindow, ADirectionChangeIsRecordedAndItsUndoRestoresLineAndRadioGroup) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(1)->click();
+  EXPECT_EQ(P::direction(w), 1);
+  EXPECT_EQ(line.GetDirection(), 1);
+  ASSERT_NE(P::undoHistory(w), nullptr);
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
+  EXPECT_EQ(P::undoHistory(w)->Capacity(), 20);
+
+  P::tbtnUndo(w)->click();
+  ASSERT_EQ(P::currentLine(w), &line);
+  EXPECT_EQ(line.GetDirection(), 0);
+  EXPECT_EQ(P::direction(w), 0);
+  EXPECT_EQ(P::rgpDirectionItems(w)->checkedId(), 0);
+
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(line.GetDirection(), 1);
+  EXPECT_EQ(P::direction(w), 1);
+  EXPECT_EQ(P::rgpDirectionItems(w)->checkedId(), 1);
+
+  // The same item again changes nothing and records nothing.
+  P::rgpDirectionItems(w)->button(1)->click();
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
+}
+
+TEST_F(ArrangerWindow, AnArchStyleChangeWithALineIsRecordedAndUndone) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  P::rgpInclinationItems(w)->button(1)->click();
+  EXPECT_EQ(P::archStyle(w), 1);
+  EXPECT_EQ(line.GetArchStyle(), 1);
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.GetArchStyle(), 0);
+  EXPECT_EQ(P::archStyle(w), 0);
+  EXPECT_EQ(P::rgpInclinationItems(w)->checkedId(), 0);
+}
+
+TEST_F(ArrangerWindow, DirectionAndArchStyleWithoutALineOnlyChangeTheDefaults) {
+  TfrmArranger& w = *window;
+  P::rgpInclinationItems(w)->button(1)->click();
+  P::rgpDirectionItems(w)->button(2)->click();
+  EXPECT_EQ(P::archStyle(w), 1);
+  EXPECT_EQ(P::direction(w), 2);
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+  EXPECT_EQ(P::lineList(w), nullptr);
+}
+
+// ---- Undo and Redo
+
+TEST_F(ArrangerWindow, UndoAndRedoRightAfterShowingDoNothing) {
+  TfrmArranger& w = *window;
+  P::tbtnUndo(w)->click();
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+  EXPECT_EQ(P::lineList(w), nullptr);
+  EXPECT_EQ(P::currentLine(w), nullptr);
+}
+
+TEST_F(ArrangerWindow, UndoAndRedoWithoutLinesLeaveTheActionWhereItIs) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(1)->click();
+  P::rgpDirectionItems(w)->button(0)->click();
+  P::tbtnUndo(w)->click();
+  ASSERT_EQ(P::undoHistory(w)->UndoCount(), 1);
+  ASSERT_EQ(P::undoHistory(w)->RedoCount(), 1);
+
+  // The last object went with its line: nothing for the history's actions to act on.
+  P::currentLine(w) = nullptr;
+  P::lineList(w).reset();
+  P::tbtnUndo(w)->click();
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
+  EXPECT_EQ(P::undoHistory(w)->RedoCount(), 1);
+}
+
+TEST_F(ArrangerWindow, UndoClearsTheSizeReadOutAndBringsThePitchIntoLine) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  P::rgpDirectionItems(w)->button(1)->click();
+  line.SetPitch(15);
+  P::gbxFont(w)->setTitle(QStringLiteral("Rect"));
+  P::lbFontWidth(w)->setText(QStringLiteral("12.5"));
+  P::lbFontHeight(w)->setText(QStringLiteral("3"));
+  P::view(w).measureFrameShown = true;
+
+  P::tbtnUndo(w)->click();
+  EXPECT_TRUE(P::gbxFont(w)->title().isEmpty());
+  EXPECT_EQ(P::lbFontWidth(w)->text(), QStringLiteral("0"));
+  EXPECT_EQ(P::lbFontHeight(w)->text(), QStringLiteral("0"));
+  EXPECT_FALSE(P::view(w).measureFrameShown);
+  EXPECT_EQ(P::view(w).currentPitch, 15);
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("1.5 mm"));
+}
+
+// ---- recording by kind
+
+TEST_F(ArrangerWindow, AMoveIsRecordedWithTheOffsetAndUndoneByItsOpposite) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  const LayoutPoint centre = line.GetCentre();
+  P::mouse(w).editOffset = {10, -5};
+  w.RecordEditAction(eaMoveLine);
+  line.Move(10, -5);
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(line.GetCentre(), centre);
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(line.GetCentre(), (LayoutPoint{centre.x + 10, centre.y - 5}));
+}
+
+TEST_F(ArrangerWindow, ATurnIsRecordedFromThePressPixelInLayoutUnitsToTheEndPoint) {
+  TfrmArranger& w = *window;
+  TEmbLines& line = addLine(w, {400, 400});
+  const LayoutPoint c = line.GetCentre();
+  P::view(w).zoomFactor = 0.5;
+  P::view(w).viewWindow = {100, 200, 700, 600};
+  // The press pixel (x, y) is the layout point (trunc(x x 0.5) + 100, trunc(y x 0.5) + 200):
+  // pixel (2 (c.x + 100 - 100) + 1, 2 (c.y - 200)) lies 100 units right of the centre.
+  P::mouse(w).editPoint = {2 * c.x + 1, 2 * (c.y - 200)};
+  const LayoutPoint start{c.x + 100, c.y};
+  const LayoutPoint end{c.x, c.y + 100};
+  P::mouse(w).editOffset = end;
+  w.RecordEditAction(eaRotateLine);
+  line.RotateByDrag(start, end);
+  const double turned = line.RotationAngle();
+  ASSERT_NEAR(std::fabs(turned), std::numbers::pi / 2, 1e-9);
+
+  P::tbtnUndo(w)->click();
+  EXPECT_NEAR(line.RotationAngle(), 0.0, 1e-9);
+  P::tbtnRedo(w)->click();
+  EXPECT_NEAR(line.RotationAngle(), turned, 1e-9);
+}
+
+TEST_F(ArrangerWindow, KindsThatNeedALineRecordNothingWithoutOne) {
+  TfrmArranger& w = *window;
+  for (const int kind : std::vector<int>{eaMoveLine, eaBendLine, eaRotateLine, eaAddObject, eaRemoveObject, eaChangePitch,
+                         eaAttachBaseLine, eaRemoveBaseLine, 14, -1})
+    w.RecordEditAction(kind);
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+}
+
+TEST_F(ArrangerWindow, TheHistoryKeepsTwentyActions) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  for (int n = 0; n < 25; ++n) P::rgpDirectionItems(w)->button((n + 1) % 2)->click();
+  EXPECT_EQ(P::undoHistory(w)->UndoCount(), 20);
+}
+
+// ---- moving the view
+
+TEST_F(ArrangerWindow, TheViewMoveButtonsDoNothingOnAnEmptyLayout) {
+  TfrmArranger& w = *window;
+  const LayoutRect before = P::view(w).viewWindow;
+  for (QToolButton* button : {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
+    button->click();
+    EXPECT_EQ(P::view(w).viewWindow, before) << button->objectName().toStdString();
+  }
+  P::lineList(w) = std::make_unique<LayoutLines>();
+  P::spBtnViewLeft(w)->click();
+  EXPECT_EQ(P::view(w).viewWindow, before);
+}
+
+TEST_F(ArrangerWindow, TheViewMoveButtonsMoveTheViewByTheStep) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  P::udBtnViewMoveValue(w)->setValue(30);  // 30 mm
+  const LayoutRect start = P::view(w).viewWindow;
+  struct Move {
+    QToolButton* button;
+    LayoutRect expected;
+  };
+  const Move moves[] = {
+      {P::spBtnViewLeft(w), {start.left - 300, start.top, start.right - 300, start.bottom}},
+      {P::spBtnViewTop(w), {start.left - 300, start.top - 300, start.right - 300, start.bottom - 300}},
+      {P::spBtnViewRight(w), {start.left, start.top - 300, start.right, start.bottom - 300}},
+      {P::spBtnViewBottom(w), start},
+  };
+  for (const Move& move : moves) {
+    P::view(w).measureFrameShown = true;
+    move.button->click();
+    EXPECT_EQ(P::view(w).viewWindow, move.expected) << move.button->objectName().toStdString();
+    EXPECT_FALSE(P::view(w).measureFrameShown);
+  }
+}
+
+// ---- the view-move step
+
+TEST_F(ArrangerWindow, TheUpDownSetsTheStepAndRewritesTheEdit) {
+  TfrmArranger& w = *window;
+  struct Case {
+    int position;
+    std::int32_t step;
+    const char* text;
+  };
+  for (const Case& c : {Case{500, 5000, "500"}, Case{0, 0, "0"}, Case{120, 1200, "120"}}) {
+    P::udBtnViewMoveValue(w)->setValue(c.position);
+    EXPECT_EQ(P::view(w).viewMoveStep, c.step);
+    EXPECT_EQ(P::edViewMoveValue(w)->text(), QString::fromLatin1(c.text));
+  }
+}
+
+TEST_F(ArrangerWindow, TypingIntoTheStepEditFollowsTheStepRules) {
+  TfrmArranger& w = *window;
+  struct Case {
+    const char* typed;
+    const char* shown;
+    std::int32_t step;
+  };
+  // Each key runs the rules: "600" is refused at its last key, when the step is 60 mm; a lone
+  // "-" is refused and the step's "0" comes back before the "5"; a lone "." waits for more.
+  const Case cases[] = {{"010", "10", 100}, {"12.34", "12.3", 123}, {"600", "60", 600}, {"", "0", 0},
+                        {"-5", "5", 50},    {".5", ".5", 5},        {"1a", "1", 10}};
+  for (const Case& c : cases) {
+    typeStep(QString::fromLatin1(c.typed));
+    EXPECT_EQ(P::edViewMoveValue(w)->text(), QString::fromLatin1(c.shown)) << c.typed;
+    EXPECT_EQ(P::view(w).viewMoveStep, c.step) << c.typed;
+  }
+}
+
+// ---- units
+
+TEST_F(ArrangerWindow, TheUnitSwitchRewritesUnitsStepPitchAndTheShownSizeBothWays) {
+  TfrmArranger& w = *window;
+  P::udBtnViewMoveValue(w)->setValue(250);  // 250 mm = 9.8425 in
+  P::view(w).currentPitch = 15;             // 1.5 mm = 0.0591 in
+  P::view(w).measureSize = {254, 127};      // 1 in by 0.5 in
+  P::gbxFont(w)->setTitle(QStringLiteral("Rect"));
+
+  P::rgpRulerUnitItems(w)->button(1)->click();
+  EXPECT_EQ(P::view(w).rulerUnit, 1);
+  EXPECT_EQ(P::lbRulerUnit(w)->text(), QStringLiteral(") In"));
+  EXPECT_EQ(P::lbFontUnitWidth(w)->text(), QStringLiteral("In"));
+  EXPECT_EQ(P::lbFontUnitHeight(w)->text(), QStringLiteral("In"));
+  EXPECT_EQ(P::lbViewChangeValueUnit(w)->text(), QStringLiteral("(In)"));
+  EXPECT_EQ(P::edViewMoveValue(w)->text(), QStringLiteral("9.843"));
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0.059 In"));
+  EXPECT_EQ(P::lbFontWidth(w)->text(), QStringLiteral("1"));
+  EXPECT_EQ(P::lbFontHeight(w)->text(), QStringLiteral("0.5"));
+
+  // In inches: 1.2345 keeps three decimals, 1.234 in x 254 = 313.4 tenths.
+  typeStep(QStringLiteral("1.2345"));
+  EXPECT_EQ(P::edViewMoveValue(w)->text(), QStringLiteral("1.234"));
+  EXPECT_EQ(P::view(w).viewMoveStep, 313);
+
+  P::rgpRulerUnitItems(w)->button(0)->click();
+  EXPECT_EQ(P::lbRulerUnit(w)->text(), QStringLiteral(") mm"));
+  EXPECT_EQ(P::lbFontUnitWidth(w)->text(), QStringLiteral("mm"));
+  EXPECT_EQ(P::lbViewChangeValueUnit(w)->text(), QStringLiteral("(mm)"));
+  EXPECT_EQ(P::edViewMoveValue(w)->text(), QStringLiteral("31.3"));
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("1.5 mm"));
+  EXPECT_EQ(P::lbFontWidth(w)->text(), QStringLiteral("25.4"));
+  EXPECT_EQ(P::lbFontHeight(w)->text(), QStringLiteral("12.7"));
+}
+
+TEST_F(ArrangerWindow, TheUnitSwitchLeavesAnEmptySizeReadOutEmpty) {
+  TfrmArranger& w = *window;
+  P::view(w).measureSize = {254, 127};  // an earlier measure, no longer shown
+  for (const int unit : {1, 0}) {
+    P::rgpRulerUnitItems(w)->button(unit)->click();
+    EXPECT_EQ(P::lbFontWidth(w)->text(), QStringLiteral("0"));
+    EXPECT_EQ(P::lbFontHeight(w)->text(), QStringLiteral("0"));
+  }
+}
+
+TEST_F(ArrangerWindow, TheStartEndBoxSetsTheFlagOnly) {
+  TfrmArranger& w = *window;
+  P::chbxSetStartEndToCenter(w)->click();
+  EXPECT_FALSE(P::centreStartEnd(w));
+  P::chbxSetStartEndToCenter(w)->click();
+  EXPECT_TRUE(P::centreStartEnd(w));
+  EXPECT_EQ(P::undoHistory(w), nullptr);
+}
+
+}  // namespace
