@@ -3124,5 +3124,225 @@
         <source>The order list could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmArranger.lbFontUnit.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbFontUnit.In">
+        <source>In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbRulerUnit.mm">
+        <source>) mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbRulerUnit.In">
+        <source>) In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbViewChangeValueUnit.mm">
+        <source>(mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbViewChangeValueUnit.In">
+        <source>(In)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnFile">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnNewFile">
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnOpen">
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnSave">
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnSaveAs">
+        <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnFileImport">
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnFileExport">
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnSend">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.Exit1">
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnEdit">
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnUndo">
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.mnRedo">
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnNewFile">
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnExport">
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnSend">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnUndo">
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnRedo">
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnZoomIn">
+        <source>Zoom In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnZoomOut">
+        <source>Zoom Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnZoomAll">
+        <source>Zoom All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnCrossPointa">
+        <source>Cross Pointer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.tbtnPitch">
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.spBtnViewLeft">
+        <source>Move View Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.spBtnViewTop">
+        <source>Move View Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.spBtnViewBottom">
+        <source>Move View Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.spBtnViewRight">
+        <source>Move View Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.edViewMoveValue">
+        <source>View Move Step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.pbxView">
+        <source>Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.imgXaxisRuler">
+        <source>Horizontal Ruler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.imgYaxisRuler">
+        <source>Vertical Ruler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpDirection">
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpDirection.0">
+        <source>Horizontal by center base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpDirection.1">
+        <source>Vertical by center base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpDirection.2">
+        <source>Horizontal by start-end base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpInclination">
+        <source>Arch Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpInclination.0">
+        <source>Arch by center base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpInclination.1">
+        <source>Arch by edge base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpRulerUnit">
+        <source>RulerUnit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpRulerUnit.0">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgpRulerUnit.1">
+        <source>In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbFontWidthCaption">
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbFontHeightCaption">
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.gbPitch">
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.gbxSetStartEndCenter">
+        <source>Start/End Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.chbxSetStartEndToCenter">
+        <source>Set Start/End to Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbMousePosition">
+        <source>Mouse Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbMousePositionOpen">
+        <source>( x , y ) = (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.gbxFont.Rect">
+        <source>Rect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.gbxFont.Letters">
+        <source>Letters</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
