@@ -54,6 +54,7 @@ void majorRange(std::int64_t start, int sign, std::int64_t size, std::int64_t& l
 // only the steps whose pixel lies on the image are walked, so a far end costs nothing more.
 template <LayoutPenMode Mode>
 void drawThinLine(QImage& image, int x0, int y0, int x1, int y1, std::uint32_t pen) {
+  const std::int64_t width = image.width(), height = image.height();
   const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
   const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
@@ -62,13 +63,13 @@ void drawThinLine(QImage& image, int x0, int y0, int x1, int y1, std::uint32_t p
   const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
   const std::int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
-  const std::int64_t majorSize = xMajor ? image.width() : image.height();
-  const std::int64_t minorSize = xMajor ? image.height() : image.width();
+  const std::int64_t majorSize = xMajor ? width : height;
+  const std::int64_t minorSize = xMajor ? height : width;
 
   std::int64_t lo = 0, hi = major - 1;
   std::int64_t offset = 0, rest = major;  // off(0) = floor(major / (2 major)) = 0, remainder major
-  const bool inside = x0 >= 0 && y0 >= 0 && x0 < image.width() && y0 < image.height() && x1 >= 0 && y1 >= 0 &&
-                      x1 < image.width() && y1 < image.height();
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 < width && y0 < height && x1 >= 0 && y1 >= 0 && x1 < width &&
+                      y1 < height;
   if (!inside) {
     majorRange(majorStart, majorSign, majorSize, lo, hi);
     if (lo > hi) return;
@@ -99,17 +100,17 @@ void drawThinLine(QImage& image, int x0, int y0, int x1, int y1, std::uint32_t p
   const std::int64_t step = 2 * minor, wrap = 2 * major;
   auto* const bits = reinterpret_cast<std::uint32_t*>(image.bits());
   const std::int64_t stride = image.bytesPerLine() / 4;
-  const std::int64_t majorStride = xMajor ? 1 : stride, minorStride = xMajor ? stride : 1;
-  std::int64_t majorAt = majorStart + majorSign * lo;
+  const std::int64_t majorStep = majorSign * (xMajor ? 1 : stride);
+  const std::int64_t minorStep = minorSign * (xMajor ? stride : 1);
+  std::int64_t at = (majorStart + majorSign * lo) * (xMajor ? 1 : stride) +
+                    (minorStart + minorSign * offset) * (xMajor ? stride : 1);
   for (std::int64_t k = lo; k <= hi; ++k) {
-    const std::int64_t minorAt = minorStart + minorSign * offset;
-    std::uint32_t& pixel = bits[majorAt * majorStride + minorAt * minorStride];
-    pixel = combine<Mode>(pixel, pen);
-    majorAt += majorSign;
+    bits[at] = combine<Mode>(bits[at], pen);
+    at += majorStep;
     rest += step;
     if (rest >= wrap) {
       rest -= wrap;
-      ++offset;
+      at += minorStep;
     }
   }
 }

@@ -76,8 +76,16 @@ void TEmbroidery::Offset(std::int32_t dx, std::int32_t dy) {
 void TEmbroidery::DrawStitches(LayoutCanvas& canvas, double zoom, std::int32_t viewLeft,
                                std::int32_t viewTop) const {
   if (stitches_.IsEmpty() || !std::isfinite(zoom) || !(zoom > 0.0)) return;
+  // rotated() for every stitch, with the turn's sine and cosine taken once per drawing: the view
+  // draws hundreds of thousands of stitches at a time.
+  const double cosine = std::cos(angle_), sine = std::sin(angle_);
+  const double cx = centre_.x, cy = centre_.y;
+  const auto turned = [&](std::int64_t x, std::int64_t y) {
+    const double dx = double(clampToLayout(x)) - cx, dy = double(clampToLayout(y)) - cy;
+    return LayoutPoint{TruncateToInt(cx + cosine * dx + sine * dy), TruncateToInt(cy + cosine * dy - sine * dx)};
+  };
   const auto screen = [&](std::int64_t x, std::int64_t y, auto draw) {
-    const LayoutPoint p = rotated(x, y);
+    const LayoutPoint p = turned(x, y);
     draw(TruncateToInt(static_cast<double>(std::int64_t{p.x} - viewLeft) / zoom),
          TruncateToInt(static_cast<double>(std::int64_t{p.y} - viewTop) / zoom));
   };

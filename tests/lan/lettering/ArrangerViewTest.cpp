@@ -75,6 +75,7 @@ TEST_F(ViewDrawing, MarksStandOnTheViewOnlyAndRestoreViewTakesThemAway) {
   w().RestoreViewAndMarks();
   EXPECT_EQ(screen().pixel(235, 110), Black);
   EXPECT_EQ(back.pixel(235, 110), White);
+  w().UpdateRulers();
   screenshot("arranger_view.straight_line_with_marks");
 }
 
@@ -130,6 +131,7 @@ TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWit
   // marker's ring pixel (41, 50) lies at (359, 268), outside the object, black.
   EXPECT_EQ(back.pixel(359, 268), White);
   EXPECT_EQ(screen().pixel(359, 268), Black);
+  w().UpdateRulers();
   screenshot("arranger_view.rotation_handles");
 
   w().RestoreView();
@@ -160,6 +162,7 @@ TEST_F(ViewDrawing, ABentLinesCaretStandsOnTheObjectsOwnEdge) {
   const LayoutPoint top = onView(last.points[2]), bottom = onView(last.points[3]);
   const LayoutPoint middle{(top.x + bottom.x) / 2, (top.y + bottom.y) / 2};
   EXPECT_GT(differingPixels(screen(), back, QRect(middle.x - 2, middle.y - 2, 5, 5)), 3);
+  w().UpdateRulers();
   screenshot("arranger_view.arched_line_with_marks");
 }
 
@@ -176,6 +179,7 @@ TEST_F(ViewDrawing, AVerticalLinesCaretRunsAcrossTheBottomOfItsLastObject) {
   // Away from the corner dots the 3-pixel caret inverts the row.
   EXPECT_GE(differingPixels(screen(), back, QRect(235, 349, 30, 3)), 30);
   EXPECT_EQ(differingPixels(screen(), back, QRect(235, 340, 30, 5)), 0);
+  w().UpdateRulers();
   screenshot("arranger_view.vertical_line_with_marks");
 }
 

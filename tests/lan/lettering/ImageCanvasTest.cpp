@@ -121,8 +121,10 @@ TEST(image_canvas, PenModesCombineTheColourBytesAndKeepTheAlpha) {
     canvas.SetPenMode(row.mode);
     canvas.MoveTo(0, 0);
     canvas.LineTo(3, 0);
-    EXPECT_EQ(image.pixel(1, 0), row.gives) << int(row.mode);
-    EXPECT_EQ(image.pixel(3, 0), row.on);
+    // The stored words, alpha byte included (QImage::pixel would report an opaque alpha anyway).
+    const auto* stored = reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    EXPECT_EQ(stored[1], row.gives) << int(row.mode);
+    EXPECT_EQ(stored[3], row.on);
   }
 }
 
