@@ -116,7 +116,8 @@ class ArrangerMouse : public ::testing::Test {
     release(at);
   }
   void hover(QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(view, &move);
   }
 
@@ -229,8 +230,8 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
     bool recorded;
   };
   const Case cases[] = {
-      {"the first press on a corner moves", false, 4.0, {0, 0}, TopLeft, {{240, 135}}, Qt::LeftButton, {40, 20},
-       true},
+      {"the first press on a corner moves", false, 4.0, {0, 0}, TopLeft, {{240, 135}}, Qt::LeftButton,
+       {40, 20}, true},
       {"the first press on the arch point moves", false, 4.0, {0, 0}, ArchPoint, {{260, 150}}, Qt::LeftButton,
        {40, 0}, true},
       {"an object of the current line", true, 4.0, {0, 0}, FirstObject, {{240, 140}, {245, 145}},
@@ -492,6 +493,8 @@ TEST_F(ArrangerMouse, AClickSelectsTheLineThenItsObjects) {
   // The click that selects a line shows its size: 160 x 160 units.
   EXPECT_EQ(fontBoxCaption(), QStringLiteral("Letters"));
   EXPECT_EQ(ArrangerProbe::view(window).measureSize, (LayoutPoint{160, 160}));
+  EXPECT_EQ(ArrangerProbe::lbFontWidth(window)->text(), QStringLiteral("16"));
+  EXPECT_EQ(ArrangerProbe::lbFontHeight(window)->text(), QStringLiteral("16"));
 
   click(SecondObject);
   EXPECT_EQ(line->GetSelected(), line->Objects()[1].get());
@@ -564,8 +567,11 @@ TEST_F(ArrangerMouse, AMeasureFrameAroundARealLine) {
   auto& lines = ArrangerProbe::lineList(window);
   lines = std::make_unique<LayoutLines>();
   for (const LayoutPoint at : {LayoutPoint{500, 300}, LayoutPoint{600, 700}}) {
-    auto line = std::make_unique<TEmbLines>(PluginBinder(ZV_PLUGIN_DIR), 0, 0, at.x, at.y, 20, TDrawParameter{});
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(line->AddObject(design.string(), at.x, at.y, 2, 0, DesignObject, 0), 0);
+    auto line =
+        std::make_unique<TEmbLines>(PluginBinder(ZV_PLUGIN_DIR), 0, 0, at.x, at.y, 20, TDrawParameter{});
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(line->AddObject(design.string(), at.x, at.y, 2, 0, DesignObject, 0), 0);
+    }
     lines->push_back(std::move(line));
   }
   window.Redraw();
