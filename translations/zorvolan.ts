@@ -3336,5 +3336,13 @@
         <source>( x , y ) = (</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmArranger.gbxFont.Rect">
+        <source>Rect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.gbxFont.Letters">
+        <source>Letters</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

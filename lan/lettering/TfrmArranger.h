@@ -190,6 +190,9 @@ class TfrmArranger : public QDialog {
   void drawOutline(LayoutPoint current, LayoutPoint dragStart);
   void DrawBand();
   void DrawFrame(const LayoutRect& frame);
+  // The bend of a "Horizontal by start-end base" line is recorded at its first move, before the
+  // line reshapes; the release gives that action the arch point where the drag ended.
+  TEditActionEmb* liveBendAction = nullptr;
 
   // ---- the layout
   PluginBinder plugins_;

@@ -51,6 +51,8 @@ class TEditActionEmb {
   // ---- setters, one per kind, called right before the change
   void SetMove(std::int32_t dx, std::int32_t dy);
   void SetBend(const TEmbLines& line, LayoutPoint newArchPoint);
+  // The arch point a bend recorded before its end was known finally goes to; the old one stays.
+  void SetBendTarget(LayoutPoint newArchPoint) { firstPoint_ = newArchPoint; }
   void SetRotate(LayoutPoint dragStart, LayoutPoint dragEnd);
   void SetDrawParameter(const TEmbLines& line, const FontCharacterSpec& newSpec, LayoutPoint newArchPoint,
                         std::int32_t pitch);

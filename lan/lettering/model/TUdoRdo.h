@@ -28,6 +28,8 @@ class TUdoRdo {
   int UndoCount() const { return static_cast<int>(undo_.size()); }
   int RedoCount() const { return static_cast<int>(redo_.size()); }
   int Capacity() const { return capacity_; }
+  // The newest action on the undo side, still owned by the history; null when there is none.
+  TEditActionEmb* NewestUndoable() const { return undo_.empty() ? nullptr : undo_.back().get(); }
 
  private:
   int capacity_;
