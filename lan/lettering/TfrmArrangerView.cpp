@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "common/core/NumberText.h"
+#include "common/widgets/Messages.h"
 #include "lan/lettering/ImageLayoutCanvas.h"
 #include "lan/lettering/LayoutImageBox.h"
 #include "lan/lettering/model/LayoutCaret.h"
@@ -32,6 +33,14 @@ constexpr ColorRef Yellow = 0x0000FFFF;
 constexpr int MarkerSize = 64;
 
 QString numberText(double value) { return QString::fromStdString(generalNumberText(value)); }
+
+// The unit's text at the rulers' far end.
+QString rulerUnitText(int unit) {
+  //% "( In )"
+  if (unit == RulerInches) return translatedText(QT_TRID_NOOP("TfrmArranger.RulerUnitText.In"), "( In )");
+  //% "(mm)"
+  return translatedText(QT_TRID_NOOP("TfrmArranger.RulerUnitText.mm"), "(mm)");
+}
 
 // The rulers' numbers: the platform's sans-serif at 7 points (9 pixels).
 QFont rulerFont() {
@@ -80,7 +89,7 @@ void outline(LayoutCanvas& canvas, const LayoutRect& frame) {
 // numbers and the unit's text.
 template <typename TickX>
 void drawRulerStrip(QImage& strip, const QColor& panel, int edgeFrom, const std::vector<RulerTick>& ticks,
-                    TickX tickX, QPoint unitAt, const std::string& unitText) {
+                    TickX tickX, QPoint unitAt, const QString& unitText) {
   strip.fill(panel);
   const int depth = strip.height();
   ImageLayoutCanvas canvas(&strip);
@@ -99,7 +108,7 @@ void drawRulerStrip(QImage& strip, const QColor& panel, int edgeFrom, const std:
     canvas.MoveTo(x, depth - 2);
     canvas.LineTo(x, depth - tick.length);
   }
-  painter.drawText(QPoint(unitAt.x(), unitAt.y() + ascent), QString::fromStdString(unitText));
+  painter.drawText(QPoint(unitAt.x(), unitAt.y() + ascent), unitText);
 }
 
 }  // namespace
@@ -486,7 +495,7 @@ void TfrmArranger::DrawXRuler() {
   const std::vector<RulerTick> ticks = RulerTicks(view.zoomFactor, view.rulerUnit, w - origin);
   drawRulerStrip(xRulerBitmap, palette().color(QPalette::Button), along, ticks,
                  [along, origin](int pos) { return pos + along + origin; }, QPoint(w - 25, h - 15),
-                 RulerUnitText(view.rulerUnit));
+                 rulerUnitText(view.rulerUnit));
   imgXaxisRuler->Image() = xRulerBitmap;
   imgXaxisRuler->update();
 }
@@ -501,7 +510,7 @@ void TfrmArranger::DrawYRuler() {
   const std::vector<RulerTick> ticks = RulerTicks(view.zoomFactor, view.rulerUnit, H - origin);
   drawRulerStrip(strip, palette().color(QPalette::Button), 0, ticks,
                  [H, origin](int pos) { return H - pos - 1 - origin; }, QPoint(3, W - 15),
-                 RulerUnitText(view.rulerUnit));
+                 rulerUnitText(view.rulerUnit));
   for (int j = 0; j < H; ++j) {
     auto* const row = reinterpret_cast<QRgb*>(yRulerBitmap.scanLine(j));
     for (int i = 0; i < W; ++i) row[i] = reinterpret_cast<const QRgb*>(strip.constScanLine(i))[H - 1 - j];
@@ -597,12 +606,17 @@ void TfrmArranger::tbtnCrossPointaClick() {
 // ---- read-outs
 
 void TfrmArranger::ShowPitchMm() {
-  if (lbPitch != nullptr) lbPitch->setText(numberText(view.currentPitch * 0.1) + QStringLiteral(" mm"));
+  if (lbPitch == nullptr) return;
+  //% "%1 mm"
+  const QString text = translatedText(QT_TRID_NOOP("TfrmArranger.lbPitch.mm"), "%1 mm");
+  lbPitch->setText(text.arg(numberText(view.currentPitch * 0.1)));
 }
 
 void TfrmArranger::ShowPitchInch() {
-  if (lbPitch != nullptr)
-    lbPitch->setText(numberText(TenthMmToInch(view.currentPitch)) + QStringLiteral(" In"));
+  if (lbPitch == nullptr) return;
+  //% "%1 In"
+  const QString text = translatedText(QT_TRID_NOOP("TfrmArranger.lbPitch.In"), "%1 In");
+  lbPitch->setText(text.arg(numberText(TenthMmToInch(view.currentPitch))));
 }
 
 void TfrmArranger::ShowMeasureSize() {

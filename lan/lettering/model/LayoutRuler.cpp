@@ -96,5 +96,3 @@ std::vector<RulerTick> RulerTicks(double zoomFactor, int unit, int bound) {
   }
   return ticks;
 }
-
-std::string RulerUnitText(int unit) { return unit == RulerInches ? "( In )" : "(mm)"; }

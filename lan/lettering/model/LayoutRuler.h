@@ -34,6 +34,3 @@ RulerScale RulerScaleFor(double zoomFactor, int unit);
 // Ticks 0, 1, 2, ... up to and including the first whose position reaches `bound` (the pixels
 // of ruler left beyond its zero); none when `bound` is 0 or less.
 std::vector<RulerTick> RulerTicks(double zoomFactor, int unit, int bound);
-
-// "(mm)" or "( In )".
-std::string RulerUnitText(int unit);

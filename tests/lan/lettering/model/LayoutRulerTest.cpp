@@ -123,9 +123,4 @@ TEST(layout_ruler, TicksRunUpToTheFirstThatReachesTheBound) {
   EXPECT_TRUE(RulerTicks(4.0, RulerMillimetres, -30).empty());
 }
 
-TEST(layout_ruler, UnitTexts) {
-  EXPECT_EQ(RulerUnitText(RulerMillimetres), "(mm)");
-  EXPECT_EQ(RulerUnitText(RulerInches), "( In )");
-}
-
 }  // namespace
