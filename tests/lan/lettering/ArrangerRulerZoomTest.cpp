@@ -173,6 +173,31 @@ TEST_F(RulersAndZoom, ANewViewSizeRemakesTheBitmapsAndKeepsTheMeasureFrameInPlac
   EXPECT_FALSE(view().rulerMarkShownY);
 }
 
+TEST_F(RulersAndZoom, AMeasureFrameKeptOverANewSizeStandsOnTheViewAndTheBackBitmapOnly) {
+  viewSize(600, 400);
+  frameAt(4.0);  // (0, 0, 2400, 1600)
+  addLine(1000, 500, 1, {}, RedStitches);
+  // The frame (100, 100)-(200, 150) in pixels is (400, 400)-(800, 600) in layout units.
+  view().measureFrameShown = true;
+  view().measureFrame = {100, 100, 200, 150};
+  viewSize(500, 300);
+  // Recentred about (1200, 800): (200, 200, 2200, 1400); the frame (50, 50)-(150, 100).
+  EXPECT_EQ(view().measureFrame, (LayoutRect{50, 50, 150, 100}));
+  const QImage& back = ArrangerProbe::backBitmap(w());
+  const QImage& saved = ArrangerProbe::savedBackBitmap(w());
+  for (const QPoint p : {QPoint(100, 50), QPoint(150, 75), QPoint(100, 100), QPoint(50, 75)}) {
+    EXPECT_EQ(screen().pixel(p), RedPixel) << p.x() << "," << p.y();
+    EXPECT_EQ(back.pixel(p), RedPixel) << p.x() << "," << p.y();
+    EXPECT_EQ(saved.pixel(p), White) << p.x() << "," << p.y();
+  }
+  // The layout was drawn at the new size first: the box's left-top (950, 450) at (187, 62).
+  EXPECT_EQ(screen().pixel(195, 62), RedPixel);
+  EXPECT_EQ(saved.pixel(195, 62), RedPixel);
+  // RestoreView takes the frame away.
+  w().RestoreView();
+  EXPECT_EQ(screen().pixel(100, 50), White);
+}
+
 TEST_F(RulersAndZoom, MousePositionPitchAndSizeReadOuts) {
   QLabel* x = ArrangerProbe::lbRulerX(w());
   QLabel* y = ArrangerProbe::lbRulerY(w());

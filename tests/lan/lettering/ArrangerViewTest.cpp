@@ -52,6 +52,35 @@ TEST_F(ViewDrawing, ALaterLineIsDrawnOverAnEarlierOne) {
   EXPECT_EQ(screen(), ArrangerProbe::backBitmap(w()));
 }
 
+TEST_F(ViewDrawing, FreeBaseLinesLieOverTheLinesAndAttachedOnesAreLeftToTheirLine) {
+  frameAt(4.0);
+  addLine(1000, 500, 1, {}, RedStitches);
+  // A free base line across the object's middle, y = 500 -> pixel row 125 from x 225 to 275;
+  // an attached one at y = 520 -> row 130.
+  auto free = std::make_shared<TBaseLine>(btLine);
+  free->AddDoublePoint(900, 500);
+  free->AddDoublePoint(1100, 500);
+  auto attached = std::make_shared<TBaseLine>(btLine);
+  attached->AddDoublePoint(900, 520);
+  attached->AddDoublePoint(1100, 520);
+  attached->SetAttached(true);
+  ArrangerProbe::baseLineList(w()) = std::make_unique<BaseLines>(BaseLines{free, attached});
+  for (const bool onScreen : {true, false}) {
+    if (onScreen) {
+      w().Redraw();
+    } else {
+      w().RefreshView();
+    }
+    // The object's left edge (x 237) is red; the free base line crosses it in black on top.
+    EXPECT_EQ(screen().pixel(237, 120), RedPixel) << onScreen;
+    EXPECT_EQ(screen().pixel(237, 125), Black) << onScreen;
+    EXPECT_EQ(screen().pixel(230, 125), Black) << onScreen;
+    EXPECT_EQ(ArrangerProbe::backBitmap(w()).pixel(237, 125), Black) << onScreen;
+    // The attached one is not drawn by the view.
+    EXPECT_EQ(screen().pixel(230, 130), White) << onScreen;
+  }
+}
+
 TEST_F(ViewDrawing, MarksStandOnTheViewOnlyAndRestoreViewTakesThemAway) {
   frameAt(4.0);
   TEmbLines& line = addLine(1000, 500, 1, {}, RedStitches);
@@ -113,6 +142,13 @@ TEST_F(ViewDrawing, FiguresDrawnTwiceLeaveTheViewAsItWas) {
   const QRect newMark(along + 200, 0, 1, rulerBefore.height());
   EXPECT_EQ(differingPixels(ruler->Image(), rulerBefore, oldMark), 0);
   EXPECT_EQ(differingPixels(ruler->Image(), rulerBefore, newMark), rulerBefore.height());
+  // On the vertical ruler the mark is a row across its width at the mouse's y.
+  LayoutImageBox* upright = ArrangerProbe::imgYaxisRuler(w());
+  const QImage uprightBefore = ArrangerProbe::yRulerBitmap(w());
+  const int across = uprightBefore.width();
+  EXPECT_EQ(differingPixels(upright->Image(), uprightBefore, QRect(0, 80, across, 1)), 0);
+  EXPECT_EQ(differingPixels(upright->Image(), uprightBefore, QRect(0, 90, across, 1)), across);
+  EXPECT_EQ(differingPixels(upright->Image(), uprightBefore, QRect(0, 91, across, 1)), 0);
 }
 
 TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWithoutTheMarker) {
@@ -133,6 +169,9 @@ TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWit
   // marker's ring pixel (41, 50) lies at (359, 268), outside the object, black.
   EXPECT_EQ(back.pixel(359, 268), White);
   EXPECT_EQ(screen().pixel(359, 268), Black);
+  // The red dot on the line's centre (1000, 500) -> (300, 200), beside the object's diagonals.
+  EXPECT_EQ(screen().pixel(300, 197), RedPixel);
+  EXPECT_EQ(back.pixel(300, 197), White);
   // Each handle is the marker turned on the screen by its corner's angle (0 bottom-right, 1.57
   // top-right, 3.14 top-left, 4.71 bottom-left, each counter-clockwise): the ring's opening,
   // at marker pixel (40, 14), goes a quarter round the handle's centre each time, and the ring

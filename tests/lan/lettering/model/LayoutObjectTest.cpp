@@ -317,6 +317,18 @@ TEST(LayoutDrawing, ATurnedObjectIsDrawnTurnedBackAboutItsCentre) {
   EXPECT_EQ(canvas.calls, (std::vector<RecordedCanvasCall>{MoveToCall(100, 50), LineToCall(110, 50)}));
 }
 
+TEST(LayoutDrawing, StitchesTurnAsTheObjectsCorners) {
+  // Start (100, 50) at the centre, turned by 0.5; the stitch [10, 20] leads to the layout point
+  // (110, 30), offset (10, -20) from the centre. Turned back: x = 100 + cos 0.5 x 10 + sin 0.5 x
+  // (-20) = 99.19 -> 99, y = 50 + cos 0.5 x (-20) - sin 0.5 x 10 = 27.65 -> 27.
+  GivenObject object({100, 50}, itemsOf("0a 14"));
+  object.Frame({}, {100, 50});
+  object.SetAngle(0.5);
+  RecordingLayoutCanvas canvas;
+  object.DrawStitches(canvas, 1.0, 0, 0);
+  EXPECT_EQ(canvas.calls, (std::vector<RecordedCanvasCall>{MoveToCall(100, 50), LineToCall(99, 27)}));
+}
+
 TEST(LayoutDrawing, PixelsTruncateTowardZeroLeftOfTheView) {
   GivenObject object({100, 50}, itemsOf("13 00"));  // to (119, 50)
   RecordingLayoutCanvas canvas;
