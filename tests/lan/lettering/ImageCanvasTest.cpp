@@ -88,6 +88,21 @@ TEST(image_canvas, LinesWithFarEndsAreCutToTheImage) {
     EXPECT_EQ(image.pixel(0, 0), White);
   }
   {
+    // Half a row per step, leaving through the bottom (or the top) edge on a rounding half:
+    // step k is at row round(k / 2), halves up, so rows 0 .. 9 hold k = 0 .. 18 and k = 19
+    // would be row 10, the first past the image.
+    QImage down = whiteImage(40, 10), up = whiteImage(40, 10);
+    ImageLayoutCanvas downward(&down), upward(&up);
+    downward.MoveTo(0, 0);
+    downward.LineTo(40, 20);
+    upward.MoveTo(0, 9);
+    upward.LineTo(40, -11);
+    EXPECT_EQ(count(down, Black), 19);
+    EXPECT_EQ(down.pixel(18, 9), Black);
+    EXPECT_EQ(count(up, Black), 19);
+    EXPECT_EQ(up.pixel(18, 0), Black);
+  }
+  {
     // Across the whole 32-bit plane, passing beside the image: nothing.
     QImage image = whiteImage(50, 50);
     ImageLayoutCanvas canvas(&image);
