@@ -209,6 +209,23 @@ TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWit
   }
 }
 
+TEST_F(ViewDrawing, AStraightLinesCaretStandsAtTheSelectedObjectsLeftEdgeAcrossTheBox) {
+  frameAt(4.0);
+  // Three 100 x 100 objects across: the box (850, 450)-(1150, 550), rows 112 to 137 at zoom 4.
+  // The middle one selected: its left edge x = 950 is column 237; the right edge x = 1050
+  // (column 262), where the caret stands without a selection, stays clear.
+  TEmbLines& line = addLine(1000, 500, 3, {}, RedStitches);
+  ASSERT_EQ(line.GetBox(), (LayoutRect{850, 450, 1150, 550}));
+  line.SetSelected(line.Objects()[1].get());
+  ArrangerProbe::currentLine(w()) = &line;
+  w().Redraw();
+  const QImage& back = ArrangerProbe::backBitmap(w());
+  EXPECT_EQ(ArrangerProbe::selectedObject(w()), line.Objects()[1].get());
+  // The 3-pixel caret (columns 236 to 238) from the box's top row to its bottom row.
+  EXPECT_GE(differingPixels(screen(), back, QRect(236, 113, 3, 24)), 3 * 24);
+  EXPECT_EQ(differingPixels(screen(), back, QRect(260, 113, 5, 24)), 0);
+}
+
 TEST_F(ViewDrawing, ABentLinesCaretStandsOnTheObjectsOwnEdge) {
   frameAt(2.0, {200, 0});
   TEmbLines& line = addLine(1000, 500, 6, {}, RedStitches);
@@ -225,6 +242,14 @@ TEST_F(ViewDrawing, ABentLinesCaretStandsOnTheObjectsOwnEdge) {
   const LayoutPoint top = onView(last.points[2]), bottom = onView(last.points[3]);
   const LayoutPoint middle{(top.x + bottom.x) / 2, (top.y + bottom.y) / 2};
   EXPECT_GT(differingPixels(screen(), back, QRect(middle.x - 2, middle.y - 2, 5, 5)), 3);
+  // It ends with the edge: half the edge's length on beyond its lower end, still inside the
+  // line's box, nothing is drawn (a straight line's caret would run on to the box's edge).
+  const LayoutPoint beyond{bottom.x + (bottom.x - top.x) / 2, bottom.y + (bottom.y - top.y) / 2};
+  const LayoutPoint boxTopLeft = onView(view().selectionCorners.points[0]);
+  const LayoutPoint boxBottomRight = onView(view().selectionCorners.points[3]);
+  ASSERT_TRUE(beyond.x > boxTopLeft.x && beyond.x < boxBottomRight.x && beyond.y > boxTopLeft.y &&
+              beyond.y < boxBottomRight.y);
+  EXPECT_EQ(differingPixels(screen(), back, QRect(beyond.x - 1, beyond.y - 1, 3, 3)), 0);
   w().UpdateRulers();
   screenshot("arranger_view.arched_line_with_marks");
 }
