@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -103,6 +104,7 @@ void drawRulerStrip(QImage& strip, const QColor& panel, int edgeFrom, const std:
   const int ascent = QFontMetrics(font).ascent();
   for (const RulerTick& tick : ticks) {
     const int x = tickX(tick.pos);
+    if (x < -50 || x > strip.width() + 50) continue;  // neither the tick nor its number shows
     if (!tick.label.empty())
       painter.drawText(QPoint(x - 5, depth - 18 + ascent), QString::fromStdString(tick.label));
     canvas.MoveTo(x, depth - 2);
@@ -492,9 +494,12 @@ void TfrmArranger::DrawXRuler() {
   const int w = xRulerBitmap.width(), h = xRulerBitmap.height();
   const int along = imgYaxisRuler != nullptr ? imgYaxisRuler->width() : 0;
   const int origin = view.rulerOrigin.x;
-  const std::vector<RulerTick> ticks = RulerTicks(view.zoomFactor, view.rulerUnit, w - origin);
+  // Counted in 64 bits: the layout's top-left may lie any distance off the view.
+  const std::vector<RulerTick> ticks =
+      RulerTicks(view.zoomFactor, view.rulerUnit, clampToLayout(std::int64_t{w} - origin));
   drawRulerStrip(xRulerBitmap, palette().color(QPalette::Button), along, ticks,
-                 [along, origin](int pos) { return pos + along + origin; }, QPoint(w - 25, h - 15),
+                 [along, origin](int pos) { return clampToLayout(std::int64_t{pos} + along + origin); },
+                 QPoint(w - 25, h - 15),
                  rulerUnitText(view.rulerUnit));
   imgXaxisRuler->Image() = xRulerBitmap;
   imgXaxisRuler->update();
@@ -507,9 +512,11 @@ void TfrmArranger::DrawYRuler() {
   // Drawn as a horizontal strip, numbers reading left to right, then turned a quarter turn so
   // that they read from bottom to top and the ticks stand at their y.
   QImage strip(H, W, QImage::Format_RGB32);
-  const std::vector<RulerTick> ticks = RulerTicks(view.zoomFactor, view.rulerUnit, H - origin);
+  const std::vector<RulerTick> ticks =
+      RulerTicks(view.zoomFactor, view.rulerUnit, clampToLayout(std::int64_t{H} - origin));
   drawRulerStrip(strip, palette().color(QPalette::Button), 0, ticks,
-                 [H, origin](int pos) { return H - pos - 1 - origin; }, QPoint(3, W - 15),
+                 [H, origin](int pos) { return clampToLayout(std::int64_t{H} - pos - 1 - origin); },
+                 QPoint(3, W - 15),
                  rulerUnitText(view.rulerUnit));
   for (int j = 0; j < H; ++j) {
     auto* const row = reinterpret_cast<QRgb*>(yRulerBitmap.scanLine(j));

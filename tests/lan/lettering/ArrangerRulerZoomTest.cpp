@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QLabel>
 
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "tests/lan/lettering/ArrangerViewTestSupport.h"
@@ -103,6 +106,28 @@ TEST_F(RulersAndZoom, RulersAreDrawnAgainOnlyWhenTheLayoutsTopLeftPixelMoves) {
   w().UpdateRulers();
   EXPECT_EQ(xRuler().pixel(0, 0), sentinel);
   EXPECT_NE(yRuler().pixel(0, 0), sentinel);
+}
+
+TEST_F(RulersAndZoom, RulersOfALayoutWhoseTopLeftLiesFarOffTheView) {
+  // The layout's top-left 1000 pixels left of and above the view at zoom 4 (5 pixels a tick):
+  // tick 200, a numbered one, stands at the view's edge, tick 201 five pixels on, 205 a middle one.
+  view().rulerOrigin = {-1000, -1000};
+  w().DrawXRuler();
+  w().DrawYRuler();
+  EXPECT_EQ(tickHeight(along()), 6);
+  EXPECT_EQ(tickHeight(along() + 5), 2);
+  EXPECT_EQ(tickHeight(along() + 25), 4);
+  EXPECT_EQ(tickWidth(0), 6);
+  EXPECT_EQ(tickWidth(5), 2);
+  EXPECT_EQ(tickWidth(25), 4);
+  // As far off as a pixel can be counted: the rulers are drawn (their edge lines) without a tick
+  // of the layout's scale near the view.
+  view().rulerOrigin = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+  w().DrawXRuler();
+  w().DrawYRuler();
+  const int h = xRuler().height();
+  EXPECT_EQ(xRuler().pixel(along() + 100, h - 1), Black);
+  EXPECT_EQ(yRuler().pixel(yRuler().width() - 1, 100), Black);
 }
 
 TEST_F(RulersAndZoom, ZoomAllFitsTheLayoutAndKeepsTheFactorInTenths) {
