@@ -502,6 +502,9 @@ void TfrmArranger::DrawXRuler() {
                  QPoint(w - 25, h - 15),
                  rulerUnitText(view.rulerUnit));
   imgXaxisRuler->Image() = xRulerBitmap;
+  // The new picture carries no mouse mark: the next mark is drawn, not erased (the unit switch
+  // redraws the rulers while the mouse is off the view).
+  view.rulerMarkShownX = false;
   imgXaxisRuler->update();
 }
 
@@ -523,6 +526,7 @@ void TfrmArranger::DrawYRuler() {
     for (int i = 0; i < W; ++i) row[i] = reinterpret_cast<const QRgb*>(strip.constScanLine(i))[H - 1 - j];
   }
   imgYaxisRuler->Image() = yRulerBitmap;
+  view.rulerMarkShownY = false;
   imgYaxisRuler->update();
 }
 

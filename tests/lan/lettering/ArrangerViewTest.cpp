@@ -149,6 +149,19 @@ TEST_F(ViewDrawing, FiguresDrawnTwiceLeaveTheViewAsItWas) {
   EXPECT_EQ(differingPixels(upright->Image(), uprightBefore, QRect(0, 80, across, 1)), 0);
   EXPECT_EQ(differingPixels(upright->Image(), uprightBefore, QRect(0, 90, across, 1)), across);
   EXPECT_EQ(differingPixels(upright->Image(), uprightBefore, QRect(0, 91, across, 1)), 0);
+
+  // Rulers drawn afresh (the unit switch) carry no mark: the next one is drawn, and no mark is
+  // left where the old one stood.
+  w().DrawXRuler();
+  w().DrawYRuler();
+  w().ShowRulerMarks(150, 60);
+  const QImage& rulerBitmap = ArrangerProbe::xRulerBitmap(w());
+  const QImage& uprightBitmap = ArrangerProbe::yRulerBitmap(w());
+  EXPECT_EQ(differingPixels(ruler->Image(), rulerBitmap, newMark), 0);
+  EXPECT_EQ(differingPixels(ruler->Image(), rulerBitmap, QRect(along + 150, 0, 1, rulerBefore.height())),
+            rulerBefore.height());
+  EXPECT_EQ(differingPixels(upright->Image(), uprightBitmap, QRect(0, 90, across, 1)), 0);
+  EXPECT_EQ(differingPixels(upright->Image(), uprightBitmap, QRect(0, 60, across, 1)), across);
 }
 
 TEST_F(ViewDrawing, RotationHandlesDarkenTheViewAtTheFourCornersAndAreLeftOutWithoutTheMarker) {
