@@ -326,6 +326,8 @@ void TfrmArranger::undoOrRedo(bool undo) {
   const TEditActionEmb* next = undo ? undoHistory->NextUndo() : undoHistory->NextRedo();
   if (!lineList && next->GetKind() != eaRemoveBaseLine) return;
   TEditActionEmb* action = undo ? undoHistory->Undo() : undoHistory->Redo();
+  // The layout now differs from what was saved: New and closing ask before it goes.
+  modified = true;
 
   // 2. The read-outs of a measure or a selection go.
   gbxFont->setTitle(QString());
@@ -372,6 +374,7 @@ void TfrmArranger::rgpDirectionClick(int itemIndex) {
       RecordEditAction(eaChangeDirection);
       direction = chosen;
       currentLine->SetDirection(chosen);
+      modified = true;
       Redraw();
     } else {
       direction = chosen;
@@ -387,6 +390,7 @@ void TfrmArranger::rgpInclinationClick(int itemIndex) {
   if (currentLine) {
     RecordEditAction(eaChangeArchStyle);
     currentLine->SetArchStyle(chosen);
+    modified = true;
     Redraw();
   }
 }

@@ -209,6 +209,7 @@ class TfrmArranger : public QDialog {
   int direction = 0;
   int archStyle = 0;
   bool centreStartEnd = true;
+  // The layout changed since it was cleared or saved: each edit, and each Undo and Redo.
   bool modified = false;
   bool exported = false;
 

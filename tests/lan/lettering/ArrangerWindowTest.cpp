@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -430,8 +431,9 @@ TEST_F(ArrangerWindow, ClosingWithNoEmptiesTheLayoutAndHidesTheWindow) {
 
 TEST_F(ArrangerWindow, EveryClosingEmptiesTheWindowSoTheNextShowingStartsEmpty) {
   TfrmArranger& w = *window;
-  addLine(w, {400, 400});  // not modified: nothing to ask
+  addLine(w, {400, 400});
   P::rgpDirectionItems(w)->button(1)->click();
+  P::modified(w) = false;  // saved since: nothing to ask
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(boxes.questions.empty());
   EXPECT_EQ(P::lineList(w), nullptr);
@@ -488,6 +490,47 @@ TEST_F(ArrangerWindow, DirectionAndArchStyleWithoutALineOnlyChangeTheDefaults) {
   EXPECT_EQ(P::direction(w), 2);
   EXPECT_EQ(P::undoHistory(w), nullptr);
   EXPECT_EQ(P::lineList(w), nullptr);
+}
+
+// After a save (modified clear) each change of the layout from the panels, and each Undo and
+// Redo, leaves work that New and closing ask about; the defaults alone do not.
+TEST_F(ArrangerWindow, PanelChangesAndUndoRedoOfALineLeaveTheLayoutModified) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool modifies;
+  };
+  const Case cases[] = {
+      {"direction", [&] { P::rgpDirectionItems(w)->button(1)->click(); }, true},
+      {"arch style", [&] { P::rgpInclinationItems(w)->button(1)->click(); }, true},
+      {"undo", [&] { P::tbtnUndo(w)->click(); }, true},
+      {"redo", [&] { P::tbtnRedo(w)->click(); }, true},
+      {"same direction", [&] { P::rgpDirectionItems(w)->button(1)->click(); }, false},
+      {"start/end box", [&] { P::chbxSetStartEndToCenter(w)->click(); }, false},
+  };
+  for (const Case& c : cases) {
+    P::modified(w) = false;
+    c.change();
+    EXPECT_EQ(P::modified(w), c.modifies) << c.name;
+  }
+
+  // Without a line only the defaults change.
+  P::currentLine(w) = nullptr;
+  P::modified(w) = false;
+  P::rgpDirectionItems(w)->button(2)->click();
+  P::rgpInclinationItems(w)->button(0)->click();
+  EXPECT_FALSE(P::modified(w));
+
+  // A direction change after a save is asked about before New discards it.
+  P::currentLine(w) = P::lineList(w)->front().get();
+  P::modified(w) = false;
+  P::rgpDirectionItems(w)->button(0)->click();
+  boxes.yesNoAnswers = {mrCancel};
+  P::tbtnNewFile(w)->click();
+  EXPECT_EQ(boxes.questions.size(), 1u);
+  EXPECT_NE(P::lineList(w), nullptr);
 }
 
 // ---- Undo and Redo
