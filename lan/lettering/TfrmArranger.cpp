@@ -188,6 +188,8 @@ void TfrmArranger::ClearLayout() {
   selectedObject = nullptr;
   currentLine = nullptr;
   lineList.reset();
+  // A bend waiting for its release goes with the history that holds it.
+  liveBendAction = nullptr;
   undoHistory.reset();
   baseLineList.reset();
 

@@ -322,6 +322,16 @@ TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
   P::mouse(w).bandActive = true;
   P::exportName(w) = std::make_unique<TuFileName>();
   P::exportName(w)->SetPath("/tmp/layout.tap");
+  P::placedName(w) = std::make_unique<TuFileName>();
+  P::placedName(w)->SetPath("/tmp/letter.tap");
+  auto baseLine = std::make_shared<TBaseLine>(btLine);
+  P::baseLineList(w) = std::make_unique<BaseLines>(BaseLines{baseLine});
+  P::currentBaseLine(w) = baseLine;
+  // A bend of a start-end line waiting for its release, held by the history.
+  P::mouse(w).editOffset = {500, 300};
+  w.RecordEditAction(eaBendLine);
+  P::liveBendAction(w) = P::undoHistory(w)->NewestUndoable();
+  P::mouse(w).editOffset = {13, 14};
 
   boxes.yesNoAnswers = {mrNo};
   P::tbtnNewFile(w)->click();
@@ -331,6 +341,9 @@ TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
   EXPECT_EQ(P::selectedObject(w), nullptr);
   EXPECT_EQ(P::undoHistory(w), nullptr);
   EXPECT_EQ(P::exportName(w), nullptr);
+  EXPECT_EQ(P::baseLineList(w), nullptr);
+  EXPECT_EQ(P::currentBaseLine(w), nullptr);
+  EXPECT_EQ(P::liveBendAction(w), nullptr);
   EXPECT_FALSE(P::modified(w));
   EXPECT_FALSE(P::exported(w));
   EXPECT_EQ(P::view(w).zoomFactor, 4.0);
@@ -360,6 +373,8 @@ TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
   EXPECT_EQ(P::rgpInclinationItems(w)->checkedId(), 1);
   EXPECT_EQ(P::mouse(w).editPoint, (LayoutPoint{11, 12}));
   EXPECT_EQ(P::mouse(w).editOffset, (LayoutPoint{13, 14}));
+  ASSERT_NE(P::placedName(w), nullptr);
+  EXPECT_EQ(P::placedName(w)->MakePath(), "/tmp/letter.tap");
 }
 
 TEST_F(ArrangerWindow, NewEmptiesTheScreenToo) {
