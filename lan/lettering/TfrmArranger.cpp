@@ -19,7 +19,6 @@
 #include <cmath>
 #include <utility>
 
-#include "common/core/NumberText.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
@@ -515,10 +514,10 @@ void TfrmArranger::edViewMoveValueChange() {
   }
   if (edViewMoveValue->text() != qText(edit.text)) edViewMoveValue->setText(qText(edit.text));
   view.viewMoveStep = edit.step;
-}
-
-void TfrmArranger::TrimMoveValueZero(double value) {
-  edViewMoveValue->setText(qText(generalNumberText(value)));
+  // The up-down is bound to the edit: its arrows go on from the typed step (whole millimetres),
+  // not from where they last stood.
+  const QSignalBlocker quiet(udBtnViewMoveValue);
+  udBtnViewMoveValue->setValue(edit.step / 10);
 }
 
 // ---- moving the view

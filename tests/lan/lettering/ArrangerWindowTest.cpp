@@ -798,6 +798,26 @@ TEST_F(ArrangerWindow, TypingIntoTheStepEditFollowsTheStepRules) {
   }
 }
 
+TEST_F(ArrangerWindow, TheUpDownGoesOnFromTheTypedStep) {
+  TfrmArranger& w = *window;
+  struct Case {
+    const char* typed;
+    bool up;
+    std::int32_t step;
+    const char* shown;
+  };
+  // 250 mm typed, one step up: 260 mm; 12.3 mm typed, one step down: 2 mm.
+  for (const Case& c : {Case{"250", true, 2600, "260"}, Case{"12.3", false, 20, "2"}}) {
+    typeStep(QString::fromLatin1(c.typed));
+    if (c.up)
+      P::udBtnViewMoveValue(w)->stepUp();
+    else
+      P::udBtnViewMoveValue(w)->stepDown();
+    EXPECT_EQ(P::view(w).viewMoveStep, c.step) << c.typed;
+    EXPECT_EQ(P::edViewMoveValue(w)->text(), QString::fromLatin1(c.shown)) << c.typed;
+  }
+}
+
 // ---- units
 
 TEST_F(ArrangerWindow, TheUnitSwitchRewritesUnitsStepPitchAndTheShownSizeBothWays) {
