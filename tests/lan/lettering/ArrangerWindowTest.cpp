@@ -280,7 +280,7 @@ TEST_F(ArrangerWindow, NewAsksUnderAWarningAndCancelKeepsLayoutHistoryAndModifie
   EXPECT_EQ(boxes.questions[0],
             (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
   EXPECT_EQ(boxes.cancelOffered, std::vector<bool>{true});
-  EXPECT_EQ(P::lineList(w).get(), lines);
+  ASSERT_EQ(P::lineList(w).get(), lines);
   EXPECT_EQ(P::lineList(w)->front().get(), &line);
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
   EXPECT_TRUE(P::modified(w));
@@ -666,6 +666,13 @@ TEST_F(ArrangerWindow, APitchChangeIsRecordedWithTheWindowsPitchAndUndoShowsTheL
   EXPECT_EQ(line.GetPitch(), 30);
   EXPECT_EQ(P::view(w).currentPitch, 30);
   EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("3 mm"));
+
+  // In inches the pitch is shown in inches: 3 mm = 0.1181 in.
+  P::rgpRulerUnitItems(w)->button(1)->click();
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0 In"));
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0.118 In"));
 }
 
 TEST_F(ArrangerWindow, AnAttributesChangeIsRecordedWithTheGivenRecordTheEditOffsetAndThePitch) {
@@ -731,14 +738,15 @@ TEST_F(ArrangerWindow, TheHistoryKeepsTwentyActions) {
 TEST_F(ArrangerWindow, TheViewMoveButtonsDoNothingOnAnEmptyLayout) {
   TfrmArranger& w = *window;
   const LayoutRect before = P::view(w).viewWindow;
-  for (QToolButton* button :
-       {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
-    button->click();
-    EXPECT_EQ(P::view(w).viewWindow, before) << button->objectName().toStdString();
+  // No list of lines yet, then a list whose last line went.
+  for (const bool withEmptyList : {false, true}) {
+    if (withEmptyList) P::lineList(w) = std::make_unique<LayoutLines>();
+    for (QToolButton* button :
+         {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
+      button->click();
+      EXPECT_EQ(P::view(w).viewWindow, before) << button->objectName().toStdString() << withEmptyList;
+    }
   }
-  P::lineList(w) = std::make_unique<LayoutLines>();
-  P::spBtnViewLeft(w)->click();
-  EXPECT_EQ(P::view(w).viewWindow, before);
 }
 
 TEST_F(ArrangerWindow, TheViewMoveButtonsMoveTheViewByTheStep) {
