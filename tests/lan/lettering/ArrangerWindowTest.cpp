@@ -444,6 +444,20 @@ TEST_F(ArrangerWindow, ClosingWithNoEmptiesTheLayoutAndHidesTheWindow) {
   EXPECT_FALSE(P::modified(w));
 }
 
+TEST_F(ArrangerWindow, ClosingAModifiedButEmptyLayoutAsksNothing) {
+  TfrmArranger& w = *window;
+  // No list of lines yet, then a list whose last line went.
+  for (const bool withEmptyList : {false, true}) {
+    w.show();
+    if (withEmptyList) P::lineList(w) = std::make_unique<LayoutLines>();
+    P::modified(w) = true;
+    EXPECT_TRUE(w.close()) << withEmptyList;
+    EXPECT_TRUE(boxes.questions.empty()) << withEmptyList;
+    EXPECT_FALSE(w.isVisible()) << withEmptyList;
+    EXPECT_FALSE(P::modified(w)) << withEmptyList;
+  }
+}
+
 TEST_F(ArrangerWindow, EveryClosingEmptiesTheWindowSoTheNextShowingStartsEmpty) {
   TfrmArranger& w = *window;
   addLine(w, {400, 400});
