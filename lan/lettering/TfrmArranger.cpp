@@ -142,8 +142,9 @@ void TfrmArranger::tbtnNewFileClick() {
 LayoutSaveResult TfrmArranger::SaveLayout() { return LayoutSaveResult::Cancelled; }
 
 // Every closing asks first when there is work to lose. "Yes" closes only once the layout was
-// saved: a cancelled or failed save keeps the window open with its layout and history. Each
-// closing empties the window, so the next showing starts with an empty layout.
+// saved: a cancelled or failed save keeps the window open with its layout and history, and so
+// does a question closed without an answer. Each closing empties the window, so the next
+// showing starts with an empty layout.
 bool TfrmArranger::FormCloseQuery() {
   if (modified && lineList && !lineList->empty()) {
     const int answer =

@@ -428,6 +428,13 @@ TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndI
     EXPECT_TRUE(P::modified(w));
   }
   EXPECT_EQ(boxes.cancelOffered, (std::vector<bool>{false, false, false}));
+
+  // The question closed without an answer keeps the window as it is too.
+  boxes.yesNoAnswers = {mrCancel};
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(P::lineList(w).get(), lines);
+  EXPECT_TRUE(P::modified(w));
 }
 
 TEST_F(ArrangerWindow, ClosingWithNoEmptiesTheLayoutAndHidesTheWindow) {
