@@ -1,5 +1,6 @@
 #include "common/widgets/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
@@ -89,9 +90,12 @@ void ShowWarning(QWidget* owner, const QString& text) {
 
 int MessageBoxKind::askWarningQuestion(QWidget* owner, const QString& caption, const QString& text,
                                        bool offerCancel) {
-  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-  if (offerCancel) buttons |= QMessageBox::Cancel;
-  QMessageBox box(QMessageBox::Warning, caption, text, buttons, owner);
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  owner);
+  // Esc or the close box answers neither Yes nor No: without a Cancel to offer, a hidden one
+  // takes them, so that a question about unsaved work is never answered "No" by a dismissal.
+  if (!offerCancel) box.button(QMessageBox::Cancel)->hide();
+  box.setEscapeButton(QMessageBox::Cancel);
   centreOnMainWindow(&box, owner);
   switch (box.exec()) {
     case QMessageBox::Yes:
@@ -99,7 +103,7 @@ int MessageBoxKind::askWarningQuestion(QWidget* owner, const QString& caption, c
     case QMessageBox::No:
       return mrNo;
     default:
-      return offerCancel ? mrCancel : mrNo;
+      return mrCancel;
   }
 }
 

@@ -26,9 +26,9 @@ class MessageBoxKind {
   // mrOk or mrCancel; mrYes or mrNo.
   virtual int askOkCancel(QWidget* owner, const QString& text) = 0;
   virtual int askYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
-  // A question under a warning icon: mrYes or mrNo, and mrCancel when `offerCancel`. Closing the
-  // box counts as Cancel, or as No when there is no Cancel. The platform's box unless a
-  // program's kind draws its own.
+  // A question under a warning icon: mrYes or mrNo, and a Cancel button when `offerCancel`.
+  // Closing the box (Esc, the close box) gives mrCancel either way: a dismissal is never taken
+  // for "No". The platform's box unless a program's kind draws its own.
   virtual int askWarningQuestion(QWidget* owner, const QString& caption, const QString& text, bool offerCancel);
 };
 
@@ -49,7 +49,8 @@ int AskOkCancel(QWidget* owner, const QString& text);
 // The Yes/No box; mrYes or mrNo (closing it counts as No).
 int AskYesNo(QWidget* owner, const QString& caption, const QString& text);
 // The same questions under a warning icon ("This file changed. Do you want to save this
-// file?"): mrYes, mrNo or mrCancel; mrYes or mrNo.
+// file?"): mrYes, mrNo or mrCancel; the second offers only Yes and No, and mrCancel when the
+// box was closed without an answer.
 int AskYesNoCancelWarning(QWidget* owner, const QString& caption, const QString& text);
 int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text);
 

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <utility>
 
-#include "common/core/NumberText.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
@@ -143,8 +142,9 @@ void TfrmArranger::tbtnNewFileClick() {
 LayoutSaveResult TfrmArranger::SaveLayout() { return LayoutSaveResult::Cancelled; }
 
 // Every closing asks first when there is work to lose. "Yes" closes only once the layout was
-// saved: a cancelled or failed save keeps the window open with its layout and history. Each
-// closing empties the window, so the next showing starts with an empty layout.
+// saved: a cancelled or failed save keeps the window open with its layout and history, and so
+// does a question closed without an answer. Each closing empties the window, so the next
+// showing starts with an empty layout.
 bool TfrmArranger::FormCloseQuery() {
   if (modified && lineList && !lineList->empty()) {
     const int answer =
@@ -188,6 +188,8 @@ void TfrmArranger::ClearLayout() {
   selectedObject = nullptr;
   currentLine = nullptr;
   lineList.reset();
+  // A bend waiting for its release goes with the history that holds it.
+  liveBendAction = nullptr;
   undoHistory.reset();
   baseLineList.reset();
 
@@ -326,6 +328,8 @@ void TfrmArranger::undoOrRedo(bool undo) {
   const TEditActionEmb* next = undo ? undoHistory->NextUndo() : undoHistory->NextRedo();
   if (!lineList && next->GetKind() != eaRemoveBaseLine) return;
   TEditActionEmb* action = undo ? undoHistory->Undo() : undoHistory->Redo();
+  // The layout now differs from what was saved: New and closing ask before it goes.
+  modified = true;
 
   // 2. The read-outs of a measure or a selection go.
   gbxFont->setTitle(QString());
@@ -372,6 +376,7 @@ void TfrmArranger::rgpDirectionClick(int itemIndex) {
       RecordEditAction(eaChangeDirection);
       direction = chosen;
       currentLine->SetDirection(chosen);
+      modified = true;
       Redraw();
     } else {
       direction = chosen;
@@ -387,6 +392,7 @@ void TfrmArranger::rgpInclinationClick(int itemIndex) {
   if (currentLine) {
     RecordEditAction(eaChangeArchStyle);
     currentLine->SetArchStyle(chosen);
+    modified = true;
     Redraw();
   }
 }
@@ -509,10 +515,10 @@ void TfrmArranger::edViewMoveValueChange() {
   }
   if (edViewMoveValue->text() != qText(edit.text)) edViewMoveValue->setText(qText(edit.text));
   view.viewMoveStep = edit.step;
-}
-
-void TfrmArranger::TrimMoveValueZero(double value) {
-  edViewMoveValue->setText(qText(generalNumberText(value)));
+  // The up-down is bound to the edit: its arrows go on from the typed step (whole millimetres),
+  // not from where they last stood.
+  const QSignalBlocker quiet(udBtnViewMoveValue);
+  udBtnViewMoveValue->setValue(edit.step / 10);
 }
 
 // ---- moving the view

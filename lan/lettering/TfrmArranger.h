@@ -152,7 +152,6 @@ class TfrmArranger : public QDialog {
   void retranslate();
   // The closing question; true when the window may close (it was cleared then).
   bool FormCloseQuery();
-  void TrimMoveValueZero(double value);
   // lbRulerUnit and the two size units in the unit of rulerUnit.
   void showUnitLabels();
   // The step edit shows "10" (mm) again and the up-down its first position.
@@ -209,6 +208,7 @@ class TfrmArranger : public QDialog {
   int direction = 0;
   int archStyle = 0;
   bool centreStartEnd = true;
+  // The layout changed since it was cleared or saved: each edit, and each Undo and Redo.
   bool modified = false;
   bool exported = false;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,47 @@ TEST(PlatformMessageBoxes, QuestionsAnswerWithTheModalResults) {
   EXPECT_EQ(seen->caption, QStringLiteral("t"));
   answerNextBox(QMessageBox::No);
   EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("t"), QStringLiteral("q")), mrNo);
+}
+
+// The save question of unsaved work: Yes/No/Cancel or Yes/No under a warning icon. Closing the
+// box with Esc answers Cancel in both, never No (which would let the work go).
+TEST(PlatformMessageBoxes, WarningQuestionsOfferTheirButtonsAndTakeEscForCancel) {
+  struct Case {
+    bool offerCancel;
+    QMessageBox::StandardButton pressed;  // NoButton: Esc
+    int answer;
+  };
+  const Case cases[] = {
+      {true, QMessageBox::Yes, mrYes},    {true, QMessageBox::No, mrNo},   {true, QMessageBox::Cancel, mrCancel},
+      {true, QMessageBox::NoButton, mrCancel}, {false, QMessageBox::Yes, mrYes}, {false, QMessageBox::No, mrNo},
+      {false, QMessageBox::NoButton, mrCancel},
+  };
+  for (const Case& c : cases) {
+    bool cancelShown = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    formtest::whenModalShows([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) {
+        modal->close();
+        return;
+      }
+      icon = box->icon();
+      caption = box->windowTitle();
+      cancelShown = box->button(QMessageBox::Cancel) && box->button(QMessageBox::Cancel)->isVisible();
+      if (c.pressed == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.pressed)->click();
+    });
+    const QString title = QStringLiteral("File Save As");
+    const QString text = QStringLiteral("This file changed. Do you want to save this file?");
+    const int answer = c.offerCancel ? AskYesNoCancelWarning(nullptr, title, text) : AskYesNoWarning(nullptr, title, text);
+    EXPECT_EQ(answer, c.answer) << c.offerCancel << ' ' << c.pressed;
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(caption, title);
+    EXPECT_EQ(cancelShown, c.offerCancel);
+  }
 }
 
 TEST(PlatformMessageBoxes, PostedBoxesAreOnePerOwnerAndText) {

@@ -14,6 +14,7 @@ struct ArrangerProbe {
   ZV_PROBE(baseLineList)
   ZV_PROBE(currentBaseLine)
   ZV_PROBE(undoHistory)
+  ZV_PROBE(liveBendAction)
   ZV_PROBE(undoCapacity)
   ZV_PROBE(exportName)
   ZV_PROBE(placedName)

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -279,7 +280,7 @@ TEST_F(ArrangerWindow, NewAsksUnderAWarningAndCancelKeepsLayoutHistoryAndModifie
   EXPECT_EQ(boxes.questions[0],
             (formtest::RecordedBox{MessageBoxKind::Icon::Warning, SaveCaption, SaveQuestion}));
   EXPECT_EQ(boxes.cancelOffered, std::vector<bool>{true});
-  EXPECT_EQ(P::lineList(w).get(), lines);
+  ASSERT_EQ(P::lineList(w).get(), lines);
   EXPECT_EQ(P::lineList(w)->front().get(), &line);
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
   EXPECT_TRUE(P::modified(w));
@@ -321,6 +322,16 @@ TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
   P::mouse(w).bandActive = true;
   P::exportName(w) = std::make_unique<TuFileName>();
   P::exportName(w)->SetPath("/tmp/layout.tap");
+  P::placedName(w) = std::make_unique<TuFileName>();
+  P::placedName(w)->SetPath("/tmp/letter.tap");
+  auto baseLine = std::make_shared<TBaseLine>(btLine);
+  P::baseLineList(w) = std::make_unique<BaseLines>(BaseLines{baseLine});
+  P::currentBaseLine(w) = baseLine;
+  // A bend of a start-end line waiting for its release, held by the history.
+  P::mouse(w).editOffset = {500, 300};
+  w.RecordEditAction(eaBendLine);
+  P::liveBendAction(w) = P::undoHistory(w)->NewestUndoable();
+  P::mouse(w).editOffset = {13, 14};
 
   boxes.yesNoAnswers = {mrNo};
   P::tbtnNewFile(w)->click();
@@ -330,6 +341,9 @@ TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
   EXPECT_EQ(P::selectedObject(w), nullptr);
   EXPECT_EQ(P::undoHistory(w), nullptr);
   EXPECT_EQ(P::exportName(w), nullptr);
+  EXPECT_EQ(P::baseLineList(w), nullptr);
+  EXPECT_EQ(P::currentBaseLine(w), nullptr);
+  EXPECT_EQ(P::liveBendAction(w), nullptr);
   EXPECT_FALSE(P::modified(w));
   EXPECT_FALSE(P::exported(w));
   EXPECT_EQ(P::view(w).zoomFactor, 4.0);
@@ -359,6 +373,8 @@ TEST_F(ArrangerWindow, NewWithNoClearsTheLayoutAndRestoresTheDefaults) {
   EXPECT_EQ(P::rgpInclinationItems(w)->checkedId(), 1);
   EXPECT_EQ(P::mouse(w).editPoint, (LayoutPoint{11, 12}));
   EXPECT_EQ(P::mouse(w).editOffset, (LayoutPoint{13, 14}));
+  ASSERT_NE(P::placedName(w), nullptr);
+  EXPECT_EQ(P::placedName(w)->MakePath(), "/tmp/letter.tap");
 }
 
 TEST_F(ArrangerWindow, NewEmptiesTheScreenToo) {
@@ -412,6 +428,13 @@ TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndI
     EXPECT_TRUE(P::modified(w));
   }
   EXPECT_EQ(boxes.cancelOffered, (std::vector<bool>{false, false, false}));
+
+  // The question closed without an answer keeps the window as it is too.
+  boxes.yesNoAnswers = {mrCancel};
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(P::lineList(w).get(), lines);
+  EXPECT_TRUE(P::modified(w));
 }
 
 TEST_F(ArrangerWindow, ClosingWithNoEmptiesTheLayoutAndHidesTheWindow) {
@@ -428,10 +451,25 @@ TEST_F(ArrangerWindow, ClosingWithNoEmptiesTheLayoutAndHidesTheWindow) {
   EXPECT_FALSE(P::modified(w));
 }
 
+TEST_F(ArrangerWindow, ClosingAModifiedButEmptyLayoutAsksNothing) {
+  TfrmArranger& w = *window;
+  // No list of lines yet, then a list whose last line went.
+  for (const bool withEmptyList : {false, true}) {
+    w.show();
+    if (withEmptyList) P::lineList(w) = std::make_unique<LayoutLines>();
+    P::modified(w) = true;
+    EXPECT_TRUE(w.close()) << withEmptyList;
+    EXPECT_TRUE(boxes.questions.empty()) << withEmptyList;
+    EXPECT_FALSE(w.isVisible()) << withEmptyList;
+    EXPECT_FALSE(P::modified(w)) << withEmptyList;
+  }
+}
+
 TEST_F(ArrangerWindow, EveryClosingEmptiesTheWindowSoTheNextShowingStartsEmpty) {
   TfrmArranger& w = *window;
-  addLine(w, {400, 400});  // not modified: nothing to ask
+  addLine(w, {400, 400});
   P::rgpDirectionItems(w)->button(1)->click();
+  P::modified(w) = false;  // saved since: nothing to ask
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(boxes.questions.empty());
   EXPECT_EQ(P::lineList(w), nullptr);
@@ -488,6 +526,47 @@ TEST_F(ArrangerWindow, DirectionAndArchStyleWithoutALineOnlyChangeTheDefaults) {
   EXPECT_EQ(P::direction(w), 2);
   EXPECT_EQ(P::undoHistory(w), nullptr);
   EXPECT_EQ(P::lineList(w), nullptr);
+}
+
+// After a save (modified clear) each change of the layout from the panels, and each Undo and
+// Redo, leaves work that New and closing ask about; the defaults alone do not.
+TEST_F(ArrangerWindow, PanelChangesAndUndoRedoOfALineLeaveTheLayoutModified) {
+  TfrmArranger& w = *window;
+  addLine(w, {400, 400});
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool modifies;
+  };
+  const Case cases[] = {
+      {"direction", [&] { P::rgpDirectionItems(w)->button(1)->click(); }, true},
+      {"arch style", [&] { P::rgpInclinationItems(w)->button(1)->click(); }, true},
+      {"undo", [&] { P::tbtnUndo(w)->click(); }, true},
+      {"redo", [&] { P::tbtnRedo(w)->click(); }, true},
+      {"same direction", [&] { P::rgpDirectionItems(w)->button(1)->click(); }, false},
+      {"start/end box", [&] { P::chbxSetStartEndToCenter(w)->click(); }, false},
+  };
+  for (const Case& c : cases) {
+    P::modified(w) = false;
+    c.change();
+    EXPECT_EQ(P::modified(w), c.modifies) << c.name;
+  }
+
+  // Without a line only the defaults change.
+  P::currentLine(w) = nullptr;
+  P::modified(w) = false;
+  P::rgpDirectionItems(w)->button(2)->click();
+  P::rgpInclinationItems(w)->button(0)->click();
+  EXPECT_FALSE(P::modified(w));
+
+  // A direction change after a save is asked about before New discards it.
+  P::currentLine(w) = P::lineList(w)->front().get();
+  P::modified(w) = false;
+  P::rgpDirectionItems(w)->button(0)->click();
+  boxes.yesNoAnswers = {mrCancel};
+  P::tbtnNewFile(w)->click();
+  EXPECT_EQ(boxes.questions.size(), 1u);
+  EXPECT_NE(P::lineList(w), nullptr);
 }
 
 // ---- Undo and Redo
@@ -608,6 +687,13 @@ TEST_F(ArrangerWindow, APitchChangeIsRecordedWithTheWindowsPitchAndUndoShowsTheL
   EXPECT_EQ(line.GetPitch(), 30);
   EXPECT_EQ(P::view(w).currentPitch, 30);
   EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("3 mm"));
+
+  // In inches the pitch is shown in inches: 3 mm = 0.1181 in.
+  P::rgpRulerUnitItems(w)->button(1)->click();
+  P::tbtnUndo(w)->click();
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0 In"));
+  P::tbtnRedo(w)->click();
+  EXPECT_EQ(P::lbPitch(w)->text(), QStringLiteral("0.118 In"));
 }
 
 TEST_F(ArrangerWindow, AnAttributesChangeIsRecordedWithTheGivenRecordTheEditOffsetAndThePitch) {
@@ -673,14 +759,15 @@ TEST_F(ArrangerWindow, TheHistoryKeepsTwentyActions) {
 TEST_F(ArrangerWindow, TheViewMoveButtonsDoNothingOnAnEmptyLayout) {
   TfrmArranger& w = *window;
   const LayoutRect before = P::view(w).viewWindow;
-  for (QToolButton* button :
-       {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
-    button->click();
-    EXPECT_EQ(P::view(w).viewWindow, before) << button->objectName().toStdString();
+  // No list of lines yet, then a list whose last line went.
+  for (const bool withEmptyList : {false, true}) {
+    if (withEmptyList) P::lineList(w) = std::make_unique<LayoutLines>();
+    for (QToolButton* button :
+         {P::spBtnViewLeft(w), P::spBtnViewTop(w), P::spBtnViewBottom(w), P::spBtnViewRight(w)}) {
+      button->click();
+      EXPECT_EQ(P::view(w).viewWindow, before) << button->objectName().toStdString() << withEmptyList;
+    }
   }
-  P::lineList(w) = std::make_unique<LayoutLines>();
-  P::spBtnViewLeft(w)->click();
-  EXPECT_EQ(P::view(w).viewWindow, before);
 }
 
 TEST_F(ArrangerWindow, TheViewMoveButtonsMoveTheViewByTheStep) {
@@ -737,6 +824,26 @@ TEST_F(ArrangerWindow, TypingIntoTheStepEditFollowsTheStepRules) {
     typeStep(QString::fromLatin1(c.typed));
     EXPECT_EQ(P::edViewMoveValue(w)->text(), QString::fromLatin1(c.shown)) << c.typed;
     EXPECT_EQ(P::view(w).viewMoveStep, c.step) << c.typed;
+  }
+}
+
+TEST_F(ArrangerWindow, TheUpDownGoesOnFromTheTypedStep) {
+  TfrmArranger& w = *window;
+  struct Case {
+    const char* typed;
+    bool up;
+    std::int32_t step;
+    const char* shown;
+  };
+  // 250 mm typed, one step up: 260 mm; 12.3 mm typed, one step down: 2 mm.
+  for (const Case& c : {Case{"250", true, 2600, "260"}, Case{"12.3", false, 20, "2"}}) {
+    typeStep(QString::fromLatin1(c.typed));
+    if (c.up)
+      P::udBtnViewMoveValue(w)->stepUp();
+    else
+      P::udBtnViewMoveValue(w)->stepDown();
+    EXPECT_EQ(P::view(w).viewMoveStep, c.step) << c.typed;
+    EXPECT_EQ(P::edViewMoveValue(w)->text(), QString::fromLatin1(c.shown)) << c.typed;
   }
 }
 
