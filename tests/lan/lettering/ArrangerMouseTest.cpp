@@ -10,9 +10,11 @@
 // a button are sent as plain mouse-move events, since QTest only moves the cursor for them.
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -77,10 +79,11 @@ class ArrangerMouse : public ::testing::Test {
     setZoom(4.0, {0, 0});
   }
 
-  TEmbLines* addLine(int direction, int objects = 2, LayoutPoint centre = Centre) {
+  TEmbLines* addLine(int direction, int objects = 2, LayoutPoint centre = Centre,
+                     const StubSizes& sizes = objectSizes()) {
     auto line = std::make_unique<TEmbLines>(PluginBinder("/nonexistent"), direction, 0, centre.x, centre.y, 0,
                                             TDrawParameter{});
-    for (int i = 0; i < objects; ++i) line->InsertLoaded(makeStub(objectSizes()));
+    for (int i = 0; i < objects; ++i) line->InsertLoaded(makeStub(sizes));
     auto& lines = ArrangerProbe::lineList(window);
     if (!lines) lines = std::make_unique<LayoutLines>();
     lines->push_back(std::move(line));
@@ -240,6 +243,9 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
       // Zoom 0.5 from (900, 500): the first object's (940, 560) is pixel (80, 120).
       {"one pixel at zoom 0.5 is recorded as nothing", true, 0.5, {900, 500}, {80, 120}, {{81, 120}},
        Qt::LeftButton, {0, 0}, true},
+      // (-3, 3) pixels are (-1.5, 1.5) units, cut toward zero on both sides.
+      {"a pixel and a half left and down at zoom 0.5", true, 0.5, {900, 500}, {80, 120}, {{77, 123}},
+       Qt::LeftButton, {-1, 1}, true},
       {"back to the start", true, 4.0, {0, 0}, FirstObject, {{245, 145}, FirstObject}, Qt::LeftButton, {0, 0},
        false},
   };
@@ -270,33 +276,56 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
   }
 }
 
-TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnEndsOnTheCentre) {
+// Objects 10 wide and 20 high: two of them make the line's box (990, 590)-(1010, 610), so its
+// top-left corner is 10 units from the centre and a press on the centre grabs that corner.
+StubSizes smallSizes() {
+  StubSizes s = objectSizes();
+  s.width = 10;
+  s.height = 20;
+  s.top = 10;
+  s.bottom = -10;
+  s.maxX = 10;
+  s.maxY = 10;
+  s.minY = -10;
+  s.endX = 10;
+  return s;
+}
+
+TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnStartsOrEndsOnTheCentre) {
   struct Case {
     const char* name;
+    StubSizes sizes;
+    QPoint pressAt;
+    int hitCode;
     QPoint releaseAt;
     double angle;
     bool recorded;
   };
   // From the bottom-right corner (1080, 680), 45 degrees below the centre on the right, to
-  // straight below the centre (1000, 680): the line turns by 0 - pi/4.
+  // straight below the centre (1000, 680): the line turns by 0 - pi/4. A turn from the centre
+  // of the small line to (1040, 680) would sweep an angle from a point that has none.
   const Case cases[] = {
-      {"released below the centre", {250, 170}, -Pi / 4, true},
-      {"released on the centre", ArchPoint, 0.0, false},
+      {"released below the centre", objectSizes(), BottomRight, 5, {250, 170}, -Pi / 4, true},
+      {"released on the centre", objectSizes(), BottomRight, 5, ArchPoint, 0.0, false},
+      {"pressed on the centre", smallSizes(), ArchPoint, 2, {260, 170}, 0.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     emptyLayout();
-    TEmbLines* line = addLine(0);
-    click(FirstObject);
-    press(BottomRight);
-    EXPECT_EQ(mouse().hitCode, 5);
+    TEmbLines* line = addLine(0, 2, Centre, c.sizes);
+    click(c.pressAt);  // the first press only selects the line
+    ASSERT_EQ(current(), line);
+    press(c.pressAt);
+    EXPECT_EQ(mouse().hitCode, c.hitCode);
     EXPECT_EQ(mouse().editMode, 1);
     EXPECT_EQ(mouse().dragKind, 1);
     drag({260, 170});
     drag(c.releaseAt);
     release(c.releaseAt);
     EXPECT_NEAR(line->RotationAngle(), c.angle, 1e-12);
+    EXPECT_EQ(line->GetCentre(), Centre);
     EXPECT_EQ(undoCount(), c.recorded ? 1 : 0);
+    EXPECT_EQ(ArrangerProbe::modified(window), c.recorded);
     EXPECT_EQ(mouse().editMode, 0);
     EXPECT_EQ(mouse().dragKind, 0);
     if (c.recorded) {
@@ -337,6 +366,7 @@ TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
     TEmbLines* line = addLine(c.direction);
     click(FirstObject);
     EXPECT_EQ(ArrangerProbe::direction(window), c.direction);
+    EXPECT_EQ(ArrangerProbe::rgpDirectionItems(window)->checkedId(), c.direction);
     press(ArchPoint);
     EXPECT_EQ(mouse().hitCode, 6);
     EXPECT_EQ(mouse().dragKind, 2);
@@ -414,6 +444,21 @@ TEST_F(ArrangerMouse, TheArchPointOfALineThatCannotBendDoesNothingOrStartsABand)
   EXPECT_EQ(mouse().placePoint, (LayoutPoint{250, 150}));
   release(ArchPoint);
   EXPECT_FALSE(mouse().bandActive);
+
+  // Once that line is current its arch point grabs nothing: the line stays, no band starts.
+  click(FirstObject);
+  ASSERT_EQ(current(), onBase);
+  press(ArchPoint);
+  EXPECT_EQ(current(), onBase);
+  EXPECT_EQ(mouse().hitCode, 6);
+  EXPECT_EQ(mouse().dragKind, 10);
+  EXPECT_FALSE(mouse().bandActive);
+  drag({250, 130});
+  release({250, 130});
+  EXPECT_EQ(onBase->GetArchPoint(), Centre);
+  EXPECT_EQ(onBase->GetCentre(), Centre);
+  EXPECT_EQ(undoCount(), 0);
+  EXPECT_FALSE(ArrangerProbe::modified(window));
 }
 
 TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
@@ -422,17 +467,29 @@ TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
     QPoint from;
     QPoint to;
     bool measured;
+    LayoutPoint size;    // of the lines measured
+    LayoutRect frame;    // around them, in view pixels
     bool lastMoveAtTheEnd = true;
   };
+  // Beside the line of two objects stands a line of one object without width: layout x 1400,
+  // y 520..680, the view column 350 from row 130 to 170.
+  const LayoutRect aroundTheLine{230, 130, 270, 170};
   const Case cases[] = {
-      {"around the line", {220, 120}, {280, 180}, true},
-      {"released past the last move", {220, 120}, {280, 180}, true, false},
-      {"drawn backwards", {280, 180}, {220, 120}, true},
-      {"over part of the line", {220, 120}, {250, 180}, false},
-      {"no width", {220, 120}, {220, 180}, false},
-      {"no height", {220, 120}, {280, 120}, false},
+      {"around the line", {220, 120}, {280, 180}, true, {160, 160}, aroundTheLine},
+      {"released past the last move", {220, 120}, {280, 180}, true, {160, 160}, aroundTheLine, false},
+      {"drawn backwards", {280, 180}, {220, 120}, true, {160, 160}, aroundTheLine},
+      {"over part of the line", {220, 120}, {250, 180}, false, {}, {}},
+      {"no width", {220, 120}, {220, 180}, false, {}, {}},
+      {"no height", {220, 120}, {280, 120}, false, {}, {}},
+      {"around the line without width", {340, 120}, {360, 180}, true, {0, 160}, {350, 130, 350, 170}},
+      {"no width, along the line without width", {350, 120}, {350, 180}, false, {}, {}},
   };
   addLine(0);
+  StubSizes noWidth = objectSizes();
+  noWidth.width = 0;
+  noWidth.maxX = 0;
+  noWidth.endX = 0;
+  addLine(0, 1, {1400, 600}, noWidth);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     click(Empty);
@@ -447,12 +504,14 @@ TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
     if (c.measured) {
       EXPECT_EQ(fontBoxCaption(), QStringLiteral("Rect"));
       EXPECT_TRUE(ArrangerProbe::gbxFont(window)->isVisible());
-      EXPECT_EQ(ArrangerProbe::view(window).measureSize, (LayoutPoint{160, 160}));
-      EXPECT_EQ(ArrangerProbe::view(window).measureFrame, (LayoutRect{230, 130, 270, 170}));
+      EXPECT_EQ(ArrangerProbe::view(window).measureSize, c.size);
+      EXPECT_EQ(ArrangerProbe::view(window).measureFrame, c.frame);
       // The frame is red on the screen, never in the drawing behind it.
-      EXPECT_EQ(view->Image().pixel(250, 130), qRgb(255, 0, 0));
-      EXPECT_EQ(view->Image().pixel(270, 150), qRgb(255, 0, 0));
-      EXPECT_NE(ArrangerProbe::backBitmap(window).pixel(250, 130), qRgb(255, 0, 0));
+      const QPoint top{(c.frame.left + c.frame.right) / 2, c.frame.top};
+      const QPoint right{c.frame.right, (c.frame.top + c.frame.bottom) / 2};
+      EXPECT_EQ(view->Image().pixel(top), qRgb(255, 0, 0));
+      EXPECT_EQ(view->Image().pixel(right), qRgb(255, 0, 0));
+      EXPECT_NE(ArrangerProbe::backBitmap(window).pixel(top), qRgb(255, 0, 0));
     } else {
       EXPECT_EQ(fontBoxCaption(), QString());
       EXPECT_EQ(screen(), ArrangerProbe::backBitmap(window));
@@ -476,14 +535,38 @@ TEST_F(ArrangerMouse, FiguresThatFollowTheMouseLeaveNoTrace) {
   EXPECT_EQ(screen(), outlineAtTheObjects);
   release(FirstObject);
 
+  // A turn shows no outline while the pointer stands on the centre.
+  press(BottomRight);
+  const QImage handlesAndOutline = screen();
+  drag(ArchPoint);
+  drag({260, 170});
+  drag(BottomRight);
+  EXPECT_EQ(screen(), handlesAndOutline);
+  release(BottomRight);
+
   press(Empty);
   const QImage beforeTheBand = screen();
   drag({340, 240});
-  EXPECT_NE(screen(), beforeTheBand);
+  // The band is yellow XOR: on its right edge every pixel is the one below with red and green
+  // turned over.
+  EXPECT_EQ(screen().pixel(340, 235), beforeTheBand.pixel(340, 235) ^ 0x00FFFF00u);
   drag({335, 238});
   drag(Empty);
   EXPECT_EQ(screen(), beforeTheBand);
   release(Empty);
+}
+
+// The keys go to the direction panel after a press in the view, not to the step edit.
+TEST_F(ArrangerMouse, APressTakesTheKeysToTheDirectionPanel) {
+  addLine(0);
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* stepEdit = ArrangerProbe::edViewMoveValue(window);
+  stepEdit->setFocus();
+  ASSERT_TRUE(stepEdit->hasFocus());
+  click(FirstObject);
+  EXPECT_TRUE(ArrangerProbe::rgpDirection(window)->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_FALSE(stepEdit->hasFocus());
 }
 
 TEST_F(ArrangerMouse, AClickSelectsTheLineThenItsObjects) {
