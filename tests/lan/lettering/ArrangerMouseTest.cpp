@@ -258,11 +258,16 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
       click(c.from);
       ASSERT_EQ(current(), line);
     }
+    const LayoutPoint placeBefore = mouse().placePoint;
     press(c.from, c.button);
     EXPECT_EQ(current(), line);
     EXPECT_EQ(mouse().dragKind, 0);
     for (const QPoint& to : c.path) drag(to);
     release(c.path.back(), c.button);
+
+    // The place of the next design follows the line by the view distance.
+    const QPoint d = c.path.back() - c.from;
+    EXPECT_EQ(mouse().placePoint, (LayoutPoint{placeBefore.x + d.x(), placeBefore.y + d.y()}));
 
     EXPECT_EQ(line->GetCentre(), (LayoutPoint{Centre.x + c.moved.x, Centre.y + c.moved.y}));
     EXPECT_EQ(undoCount(), c.recorded ? 1 : 0);
@@ -339,13 +344,59 @@ TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnStartsOrEndsOnT
 TEST_F(ArrangerMouse, AClickOnACornerShowsTheHandlesOnlyWhileHeld) {
   TEmbLines* line = addLine(0);
   click(FirstObject);
-  click(TopLeft);
+  hover(FirstObject);
+  ASSERT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
+  press(TopLeft);
+  EXPECT_EQ(mouse().editMode, 1);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);  // turning has no sizing cursor
+  release(TopLeft);
   EXPECT_EQ(current(), line);
   EXPECT_EQ(mouse().editMode, 0);
   EXPECT_EQ(mouse().dragKind, 0);
   EXPECT_EQ(line->RotationAngle(), 0.0);
   EXPECT_EQ(line->GetCentre(), Centre);
   EXPECT_EQ(undoCount(), 0);
+}
+
+// While a corner is held a second button is pressed: on an object it neither moves nor turns
+// the line and its click ends the turn; on the arch point it ends the turn and grabs nothing.
+TEST_F(ArrangerMouse, ASecondButtonWhileACornerIsHeld) {
+  struct Case {
+    const char* name;
+    QPoint at;
+    int hitCode;
+    int dragKindAtPress;
+    int editModeAtPress;
+  };
+  const Case cases[] = {
+      {"on an object", SecondObject, 1, 1, 1},
+      {"on the arch point", ArchPoint, 6, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emptyLayout();
+    TEmbLines* line = addLine(0);
+    click(FirstObject);
+    press(TopLeft, Qt::LeftButton);
+    ASSERT_EQ(mouse().editMode, 1);
+    press(c.at, Qt::RightButton);
+    EXPECT_EQ(current(), line);
+    EXPECT_EQ(mouse().hitCode, c.hitCode);
+    EXPECT_EQ(mouse().dragKind, c.dragKindAtPress);
+    EXPECT_EQ(mouse().editMode, c.editModeAtPress);
+    const QImage atPress = screen();
+    drag({c.at.x() + 10, c.at.y() + 5});
+    EXPECT_EQ(screen(), atPress);  // no outline follows
+    drag(c.at);
+    release(c.at, Qt::RightButton);
+    EXPECT_EQ(mouse().editMode, 0);
+    EXPECT_NE(mouse().dragKind, 1);
+    release(TopLeft, Qt::LeftButton);
+    EXPECT_EQ(line->GetCentre(), Centre);
+    EXPECT_EQ(line->RotationAngle(), 0.0);
+    EXPECT_EQ(line->GetArchPoint(), Centre);
+    EXPECT_EQ(undoCount(), 0);
+  }
 }
 
 TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
@@ -554,6 +605,22 @@ TEST_F(ArrangerMouse, FiguresThatFollowTheMouseLeaveNoTrace) {
   drag(Empty);
   EXPECT_EQ(screen(), beforeTheBand);
   release(Empty);
+}
+
+// Without lines a press still marks the place of the next design and a band measures nothing.
+TEST_F(ArrangerMouse, APressWithoutLines) {
+  emptyLayout();
+  press(Empty);
+  EXPECT_EQ(mouse().placePoint, (LayoutPoint{330, 230}));
+  EXPECT_EQ(mouse().hitCode, 0);
+  EXPECT_TRUE(mouse().bandActive);
+  const QImage before = screen();
+  drag({360, 260});
+  EXPECT_EQ(screen(), before);  // no band is drawn
+  release({360, 260});
+  EXPECT_FALSE(mouse().bandActive);
+  EXPECT_FALSE(ArrangerProbe::view(window).measureFrameShown);
+  EXPECT_EQ(fontBoxCaption(), QString());
 }
 
 // The keys go to the direction panel after a press in the view, not to the step edit.
