@@ -439,6 +439,41 @@ TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
   }
 }
 
+// The arch point's new place is the view pixel taken into the layout by parts: the product with
+// the zoom is cut before the view origin is added. Above the layout's origin that differs from
+// cutting the sum: at zoom 0.5 from (-1100, -700) the row 151 is -700 + 75 = -625, not
+// trunc(75.5 - 700) = -624.
+TEST_F(ArrangerMouse, TheArchPointGoesToTheReleasePointByParts) {
+  struct Case {
+    const char* name;
+    int direction;
+  };
+  const Case cases[] = {
+      {"across", 0},
+      {"chained", 2},
+  };
+  // The line centred at (-1000, -600) stands at the view pixel (200, 200); its box
+  // (-1080, -680)-(-920, -520) covers the pixels (40, 40)-(360, 360).
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emptyLayout();
+    setZoom(0.5, {-1100, -700});
+    TEmbLines* line = addLine(c.direction, 2, {-1000, -600});
+    click({120, 120});  // layout (-1040, -640): an object, off every handle
+    ASSERT_EQ(current(), line);
+    press({200, 200});
+    ASSERT_EQ(mouse().dragKind, 2);
+    drag({200, 170});
+    drag({200, 151});
+    if (c.direction == 2) {
+      EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{-1000, -625}));  // reshaped live
+    }
+    release({200, 151});
+    EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{-1000, -625}));
+    EXPECT_EQ(undoCount(), 1);
+  }
+}
+
 // A chained line reshapes while its arch point is dragged; a drag that comes back to where it
 // was pressed has still reshaped it, so it ends like any bend and the next bend is recorded anew.
 TEST_F(ArrangerMouse, AChainedBendBroughtBackToItsStartStillEnds) {
