@@ -143,6 +143,8 @@ class ArrangerMouse : public ::testing::Test {
 
   void saveScreenshot(const char* name) {
     if (const QByteArray folder = qgetenv("ZV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+      // The read-outs' labels take their new widths when the window lays itself out again.
+      QApplication::processEvents();
       window.grab().save(QString::fromLocal8Bit(folder) + '/' + QString::fromLatin1(name) + ".png");
     }
   }
