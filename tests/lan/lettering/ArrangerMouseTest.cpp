@@ -10,9 +10,11 @@
 // a button are sent as plain mouse-move events, since QTest only moves the cursor for them.
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -77,10 +79,11 @@ class ArrangerMouse : public ::testing::Test {
     setZoom(4.0, {0, 0});
   }
 
-  TEmbLines* addLine(int direction, int objects = 2, LayoutPoint centre = Centre) {
+  TEmbLines* addLine(int direction, int objects = 2, LayoutPoint centre = Centre,
+                     const StubSizes& sizes = objectSizes()) {
     auto line = std::make_unique<TEmbLines>(PluginBinder("/nonexistent"), direction, 0, centre.x, centre.y, 0,
                                             TDrawParameter{});
-    for (int i = 0; i < objects; ++i) line->InsertLoaded(makeStub(objectSizes()));
+    for (int i = 0; i < objects; ++i) line->InsertLoaded(makeStub(sizes));
     auto& lines = ArrangerProbe::lineList(window);
     if (!lines) lines = std::make_unique<LayoutLines>();
     lines->push_back(std::move(line));
@@ -140,6 +143,8 @@ class ArrangerMouse : public ::testing::Test {
 
   void saveScreenshot(const char* name) {
     if (const QByteArray folder = qgetenv("ZV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+      // The read-outs' labels take their new widths when the window lays itself out again.
+      QApplication::processEvents();
       window.grab().save(QString::fromLocal8Bit(folder) + '/' + QString::fromLatin1(name) + ".png");
     }
   }
@@ -240,6 +245,9 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
       // Zoom 0.5 from (900, 500): the first object's (940, 560) is pixel (80, 120).
       {"one pixel at zoom 0.5 is recorded as nothing", true, 0.5, {900, 500}, {80, 120}, {{81, 120}},
        Qt::LeftButton, {0, 0}, true},
+      // (-3, 3) pixels are (-1.5, 1.5) units, cut toward zero on both sides.
+      {"a pixel and a half left and down at zoom 0.5", true, 0.5, {900, 500}, {80, 120}, {{77, 123}},
+       Qt::LeftButton, {-1, 1}, true},
       {"back to the start", true, 4.0, {0, 0}, FirstObject, {{245, 145}, FirstObject}, Qt::LeftButton, {0, 0},
        false},
   };
@@ -252,11 +260,16 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
       click(c.from);
       ASSERT_EQ(current(), line);
     }
+    const LayoutPoint placeBefore = mouse().placePoint;
     press(c.from, c.button);
     EXPECT_EQ(current(), line);
     EXPECT_EQ(mouse().dragKind, 0);
     for (const QPoint& to : c.path) drag(to);
     release(c.path.back(), c.button);
+
+    // The place of the next design follows the line by the view distance.
+    const QPoint d = c.path.back() - c.from;
+    EXPECT_EQ(mouse().placePoint, (LayoutPoint{placeBefore.x + d.x(), placeBefore.y + d.y()}));
 
     EXPECT_EQ(line->GetCentre(), (LayoutPoint{Centre.x + c.moved.x, Centre.y + c.moved.y}));
     EXPECT_EQ(undoCount(), c.recorded ? 1 : 0);
@@ -270,33 +283,56 @@ TEST_F(ArrangerMouse, ADragMovesTheLineByTheTruncatedLayoutDistance) {
   }
 }
 
-TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnEndsOnTheCentre) {
+// Objects 10 wide and 20 high: two of them make the line's box (990, 590)-(1010, 610), so its
+// top-left corner is 10 units from the centre and a press on the centre grabs that corner.
+StubSizes smallSizes() {
+  StubSizes s = objectSizes();
+  s.width = 10;
+  s.height = 20;
+  s.top = 10;
+  s.bottom = -10;
+  s.maxX = 10;
+  s.maxY = 10;
+  s.minY = -10;
+  s.endX = 10;
+  return s;
+}
+
+TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnStartsOrEndsOnTheCentre) {
   struct Case {
     const char* name;
+    StubSizes sizes;
+    QPoint pressAt;
+    int hitCode;
     QPoint releaseAt;
     double angle;
     bool recorded;
   };
   // From the bottom-right corner (1080, 680), 45 degrees below the centre on the right, to
-  // straight below the centre (1000, 680): the line turns by 0 - pi/4.
+  // straight below the centre (1000, 680): the line turns by 0 - pi/4. A turn from the centre
+  // of the small line to (1040, 680) would sweep an angle from a point that has none.
   const Case cases[] = {
-      {"released below the centre", {250, 170}, -Pi / 4, true},
-      {"released on the centre", ArchPoint, 0.0, false},
+      {"released below the centre", objectSizes(), BottomRight, 5, {250, 170}, -Pi / 4, true},
+      {"released on the centre", objectSizes(), BottomRight, 5, ArchPoint, 0.0, false},
+      {"pressed on the centre", smallSizes(), ArchPoint, 2, {260, 170}, 0.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     emptyLayout();
-    TEmbLines* line = addLine(0);
-    click(FirstObject);
-    press(BottomRight);
-    EXPECT_EQ(mouse().hitCode, 5);
+    TEmbLines* line = addLine(0, 2, Centre, c.sizes);
+    click(c.pressAt);  // the first press only selects the line
+    ASSERT_EQ(current(), line);
+    press(c.pressAt);
+    EXPECT_EQ(mouse().hitCode, c.hitCode);
     EXPECT_EQ(mouse().editMode, 1);
     EXPECT_EQ(mouse().dragKind, 1);
     drag({260, 170});
     drag(c.releaseAt);
     release(c.releaseAt);
     EXPECT_NEAR(line->RotationAngle(), c.angle, 1e-12);
+    EXPECT_EQ(line->GetCentre(), Centre);
     EXPECT_EQ(undoCount(), c.recorded ? 1 : 0);
+    EXPECT_EQ(ArrangerProbe::modified(window), c.recorded);
     EXPECT_EQ(mouse().editMode, 0);
     EXPECT_EQ(mouse().dragKind, 0);
     if (c.recorded) {
@@ -310,13 +346,59 @@ TEST_F(ArrangerMouse, ACornerOfTheCurrentLineTurnsItUnlessTheTurnEndsOnTheCentre
 TEST_F(ArrangerMouse, AClickOnACornerShowsTheHandlesOnlyWhileHeld) {
   TEmbLines* line = addLine(0);
   click(FirstObject);
-  click(TopLeft);
+  hover(FirstObject);
+  ASSERT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
+  press(TopLeft);
+  EXPECT_EQ(mouse().editMode, 1);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);  // turning has no sizing cursor
+  release(TopLeft);
   EXPECT_EQ(current(), line);
   EXPECT_EQ(mouse().editMode, 0);
   EXPECT_EQ(mouse().dragKind, 0);
   EXPECT_EQ(line->RotationAngle(), 0.0);
   EXPECT_EQ(line->GetCentre(), Centre);
   EXPECT_EQ(undoCount(), 0);
+}
+
+// While a corner is held a second button is pressed: on an object it neither moves nor turns
+// the line and its click ends the turn; on the arch point it ends the turn and grabs nothing.
+TEST_F(ArrangerMouse, ASecondButtonWhileACornerIsHeld) {
+  struct Case {
+    const char* name;
+    QPoint at;
+    int hitCode;
+    int dragKindAtPress;
+    int editModeAtPress;
+  };
+  const Case cases[] = {
+      {"on an object", SecondObject, 1, 1, 1},
+      {"on the arch point", ArchPoint, 6, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emptyLayout();
+    TEmbLines* line = addLine(0);
+    click(FirstObject);
+    press(TopLeft, Qt::LeftButton);
+    ASSERT_EQ(mouse().editMode, 1);
+    press(c.at, Qt::RightButton);
+    EXPECT_EQ(current(), line);
+    EXPECT_EQ(mouse().hitCode, c.hitCode);
+    EXPECT_EQ(mouse().dragKind, c.dragKindAtPress);
+    EXPECT_EQ(mouse().editMode, c.editModeAtPress);
+    const QImage atPress = screen();
+    drag({c.at.x() + 10, c.at.y() + 5});
+    EXPECT_EQ(screen(), atPress);  // no outline follows
+    drag(c.at);
+    release(c.at, Qt::RightButton);
+    EXPECT_EQ(mouse().editMode, 0);
+    EXPECT_NE(mouse().dragKind, 1);
+    release(TopLeft, Qt::LeftButton);
+    EXPECT_EQ(line->GetCentre(), Centre);
+    EXPECT_EQ(line->RotationAngle(), 0.0);
+    EXPECT_EQ(line->GetArchPoint(), Centre);
+    EXPECT_EQ(undoCount(), 0);
+  }
 }
 
 TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
@@ -337,6 +419,7 @@ TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
     TEmbLines* line = addLine(c.direction);
     click(FirstObject);
     EXPECT_EQ(ArrangerProbe::direction(window), c.direction);
+    EXPECT_EQ(ArrangerProbe::rgpDirectionItems(window)->checkedId(), c.direction);
     press(ArchPoint);
     EXPECT_EQ(mouse().hitCode, 6);
     EXPECT_EQ(mouse().dragKind, 2);
@@ -355,6 +438,41 @@ TEST_F(ArrangerMouse, TheArchPointBendsTheLine) {
     EXPECT_EQ(line->GetArchPoint(), Centre);
     redo();
     EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{1000, 520}));
+  }
+}
+
+// The arch point's new place is the view pixel taken into the layout by parts: the product with
+// the zoom is cut before the view origin is added. Above the layout's origin that differs from
+// cutting the sum: at zoom 0.5 from (-1100, -700) the row 151 is -700 + 75 = -625, not
+// trunc(75.5 - 700) = -624.
+TEST_F(ArrangerMouse, TheArchPointGoesToTheReleasePointByParts) {
+  struct Case {
+    const char* name;
+    int direction;
+  };
+  const Case cases[] = {
+      {"across", 0},
+      {"chained", 2},
+  };
+  // The line centred at (-1000, -600) stands at the view pixel (200, 200); its box
+  // (-1080, -680)-(-920, -520) covers the pixels (40, 40)-(360, 360).
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emptyLayout();
+    setZoom(0.5, {-1100, -700});
+    TEmbLines* line = addLine(c.direction, 2, {-1000, -600});
+    click({120, 120});  // layout (-1040, -640): an object, off every handle
+    ASSERT_EQ(current(), line);
+    press({200, 200});
+    ASSERT_EQ(mouse().dragKind, 2);
+    drag({200, 170});
+    drag({200, 151});
+    if (c.direction == 2) {
+      EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{-1000, -625}));  // reshaped live
+    }
+    release({200, 151});
+    EXPECT_EQ(line->GetArchPoint(), (LayoutPoint{-1000, -625}));
+    EXPECT_EQ(undoCount(), 1);
   }
 }
 
@@ -414,6 +532,21 @@ TEST_F(ArrangerMouse, TheArchPointOfALineThatCannotBendDoesNothingOrStartsABand)
   EXPECT_EQ(mouse().placePoint, (LayoutPoint{250, 150}));
   release(ArchPoint);
   EXPECT_FALSE(mouse().bandActive);
+
+  // Once that line is current its arch point grabs nothing: the line stays, no band starts.
+  click(FirstObject);
+  ASSERT_EQ(current(), onBase);
+  press(ArchPoint);
+  EXPECT_EQ(current(), onBase);
+  EXPECT_EQ(mouse().hitCode, 6);
+  EXPECT_EQ(mouse().dragKind, 10);
+  EXPECT_FALSE(mouse().bandActive);
+  drag({250, 130});
+  release({250, 130});
+  EXPECT_EQ(onBase->GetArchPoint(), Centre);
+  EXPECT_EQ(onBase->GetCentre(), Centre);
+  EXPECT_EQ(undoCount(), 0);
+  EXPECT_FALSE(ArrangerProbe::modified(window));
 }
 
 TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
@@ -422,17 +555,29 @@ TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
     QPoint from;
     QPoint to;
     bool measured;
+    LayoutPoint size;    // of the lines measured
+    LayoutRect frame;    // around them, in view pixels
     bool lastMoveAtTheEnd = true;
   };
+  // Beside the line of two objects stands a line of one object without width: layout x 1400,
+  // y 520..680, the view column 350 from row 130 to 170.
+  const LayoutRect aroundTheLine{230, 130, 270, 170};
   const Case cases[] = {
-      {"around the line", {220, 120}, {280, 180}, true},
-      {"released past the last move", {220, 120}, {280, 180}, true, false},
-      {"drawn backwards", {280, 180}, {220, 120}, true},
-      {"over part of the line", {220, 120}, {250, 180}, false},
-      {"no width", {220, 120}, {220, 180}, false},
-      {"no height", {220, 120}, {280, 120}, false},
+      {"around the line", {220, 120}, {280, 180}, true, {160, 160}, aroundTheLine},
+      {"released past the last move", {220, 120}, {280, 180}, true, {160, 160}, aroundTheLine, false},
+      {"drawn backwards", {280, 180}, {220, 120}, true, {160, 160}, aroundTheLine},
+      {"over part of the line", {220, 120}, {250, 180}, false, {}, {}},
+      {"no width", {220, 120}, {220, 180}, false, {}, {}},
+      {"no height", {220, 120}, {280, 120}, false, {}, {}},
+      {"around the line without width", {340, 120}, {360, 180}, true, {0, 160}, {350, 130, 350, 170}},
+      {"no width, along the line without width", {350, 120}, {350, 180}, false, {}, {}},
   };
   addLine(0);
+  StubSizes noWidth = objectSizes();
+  noWidth.width = 0;
+  noWidth.maxX = 0;
+  noWidth.endX = 0;
+  addLine(0, 1, {1400, 600}, noWidth);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     click(Empty);
@@ -447,12 +592,14 @@ TEST_F(ArrangerMouse, ABandMeasuresOnlyWholeLines) {
     if (c.measured) {
       EXPECT_EQ(fontBoxCaption(), QStringLiteral("Rect"));
       EXPECT_TRUE(ArrangerProbe::gbxFont(window)->isVisible());
-      EXPECT_EQ(ArrangerProbe::view(window).measureSize, (LayoutPoint{160, 160}));
-      EXPECT_EQ(ArrangerProbe::view(window).measureFrame, (LayoutRect{230, 130, 270, 170}));
+      EXPECT_EQ(ArrangerProbe::view(window).measureSize, c.size);
+      EXPECT_EQ(ArrangerProbe::view(window).measureFrame, c.frame);
       // The frame is red on the screen, never in the drawing behind it.
-      EXPECT_EQ(view->Image().pixel(250, 130), qRgb(255, 0, 0));
-      EXPECT_EQ(view->Image().pixel(270, 150), qRgb(255, 0, 0));
-      EXPECT_NE(ArrangerProbe::backBitmap(window).pixel(250, 130), qRgb(255, 0, 0));
+      const QPoint top{(c.frame.left + c.frame.right) / 2, c.frame.top};
+      const QPoint right{c.frame.right, (c.frame.top + c.frame.bottom) / 2};
+      EXPECT_EQ(view->Image().pixel(top), qRgb(255, 0, 0));
+      EXPECT_EQ(view->Image().pixel(right), qRgb(255, 0, 0));
+      EXPECT_NE(ArrangerProbe::backBitmap(window).pixel(top), qRgb(255, 0, 0));
     } else {
       EXPECT_EQ(fontBoxCaption(), QString());
       EXPECT_EQ(screen(), ArrangerProbe::backBitmap(window));
@@ -476,14 +623,54 @@ TEST_F(ArrangerMouse, FiguresThatFollowTheMouseLeaveNoTrace) {
   EXPECT_EQ(screen(), outlineAtTheObjects);
   release(FirstObject);
 
+  // A turn shows no outline while the pointer stands on the centre.
+  press(BottomRight);
+  const QImage handlesAndOutline = screen();
+  drag(ArchPoint);
+  drag({260, 170});
+  drag(BottomRight);
+  EXPECT_EQ(screen(), handlesAndOutline);
+  release(BottomRight);
+
   press(Empty);
   const QImage beforeTheBand = screen();
   drag({340, 240});
-  EXPECT_NE(screen(), beforeTheBand);
+  // The band is yellow XOR: on its right edge every pixel is the one below with red and green
+  // turned over.
+  EXPECT_EQ(screen().pixel(340, 235), beforeTheBand.pixel(340, 235) ^ 0x00FFFF00u);
   drag({335, 238});
   drag(Empty);
   EXPECT_EQ(screen(), beforeTheBand);
   release(Empty);
+}
+
+// Without lines a press still marks the place of the next design and a band measures nothing.
+TEST_F(ArrangerMouse, APressWithoutLines) {
+  emptyLayout();
+  press(Empty);
+  EXPECT_EQ(mouse().placePoint, (LayoutPoint{330, 230}));
+  EXPECT_EQ(mouse().hitCode, 0);
+  EXPECT_TRUE(mouse().bandActive);
+  const QImage before = screen();
+  drag({360, 260});
+  EXPECT_EQ(screen(), before);  // no band is drawn
+  release({360, 260});
+  EXPECT_FALSE(mouse().bandActive);
+  EXPECT_FALSE(ArrangerProbe::view(window).measureFrameShown);
+  EXPECT_EQ(fontBoxCaption(), QString());
+}
+
+// The keys go to the direction panel after a press in the view, not to the step edit.
+TEST_F(ArrangerMouse, APressTakesTheKeysToTheDirectionPanel) {
+  addLine(0);
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* stepEdit = ArrangerProbe::edViewMoveValue(window);
+  stepEdit->setFocus();
+  ASSERT_TRUE(stepEdit->hasFocus());
+  click(FirstObject);
+  EXPECT_TRUE(ArrangerProbe::rgpDirection(window)->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_FALSE(stepEdit->hasFocus());
 }
 
 TEST_F(ArrangerMouse, AClickSelectsTheLineThenItsObjects) {
