@@ -3344,5 +3344,21 @@
         <source>Letters</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmArranger.RulerUnitText.In">
+        <source>( In )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.RulerUnitText.mm">
+        <source>(mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbPitch.mm">
+        <source>%1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.lbPitch.In">
+        <source>%1 In</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
