@@ -523,37 +523,18 @@ void TfrmArranger::edViewMoveValueChange() {
 
 // ---- moving the view
 
-void TfrmArranger::spBtnViewLeftClick() {
-  if (!lineList || lineList->empty()) return;
-  view.viewWindow.left -= view.viewMoveStep;
-  view.viewWindow.right -= view.viewMoveStep;
-  view.measureFrameShown = false;
-  UpdateRulers();
-  Redraw();
-}
+void TfrmArranger::spBtnViewLeftClick() { moveView(-view.viewMoveStep, 0); }
+void TfrmArranger::spBtnViewRightClick() { moveView(view.viewMoveStep, 0); }
+void TfrmArranger::spBtnViewTopClick() { moveView(0, -view.viewMoveStep); }
+void TfrmArranger::spBtnViewBottomClick() { moveView(0, view.viewMoveStep); }
 
-void TfrmArranger::spBtnViewRightClick() {
+// The view-move buttons shift the view window; nothing happens while the layout is empty.
+void TfrmArranger::moveView(std::int32_t dx, std::int32_t dy) {
   if (!lineList || lineList->empty()) return;
-  view.viewWindow.left += view.viewMoveStep;
-  view.viewWindow.right += view.viewMoveStep;
-  view.measureFrameShown = false;
-  UpdateRulers();
-  Redraw();
-}
-
-void TfrmArranger::spBtnViewTopClick() {
-  if (!lineList || lineList->empty()) return;
-  view.viewWindow.top -= view.viewMoveStep;
-  view.viewWindow.bottom -= view.viewMoveStep;
-  view.measureFrameShown = false;
-  UpdateRulers();
-  Redraw();
-}
-
-void TfrmArranger::spBtnViewBottomClick() {
-  if (!lineList || lineList->empty()) return;
-  view.viewWindow.top += view.viewMoveStep;
-  view.viewWindow.bottom += view.viewMoveStep;
+  view.viewWindow.left += dx;
+  view.viewWindow.right += dx;
+  view.viewWindow.top += dy;
+  view.viewWindow.bottom += dy;
   view.measureFrameShown = false;
   UpdateRulers();
   Redraw();

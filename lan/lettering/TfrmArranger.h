@@ -152,6 +152,7 @@ class TfrmArranger : public QDialog {
   void retranslate();
   // The closing question; true when the window may close (it was cleared then).
   bool FormCloseQuery();
+  void moveView(std::int32_t dx, std::int32_t dy);
   // lbRulerUnit and the two size units in the unit of rulerUnit.
   void showUnitLabels();
   // The step edit shows "10" (mm) again and the up-down its first position.

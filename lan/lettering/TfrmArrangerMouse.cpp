@@ -25,25 +25,6 @@ namespace {
 constexpr ColorRef Red = 0x000000FF;
 constexpr ColorRef Yellow = 0x0000FFFF;
 
-// The pen of a canvas, put back when a short-lived figure is done.
-class SavedPen {
- public:
-  explicit SavedPen(LayoutCanvas& canvas)
-      : canvas_(canvas), colour_(canvas.PenColor()), width_(canvas.PenWidth()), mode_(canvas.PenMode()) {}
-  ~SavedPen() {
-    canvas_.SetPenColor(colour_);
-    canvas_.SetPenWidth(width_);
-    canvas_.SetPenMode(mode_);
-  }
-  SavedPen(const SavedPen&) = delete;
-  SavedPen& operator=(const SavedPen&) = delete;
-
- private:
-  LayoutCanvas& canvas_;
-  ColorRef colour_;
-  int width_;
-  LayoutPenMode mode_;
-};
 
 Qt::CursorShape shapeOf(SizingCursor cursor) {
   switch (cursor) {

@@ -51,25 +51,6 @@ QFont rulerFont() {
   return font;
 }
 
-// Saves a canvas's pen and gives it back when the figure is drawn.
-class SavedPen {
- public:
-  explicit SavedPen(LayoutCanvas& canvas)
-      : canvas_(canvas), colour_(canvas.PenColor()), width_(canvas.PenWidth()), mode_(canvas.PenMode()) {}
-  ~SavedPen() {
-    canvas_.SetPenColor(colour_);
-    canvas_.SetPenWidth(width_);
-    canvas_.SetPenMode(mode_);
-  }
-  SavedPen(const SavedPen&) = delete;
-  SavedPen& operator=(const SavedPen&) = delete;
-
- private:
-  LayoutCanvas& canvas_;
-  ColorRef colour_;
-  int width_;
-  LayoutPenMode mode_;
-};
 
 void setPen(LayoutCanvas& canvas, ColorRef colour, int width, LayoutPenMode mode) {
   canvas.SetPenColor(colour);

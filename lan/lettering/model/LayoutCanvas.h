@@ -44,3 +44,23 @@ class LayoutCanvas {
   // The outline of the box (x1, y1)-(x2, y2), filled with the brush.
   virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
 };
+
+// Keeps a canvas's pen (colour, width, mode) and gives it back when a short-lived figure is done.
+class SavedPen {
+ public:
+  explicit SavedPen(LayoutCanvas& canvas)
+      : canvas_(canvas), colour_(canvas.PenColor()), width_(canvas.PenWidth()), mode_(canvas.PenMode()) {}
+  ~SavedPen() {
+    canvas_.SetPenColor(colour_);
+    canvas_.SetPenWidth(width_);
+    canvas_.SetPenMode(mode_);
+  }
+  SavedPen(const SavedPen&) = delete;
+  SavedPen& operator=(const SavedPen&) = delete;
+
+ private:
+  LayoutCanvas& canvas_;
+  ColorRef colour_;
+  int width_;
+  LayoutPenMode mode_;
+};
