@@ -442,29 +442,28 @@ void TfrmArranger::showUnitLabels() {
 // The size read-out follows the unit whenever it shows a size (a measure or a line's size
 // gives the box its caption).
 void TfrmArranger::SetUnitMm() {
-  if (view.rulerUnit != UnitInch) return;
-  view.rulerUnit = UnitMm;
-  DrawXRuler();
-  DrawYRuler();
-  view.rulerMarkShownX = false;
-  view.rulerMarkShownY = false;
-  showUnitLabels();
-  if (!gbxFont->title().isEmpty()) ShowMeasureSize();
-  ShowPitchMm();
-  ShowMoveStepMm();
+  if (view.rulerUnit == UnitInch) switchUnit(UnitMm);
 }
 
 void TfrmArranger::SetUnitInch() {
-  if (view.rulerUnit != UnitMm) return;
-  view.rulerUnit = UnitInch;
+  if (view.rulerUnit == UnitMm) switchUnit(UnitInch);
+}
+
+void TfrmArranger::switchUnit(int unit) {
+  view.rulerUnit = unit;
   DrawXRuler();
   DrawYRuler();
   view.rulerMarkShownX = false;
   view.rulerMarkShownY = false;
   showUnitLabels();
   if (!gbxFont->title().isEmpty()) ShowMeasureSize();
-  ShowPitchInch();
-  ShowMoveStepInch();
+  if (unit == UnitInch) {
+    ShowPitchInch();
+    ShowMoveStepInch();
+  } else {
+    ShowPitchMm();
+    ShowMoveStepMm();
+  }
 }
 
 // ---- the view-move step

@@ -153,6 +153,8 @@ class TfrmArranger : public QDialog {
   // The closing question; true when the window may close (it was cleared then).
   bool FormCloseQuery();
   void moveView(std::int32_t dx, std::int32_t dy);
+  // The rulers, unit labels and read-outs in millimetres (0) or inches (1).
+  void switchUnit(int unit);
   // lbRulerUnit and the two size units in the unit of rulerUnit.
   void showUnitLabels();
   // The step edit shows "10" (mm) again and the up-down its first position.
