@@ -139,8 +139,6 @@ void TfrmArranger::tbtnNewFileClick() {
   pbxView->update();
 }
 
-LayoutSaveResult TfrmArranger::SaveLayout() { return LayoutSaveResult::Cancelled; }
-
 // Every closing asks first when there is work to lose. "Yes" closes only once the layout was
 // saved: a cancelled or failed save keeps the window open with its layout and history, and so
 // does a question closed without an answer. Each closing empties the window, so the next
@@ -176,11 +174,10 @@ void TfrmArranger::reject() { close(); }
 
 void TfrmArranger::Exit1Click() { close(); }
 
-void TfrmArranger::keyPressEvent(QKeyEvent* event) { QDialog::keyPressEvent(event); }
-
 void TfrmArranger::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   centreOnMainWindow(this, parentWidget());
+  OpenSelectedFolder();
 }
 
 void TfrmArranger::ClearLayout() {
@@ -235,13 +232,6 @@ void TfrmArranger::ClearLayout() {
   // 7. No file saved yet.
   exportName.reset();
 }
-
-// ---- the commands that come with placing, saving and sending
-
-void TfrmArranger::tbtnExportClick() { SaveLayout(); }
-void TfrmArranger::tbtnSendClick() {}
-void TfrmArranger::tbtnPitch0Click() {}
-void TfrmArranger::mnFileImportClick() {}
 
 // ---- edit actions
 

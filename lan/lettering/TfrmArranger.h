@@ -14,7 +14,11 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QString>
+#include <QStringList>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +37,13 @@ class LayoutImageBox;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QFileSystemModel;
+class QListView;
+class QModelIndex;
+class QTreeView;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +56,27 @@ class QWidget;
 
 // How a Save ended: New and closing go on only after Saved.
 enum class LayoutSaveResult { Saved, Cancelled, Failed };
+
+// How one design writer ended: the file written whole, the operator refused to replace an
+// existing file, or the writer (or its library) failed and the file is not there.
+enum class ExportResult { Written, Refused, Failed };
+
+// The window's file dialogs and the Select window, behind hooks a test may replace. An empty
+// hook shows the real dialog; sendDesign has no default (the program wires it to the Select
+// window of its LAN server) and Send then only cleans up.
+struct ArrangerDialogs {
+  // A save or open dialog: the proposed file (a path or "*.tap"), the filters (one "Caption(*.ext)"
+  // each) and, in and out, the 1-based index of the chosen filter. The chosen file, or empty
+  // when the operator cancelled.
+  using FileChooser =
+      std::function<QString(QWidget* owner, const QString& proposed, const QStringList& filters, int& filterIndex)>;
+  FileChooser saveFile;
+  FileChooser openFile;
+  // Runs a modal dialog (the pitch dialog); its result code.
+  std::function<int(QDialog& dialog)> execDialog;
+  // Shows the Select window modally for the design at `designPath` and returns when it closed.
+  std::function<void(QWidget* owner, const QString& designPath)> sendDesign;
+};
 
 class TfrmArranger : public QDialog {
   Q_OBJECT
@@ -84,6 +116,38 @@ class TfrmArranger : public QDialog {
 
   // Saves the layout as one design; what New and closing wait for.
   LayoutSaveResult SaveLayout();
+
+  // ---- the file dialogs and the Select window
+  ArrangerDialogs& Dialogs() { return dialogs_; }
+  void SetDialogs(ArrangerDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+  // ---- export and send (TfrmArrangerExport.cpp)
+  // Save: the save dialog, the writer of the chosen type, the squeeze of a TAP; the menu's
+  // "Save" and the tool bar's button.
+  LayoutSaveResult mnFileExportClick();
+  // Send: the layout as a temporary TAP handed to the Select window.
+  void mnSendClick();
+  // The whole layout as one output list (centred start and end when centreStartEnd is set).
+  StitchList BuildOutputList();
+  // The writers: the overwrite question when the file exists, then the plug-in's export.
+  ExportResult ExportTap(const StitchList& list, const std::string& path);
+  ExportResult ExportDst(const StitchList& list, const std::string& path);
+  ExportResult ExportEpl(const StitchList& list, const std::string& path);
+
+  // ---- the pitch (TfrmArrangerPitch.cpp): tbtnPitch0Click above
+
+  // ---- placing designs and letters (TfrmArrangerPlace.cpp)
+  // Places one design file at the place point; the file list, typed letters, Import and drops.
+  void PlaceDesignFile(const std::string& path);
+  // Points the file pane at the registered folder of the kind selected in "Folder Selection".
+  void OpenSelectedFolder();
+  // A typed character (not Backspace or Esc): the letter file for it, when there is one.
+  void FormKeyPress(char32_t key);
+  void HandleBackspace();
+  void DeleteObjectBeforeSelected();
+  void DeleteSelectedOrLastObject();
+  // The last of the dropped local files is placed.
+  void DropFiles(const QStringList& paths);
 
   // ---- edit actions and the history
   // Records the change about to be made: CreateEditAction, then PushEditAction.
@@ -143,6 +207,9 @@ class TfrmArranger : public QDialog {
   void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   friend struct ArrangerProbe;  // tests read and arrange the window's state
@@ -187,6 +254,14 @@ class TfrmArranger : public QDialog {
   void remakeXRuler();
   void remakeYRuler();
 
+  // ---- export helpers (TfrmArrangerExport.cpp)
+
+  // ---- placing helpers (TfrmArrangerPlace.cpp)
+  // The file pane's controls in pnlFileSelect (called by buildForm) and their texts (by
+  // retranslate).
+  void buildFilePane();
+  void retranslateFilePane();
+
   // ---- mouse helpers (TfrmArrangerMouse.cpp)
   // The current line's drag outline from `dragStart` to `current` (view pixels), XOR.
   void drawOutline(LayoutPoint current, LayoutPoint dragStart);
@@ -195,6 +270,8 @@ class TfrmArranger : public QDialog {
   // The bend of a "Horizontal by start-end base" line is recorded at its first move, before the
   // line reshapes; the release gives that action the arch point where the drag ended.
   TEditActionEmb* liveBendAction = nullptr;
+
+  ArrangerDialogs dialogs_;
 
   // ---- the layout
   PluginBinder plugins_;
@@ -282,7 +359,17 @@ class TfrmArranger : public QDialog {
   QLabel* lbRulerX = nullptr;
   QLabel* lbRulerY = nullptr;
   QLabel* lbRulerUnit = nullptr;
-  QWidget* pnlFileSelect = nullptr;  // the file pane, filled by the placing commands
+  QWidget* pnlFileSelect = nullptr;  // the file pane
+  // The file pane (TfrmArrangerPlace.cpp): folder tree, file list, filter, "Select by Single
+  // Click", "Folder Selection".
+  QFileSystemModel* folderModel = nullptr;
+  QFileSystemModel* fileModel = nullptr;
+  QTreeView* DirectoryListBox1 = nullptr;
+  QListView* FileListBox1 = nullptr;
+  QComboBox* FilterComboBox1 = nullptr;
+  QCheckBox* cbBySingleClick = nullptr;
+  QGroupBox* rgbSelectFolder = nullptr;
+  QButtonGroup* rgbSelectFolderItems = nullptr;
   // Captions beside the read-outs.
   QLabel* mousePositionCaption = nullptr;  // "Mouse Position"
   QLabel* mousePositionOpen = nullptr;     // "( x , y ) = ("

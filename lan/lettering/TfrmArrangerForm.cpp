@@ -248,6 +248,7 @@ void TfrmArranger::buildForm() {
   pnlFileSelect = new QWidget(this);
   pnlFileSelect->setObjectName(QStringLiteral("pnlFileSelect"));
   pnlFileSelect->setFixedWidth(FilePaneWidth);
+  buildFilePane();
   middle->addWidget(pnlFileSelect);
   form->addLayout(middle, 1);
 
@@ -335,6 +336,7 @@ void TfrmArranger::buildForm() {
 void TfrmArranger::retranslate() {
   //% "Design Layout"
   setWindowTitle(translatedText(QT_TRID_NOOP("TfrmArranger.Caption"), "Design Layout"));
+  retranslateFilePane();
 
   //% "File"
   mnFile->setTitle(translatedText(QT_TRID_NOOP("TfrmArranger.mnFile"), "File"));

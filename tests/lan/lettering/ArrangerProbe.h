@@ -86,5 +86,14 @@ struct ArrangerProbe {
   ZV_PROBE(lbRulerY)
   ZV_PROBE(lbRulerUnit)
   ZV_PROBE(pnlFileSelect)
+  ZV_PROBE(dialogs_)
+  ZV_PROBE(folderModel)
+  ZV_PROBE(fileModel)
+  ZV_PROBE(DirectoryListBox1)
+  ZV_PROBE(FileListBox1)
+  ZV_PROBE(FilterComboBox1)
+  ZV_PROBE(cbBySingleClick)
+  ZV_PROBE(rgbSelectFolder)
+  ZV_PROBE(rgbSelectFolderItems)
 #undef ZV_PROBE
 };

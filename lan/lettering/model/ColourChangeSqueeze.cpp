@@ -1,0 +1,3 @@
+#include "lan/lettering/model/ColourChangeSqueeze.h"
+
+SqueezeResult SqueezeColorChanges(const std::filesystem::path&) { return {}; }
