@@ -335,6 +335,16 @@ TEST(LcdImages, SlotZeroMarksEveryColourChangeAlongRowsThenColumns) {
   EXPECT_EQ(slotOf(r.images, 0), picture({{1, 55, 0, 0}, {0, 1, 1, 53}, {0, 54, 54, 54}, {0, 55, 55, 55}}));
 }
 
+TEST(LcdImages, TheReferenceRunsOnFromTheRowsIntoTheColumns) {
+  // Black, no colour change: a jump from (0, 0) to (55, -55), then 54 to the left. Scale 1, pen
+  // at pixel (0, 0); the line covers row 55 from x 55 down to 2. The rows mark x 2 of row 55
+  // and end on black; so the first column, from the bottom, marks its white (0, 55) against
+  // that black; columns 2..55 mark rows 55 and 54.
+  const Rendered r = render(itemsOf("82 00 37 c9 ca 00 80 00"));
+  EXPECT_DOUBLE_EQ(r.scale, 1.0);
+  EXPECT_EQ(slotOf(r.images, 0), picture({{0, 0, 55, 55}, {2, 55, 54, 55}}));
+}
+
 TEST(LcdImages, TheLargerExtentSetsTheScale) {
   struct Case {
     const char* name;
