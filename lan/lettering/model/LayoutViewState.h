@@ -47,9 +47,11 @@ struct LayoutMouseState {
   bool bendRecorded = false;  // a direction-2 bend was recorded at its first move
 };
 
-// Tenths of a millimetre in inches, rounded to thousandths: trunc(t x 0.1 / 25.4 x 1000 + 0.5) x 0.001.
+// Tenths of a millimetre in inches, rounded to thousandths: n = trunc(t x 0.1 / 25.4 x 1000 + 0.5),
+// and the double nearest to n / 1000, which is the number its own three-decimal text reads back
+// as (n x 0.001 need not be: 59 x 0.001 is 0.059000000000000004).
 inline double TenthMmToInch(std::int32_t tenths) {
-  return std::trunc(tenths * 0.1 * (1.0 / 25.4) * 1000.0 + 0.5) * 0.001;
+  return std::trunc(tenths * 0.1 * (1.0 / 25.4) * 1000.0 + 0.5) / 1000.0;
 }
 
 // A layout point on the view: trunc((p - view origin) / zoom) per coordinate.
