@@ -134,6 +134,7 @@ TEST_F(ArrangerPitch, TheTypedPitchGoesToTheWindowAndTheCurrentLineAsOneStep) {
       {"minus and point", 0, 25, {{true, "-."}}, "2.5", "-.", 25, "2.5 mm"},
       // Emptied: the pitch stays, yet the step is recorded.
       {"empty", 0, 25, {{true, ""}}, "2.5", "", 25, "2.5 mm"},
+      {"typed, then emptied", 0, 25, {{true, "3"}, {true, ""}}, "2.5", "", 25, "2.5 mm"},
       // Inches: 15 tenths show 0.059 and read back as 15, not 14.
       {"inches, opened and closed", 1, 15, {}, "0.059", "0.059", 15, "0.059 In"},
       {"inches, typed", 1, 0, {{true, "0.059"}}, "0", "0.059", 15, "0.059 In"},
@@ -151,11 +152,12 @@ TEST_F(ArrangerPitch, TheTypedPitchGoesToTheWindowAndTheCurrentLineAsOneStep) {
     EXPECT_EQ(P::view(*window).currentPitch, c.after);
     EXPECT_EQ(line.GetPitch(), c.after);
     EXPECT_EQ(P::lbPitch(*window)->text(), c.label);
-    EXPECT_EQ(recorded(), 1);
-    ASSERT_NE(P::undoHistory(*window)->NextUndo(), nullptr);
-    EXPECT_EQ(P::undoHistory(*window)->NextUndo()->GetKind(), eaChangePitch);
     EXPECT_TRUE(P::modified(*window));
     EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(recorded(), 1);
+    if (recorded() == 1) {
+      EXPECT_EQ(P::undoHistory(*window)->NextUndo()->GetKind(), eaChangePitch);
+    }
     TearDown();
   }
 }
