@@ -11,8 +11,11 @@
 // line's extent is 90 from x = 955: the designs start at (955, 505) and (1005, 505), the first
 // ends at (995, 505), the second at (1045, 505); the layout's bounds are (955, 495, 1045, 505)
 // and its centre (1000, 500).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -307,9 +310,10 @@ TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
     if (c.filter == 3) {
       // The EPL writer is given the display images and one block for each colour change: the
       // list holds three (the opening one and each design's closing one).
-      EXPECT_EQ(program.calls().back().at("flag"), "1");
-      EXPECT_EQ(std::count(program.calls().back().at("blocks").begin(), program.calls().back().at("blocks").end(), ':'),
-                6);
+      const FakeCall call = program.calls().back();
+      EXPECT_EQ(call.at("flag"), "1");
+      const std::string blocks = call.at("blocks");
+      EXPECT_EQ(std::count(blocks.begin(), blocks.end(), ','), 2) << blocks;
     }
     std::filesystem::remove(written);
   }
@@ -452,8 +456,40 @@ TEST_F(ArrangerExport, AFailedWriterOrAMissingLibraryIsAFailedSave) {
   }
 }
 
+// While it lives, this thread's file permissions hold for it too: the overrides an
+// administrator's process has (writing into a read-only folder) are set aside, and given back
+// at the end.
+class PermissionsHold {
+ public:
+  PermissionsHold() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~PermissionsHold() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  PermissionsHold(const PermissionsHold&) = delete;
+  PermissionsHold& operator=(const PermissionsHold&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
+};
+
+// Whether a new file can be made in `folder`.
+bool canCreateIn(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / "probe";
+  const int handle = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (handle < 0) return false;
+  ::close(handle);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 TEST_F(ArrangerExport, ASqueezeThatCannotReplaceTheFileLeavesItWholeAndFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder: the squeeze cannot be made to fail";
   ProgramFolder program;
   program.install("zvTap.so", "zvTap.so");
   program.script("result 1\ncreate\n");  // writes the list's items into the file, in place
@@ -466,7 +502,14 @@ TEST_F(ArrangerExport, ASqueezeThatCannotReplaceTheFileLeavesItWholeAndFails) {
   writeBytes(file, "old");
   ASSERT_EQ(::chmod(locked.path().c_str(), 0555), 0);
   boxes.yesNoAnswer = mrYes;
-  EXPECT_EQ(saveAs(file, 1), LayoutSaveResult::Failed);
+  {
+    PermissionsHold hold;
+    if (canCreateIn(locked.path())) {
+      ::chmod(locked.path().c_str(), 0755);
+      GTEST_SKIP() << "this process may write into a read-only folder: the squeeze cannot be made to fail";
+    }
+    EXPECT_EQ(saveAs(file, 1), LayoutSaveResult::Failed);
+  }
   ::chmod(locked.path().c_str(), 0755);
   // What the writer wrote is there whole: the list's items, two bytes each.
   const std::string items = program.calls().back().at("items");
