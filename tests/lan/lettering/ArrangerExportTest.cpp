@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -348,6 +349,57 @@ TEST_F(ArrangerExport, TheDialogProposesTheLastNameUnderItsFilter) {
   window->mnSendClick();
   window->mnFileExportClick();
   EXPECT_EQ(dialog.proposed.back(), QStringLiteral("*.tap"));
+}
+
+TEST_F(ArrangerExport, WithoutAHookTheRealSaveDialogOffersTapeAndDstAndItsFilterChoosesTheWriter) {
+  ProgramFolder program;
+  program.installRealTap();
+  program.install("tajimaDst.so", "tajimaDst.so");
+  program.script("result 1\ncreate\n");
+  useProgramFolder(program);
+  addTwoDesignLine();
+  P::dialogs_(*window).saveFile = nullptr;
+  const QStringList filters{QStringLiteral("Zorvo Embroidery(*.tap)"), QStringLiteral("Tajima DST Files(*.dst)")};
+  struct Seen {
+    QStringList filters;
+    QString filter;
+    QStringList files;
+    bool saving = false;
+  };
+  std::vector<Seen> seen;
+  // The operator answers the dialog once it is up: `answer` picks the filter and the file, or
+  // cancels.
+  const auto answerWith = [&](std::function<void(QFileDialog&)> answer) {
+    QTimer::singleShot(0, window.get(), [&, answer] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen.push_back({dialog->nameFilters(), dialog->selectedNameFilter(), dialog->selectedFiles(),
+                      dialog->acceptMode() == QFileDialog::AcceptSave});
+      answer(*dialog);
+    });
+  };
+
+  answerWith([&](QFileDialog& dialog) {
+    dialog.selectNameFilter(filters[1]);
+    dialog.selectFile(QString::fromStdString((output / "logo.tap").string()));
+    QMetaObject::invokeMethod(&dialog, "accept");  // the Save button
+  });
+  EXPECT_EQ(window->mnFileExportClick(), LayoutSaveResult::Saved);
+  EXPECT_TRUE(std::filesystem::is_regular_file(output / "logo.dst"));
+  EXPECT_FALSE(std::filesystem::exists(output / "logo.tap"));
+
+  // The next showing keeps the filter and proposes the saved name; Cancel saves nothing.
+  P::modified(*window) = true;
+  answerWith([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(window->mnFileExportClick(), LayoutSaveResult::Cancelled);
+  EXPECT_TRUE(P::modified(*window));
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].filters, filters);
+  EXPECT_EQ(seen[0].filter, filters[0]);
+  EXPECT_TRUE(seen[0].saving);
+  EXPECT_EQ(seen[1].filter, filters[1]);
+  EXPECT_EQ(seen[1].files, QStringList{QString::fromStdString((output / "logo.dst").string())});
 }
 
 TEST_F(ArrangerExport, AnEmptyLayoutSavesNothingAndAsksNothing) {
