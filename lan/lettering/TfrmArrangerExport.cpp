@@ -138,7 +138,7 @@ LayoutSaveResult TfrmArranger::saveLayoutAs(const QString& chosen, int filterInd
   // The chosen folder and base name (up to the first dot) with the filter's extension.
   const std::string path = exportName->MakePath(extension);
   if (extension.empty()) {
-    showNotSaved(this, path);
+    showNotSaved(this, QFile::encodeName(chosen).toStdString());
     return LayoutSaveResult::Failed;
   }
 
