@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,6 +63,14 @@ const QString SaveAsCaption = QStringLiteral("File Save As");
 
 QString notSaved(const std::filesystem::path& path) {
   return QStringLiteral("This file could not be saved.\n") + QString::fromStdString(path.string());
+}
+
+// A window's picture for the review, when ZV_SCREENSHOT_DIR names a folder.
+void saveScreenshot(QWidget& window, const char* name) {
+  const QByteArray folder = qgetenv("ZV_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/arranger_export.") + QString::fromLatin1(name) +
+                     QStringLiteral(".png"));
 }
 
 // ---- the saved file, record by record
@@ -309,12 +316,17 @@ TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
       EXPECT_EQ(program.calls().back().at("path"), written.string());
     }
     if (c.filter == 3) {
-      // The EPL writer is given the display images and one block for each colour change: the
-      // list holds three (the opening one and each design's closing one).
+      // The EPL writer gets the pattern information and one block for each colour change of
+      // the list (22 items): [81 0] [0 FF], [82 0] [-45 -5], [82 0] [0 0], [20 10], [20 -10],
+      // [81 0] [FF 0], [82 0] [10 0], [82 0] [0 0], [20 10], [20 -10], [81 0] [FF 0],
+      // [82 0] [-45 5], [0 0], [80 0]. The running position (y up) reaches x -45..45 and
+      // y -5..5. The list opens with the first design's colour, red (the tape plug-in reads a
+      // TAP's first block as red; 255 as a colour reference). The blocks: red from item 0 over 8
+      // items, then green (65280) from item 8 over 7 and from item 16 over 5 (the end included).
       const FakeCall call = program.calls().back();
       EXPECT_EQ(call.at("flag"), "1");
-      const std::string blocks = call.at("blocks");
-      EXPECT_EQ(std::count(blocks.begin(), blocks.end(), ','), 2) << blocks;
+      EXPECT_EQ(call.at("info"), "22 3 90 10 45 5 -45 -5 0 0");
+      EXPECT_EQ(call.at("blocks"), "255:0:8,65280:8:7,65280:16:5");
     }
     std::filesystem::remove(written);
   }
@@ -714,6 +726,7 @@ TEST_F(ArrangerSendToMachine, TheMachineReceivesTheSqueezedDesign) {
         emit select->ListBox1->itemClicked(items.first());
         select->bitbtnSend->click();
         completed = waitUntil([&] { return select->lblComplete->isEnabled(); });
+        saveScreenshot(*select, "select_window_complete");
       }
       select->btnClose->click();
       if (select->isVisible()) select->reject();
