@@ -183,7 +183,8 @@ void TfrmArranger::mnSendClick() {
     // A folder of its own (mode 0700, a name nobody can foresee), never the current folder;
     // it goes, with the design, once the Select window has closed.
     QTemporaryDir folder;
-    const QString design = folder.filePath(QString::fromLatin1(SendFileName));
+    const QString design =
+        folder.isValid() ? folder.filePath(QString::fromLatin1(SendFileName)) : QString::fromLatin1(SendFileName);
     const std::string path = QFile::encodeName(design).toStdString();
     bool ready = false;
     std::string reason;

@@ -678,6 +678,38 @@ TEST_F(ArrangerExport, SendOpensNoSelectWindowWhenTheDesignCouldNotBeWritten) {
   EXPECT_TRUE(P::modified(*window));
 }
 
+TEST_F(ArrangerExport, SendWithoutATemporaryFolderTellsItAndOpensNoSelectWindow) {
+  ProgramFolder program;
+  program.installRealTap();
+  useProgramFolder(program);
+  addTwoDesignLine();
+  // The system's temporary folder takes no new folder.
+  const auto locked = output / "locked";
+  std::filesystem::create_directory(locked);
+  ::chmod(locked.c_str(), 0555);
+  const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray temporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(locked.string()));
+  bool refused = false;
+  {
+    PermissionsHold hold;
+    refused = !canCreateIn(locked);
+    if (refused) window->mnSendClick();
+  }
+  if (hadTemporary)
+    qputenv("TMPDIR", temporary);
+  else
+    qunsetenv("TMPDIR");
+  ::chmod(locked.c_str(), 0755);
+  if (!refused) GTEST_SKIP() << "this process may write into a read-only folder: the temporary folder cannot be refused";
+  EXPECT_TRUE(sentPaths.empty());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].icon, Icon::Error);
+  EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("This file could not be saved.\n$SendTest.tap\n")))
+      << boxes.boxes[0].text.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "$SendTest.tap"));
+}
+
 TEST_F(ArrangerExport, SendOnAnEmptyLayoutOnlyForgetsTheName) {
   P::exportName(*window) = std::make_unique<TuFileName>();
   P::exportName(*window)->SetPath("/somewhere/logo.tap");
