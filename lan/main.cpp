@@ -2,6 +2,7 @@
 // the design layout window are made at start; the program ends when the main window closes.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <exception>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TMainForm.h"
+#include "lan/link/transfer/TfrmSelectEmb.h"
 #include "lan/ui/LanMessageBoxes.h"
 #include "lan/wiring/DesignBrowserParts.h"
 #include "lan/wiring/DesignFolderParts.h"
@@ -103,6 +105,11 @@ int main(int argc, char** argv) {
     auto mainForm = std::make_unique<TMainForm>(options);
     AboutBox = new TAboutBox();
     frmArranger = new TfrmArranger();
+    // The layout window's Send goes through the Select window of the program's server.
+    frmArranger->Dialogs().sendDesign = [form = QPointer<TMainForm>(mainForm.get())](QWidget* owner,
+                                                                                   const QString& path) {
+      ShowSelectEmb(owner, form ? form->server() : nullptr, path);
+    };
     mainForm->SetDesignLayoutWindow(frmArranger);
     running = mainForm.get();
 

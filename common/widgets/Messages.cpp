@@ -209,6 +209,8 @@ const MessageEntry kEntries[] = {
     {QT_TRID_NOOP("SFilterOpenFiles"), "Arrange Files(*.ear)|*.ear"},
     //% "Arrange Files(*.ear)|*.ear"
     {QT_TRID_NOOP("SFilterSaveFiles"), "Arrange Files(*.ear)|*.ear"},
+    //% "This file could not be saved."
+    {QT_TRID_NOOP("SFileNotSaved"), "This file could not be saved."},
 };
 
 static_assert(std::size(kEntries) == MessageCount, "one text for every message name");

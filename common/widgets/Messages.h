@@ -53,7 +53,7 @@
   /* texts of the design layout window */                                                     \
   X(SFileNoExist) X(SFilterExportFiles) X(SFilterInportFiles) X(STitleFileSaveAs)             \
   X(SWarnigFileChange) X(SWarnigFileExist) X(SFilterFontFiles) X(SFilterMonograFiles)         \
-  X(SFilterOpenFiles) X(SFilterSaveFiles)
+  X(SFilterOpenFiles) X(SFilterSaveFiles) X(SFileNotSaved)
 
 enum class MessageId {
 #define ZV_MESSAGE_ENUM(name) name,

@@ -255,6 +255,13 @@ class TfrmArranger : public QDialog {
   void remakeYRuler();
 
   // ---- export helpers (TfrmArrangerExport.cpp)
+  // The file chosen in the save dialog written by the writer of `filterIndex` (1 TAP, 2 DST,
+  // 3 EPL) under its folder and base name with that type's extension; the settings on success.
+  LayoutSaveResult saveLayoutAs(const QString& chosen, int filterIndex);
+  // The save dialog's file, or empty when cancelled; the chosen filter in `filterIndex`.
+  QString chooseExportFile(const QString& proposed, int& filterIndex);
+  // The save dialog's filter, kept from one Save to the next as the dialog itself keeps it.
+  int exportFilterIndex = 1;
 
   // ---- placing helpers (TfrmArrangerPlace.cpp)
   // The file pane's controls in pnlFileSelect (called by buildForm) and their texts (by

@@ -1,7 +1,7 @@
 // The exports of the fake plug-ins. Each fake library is this file with a choice of exports
 // (FAKE_TAP, FAKE_DST, FAKE_MELCO, FAKE_EPL) and of the interface version it answers
 // (FAKE_ABI; none: no zvPluginAbi at all). Every export records its arguments and answers the
-// scripted byte; readers append the scripted items.
+// scripted byte; readers append the scripted items, writers write theirs when told to.
 #include <cstring>
 #include <string>
 
@@ -24,7 +24,9 @@ namespace {
 [[maybe_unused]] std::uint8_t fakeWrite(const char* name, const ZvStitchSpan* in, const char* path) {
   try {
     recordFakeCall(std::string(name) + "\tpath=" + path + "\titems=" + hexItems(in));
-    return readFakeScript().result;
+    const FakeScript script = readFakeScript();
+    if (!createScriptedFile(script, in, path)) return 0;
+    return script.result;
   } catch (...) {
     return 0;
   }
@@ -92,7 +94,9 @@ ZV_PLUGIN_EXPORT uint8_t writeZorvoEplFile(const ZvStitchSpan* in, const int32_t
     recordFakeCall(std::string("writeZorvoEplFile\tpath=") + path + "\titems=" + hexItems(in) +
                    "\tinfo=" + decimalValues(info10, 10) + "\timages=" + hex32(fnv1a(images, ZV_EPL_IMAGE_BYTES)) +
                    "\tblocks=" + blockText + "\tflag=" + std::to_string(flag));
-    return readFakeScript().result;
+    const FakeScript script = readFakeScript();
+    if (!createScriptedFile(script, in, path)) return 0;
+    return script.result;
   } catch (...) {
     return 0;
   }

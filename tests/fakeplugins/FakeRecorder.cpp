@@ -35,6 +35,8 @@ FakeScript readFakeScript() {
     } else if (key == "items") {
       unsigned value = 0;
       while (words >> std::hex >> value) script.items.push_back(static_cast<std::uint8_t>(value));
+    } else if (key == "create") {
+      script.createFile = true;
     } else if (key == "info") {
       script.hasInfo = true;
       for (std::int32_t& value : script.info) words >> value;
@@ -52,6 +54,13 @@ bool appendScriptedItems(const FakeScript& script, ZvStitchSink* out) {
   for (std::size_t i = 0; i + 1 < script.items.size(); i += 2)
     if (out->append(out->ctx, script.items[i], script.items[i + 1]) == 0) return false;
   return true;
+}
+
+bool createScriptedFile(const FakeScript& script, const ZvStitchSpan* in, const char* path) {
+  if (!script.createFile) return true;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(in->bytes), static_cast<std::streamsize>(2 * in->count));
+  return static_cast<bool>(out);
 }
 
 std::string hexItems(const ZvStitchSpan* in) {

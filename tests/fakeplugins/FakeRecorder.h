@@ -6,10 +6,12 @@
 //   result N                 the byte every export answers (decimal)
 //   items B0 B1 B0 B1 ...    what a reader appends, in hexadecimal bytes
 //   info V1 ... V10          what readZorvoEplFile writes into the pattern information
+//   create                   writers also write the items they were given (b0 b1 each) into
+//                            the file at their path, as a writer that did its work
 // fake-calls.txt gets one line per call: the export's name, then tab-separated fields
 //   path=...  items=<hex bytes>  info=<10 decimal values>  images=<FNV-1a of the buffer, hex>
 //   blocks=<colorRef:recordIndex:recordCount,...>  flag=N
-// The fakes read and write no design file and imitate no file format.
+// The fakes read no design file and imitate no file format.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,7 @@ struct FakeScript {
   std::uint8_t result = 0;
   std::vector<std::uint8_t> items;  // b0, b1 of each item
   bool hasInfo = false;
+  bool createFile = false;
   std::int32_t info[10] = {};
 };
 
@@ -29,6 +32,10 @@ void recordFakeCall(const std::string& line);
 
 // Reader side: append the scripted items; false when the sink refused one.
 bool appendScriptedItems(const FakeScript& script, ZvStitchSink* out);
+
+// Writer side: the given items written into `path` when the script says "create"; false when
+// the file could not be written.
+bool createScriptedFile(const FakeScript& script, const ZvStitchSpan* in, const char* path);
 
 std::string hexItems(const ZvStitchSpan* in);
 std::string decimalValues(const std::int32_t* values, int count);

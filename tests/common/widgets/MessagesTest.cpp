@@ -25,7 +25,7 @@ TEST(Messages, EveryNameHasItsBuiltInText) {
     ASSERT_TRUE(findMessage(messageName(id), &found));
     EXPECT_EQ(found, id);
   }
-  EXPECT_EQ(MessageCount, 86u + 10u);  // the link texts and the design layout texts
+  EXPECT_EQ(MessageCount, 86u + 11u);  // the link texts and the design layout texts
 }
 
 TEST(Messages, TextsAreTheProgramsOwn) {
@@ -45,6 +45,7 @@ TEST(Messages, TextsAreTheProgramsOwn) {
       {MessageId::SLogOut, "Log-out"},
       {MessageId::SAbortedMachine, "aborted by EMB.machine"},
       {MessageId::SProgramReset, "Please restart this program."},
+      {MessageId::SFileNotSaved, "This file could not be saved."},
       {MessageId::SFilterInportFiles,
        "Zorvo Embroidery(*.tap)|*.tap|Tajima DST Files(*.dst)|*.dst|DOS Expanded Files(*.exp)|*.exp|"
        "Zorvo Home(*.epl)|*.epl"},

@@ -67,6 +67,8 @@ class ArrangerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     window = std::make_unique<TfrmArranger>();
+    // A Save that a question leads to is cancelled in its file dialog.
+    P::dialogs_(*window).saveFile = [](QWidget*, const QString&, const QStringList&, int&) { return QString(); };
     window->show();
   }
   void TearDown() override {
