@@ -36,34 +36,42 @@ std::vector<StitchRecord> letterStitches() {
   return items;
 }
 
-// The bench folder with the letters folder and the settings that register it.
-std::filesystem::path prepareFolder() {
-  const std::filesystem::path folder = makeBenchFolder();
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
-  const std::filesystem::path letters = folder / "letters";
-  std::filesystem::create_directory(letters);
-  writeZorvoTapFile(letterStitches(), letters / "Upper_A.tap");
-  const auto settings = openLanSettings();
-  writeString(*settings, LanSettings::LetterFolder, letters.string() + "/");
-  return folder;
-}
+// The bench folder, made once for the whole run and removed when the program ends: the letters
+// folder and the settings that register it. The settings' folder is read once per process, so it
+// is the same for every run of the benchmark.
+struct BenchFiles {
+  BenchFiles() : folder(makeBenchFolder()) {
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
+    const std::filesystem::path letters = folder / "letters";
+    std::filesystem::create_directory(letters);
+    writeZorvoTapFile(letterStitches(), letters / "Upper_A.tap");
+    const auto settings = openLanSettings();
+    writeString(*settings, LanSettings::LetterFolder, letters.string() + "/");
+  }
+  ~BenchFiles() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  BenchFiles(const BenchFiles&) = delete;
+  BenchFiles& operator=(const BenchFiles&) = delete;
+
+  std::filesystem::path folder;
+};
+
+void prepareFiles() { static const BenchFiles files; }
 
 struct LineOfLetters {
   LineOfLetters() {
+    prepareFiles();
     ArrangerProbe::plugins_(window) = PluginBinder(ZV_PLUGIN_DIR);
     window.resize(783, 596);
     window.show();
     QCoreApplication::processEvents();
     for (int n = 0; n < LettersInLine; ++n) window.FormKeyPress(U'A');
   }
-  ~LineOfLetters() {
-    ArrangerProbe::modified(window) = false;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
+  ~LineOfLetters() { ArrangerProbe::modified(window) = false; }
   int letters() { return ArrangerProbe::currentLine(window) ? ArrangerProbe::currentLine(window)->GetObjectCount() : 0; }
 
-  std::filesystem::path folder = prepareFolder();
   TfrmArranger window;
 };
 
