@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -70,7 +69,9 @@ struct LineOfLetters {
     for (int n = 0; n < LettersInLine; ++n) window.FormKeyPress(U'A');
   }
   ~LineOfLetters() { ArrangerProbe::modified(window) = false; }
-  int letters() { return ArrangerProbe::currentLine(window) ? ArrangerProbe::currentLine(window)->GetObjectCount() : 0; }
+  int letters() {
+    return ArrangerProbe::currentLine(window) ? ArrangerProbe::currentLine(window)->GetObjectCount() : 0;
+  }
 
   TfrmArranger window;
 };

@@ -9,8 +9,6 @@
 // Typed characters are taken from the window's own platform window, before the control with the
 // focus gets them (which it still does): each key once, wherever the focus is in the window.
 
-#include "lan/lettering/TfrmArranger.h"
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,6 +40,7 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "lan/lettering/LayoutImageBox.h"
+#include "lan/lettering/TfrmArranger.h"
 #include "lan/lettering/model/LetterFiles.h"
 
 namespace {
@@ -220,7 +219,8 @@ void TfrmArranger::retranslateFilePane() {
   rgbSelectFolderItems->button(LettersFolderItem)
       ->setText(translatedText(QT_TRID_NOOP("TfrmArranger.rgbSelectFolder.1"), "Letters Folder"));
   //% "Folders"
-  DirectoryListBox1->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmArranger.DirectoryListBox1"), "Folders"));
+  DirectoryListBox1->setAccessibleName(
+      translatedText(QT_TRID_NOOP("TfrmArranger.DirectoryListBox1"), "Folders"));
   //% "Files"
   FileListBox1->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmArranger.FileListBox1"), "Files"));
 }
@@ -261,7 +261,7 @@ void TfrmArranger::showPaneFolder(const QString& folder) {
 void TfrmArranger::storePaneFolder() {
   if (paneFolder_.isEmpty()) return;
   const SettingKey key = rgbSelectFolderItems->checkedId() == LettersFolderItem ? LanSettings::LetterFolder
-                                                                                 : LanSettings::DesignFolder;
+                                                                                : LanSettings::DesignFolder;
   const auto store = openLanSettings();
   writeString(*store, key, toLocalPath(paneFolder_));
 }
@@ -279,7 +279,8 @@ void TfrmArranger::DirectoryListBox1Change(const QModelIndex& index) {
 }
 
 void TfrmArranger::FileListBox1Click(const QModelIndex& index) {
-  if (cbBySingleClick->isChecked() && index.isValid()) PlaceDesignFile(toLocalPath(fileModel->filePath(index)));
+  if (cbBySingleClick->isChecked() && index.isValid())
+    PlaceDesignFile(toLocalPath(fileModel->filePath(index)));
   focusDirection();
 }
 
@@ -372,8 +373,9 @@ void TfrmArranger::mnFileImportClick() {
   const int count = static_cast<int>(filters.captions.size());
   int filterIndex = std::clamp(importFilterIndex_, 1, count);
   const QString proposed =
-      placedName ? fromLocalPath(placedName->MakePath(toLocalPath(maskExtension(filters.masks[filterIndex - 1]))))
-                 : QStringLiteral("*.tap");
+      placedName
+          ? fromLocalPath(placedName->MakePath(toLocalPath(maskExtension(filters.masks[filterIndex - 1]))))
+          : QStringLiteral("*.tap");
   const QString chosen = dialogs_.openFile
                              ? dialogs_.openFile(this, proposed, filters.captions, filterIndex)
                              : chooseFileToOpen(this, proposed, paneFolder_, filters.captions, filterIndex);
@@ -431,9 +433,9 @@ void TfrmArranger::dropEvent(QDropEvent* event) {
 bool TfrmArranger::keysGoToFocusedControl() const {
   const QWidget* focus = focusWidget();
   if (!focus) return false;
-  for (const QWidget* control : {static_cast<const QWidget*>(edViewMoveValue),
-                                 static_cast<const QWidget*>(FilterComboBox1),
-                                 static_cast<const QWidget*>(DirectoryListBox1)})
+  for (const QWidget* control :
+       {static_cast<const QWidget*>(edViewMoveValue), static_cast<const QWidget*>(FilterComboBox1),
+        static_cast<const QWidget*>(DirectoryListBox1)})
     if (focus == control || control->isAncestorOf(focus)) return true;
   return false;
 }
@@ -452,9 +454,8 @@ void TfrmArranger::FormKeyPress(char32_t key) {
   // 3. The letters folder, else the designs folder; nothing is looked up without one.
   const std::optional<std::string> name = letters::LetterFileName(key, direction);
   if (!name) return;
-  const std::optional<std::string> folder =
-      letters::StoredFolder(letters::ChosenFolderText(true, storedText(LanSettings::LetterFolder),
-                                                      storedText(LanSettings::DesignFolder)));
+  const std::optional<std::string> folder = letters::StoredFolder(letters::ChosenFolderText(
+      true, storedText(LanSettings::LetterFolder), storedText(LanSettings::DesignFolder)));
   if (!folder) return;
   // 4, 5. The letter file, by its exact name or in another letter case; a missing one is silent.
   const std::optional<std::filesystem::path> file = letters::FindLetterFile(*folder, *name);
@@ -533,8 +534,9 @@ void TfrmArranger::DeleteSelectedOrLastObject() {
   // A line goes with its last object.
   if (currentLine->GetObjectCount() == 0) {
     if (lineList) {
-      const auto own = std::find_if(lineList->begin(), lineList->end(),
-                                    [this](const std::unique_ptr<TEmbLines>& line) { return line.get() == currentLine; });
+      const auto own =
+          std::find_if(lineList->begin(), lineList->end(),
+                       [this](const std::unique_ptr<TEmbLines>& line) { return line.get() == currentLine; });
       if (own != lineList->end()) lineList->erase(own);
     }
     currentLine = nullptr;

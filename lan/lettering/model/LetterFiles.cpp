@@ -48,7 +48,8 @@ std::optional<std::string> LetterFileName(char32_t character, int direction) {
   return name + std::string(Extension);
 }
 
-std::string_view ChosenFolderText(bool letters, std::string_view letterFolder, std::string_view designFolder) {
+std::string_view ChosenFolderText(bool letters, std::string_view letterFolder,
+                                  std::string_view designFolder) {
   if (letters && letterFolder != NoFolderText) return letterFolder;
   return designFolder;
 }
@@ -70,7 +71,8 @@ std::string SingleSeparators(std::string_view path) {
   return single;
 }
 
-std::optional<std::filesystem::path> FindLetterFile(const std::filesystem::path& folder, std::string_view name) {
+std::optional<std::filesystem::path> FindLetterFile(const std::filesystem::path& folder,
+                                                    std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   const std::filesystem::path exact = folder / std::string(name);
   if (isRegularFile(exact)) return exact;

@@ -38,6 +38,7 @@ std::string SingleSeparators(std::string_view path);
 // in name order, whose name matches `name` when letter case is ignored (A..Z, a..z), so that
 // "UPPER_A.TAP" serves for "Upper_A.tap". Nothing when there is none or the folder cannot be
 // read.
-std::optional<std::filesystem::path> FindLetterFile(const std::filesystem::path& folder, std::string_view name);
+std::optional<std::filesystem::path> FindLetterFile(const std::filesystem::path& folder,
+                                                    std::string_view name);
 
 }  // namespace letters

@@ -91,7 +91,8 @@ std::string withSlash(const fs::path& folder) { return folder.string() + "/"; }
 // The file names (without folders) of a line's objects, in order.
 std::vector<std::string> namesOf(const TEmbLines& line) {
   std::vector<std::string> names;
-  for (const auto& object : line.Objects()) names.push_back(fs::path(object->GetFileName()).filename().string());
+  for (const auto& object : line.Objects())
+    names.push_back(fs::path(object->GetFileName()).filename().string());
   return names;
 }
 
@@ -201,7 +202,8 @@ TEST_F(ArrangerPlace, ALetterTypedWithTheSecondSelectedGoesBeforeItAndTheSecondS
   EXPECT_EQ(current->GetSelected(), second);
   // Undo takes the inserted letter out of the middle.
   w.tbtnUndoClick();
-  EXPECT_EQ(namesOf(*P::currentLine(w)), (std::vector<std::string>{"Upper_A.tap", "Upper_C.tap", "Upper_B.tap"}));
+  EXPECT_EQ(namesOf(*P::currentLine(w)),
+            (std::vector<std::string>{"Upper_A.tap", "Upper_C.tap", "Upper_B.tap"}));
 }
 
 TEST_F(ArrangerPlace, TheLetterFileIsFoundInAnotherLetterCase) {
@@ -311,12 +313,14 @@ TEST_F(ArrangerPlace, KeysBelongToTheStepEditFilterBoxAndFolderTreeWhileTheyHave
   EXPECT_EQ(line()->GetObjectCount(), 1);
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
 
-  for (QWidget* control : {static_cast<QWidget*>(P::FilterComboBox1(w)), static_cast<QWidget*>(P::DirectoryListBox1(w))}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(P::FilterComboBox1(w)), static_cast<QWidget*>(P::DirectoryListBox1(w))}) {
     control->setFocus();
     ASSERT_EQ(w.focusWidget(), control);
     type("B");
     press(Qt::Key_Backspace);
-    EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"})) << control->objectName().toStdString();
+    EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"}))
+        << control->objectName().toStdString();
   }
 }
 
@@ -358,7 +362,8 @@ TEST_F(ArrangerPlace, BackspaceWithNothingSelectedRemovesTheLastObjectAndUndoBri
   EXPECT_TRUE(P::modified(w));
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 4);
   w.tbtnUndoClick();
-  EXPECT_EQ(namesOf(*P::currentLine(w)), (std::vector<std::string>{"Upper_A.tap", "Upper_B.tap", "Upper_C.tap"}));
+  EXPECT_EQ(namesOf(*P::currentLine(w)),
+            (std::vector<std::string>{"Upper_A.tap", "Upper_B.tap", "Upper_C.tap"}));
 }
 
 TEST_F(ArrangerPlace, BackspaceOnTheOnlyObjectRemovesTheLineAndUndoBringsBothBack) {
@@ -420,7 +425,8 @@ TEST_F(ArrangerPlace, BackspaceWithAnObjectSelectedRemovesTheOneBeforeIt) {
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 4);
 
   w.tbtnUndoClick();
-  EXPECT_EQ(namesOf(*P::currentLine(w)), (std::vector<std::string>{"Upper_A.tap", "Upper_B.tap", "Upper_C.tap"}));
+  EXPECT_EQ(namesOf(*P::currentLine(w)),
+            (std::vector<std::string>{"Upper_A.tap", "Upper_B.tap", "Upper_C.tap"}));
 }
 
 // ---- placing files
@@ -483,7 +489,8 @@ TEST_F(ArrangerPlace, ImportLooksForThePickedFileUnderTheChosenFiltersExtension)
   std::vector<Offer> offers;
   QString answer;
   int chosenIndex = 1;
-  P::dialogs_(w).openFile = [&](QWidget*, const QString& proposed, const QStringList& filters, int& filterIndex) {
+  P::dialogs_(w).openFile = [&](QWidget*, const QString& proposed, const QStringList& filters,
+                                int& filterIndex) {
     offers.push_back({proposed, filters, filterIndex});
     filterIndex = chosenIndex;
     return answer;
@@ -500,7 +507,9 @@ TEST_F(ArrangerPlace, ImportLooksForThePickedFileUnderTheChosenFiltersExtension)
             (QStringList{QStringLiteral("Zorvo Embroidery(*.tap)"), QStringLiteral("Tajima DST Files(*.dst)"),
                          QStringLiteral("DOS Expanded Files(*.exp)"), QStringLiteral("Zorvo Home(*.epl)")}));
   EXPECT_EQ(offers[0].filterIndex, 1);
-  EXPECT_EQ(boxes.boxes, (std::vector<formtest::RecordedBox>{{MessageBoxKind::Icon::Warning, WarningCaption, NoFileText}}));
+  EXPECT_EQ(
+      boxes.boxes,
+      (std::vector<formtest::RecordedBox>{{MessageBoxKind::Icon::Warning, WarningCaption, NoFileText}}));
   EXPECT_EQ(lineCount(), 0u);
 
   // The next Import proposes that name under the filter chosen last; Cancel places nothing.

@@ -25,15 +25,31 @@ TEST(LetterFileName, NamesDigitsLettersSpaceAndTheTwelveSymbols) {
     const char* name;
   };
   const Case cases[] = {
-      {U'0', 0, "Number_0.tap"},  {U'9', 0, "Number_9.tap"},   {U'5', 1, "Number_5.tap"},
-      {U'a', 0, "Lower_a.tap"},   {U'z', 0, "Lower_z.tap"},    {U'm', 1, "Lower_m.tap"},
-      {U'A', 0, "Upper_A.tap"},   {U'Z', 0, "Upper_Z.tap"},    {U'Q', 2, "Upper_Q.tap"},
+      {U'0', 0, "Number_0.tap"},
+      {U'9', 0, "Number_9.tap"},
+      {U'5', 1, "Number_5.tap"},
+      {U'a', 0, "Lower_a.tap"},
+      {U'z', 0, "Lower_z.tap"},
+      {U'm', 1, "Lower_m.tap"},
+      {U'A', 0, "Upper_A.tap"},
+      {U'Z', 0, "Upper_Z.tap"},
+      {U'Q', 2, "Upper_Q.tap"},
       // Only a line running down (direction 1) takes the vertical space.
-      {U' ', 0, "Space.tap"},     {U' ', 1, "SpaceV.tap"},     {U' ', 2, "Space.tap"},
-      {U'-', 0, "Symbol_01.tap"}, {U',', 0, "Symbol_02.tap"},  {U'.', 0, "Symbol_03.tap"},
-      {U'\'', 0, "Symbol_04.tap"}, {U'/', 0, "Symbol_05.tap"}, {U'?', 0, "Symbol_06.tap"},
-      {U'!', 0, "Symbol_07.tap"}, {U'&', 0, "Symbol_08.tap"},  {U'<', 0, "Symbol_09.tap"},
-      {U'>', 1, "Symbol_10.tap"}, {U'(', 0, "Symbol_11.tap"},  {U')', 0, "Symbol_12.tap"},
+      {U' ', 0, "Space.tap"},
+      {U' ', 1, "SpaceV.tap"},
+      {U' ', 2, "Space.tap"},
+      {U'-', 0, "Symbol_01.tap"},
+      {U',', 0, "Symbol_02.tap"},
+      {U'.', 0, "Symbol_03.tap"},
+      {U'\'', 0, "Symbol_04.tap"},
+      {U'/', 0, "Symbol_05.tap"},
+      {U'?', 0, "Symbol_06.tap"},
+      {U'!', 0, "Symbol_07.tap"},
+      {U'&', 0, "Symbol_08.tap"},
+      {U'<', 0, "Symbol_09.tap"},
+      {U'>', 1, "Symbol_10.tap"},
+      {U'(', 0, "Symbol_11.tap"},
+      {U')', 0, "Symbol_12.tap"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> name = LetterFileName(c.character, c.direction);
@@ -44,9 +60,9 @@ TEST(LetterFileName, NamesDigitsLettersSpaceAndTheTwelveSymbols) {
 
 TEST(LetterFileName, GivesNothingForAnyOtherCharacter) {
   // The neighbours of each range, control characters, and letters beyond ASCII.
-  for (const char32_t character : {U':', U'@', U'[', U'`', U'{', U'*', U'"', U'_', U'\t', U'\r',
-                                   char32_t{8}, char32_t{27}, char32_t{0}, char32_t{0x7F}, U'\u00C4',
-                                   U'\u00E9', U'\u0416', U'\U0001F600'})
+  for (const char32_t character :
+       {U':', U'@', U'[', U'`', U'{', U'*', U'"', U'_', U'\t', U'\r', char32_t{8}, char32_t{27}, char32_t{0},
+        char32_t{0x7F}, U'\u00C4', U'\u00E9', U'\u0416', U'\U0001F600'})
     EXPECT_EQ(LetterFileName(character, 0), std::nullopt) << static_cast<unsigned>(character);
 }
 
@@ -119,7 +135,10 @@ TEST(FindLetterFile, TakesTheExactNameFirstThenANameOfAnotherLetterCase) {
   const Case cases[] = {
       {"exact", {"Upper_A.tap"}, {}, "Upper_A.tap", "Upper_A.tap"},
       {"other case only", {"UPPER_A.TAP"}, {}, "Upper_A.tap", "UPPER_A.TAP"},
-      {"exact beside another case", {"UPPER_A.TAP", "Upper_A.tap", "upper_a.tap"}, {}, "Upper_A.tap",
+      {"exact beside another case",
+       {"UPPER_A.TAP", "Upper_A.tap", "upper_a.tap"},
+       {},
+       "Upper_A.tap",
        "Upper_A.tap"},
       // Two names of other cases: the first in name order, whatever order the folder gives.
       {"first by name", {"upper_a.tap", "UPPER_A.TAP", "Upper_a.Tap"}, {}, "Upper_A.tap", "UPPER_A.TAP"},
