@@ -287,6 +287,9 @@ class TfrmArranger : public QDialog {
   void placeDesign(const std::string& path, bool fromPane);
   // The folder the pane shows, with a trailing '/'; empty before the first.
   QString paneFolder_;
+  // The tree keeps the folder shown in view while its parents are read and sorted, until the
+  // operator takes the tree in hand.
+  bool followPaneFolder_ = false;
   // The Import dialog's filter (1-based), kept from one Import to the next.
   int importFilterIndex_ = 1;
 

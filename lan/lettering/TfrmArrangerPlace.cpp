@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeView>
 #include <QUrl>
@@ -142,11 +143,17 @@ void TfrmArranger::buildFilePane() {
   column->addWidget(DirectoryListBox1, 1);
   connect(DirectoryListBox1, &QTreeView::clicked, this, &TfrmArranger::DirectoryListBox1Change);
   connect(DirectoryListBox1, &QTreeView::activated, this, &TfrmArranger::DirectoryListBox1Change);
-  // A folder shown before its parents were read is brought into view once they are.
-  connect(folderModel, &QFileSystemModel::directoryLoaded, this, [this] {
+  // A folder shown before its parents were read is brought into view once they are read and
+  // sorted, until the operator presses in the tree or scrolls it.
+  const auto followFolder = [this] {
     const QModelIndex current = DirectoryListBox1->currentIndex();
-    if (current.isValid()) DirectoryListBox1->scrollTo(current);
-  });
+    if (followPaneFolder_ && current.isValid()) DirectoryListBox1->scrollTo(current);
+  };
+  connect(folderModel, &QFileSystemModel::directoryLoaded, this, followFolder);
+  connect(folderModel, &QAbstractItemModel::layoutChanged, this, followFolder);
+  connect(DirectoryListBox1, &QTreeView::pressed, this, [this] { followPaneFolder_ = false; });
+  connect(DirectoryListBox1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { followPaneFolder_ = false; });
 
   // The file list: files only, by name, the filter's mask in any letter case.
   fileModel = new QFileSystemModel(this);
@@ -252,6 +259,7 @@ void TfrmArranger::showPaneFolder(const QString& folder) {
   if (inTree.isValid()) {
     DirectoryListBox1->setCurrentIndex(inTree);
     DirectoryListBox1->scrollTo(inTree);
+    followPaneFolder_ = true;
   }
   fileModel->setRootPath(path);
   if (FileListBox1->model() != fileModel) FileListBox1->setModel(fileModel);

@@ -161,7 +161,16 @@ TEST_F(ArrangerPlace, AWordTypedMakesOneLineWithItsLettersInTypingOrder) {
   ASSERT_NE(P::placedName(w), nullptr);
   EXPECT_EQ(P::placedName(w)->MakePath(), (letters / "Upper_C.tap").string());
   EXPECT_TRUE(boxes.boxes.empty());
-  saveScreenshot(w);
+  if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR")) {
+    // The picture shows the word filling the view and the letters folder in the pane.
+    QSignalSpy listed(P::fileModel(w), &QFileSystemModel::directoryLoaded);
+    QSignalSpy sorted(P::fileModel(w), &QAbstractItemModel::layoutChanged);
+    P::rgbSelectFolderItems(w)->button(1)->click();
+    listed.wait(2000);
+    sorted.wait(2000);
+    w.tbtnZoomAllClick();
+    saveScreenshot(w);
+  }
 
   // Undo takes the letters back one by one, the line with the last of them.
   w.tbtnUndoClick();
@@ -580,8 +589,12 @@ class PaneFolders : public ArrangerPlace {
       names.push_back(model->index(row, 0, root).data().toString().toStdString());
     return names;
   }
-  // The list once the model has filtered its rows again (it does so after a new mask, from the
-  // event loop), or as it stands when it never comes to `expected`.
+  static Names inAnyOrder(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The list once the model has filtered and sorted its rows again (it does so after a new mask
+  // or new files, from the event loop), or as it stands when it never comes to `expected`.
   static Names listedOnceRefiltered(TfrmArranger& w, const Names& expected) {
     QSignalSpy refiltered(P::fileModel(w), &QAbstractItemModel::layoutChanged);
     for (int round = 0; round < 5 && listed(w) != expected; ++round) refiltered.wait(1000);
@@ -600,7 +613,8 @@ TEST_F(PaneFolders, TheStoredDesignsFolderIsListedUnderTheFiltersMaskInAnyLetter
   store(LanSettings::DesignFolder, designs.string());
   TfrmArranger& w = open();
   waitListed(P::fileModel(w), designs);
-  EXPECT_EQ(listed(w), (Names{"A.TAP", "b.tap"}));
+  // By name, once the model has sorted what it read.
+  EXPECT_EQ(listedOnceRefiltered(w, {"A.TAP", "b.tap"}), (Names{"A.TAP", "b.tap"}));
   EXPECT_EQ(stored(LanSettings::DesignFolder), withSlash(designs));
   EXPECT_EQ(P::DirectoryListBox1(w)->currentIndex(),
             P::folderModel(w)->index(QString::fromStdString(designs.string())));
@@ -663,20 +677,24 @@ TEST_F(PaneFolders, AStoredFolderThatIsNotThereChangesNeitherPaneNorSettings) {
   store(LanSettings::DesignFolder, withSlash(letters));
   TfrmArranger& w = open();
   waitListed(P::fileModel(w), letters);
-  const Names before = listed(w);
+  const Names before = inAnyOrder(listed(w));
   ASSERT_FALSE(before.empty());
   const std::string gone = (temp / "gone").string();
   store(LanSettings::LetterFolder, gone);
   P::rgbSelectFolderItems(w)->button(1)->click();
   EXPECT_EQ(stored(LanSettings::LetterFolder), gone);
   EXPECT_EQ(stored(LanSettings::DesignFolder), withSlash(letters));
-  EXPECT_EQ(listed(w), before);
+  EXPECT_EQ(inAnyOrder(listed(w)), before);
 }
 
 TEST_F(PaneFolders, ADoubleClickPlacesTheFileAndASingleClickOnlyWhenAsked) {
   store(LanSettings::DesignFolder, withSlash(letters));
   TfrmArranger& w = open();
   waitListed(P::fileModel(w), letters);
+  // Sorted, so that the rows stay where they are.
+  const Names sorted{"Number_5.tap", "Space.tap",   "SpaceV.tap", "Upper_A.tap",
+                     "Upper_B.tap",  "Upper_C.tap", "Upper_D.tap"};
+  ASSERT_EQ(listedOnceRefiltered(w, sorted), sorted);
   QListView* list = P::FileListBox1(w);
   const QModelIndex a = P::fileModel(w)->index(QString::fromStdString((letters / "Upper_A.tap").string()));
   ASSERT_TRUE(a.isValid());
