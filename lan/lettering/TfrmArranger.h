@@ -141,7 +141,9 @@ class TfrmArranger : public QDialog {
   void PlaceDesignFile(const std::string& path);
   // Points the file pane at the registered folder of the kind selected in "Folder Selection".
   void OpenSelectedFolder();
-  // A typed character (not Backspace or Esc): the letter file for it, when there is one.
+  // A typed character: Backspace (8) removes an object, Esc (27) does nothing, any other
+  // character places its letter file when there is one. Nothing while the step edit, the
+  // filter box or the folder tree has the focus.
   void FormKeyPress(char32_t key);
   void HandleBackspace();
   void DeleteObjectBeforeSelected();
@@ -268,6 +270,35 @@ class TfrmArranger : public QDialog {
   // retranslate).
   void buildFilePane();
   void retranslateFilePane();
+  // The pane's handlers: a folder chosen in the tree (its files listed, the folder stored for
+  // the selected kind), a click and a double click in the file list, a new filter, a new
+  // "Folder Selection".
+  void DirectoryListBox1Change(const QModelIndex& index);
+  void FileListBox1Click(const QModelIndex& index);
+  void FileListBox1DblClick(const QModelIndex& index);
+  void FilterComboBox1Change(int index);
+  void rgbSelectFolderClick(int itemIndex);
+  // The tree and the file list at `folder` (an existing folder, with a trailing '/').
+  void showPaneFolder(const QString& folder);
+  // The pane's folder, with a trailing '/', stored as the folder of the selected kind.
+  void storePaneFolder();
+  // After a pane action the focus goes to the direction group, while the window is visible and
+  // enabled and the group enabled, so typed letters reach the layout.
+  void focusDirection();
+  // Whether a key typed now belongs to the control holding the focus alone: the step edit,
+  // the filter box or the folder tree.
+  bool keysGoToFocusedControl() const;
+  // PlaceDesignFile's steps. From the file list and typed letters (`fromPane`) the placed name
+  // takes the path as a ".tap" and the selection moves on; Import and drops keep the name as
+  // chosen and leave the selection.
+  void placeDesign(const std::string& path, bool fromPane);
+  // The folder the pane shows, with a trailing '/'; empty before the first.
+  QString paneFolder_;
+  // The tree keeps the folder shown in view while its parents are read and sorted, until the
+  // operator takes the tree in hand.
+  bool followPaneFolder_ = false;
+  // The Import dialog's filter (1-based), kept from one Import to the next.
+  int importFilterIndex_ = 1;
 
   // ---- mouse helpers (TfrmArrangerMouse.cpp)
   // The current line's drag outline from `dragStart` to `current` (view pixels), XOR.

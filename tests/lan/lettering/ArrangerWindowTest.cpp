@@ -413,10 +413,15 @@ TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndI
   P::modified(w) = true;
   const LayoutLines* lines = P::lineList(w).get();
 
-  // The close box, Exit and Esc all ask.
+  // Esc does nothing: no question, the window and its layout stay.
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_TRUE(boxes.questions.empty());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(P::lineList(w).get(), lines);
+
+  // The close box and Exit both ask.
   for (const auto& closeIt :
-       std::vector<std::function<void()>>{[&] { w.close(); }, [&] { P::Exit1(w)->trigger(); },
-                                          [&] { QTest::keyClick(&w, Qt::Key_Escape); }}) {
+       std::vector<std::function<void()>>{[&] { w.close(); }, [&] { P::Exit1(w)->trigger(); }}) {
     boxes.questions.clear();
     boxes.yesNoAnswers = {mrYes};
     closeIt();
@@ -429,7 +434,7 @@ TEST_F(ArrangerWindow, ClosingWithYesAndACancelledSaveStaysOpenWithTheLayoutAndI
     EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1);
     EXPECT_TRUE(P::modified(w));
   }
-  EXPECT_EQ(boxes.cancelOffered, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(boxes.cancelOffered, (std::vector<bool>{false, false}));
 
   // The question closed without an answer keeps the window as it is too.
   boxes.yesNoAnswers = {mrCancel};
