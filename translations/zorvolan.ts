@@ -3360,5 +3360,61 @@
         <source>%1 In</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SFileNotSaved">
+        <source>This file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.Caption">
+        <source>Change Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.gbPitch">
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.lbDlgPitch">
+        <source>(mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.OKBtn">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.CancelBtn">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.lbDlgPitch.In">
+        <source>In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TdlgPitch.lbDlgPitch.mm">
+        <source>mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.cbBySingleClick">
+        <source>Select by Single Click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgbSelectFolder">
+        <source>Folder Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgbSelectFolder.0">
+        <source>Designs Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.rgbSelectFolder.1">
+        <source>Letters Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.DirectoryListBox1">
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.FileListBox1">
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

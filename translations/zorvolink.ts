@@ -2647,5 +2647,9 @@
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="SFileNotSaved">
+        <source>This file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
