@@ -67,7 +67,11 @@ std::optional<std::int64_t> TenthsOfText(std::string_view text, int unit) {
   if (truncated < MinPitch) return MinPitch - std::int64_t{1};
   if (truncated > MaxPitch) return MaxPitch + std::int64_t{1};
   const auto c = static_cast<std::int32_t>(truncated);
-  return *v >= TenthMmToInch(c + 1) ? c + 1 : c;
+  if (*v > 0.0) return *v >= TenthMmToInch(c + 1) ? c + 1 : c;
+  // The inch text of a negative pitch rounds toward zero as well (-14 tenths show -0.054, which
+  // is -13.7 tenths): the same step, taken the other way, reads it back as itself.
+  if (*v < 0.0 && *v <= TenthMmToInch(c - 1)) return std::int64_t{c} - 1;
+  return c;
 }
 
 PitchEditStep PitchTextChanged(std::string_view text, std::int32_t value, int unit) {

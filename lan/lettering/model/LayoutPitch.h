@@ -27,7 +27,8 @@ std::string PitchText(std::int32_t value, int unit);
 
 // Tenths of a millimetre for a number text that passed IsNumberText and holds a digit.
 // Millimetres: trunc(v x 10). Inches: c = trunc(v x 25.4 x 10), then c + 1 when v is at least
-// TenthMmToInch(c + 1), so that a value shown in inches reads back as itself. Nothing when the
+// TenthMmToInch(c + 1), so that a value shown in inches reads back as itself; below zero c - 1
+// when v is at most TenthMmToInch(c - 1), for the same reason. Nothing when the
 // text holds no digit ("." or "-.": the operator is still typing) or the number is beyond any
 // pitch.
 std::optional<std::int64_t> TenthsOfText(std::string_view text, int unit);

@@ -139,6 +139,8 @@ TEST_F(ArrangerPitch, TheTypedPitchGoesToTheWindowAndTheCurrentLineAsOneStep) {
       {"inches, opened and closed", 1, 15, {}, "0.059", "0.059", 15, "0.059 In"},
       {"inches, typed", 1, 0, {{true, "0.059"}}, "0", "0.059", 15, "0.059 In"},
       {"inches, 1", 1, 0, {{true, "1"}}, "0", "1", 254, "1 In"},
+      // -14 tenths show -0.054 (the text rounds toward zero) and OK keeps -14, not -13.
+      {"inches below zero, opened and closed", 1, -14, {}, "-0.054", "-0.054", -14, "-0.054 In"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

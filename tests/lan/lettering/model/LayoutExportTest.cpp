@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -27,6 +28,7 @@
 #include "lan/lettering/model/TEmbLines.h"
 #include "tests/lan/lettering/model/LayoutObjectTestSupport.h"
 #include "tests/lan/lettering/model/LineTestSupport.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -370,6 +372,27 @@ TEST(LcdImages, The110HighLineSpans55Pixels) {
   EXPECT_EQ(slotOf(r.images, 1), picture({{28, 28, 1, 55}}));
 }
 
+TEST(LcdImages, ThePenStartsWhereTheDesignsBoxSitsInTheMiddle) {
+  struct Case {
+    const char* name;
+    const char* items;
+    Slot slot1;
+  };
+  const Case cases[] = {
+      // 55 to the left: min x -55, scale 1. x = trunc(1 x (56 - 55) x 0.5 + 55) = 55, y =
+      // trunc(56 x 0.5) = 28; the line runs along row 28 from x 55 to 1, the end pixel left out.
+      {"to the left", "81 00 00 ff c9 00 80 00", picture({{1, 55, 28, 28}})},
+      // 55 down (y upwards as stored): max y 0, min y -55. x = 28, y = trunc(0.5 + 0) = 0; the
+      // line runs down column 28 from row 0 to 54.
+      {"downwards", "81 00 00 ff 00 c9 80 00", picture({{28, 28, 0, 54}})},
+  };
+  for (const Case& c : cases) {
+    const Rendered r = render(itemsOf(c.items));
+    EXPECT_DOUBLE_EQ(r.scale, 1.0) << c.name;
+    EXPECT_EQ(slotOf(r.images, 1), c.slot1) << c.name;
+  }
+}
+
 TEST(LcdImages, ADesignOfNoSizeDrawsNothingAndClearsEverySlot) {
   const Rendered r = render(itemsOf("81 00 00 ff 00 00 80 00"));
   for (int slot = 0; slot < LcdSlots; ++slot) EXPECT_EQ(slotOf(r.images, slot), Slot(LcdSlotBytes, 0)) << slot;
@@ -445,17 +468,21 @@ TEST(ColourSqueeze, KeepsTheFirstOfEachRunAndNothingAfterTheEnd) {
 }
 
 TEST(ColourSqueeze, AFolderThatTakesNoFileLeavesTheFileWhole) {
-  if (::geteuid() == 0) GTEST_SKIP() << "runs as root, for whom permission bits do not block writing";
+  // Tried as an ordinary user: an administrator may write into a read-only folder.
   TempFolder folder;
+  ::chmod(folder.path().c_str(), 0755);  // an ordinary user may look in
   const std::filesystem::path closed = folder / "closed";
   std::filesystem::create_directory(closed);
   const std::string bytes = bytesOf("00 00 c3 00 00 c3 00 00 f3");
   writeBytes(closed / "layout.tap", bytes);
-  std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const SqueezeResult result = SqueezeColorChanges(closed / "layout.tap");
-  std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
+  ::chmod((closed / "layout.tap").c_str(), 0644);
+  ::chmod(closed.c_str(), 0555);
+  const int outcome = asOrdinaryUser([&closed] {
+    const SqueezeResult result = SqueezeColorChanges(closed / "layout.tap");
+    return result.ok ? 1 : result.error.empty() ? 2 : 0;
+  });
+  ::chmod(closed.c_str(), 0755);
+  EXPECT_EQ(outcome, 0) << "1: squeezed, 2: refused without a reason";
   EXPECT_EQ(readBytes(closed / "layout.tap"), bytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(closed), std::filesystem::directory_iterator()), 1);
 }

@@ -88,6 +88,22 @@ TEST(PitchText, EachChangeAcceptsRefusesOrWaits) {
       // 19.69 x 254 = 5001.26: beyond; 25 tenths read 0.098 in.
       {"19.69", 25, UnitInch, {}, "0.098"},
       {"07", 0, UnitInch, 1778, "7"},
+      // Below zero the inch text rounds toward zero too: TenthMmToInch(-14) = trunc(-55.118 +
+      // 0.5) / 1000 = -0.054. -0.054 x 254 = -13.716, cut to -13, and -0.054 reaches
+      // TenthMmToInch(-14): -14, the pitch that showed it.
+      {"-0.054", 0, UnitInch, -14, {}},
+      // -0.05 x 254 = -12.7; TenthMmToInch(-13) = trunc(-51.181 + 0.5) / 1000 = -0.05: -13.
+      {"-0.05", 0, UnitInch, -13, {}},
+      // -0.046 x 254 = -11.684; TenthMmToInch(-12) = -0.046: -12.
+      {"-0.046", 0, UnitInch, -12, {}},
+      // -0.001 x 254 = -0.254, cut to 0; TenthMmToInch(-1) = -0.003 is not reached: 0.
+      {"-0.001", 25, UnitInch, 0, {}},
+      // -19.684 x 254 = -4999.74; TenthMmToInch(-5000) = trunc(-19685.039 + 0.5) / 1000 =
+      // -19.684: -5000, the smallest pitch.
+      {"-19.684", 0, UnitInch, -5000, {}},
+      // -19.688 x 254 = -5000.75, cut to -5000; TenthMmToInch(-5001) = -19.688 is reached,
+      // and -5001 lies beyond: refused.
+      {"-19.688", 25, UnitInch, {}, "0.098"},
   };
   for (const Case& c : cases) {
     const PitchEditStep step = PitchTextChanged(c.text, c.value, c.unit);
@@ -97,14 +113,14 @@ TEST(PitchText, EachChangeAcceptsRefusesOrWaits) {
 }
 
 TEST(PitchText, EveryPitchShownReadsBackAsItself) {
-  // What the dialog shows on opening is taken again at once: it must not move the pitch. Inches
-  // are checked for the pitches of 0 and more, which the inch text rounds half up.
+  // What the dialog shows on opening is taken again at once: it must not move the pitch, in
+  // either unit and on either side of zero (OK on an untouched negative inch pitch keeps it).
   for (std::int32_t t = MinPitch; t <= MaxPitch; ++t) {
     const PitchEditStep mm = PitchTextChanged(PitchText(t, UnitMm), t + 1, UnitMm);
     ASSERT_EQ(mm.value, t) << PitchText(t, UnitMm);
     ASSERT_FALSE(mm.show) << t;
   }
-  for (std::int32_t t = 0; t <= MaxPitch; ++t) {
+  for (std::int32_t t = MinPitch; t <= MaxPitch; ++t) {
     const PitchEditStep inch = PitchTextChanged(PitchText(t, UnitInch), t + 1, UnitInch);
     ASSERT_EQ(inch.value, t) << PitchText(t, UnitInch);
   }
