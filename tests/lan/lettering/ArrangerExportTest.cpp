@@ -297,11 +297,13 @@ TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
   const Case cases[] = {
       {"logo.dst", 1, "logo.tap", nullptr},
       {"my.design.tap", 1, "my.tap", nullptr},
+      {"in.dir/my.design.tap", 1, "in.dir/my.tap", nullptr},  // a dot in the folder stays
       {"plain", 1, "plain.tap", nullptr},
       {"logo.tap", 2, "logo.dst", "writeTajimaDst"},
       {"star.DST", 2, "star.dst", "writeTajimaDst"},
       {"logo.tap", 3, "logo.epl", "writeZorvoEplFile"},
   };
+  std::filesystem::create_directory(output / "in.dir");
   std::size_t calls = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed + std::string(" / ") + std::to_string(c.filter));
@@ -412,6 +414,31 @@ TEST_F(ArrangerExport, WithoutAHookTheRealSaveDialogOffersTapeAndDstAndItsFilter
   EXPECT_TRUE(seen[0].saving);
   EXPECT_EQ(seen[1].filter, filters[1]);
   EXPECT_EQ(seen[1].files, QStringList{QString::fromStdString((output / "logo.dst").string())});
+}
+
+TEST_F(ArrangerExport, AfterSaveAndCancelTheFilePaneOpensItsFolderAgain) {
+  ProgramFolder program;
+  program.installRealTap();
+  useProgramFolder(program);
+  addTwoDesignLine();
+  // The pane opens the stored designs folder and stores it back with its trailing '/'.
+  const std::string folder = output.path().string();
+  struct Case {
+    const char* name;
+    const char* answer;  // empty: Cancel
+    LayoutSaveResult result;
+  };
+  const Case cases[] = {
+      {"saved", "pane.tap", LayoutSaveResult::Saved},
+      {"cancelled", "", LayoutSaveResult::Cancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeString(*openLanSettings(), LanSettings::DesignFolder, folder);
+    dialog.answer = *c.answer ? QString::fromStdString((output / c.answer).string()) : QString();
+    EXPECT_EQ(window->mnFileExportClick(), c.result);
+    EXPECT_EQ(storedText(LanSettings::DesignFolder), folder + '/');
+  }
 }
 
 TEST_F(ArrangerExport, AnEmptyLayoutSavesNothingAndAsksNothing) {
