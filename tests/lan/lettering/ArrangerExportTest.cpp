@@ -329,6 +329,10 @@ TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
       EXPECT_EQ(call.at("flag"), "1");
       EXPECT_EQ(call.at("info"), "22 3 90 10 45 5 -45 -5 0 0");
       EXPECT_EQ(call.at("blocks"), "255:0:8,65280:8:7,65280:16:5");
+      // The images: the whole design in slot 0, the stitches of the first two blocks in slots 1
+      // and 2; the last block holds only the jump back and a stitch of no length, and a line
+      // leaves out its end pixel, so slot 3 stays blank like every slot after it.
+      EXPECT_EQ(call.at("drawn"), "0,1,2");
     }
     std::filesystem::remove(written);
   }
@@ -533,6 +537,7 @@ TEST_F(ArrangerExport, AFailedWriterOrAMissingLibraryIsAFailedSave) {
   addTwoDesignLine();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    forgetExportSettings();
     ProgramFolder program;
     c.prepare(program);
     useProgramFolder(program);
