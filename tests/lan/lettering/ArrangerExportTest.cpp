@@ -510,6 +510,8 @@ TEST_F(ArrangerExport, AFailedWriterOrAMissingLibraryIsAFailedSave) {
          f.script("result 0\ncreate\n");
        },
        1, "a.tap"},
+      {"the tape writer given a folder that is not there",
+       [](const ProgramFolder& f) { f.installRealTap(); }, 1, "gone/a.tap"},
       {"no tape library", [](const ProgramFolder&) {}, 1, "a.tap"},
       {"a tape library without the writer", [](const ProgramFolder& f) { f.install("abionly.so", "zvTap.so"); }, 1,
        "a.tap"},
