@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdint>
 #include <filesystem>
@@ -271,7 +272,10 @@ TEST_F(ArrangerExport, ARunOfColourChangesIsSavedAsOne) {
                                                                ColourPair[0], ColourPair[1], StitchRecord::Move(20, -10)});
   addLine({design});
   const auto file = output / "two.tap";
-  ASSERT_EQ(saveAs(file, 1), LayoutSaveResult::Saved);
+  // Through the toolbar's Save.
+  dialog.answer = QString::fromStdString(file.string());
+  P::tbtnExport(*window)->click();
+  EXPECT_FALSE(P::modified(*window));
   EXPECT_EQ(tapeRecords(readBytes(file)),
             (std::vector<Rec>{J(0, 0), J(-20, -5), J(0, 0), S(20, 10), C, S(20, -10), C, J(-20, 5), S(0, 0), E}));
   // Nothing but the design is left in the folder.
@@ -676,7 +680,7 @@ TEST_F(ArrangerExport, SendHandsTheSqueezedDesignInAPrivateFolderThatGoesAfterwa
     EXPECT_EQ((QFileInfo(folderWhileOpen).permissions() & others).toInt(), 0);
   };
 
-  window->mnSendClick();
+  P::tbtnSend(*window)->click();
   ASSERT_EQ(sentPaths.size(), 1u);
   EXPECT_EQ(QFileInfo(sentPaths[0]).fileName(), QStringLiteral("$SendTest.tap"));
   EXPECT_TRUE(existedWhileOpen);
