@@ -461,6 +461,7 @@ TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
   ProgramFolder program;
   program.installRealTap();
   program.install("tajimaDst.so", "tajimaDst.so");
+  program.install("zorvoEmb.so", "zorvoEmb.so");
   program.script("result 1\ncreate\n");
   useProgramFolder(program);
   addTwoDesignLine();
@@ -473,9 +474,11 @@ TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
   const Case cases[] = {
       {1, "old.tap", mrNo, LayoutSaveResult::Cancelled},
       {2, "old.dst", mrNo, LayoutSaveResult::Cancelled},
+      {3, "old.epl", mrNo, LayoutSaveResult::Cancelled},
       {1, "old.tap", mrNone, LayoutSaveResult::Cancelled},  // the box closed without an answer
       {1, "old.tap", mrYes, LayoutSaveResult::Saved},
       {2, "old.dst", mrYes, LayoutSaveResult::Saved},
+      {3, "old.epl", mrYes, LayoutSaveResult::Saved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer));
@@ -495,8 +498,8 @@ TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
       EXPECT_FALSE(P::modified(*window));
     }
   }
-  // Only the two answered Yes reached a writer (the DST one through its fake).
-  ASSERT_EQ(program.calls().size(), 1u);
+  // Only those answered Yes reached a writer (the DST and EPL ones through their fakes).
+  ASSERT_EQ(program.calls().size(), 2u);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
