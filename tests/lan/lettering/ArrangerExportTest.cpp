@@ -198,10 +198,11 @@ class ArrangerExport : public ::testing::Test {
     return window->mnFileExportClick();
   }
 
-  void expectUnsaved(const char* what) {
+  // Nothing of a Save left behind; `exported` as it was before (`wasExported`).
+  void expectUnsaved(const char* what, bool wasExported = false) {
     SCOPED_TRACE(what);
     EXPECT_TRUE(P::modified(*window));
-    EXPECT_FALSE(P::exported(*window));
+    EXPECT_EQ(P::exported(*window), wasExported);
     EXPECT_FALSE(storedText(LanSettings::ExportPtn).has_value());
     EXPECT_FALSE(storedText(LanSettings::IsExportPtn).has_value());
   }
@@ -551,13 +552,15 @@ TEST_F(ArrangerExport, AFailedWriterOrAMissingLibraryIsAFailedSave) {
     c.prepare(program);
     useProgramFolder(program);
     boxes.boxes.clear();
-    P::modified(*window) = true;
-    P::exported(*window) = false;
-    const auto file = output / c.file;
-    EXPECT_EQ(saveAs(file, c.filter), LayoutSaveResult::Failed);
-    EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Error, ErrorCaption, notSaved(file)}}));
-    expectUnsaved(c.name);
-    std::filesystem::remove(file);
+    for (const bool wasExported : {false, true}) {
+      P::modified(*window) = true;
+      P::exported(*window) = wasExported;
+      const auto file = output / c.file;
+      EXPECT_EQ(saveAs(file, c.filter), LayoutSaveResult::Failed);
+      expectUnsaved(c.name, wasExported);
+      std::filesystem::remove(file);
+    }
+    EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>(2, {Icon::Error, ErrorCaption, notSaved(output / c.file)})));
   }
 }
 
