@@ -91,9 +91,20 @@ ZV_PLUGIN_EXPORT uint8_t writeZorvoEplFile(const ZvStitchSpan* in, const int32_t
       blockText += std::to_string(blocks[i].colorRef) + ':' + std::to_string(blocks[i].recordIndex) + ':' +
                    std::to_string(blocks[i].recordCount);
     }
+    // The display slots (504 bytes each) holding any set pixel.
+    std::string drawnText;
+    constexpr std::size_t SlotBytes = 504;
+    for (std::size_t slot = 0; slot * SlotBytes < ZV_EPL_IMAGE_BYTES; ++slot) {
+      const std::uint8_t* first = images + slot * SlotBytes;
+      bool drawn = false;
+      for (std::size_t i = 0; i < SlotBytes && !drawn; ++i) drawn = first[i] != 0;
+      if (!drawn) continue;
+      if (!drawnText.empty()) drawnText += ',';
+      drawnText += std::to_string(slot);
+    }
     recordFakeCall(std::string("writeZorvoEplFile\tpath=") + path + "\titems=" + hexItems(in) +
                    "\tinfo=" + decimalValues(info10, 10) + "\timages=" + hex32(fnv1a(images, ZV_EPL_IMAGE_BYTES)) +
-                   "\tblocks=" + blockText + "\tflag=" + std::to_string(flag));
+                   "\tdrawn=" + drawnText + "\tblocks=" + blockText + "\tflag=" + std::to_string(flag));
     const FakeScript script = readFakeScript();
     if (!createScriptedFile(script, in, path)) return 0;
     return script.result;

@@ -10,6 +10,7 @@
 //                            the file at their path, as a writer that did its work
 // fake-calls.txt gets one line per call: the export's name, then tab-separated fields
 //   path=...  items=<hex bytes>  info=<10 decimal values>  images=<FNV-1a of the buffer, hex>
+//   drawn=<the image slots holding a set pixel, 0..32>
 //   blocks=<colorRef:recordIndex:recordCount,...>  flag=N
 // The fakes read no design file and imitate no file format.
 

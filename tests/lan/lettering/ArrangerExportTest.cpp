@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdint>
 #include <filesystem>
@@ -197,10 +198,11 @@ class ArrangerExport : public ::testing::Test {
     return window->mnFileExportClick();
   }
 
-  void expectUnsaved(const char* what) {
+  // Nothing of a Save left behind; `exported` as it was before (`wasExported`).
+  void expectUnsaved(const char* what, bool wasExported = false) {
     SCOPED_TRACE(what);
     EXPECT_TRUE(P::modified(*window));
-    EXPECT_FALSE(P::exported(*window));
+    EXPECT_EQ(P::exported(*window), wasExported);
     EXPECT_FALSE(storedText(LanSettings::ExportPtn).has_value());
     EXPECT_FALSE(storedText(LanSettings::IsExportPtn).has_value());
   }
@@ -271,7 +273,10 @@ TEST_F(ArrangerExport, ARunOfColourChangesIsSavedAsOne) {
                                                                ColourPair[0], ColourPair[1], StitchRecord::Move(20, -10)});
   addLine({design});
   const auto file = output / "two.tap";
-  ASSERT_EQ(saveAs(file, 1), LayoutSaveResult::Saved);
+  // Through the toolbar's Save.
+  dialog.answer = QString::fromStdString(file.string());
+  P::tbtnExport(*window)->click();
+  EXPECT_FALSE(P::modified(*window));
   EXPECT_EQ(tapeRecords(readBytes(file)),
             (std::vector<Rec>{J(0, 0), J(-20, -5), J(0, 0), S(20, 10), C, S(20, -10), C, J(-20, 5), S(0, 0), E}));
   // Nothing but the design is left in the folder.
@@ -297,11 +302,13 @@ TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
   const Case cases[] = {
       {"logo.dst", 1, "logo.tap", nullptr},
       {"my.design.tap", 1, "my.tap", nullptr},
+      {"in.dir/my.design.tap", 1, "in.dir/my.tap", nullptr},  // a dot in the folder stays
       {"plain", 1, "plain.tap", nullptr},
       {"logo.tap", 2, "logo.dst", "writeTajimaDst"},
       {"star.DST", 2, "star.dst", "writeTajimaDst"},
       {"logo.tap", 3, "logo.epl", "writeZorvoEplFile"},
   };
+  std::filesystem::create_directory(output / "in.dir");
   std::size_t calls = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed + std::string(" / ") + std::to_string(c.filter));
@@ -327,6 +334,10 @@ TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
       EXPECT_EQ(call.at("flag"), "1");
       EXPECT_EQ(call.at("info"), "22 3 90 10 45 5 -45 -5 0 0");
       EXPECT_EQ(call.at("blocks"), "255:0:8,65280:8:7,65280:16:5");
+      // The images: the whole design in slot 0, the stitches of the first two blocks in slots 1
+      // and 2; the last block holds only the jump back and a stitch of no length, and a line
+      // leaves out its end pixel, so slot 3 stays blank like every slot after it.
+      EXPECT_EQ(call.at("drawn"), "0,1,2");
     }
     std::filesystem::remove(written);
   }
@@ -414,6 +425,31 @@ TEST_F(ArrangerExport, WithoutAHookTheRealSaveDialogOffersTapeAndDstAndItsFilter
   EXPECT_EQ(seen[1].files, QStringList{QString::fromStdString((output / "logo.dst").string())});
 }
 
+TEST_F(ArrangerExport, AfterSaveAndCancelTheFilePaneOpensItsFolderAgain) {
+  ProgramFolder program;
+  program.installRealTap();
+  useProgramFolder(program);
+  addTwoDesignLine();
+  // The pane opens the stored designs folder and stores it back with its trailing '/'.
+  const std::string folder = output.path().string();
+  struct Case {
+    const char* name;
+    const char* answer;  // empty: Cancel
+    LayoutSaveResult result;
+  };
+  const Case cases[] = {
+      {"saved", "pane.tap", LayoutSaveResult::Saved},
+      {"cancelled", "", LayoutSaveResult::Cancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeString(*openLanSettings(), LanSettings::DesignFolder, folder);
+    dialog.answer = *c.answer ? QString::fromStdString((output / c.answer).string()) : QString();
+    EXPECT_EQ(window->mnFileExportClick(), c.result);
+    EXPECT_EQ(storedText(LanSettings::DesignFolder), folder + '/');
+  }
+}
+
 TEST_F(ArrangerExport, AnEmptyLayoutSavesNothingAndAsksNothing) {
   EXPECT_EQ(window->mnFileExportClick(), LayoutSaveResult::Cancelled);
   P::lineList(*window) = std::make_unique<LayoutLines>();
@@ -426,6 +462,7 @@ TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
   ProgramFolder program;
   program.installRealTap();
   program.install("tajimaDst.so", "tajimaDst.so");
+  program.install("zorvoEmb.so", "zorvoEmb.so");
   program.script("result 1\ncreate\n");
   useProgramFolder(program);
   addTwoDesignLine();
@@ -438,9 +475,11 @@ TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
   const Case cases[] = {
       {1, "old.tap", mrNo, LayoutSaveResult::Cancelled},
       {2, "old.dst", mrNo, LayoutSaveResult::Cancelled},
+      {3, "old.epl", mrNo, LayoutSaveResult::Cancelled},
       {1, "old.tap", mrNone, LayoutSaveResult::Cancelled},  // the box closed without an answer
       {1, "old.tap", mrYes, LayoutSaveResult::Saved},
       {2, "old.dst", mrYes, LayoutSaveResult::Saved},
+      {3, "old.epl", mrYes, LayoutSaveResult::Saved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer));
@@ -460,8 +499,8 @@ TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
       EXPECT_FALSE(P::modified(*window));
     }
   }
-  // Only the two answered Yes reached a writer (the DST one through its fake).
-  ASSERT_EQ(program.calls().size(), 1u);
+  // Only those answered Yes reached a writer (the DST and EPL ones through their fakes).
+  ASSERT_EQ(program.calls().size(), 2u);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -479,6 +518,8 @@ TEST_F(ArrangerExport, AFailedWriterOrAMissingLibraryIsAFailedSave) {
          f.script("result 0\ncreate\n");
        },
        1, "a.tap"},
+      {"the tape writer given a folder that is not there",
+       [](const ProgramFolder& f) { f.installRealTap(); }, 1, "gone/a.tap"},
       {"no tape library", [](const ProgramFolder&) {}, 1, "a.tap"},
       {"a tape library without the writer", [](const ProgramFolder& f) { f.install("abionly.so", "zvTap.so"); }, 1,
        "a.tap"},
@@ -506,17 +547,20 @@ TEST_F(ArrangerExport, AFailedWriterOrAMissingLibraryIsAFailedSave) {
   addTwoDesignLine();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    forgetExportSettings();
     ProgramFolder program;
     c.prepare(program);
     useProgramFolder(program);
     boxes.boxes.clear();
-    P::modified(*window) = true;
-    P::exported(*window) = false;
-    const auto file = output / c.file;
-    EXPECT_EQ(saveAs(file, c.filter), LayoutSaveResult::Failed);
-    EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{Icon::Error, ErrorCaption, notSaved(file)}}));
-    expectUnsaved(c.name);
-    std::filesystem::remove(file);
+    for (const bool wasExported : {false, true}) {
+      P::modified(*window) = true;
+      P::exported(*window) = wasExported;
+      const auto file = output / c.file;
+      EXPECT_EQ(saveAs(file, c.filter), LayoutSaveResult::Failed);
+      expectUnsaved(c.name, wasExported);
+      std::filesystem::remove(file);
+    }
+    EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>(2, {Icon::Error, ErrorCaption, notSaved(output / c.file)})));
   }
 }
 
@@ -642,7 +686,7 @@ TEST_F(ArrangerExport, SendHandsTheSqueezedDesignInAPrivateFolderThatGoesAfterwa
     EXPECT_EQ((QFileInfo(folderWhileOpen).permissions() & others).toInt(), 0);
   };
 
-  window->mnSendClick();
+  P::tbtnSend(*window)->click();
   ASSERT_EQ(sentPaths.size(), 1u);
   EXPECT_EQ(QFileInfo(sentPaths[0]).fileName(), QStringLiteral("$SendTest.tap"));
   EXPECT_TRUE(existedWhileOpen);
