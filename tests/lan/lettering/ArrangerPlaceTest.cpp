@@ -341,10 +341,14 @@ TEST_F(ArrangerPlace, KeysBelongToTheStepEditFilterBoxAndFolderTreeWhileTheyHave
        {static_cast<QWidget*>(P::FilterComboBox1(w)), static_cast<QWidget*>(P::DirectoryListBox1(w))}) {
     control->setFocus();
     ASSERT_EQ(w.focusWidget(), control);
+    // Each key on its own: a letter placed and then taken away by the Backspace would look the same.
     type("B");
+    EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"}))
+        << control->objectName().toStdString();
     press(Qt::Key_Backspace);
     EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"}))
         << control->objectName().toStdString();
+    EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1) << control->objectName().toStdString();
   }
 }
 
