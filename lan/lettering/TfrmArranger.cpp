@@ -169,7 +169,7 @@ void TfrmArranger::closeEvent(QCloseEvent* event) {
   QDialog::reject();
 }
 
-// Esc and the window's own closing go through the closing question.
+// The dialog's own closing goes through the closing question (Esc does nothing: keyPressEvent).
 void TfrmArranger::reject() { close(); }
 
 void TfrmArranger::Exit1Click() { close(); }

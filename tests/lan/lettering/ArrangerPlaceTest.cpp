@@ -182,15 +182,30 @@ TEST_F(ArrangerPlace, AWordTypedMakesOneLineWithItsLettersInTypingOrder) {
 
 TEST_F(ArrangerPlace, ANewLineStartsAtThePlacePointInLayoutUnits) {
   store(LanSettings::LetterFolder, withSlash(letters));
-  TfrmArranger& w = open();
-  P::mouse(w).placePoint = {30, 40};
-  P::view(w).zoomFactor = 2.5;
-  P::view(w).viewWindow = {100, 200, 1100, 1200};
-  type("A");
-  ASSERT_NE(line(), nullptr);
-  // (30 x 2.5 + 100, 40 x 2.5 + 200).
-  EXPECT_EQ(P::mouse(w).editPoint, (LayoutPoint{175, 300}));
-  EXPECT_EQ(line()->GetArchPoint(), (LayoutPoint{175, 300}));
+  // The place point times the zoom, each coordinate truncated, plus the view's top-left corner.
+  struct Case {
+    LayoutPoint placePoint;
+    double zoom;
+    LayoutPoint topLeft;
+    LayoutPoint expected;
+  };
+  const Case cases[] = {
+      // (30 x 2.5 + 100, 40 x 2.5 + 200).
+      {{30, 40}, 2.5, {100, 200}, {175, 300}},
+      // trunc(77.5) - 100 and trunc(82.5) - 300: truncated before the corner is added.
+      {{31, 33}, 2.5, {-100, -300}, {-23, -218}},
+  };
+  for (const Case& c : cases) {
+    TfrmArranger& w = open();
+    P::mouse(w).placePoint = c.placePoint;
+    P::view(w).zoomFactor = c.zoom;
+    P::view(w).viewWindow = {c.topLeft.x, c.topLeft.y, c.topLeft.x + 1000, c.topLeft.y + 1000};
+    type("A");
+    ASSERT_NE(line(), nullptr);
+    EXPECT_EQ(P::mouse(w).editPoint, c.expected);
+    EXPECT_EQ(line()->GetArchPoint(), c.expected);
+    P::modified(w) = false;
+  }
 }
 
 TEST_F(ArrangerPlace, ALetterTypedWithTheSecondSelectedGoesBeforeItAndTheSecondStaysSelected) {
@@ -326,10 +341,14 @@ TEST_F(ArrangerPlace, KeysBelongToTheStepEditFilterBoxAndFolderTreeWhileTheyHave
        {static_cast<QWidget*>(P::FilterComboBox1(w)), static_cast<QWidget*>(P::DirectoryListBox1(w))}) {
     control->setFocus();
     ASSERT_EQ(w.focusWidget(), control);
+    // Each key on its own: a letter placed and then taken away by the Backspace would look the same.
     type("B");
+    EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"}))
+        << control->objectName().toStdString();
     press(Qt::Key_Backspace);
     EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"}))
         << control->objectName().toStdString();
+    EXPECT_EQ(P::undoHistory(w)->UndoCount(), 1) << control->objectName().toStdString();
   }
 }
 
@@ -346,6 +365,19 @@ TEST_F(ArrangerPlace, ATypedKeyStillReachesTheControlWithTheFocus) {
   EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Space.tap"}));
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(P::centreStartEnd(w));
+}
+
+TEST_F(ArrangerPlace, AWindowShownAgainTakesEachKeyOnce) {
+  store(LanSettings::LetterFolder, withSlash(letters));
+  TfrmArranger& w = open();
+  // The program hides the window and shows it again many times.
+  for (int showing = 0; showing < 3; ++showing) {
+    w.hide();
+    w.show();
+  }
+  type("A");
+  ASSERT_NE(line(), nullptr);
+  EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"Upper_A.tap"}));
 }
 
 TEST_F(ArrangerPlace, EscDoesNothing) {
