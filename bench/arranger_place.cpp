@@ -39,7 +39,8 @@ std::vector<StitchRecord> letterStitches() {
 // folder and the settings that register it. The settings' folder is read once per process, so it
 // is the same for every run of the benchmark.
 struct BenchFiles {
-  BenchFiles() : folder(makeBenchFolder()) {
+  BenchFiles() {
+    const std::filesystem::path& folder = owned.path();
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
     const std::filesystem::path letters = folder / "letters";
     std::filesystem::create_directory(letters);
@@ -47,14 +48,8 @@ struct BenchFiles {
     const auto settings = openLanSettings();
     writeString(*settings, LanSettings::LetterFolder, letters.string() + "/");
   }
-  ~BenchFiles() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  BenchFiles(const BenchFiles&) = delete;
-  BenchFiles& operator=(const BenchFiles&) = delete;
 
-  std::filesystem::path folder;
+  OwnedBenchFolder owned;
 };
 
 void prepareFiles() { static const BenchFiles files; }

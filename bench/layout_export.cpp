@@ -51,16 +51,11 @@ class Workspace {
     static Workspace workspace;
     return workspace;
   }
-  const std::filesystem::path& folder() const { return folder_; }
-  std::filesystem::path letter() const { return folder_ / "letter.tap"; }
-  ~Workspace() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  const std::filesystem::path& folder() const { return folder_.path(); }
+  std::filesystem::path letter() const { return folder() / "letter.tap"; }
 
  private:
   Workspace() {
-    folder_ = makeBenchFolder();
     // A letter in two colours within a 300 x 400 box.
     std::mt19937 random(114);
     std::vector<StitchRecord> letter{{0x81, 0x00}, {0x00, 0xFF}};
@@ -69,9 +64,9 @@ class Workspace {
     letter.push_back({0xFF, 0x00});
     appendWalk(letter, random, LetterStitches - LetterStitches / 2, 300, 400);
     letter.push_back(StitchRecord::End());
-    if (folder_.empty() || !writeZorvoTapFile(letter, this->letter())) std::abort();
+    if (folder().empty() || !writeZorvoTapFile(letter, this->letter())) std::abort();
   }
-  std::filesystem::path folder_;
+  OwnedBenchFolder folder_;
 };
 
 void ExportLayoutAsTap(benchmark::State& state) {

@@ -120,6 +120,13 @@ std::string writeDesign(const std::filesystem::path& path, const std::vector<Sti
   return path.string();
 }
 
+// A design with two colour changes in a row between its stitches: from (980, 505) to (1020, 505)
+// in a line centred on (1000, 500).
+std::string writeColourRunDesign(const std::filesystem::path& path) {
+  return writeDesign(path, {StitchRecord::Move(20, 10), ColourPair[0], ColourPair[1], ColourPair[0], ColourPair[1],
+                            StitchRecord::Move(20, -10)});
+}
+
 // The window's settings file, read afresh.
 std::optional<std::string> storedText(SettingKey key) { return openLanSettings()->readText(key.section, key.name); }
 
@@ -174,6 +181,12 @@ class ArrangerExport : public ::testing::Test {
 
   // The plug-in folder the window's writers are taken from.
   void useProgramFolder(const ProgramFolder& folder) { P::plugins_(*window) = PluginBinder(folder.path()); }
+  // A program folder holding the real tape plug-in, in use by the window for the whole test.
+  void useRealTapProgram() {
+    realTapProgram.emplace();
+    realTapProgram->installRealTap();
+    useProgramFolder(*realTapProgram);
+  }
 
   // One line of the given designs (see the file's head), the window's current line; modified.
   TEmbLines& addLine(const std::vector<std::string>& designs) {
@@ -213,6 +226,7 @@ class ArrangerExport : public ::testing::Test {
   std::vector<QString> sentPaths;
   std::vector<std::string> sentBytes;  // the file at each path, when the Select window opened
   std::function<void(QWidget*, const QString&)> onSend;
+  std::optional<ProgramFolder> realTapProgram;
   TempFolder designs;
   TempFolder output;
 };
@@ -220,9 +234,7 @@ class ArrangerExport : public ::testing::Test {
 // ---- Save
 
 TEST_F(ArrangerExport, TheSavedTapeHoldsTheLayoutFromTheCentreAndBack) {
-  ProgramFolder program;
-  program.installRealTap();
-  useProgramFolder(program);
+  useRealTapProgram();
   addTwoDesignLine();
   // Every file starts with the tape writer's zero jump (the list's opening colour change is not
   // written); each design brings its own zero jump first and is closed by a colour change.
@@ -264,13 +276,10 @@ TEST_F(ArrangerExport, TheSavedTapeHoldsTheLayoutFromTheCentreAndBack) {
 }
 
 TEST_F(ArrangerExport, ARunOfColourChangesIsSavedAsOne) {
-  ProgramFolder program;
-  program.installRealTap();
-  useProgramFolder(program);
+  useRealTapProgram();
   // One design with two colour changes in a row between its stitches: extent 40 from 980, the
   // centre (1000, 500), the design from (980, 505) to (1020, 505).
-  const std::string design = writeDesign(designs / "two.tap", {StitchRecord::Move(20, 10), ColourPair[0], ColourPair[1],
-                                                               ColourPair[0], ColourPair[1], StitchRecord::Move(20, -10)});
+  const std::string design = writeColourRunDesign(designs / "two.tap");
   addLine({design});
   const auto file = output / "two.tap";
   // Through the toolbar's Save.
@@ -426,9 +435,7 @@ TEST_F(ArrangerExport, WithoutAHookTheRealSaveDialogOffersTapeAndDstAndItsFilter
 }
 
 TEST_F(ArrangerExport, AfterSaveAndCancelTheFilePaneOpensItsFolderAgain) {
-  ProgramFolder program;
-  program.installRealTap();
-  useProgramFolder(program);
+  useRealTapProgram();
   addTwoDesignLine();
   // The pane opens the stored designs folder and stores it back with its trailing '/'.
   const std::string folder = output.path().string();
@@ -665,11 +672,8 @@ TEST_F(ArrangerExport, NewAndClosingKeepTheWindowWhenTheSaveFailed) {
 // ---- Send
 
 TEST_F(ArrangerExport, SendHandsTheSqueezedDesignInAPrivateFolderThatGoesAfterwards) {
-  ProgramFolder program;
-  program.installRealTap();
-  useProgramFolder(program);
-  const std::string design = writeDesign(designs / "two.tap", {StitchRecord::Move(20, 10), ColourPair[0], ColourPair[1],
-                                                               ColourPair[0], ColourPair[1], StitchRecord::Move(20, -10)});
+  useRealTapProgram();
+  const std::string design = writeColourRunDesign(designs / "two.tap");
   addLine({design});
   P::exportName(*window) = std::make_unique<TuFileName>();
   P::exportName(*window)->SetPath("/somewhere/logo.tap");
@@ -723,9 +727,7 @@ TEST_F(ArrangerExport, SendOpensNoSelectWindowWhenTheDesignCouldNotBeWritten) {
 }
 
 TEST_F(ArrangerExport, SendWithoutATemporaryFolderTellsItAndOpensNoSelectWindow) {
-  ProgramFolder program;
-  program.installRealTap();
-  useProgramFolder(program);
+  useRealTapProgram();
   addTwoDesignLine();
   // The system's temporary folder takes no new folder.
   const auto locked = output / "locked";
@@ -781,8 +783,7 @@ TEST_F(ArrangerSendToMachine, TheMachineReceivesTheSqueezedDesign) {
   P::plugins_(window) = PluginBinder(program.path());
   auto& lines = P::lineList(window);
   lines = std::make_unique<LayoutLines>();
-  const std::string design = writeDesign(designs / "two.tap", {StitchRecord::Move(20, 10), ColourPair[0], ColourPair[1],
-                                                               ColourPair[0], ColourPair[1], StitchRecord::Move(20, -10)});
+  const std::string design = writeColourRunDesign(designs / "two.tap");
   auto line = std::make_unique<TEmbLines>(PluginBinder(ZV_PLUGIN_DIR), 0, 0, 1000, 500, 10, TDrawParameter{});
   ASSERT_EQ(line->AddObject(design, 0, 0, 2, 0, DesignObject, 0), 0);
   lines->push_back(std::move(line));
