@@ -187,6 +187,14 @@ class ArrangerExport : public ::testing::Test {
     realTapProgram->installRealTap();
     useProgramFolder(*realTapProgram);
   }
+  // The same with the fakes of the DST and EPL writers, which write the file they are given.
+  const ProgramFolder& useWritingProgram() {
+    useRealTapProgram();
+    realTapProgram->install("tajimaDst.so", "tajimaDst.so");
+    realTapProgram->install("zorvoEmb.so", "zorvoEmb.so");
+    realTapProgram->script("result 1\ncreate\n");
+    return *realTapProgram;
+  }
 
   // One line of the given designs (see the file's head), the window's current line; modified.
   TEmbLines& addLine(const std::vector<std::string>& designs) {
@@ -295,12 +303,7 @@ TEST_F(ArrangerExport, ARunOfColourChangesIsSavedAsOne) {
 }
 
 TEST_F(ArrangerExport, TheWrittenNameTakesTheFiltersExtensionAfterTheFirstDot) {
-  ProgramFolder program;
-  program.installRealTap();
-  program.install("tajimaDst.so", "tajimaDst.so");
-  program.install("zorvoEmb.so", "zorvoEmb.so");
-  program.script("result 1\ncreate\n");
-  useProgramFolder(program);
+  const ProgramFolder& program = useWritingProgram();
   addTwoDesignLine();
   struct Case {
     const char* typed;
@@ -466,12 +469,7 @@ TEST_F(ArrangerExport, AnEmptyLayoutSavesNothingAndAsksNothing) {
 }
 
 TEST_F(ArrangerExport, ReplacingAFileIsAskedAndOnlyYesWrites) {
-  ProgramFolder program;
-  program.installRealTap();
-  program.install("tajimaDst.so", "tajimaDst.so");
-  program.install("zorvoEmb.so", "zorvoEmb.so");
-  program.script("result 1\ncreate\n");
-  useProgramFolder(program);
+  const ProgramFolder& program = useWritingProgram();
   addTwoDesignLine();
   struct Case {
     int filter;
