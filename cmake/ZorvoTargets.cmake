@@ -3,6 +3,14 @@
 # Project headers are included by their path from the project root
 # (#include "common/core/Bytes.h"), so every file shows where what it uses lives.
 
+# Sources that keep a compile unit of their own in unity builds: they define file-local
+# helpers under the same names as their neighbours, or what linking them in does matters.
+#   zv_compile_apart(file ...)
+function(zv_compile_apart)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # A library of plain C++ (standard library only): no moc, uic or rcc.
 function(zv_plain_library name)
   add_library(${name} STATIC ${ARGN})
@@ -77,6 +85,7 @@ function(zv_language_modules base update_script)
     list(APPEND modules ${module})
   endforeach()
   add_custom_target(${base}_language_modules ALL DEPENDS ${modules})
+  set_property(GLOBAL APPEND PROPERTY ZV_LANGUAGE_MODULE_FILES ${modules})
   add_custom_target(${base}_lupdate
     COMMAND ${CMAKE_COMMAND} -E env LUPDATE=$<TARGET_FILE:Qt6::lupdate>
             bash ${CMAKE_SOURCE_DIR}/translations/${update_script}

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both trees (the benchmarks are built, not run) and runs
-# every test under the sanitizers. Ends with CTest's summary.
+# Installs what is missing, builds the one sanitizer tree (programs, plug-ins, tests, and the
+# benchmarks built but not run) and runs every test in it. Ends with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
-scripts/build.sh release
 scripts/build.sh test
 
 export QT_QPA_PLATFORM=offscreen

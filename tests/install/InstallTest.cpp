@@ -1,0 +1,209 @@
+// The installed tree: `cmake --install` of this build into a temporary prefix holds the two
+// programs with their plug-ins in one folder, a link to each in bin, a desktop entry and an icon
+// each, and nothing else; both installed programs start through their links and take their own
+// folder as the one the executable really lies in (where plug-ins and language modules load from).
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral("lib/zorvo");
+
+// Every file and link under `root`, by its path relative to it.
+std::set<std::string> treeOf(const QString& root) {
+  std::set<std::string> entries;
+  QDirIterator walk(root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+  while (walk.hasNext()) entries.insert(QDir(root).relativeFilePath(walk.next()).toStdString());
+  return entries;
+}
+
+class InstalledTree : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(prefix->isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(ZV_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(ZV_BUILD_DIR), QStringLiteral("--prefix"), prefix->path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    installOutput = install.readAll();
+    installed = install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+  }
+  static void TearDownTestSuite() { prefix.reset(); }
+
+  void SetUp() override { ASSERT_TRUE(installed) << installOutput.toStdString(); }
+
+  static QString path(const QString& relative) { return QDir(prefix->path()).filePath(relative); }
+
+  // Each module compiled beside the programs in the build tree ("zorvolan.deu").
+  static std::set<std::string> languageModules() {
+    std::set<std::string> modules;
+    for (const char* folder : {"lan", "serial"}) {
+      const QDir built(QDir(QStringLiteral(ZV_BUILD_DIR)).filePath(QLatin1String(folder)));
+      for (const QString& name : built.entryList({QStringLiteral("zorvolan.*"), QStringLiteral("zorvolink.*")}, QDir::Files))
+        modules.insert((ProgramFolder + u'/' + name).toStdString());
+    }
+    return modules;
+  }
+
+  static std::unique_ptr<QTemporaryDir> prefix;
+  static QByteArray installOutput;
+  static bool installed;
+};
+
+std::unique_ptr<QTemporaryDir> InstalledTree::prefix;
+QByteArray InstalledTree::installOutput;
+bool InstalledTree::installed = false;
+
+TEST_F(InstalledTree, HoldsTheProgramsPlugInsDesktopEntriesAndIconsAndNothingElse) {
+  std::set<std::string> expected = {
+      "bin/ZORVOLAN",
+      "bin/zorvolink",
+      "lib/zorvo/ZORVOLAN",
+      "lib/zorvo/zorvolink",
+      "lib/zorvo/emfcodec.so",
+      "lib/zorvo/zvTap.so",
+      "lib/zorvo/ptncodec.so",
+      "share/applications/zorvolan.desktop",
+      "share/applications/zorvolink.desktop",
+      "share/icons/hicolor/scalable/apps/zorvolan.svg",
+      "share/icons/hicolor/scalable/apps/zorvolink.svg",
+  };
+  expected.merge(languageModules());
+  EXPECT_EQ(treeOf(prefix->path()), expected);
+
+  for (const QString& program : {QStringLiteral("ZORVOLAN"), QStringLiteral("zorvolink")}) {
+    const QFileInfo link(path(QStringLiteral("bin/") + program));
+    EXPECT_TRUE(link.isSymLink()) << program.toStdString();
+    // Relative, so that the tree still holds together when it is moved or staged elsewhere.
+    EXPECT_TRUE(std::filesystem::read_symlink(QFile::encodeName(link.filePath()).toStdString()).is_relative());
+    EXPECT_EQ(link.canonicalFilePath(), QFileInfo(path(ProgramFolder + u'/' + program)).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(path(ProgramFolder + u'/' + program)).isExecutable()) << program.toStdString();
+  }
+}
+
+TEST_F(InstalledTree, DesktopEntriesNameTheirProgramAndIconAndAreValid) {
+  struct Entry {
+    const char* file;
+    const char* exec;
+    const char* icon;
+  };
+  for (const Entry& entry : {Entry{"zorvolan.desktop", "ZORVOLAN %f", "zorvolan"},
+                             Entry{"zorvolink.desktop", "zorvolink %f", "zorvolink"}}) {
+    const QString file = path(QStringLiteral("share/applications/") + QLatin1String(entry.file));
+    QSettings desktop(file, QSettings::IniFormat);
+    desktop.beginGroup(QStringLiteral("Desktop Entry"));
+    EXPECT_EQ(desktop.value(QStringLiteral("Type")).toString(), QStringLiteral("Application")) << entry.file;
+    EXPECT_EQ(desktop.value(QStringLiteral("Exec")).toString(), QLatin1String(entry.exec)) << entry.file;
+    EXPECT_EQ(desktop.value(QStringLiteral("Icon")).toString(), QLatin1String(entry.icon)) << entry.file;
+    // The program the entry starts is the one in bin; its icon is installed under the same name.
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("bin/") + QString::fromLatin1(entry.exec).section(u' ', 0, 0))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("share/icons/hicolor/scalable/apps/") + QLatin1String(entry.icon) +
+                                   QStringLiteral(".svg"))));
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) continue;
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {file});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+  }
+}
+
+// Each installed program started through its link in bin, as a desktop entry starts it.
+class InstalledProgram : public InstalledTree {
+ protected:
+  void SetUp() override {
+    InstalledTree::SetUp();
+    ASSERT_TRUE(home.isValid());
+    runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+
+  std::unique_ptr<QProcess> start(const QString& program) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // From a folder of its own, so that nothing is found through the current folder.
+    process->setWorkingDirectory(home.path());
+    process->start(path(QStringLiteral("bin/") + program),
+                   {QStringLiteral("--data-dir"), home.filePath(QStringLiteral("data"))});
+    EXPECT_TRUE(process->waitForStarted(10000));
+    return process;
+  }
+
+  // Running: the program holds its single-instance lock.
+  bool waitUntilRunning(const QProcess& process, const QString& lockName) {
+    return QTest::qWaitFor(
+        [&] {
+          QFile lock(QDir(runtime).filePath(lockName));
+          return lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed().toLongLong() == process.processId();
+        },
+        60000);
+  }
+
+  static std::optional<int> endWithSigterm(QProcess& process) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return process.exitCode();
+  }
+
+  QTemporaryDir home;
+  QString runtime;
+};
+
+TEST_F(InstalledProgram, BothStartThroughTheirLinksWithThePlugInsInTheirOwnFolder) {
+  struct Program {
+    const char* name;
+    const char* lock;
+    const char* settings;
+  };
+  for (const Program& program : {Program{"ZORVOLAN", "zorvolan.lock", nullptr},
+                                 Program{"zorvolink", "zorvolink.lock", "config/Zorvo/ZorvoLink.ini"}}) {
+    if (program.settings) {
+      // The connection was chosen before: no first start's question waits for an answer.
+      QSettings stored(home.filePath(QLatin1String(program.settings)), QSettings::IniFormat);
+      stored.setValue(QStringLiteral("FROMNOWON/cbFromNowOn"), QStringLiteral("1"));
+    }
+    auto process = start(QLatin1String(program.name));
+    ASSERT_TRUE(waitUntilRunning(*process, QLatin1String(program.lock))) << program.name;
+
+    // The folder the running program takes as its own is the one its executable lies in, not
+    // the bin folder of the link: the plug-ins are there.
+    const QFileInfo executable(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(process->processId())));
+    EXPECT_EQ(executable.absolutePath(), QFileInfo(path(ProgramFolder)).canonicalFilePath()) << program.name;
+    for (const char* plugin : {"zvTap.so", "ptncodec.so", "emfcodec.so"})
+      EXPECT_TRUE(QFile::exists(QDir(executable.absolutePath()).filePath(QLatin1String(plugin)))) << plugin;
+
+    EXPECT_EQ(endWithSigterm(*process), std::optional<int>(0)) << program.name;
+  }
+}
+
+}  // namespace
