@@ -44,7 +44,10 @@ void RemoteSettingDialog::receive(const FrameView& frame) {
   QApplication::restoreOverrideCursor();
   // A reply without every field the dialog shows sets nothing; the operator is told to ask
   // again, in the box the dialog gives when no reply comes.
-  if (!taken) return postNoData();
+  if (!taken) {
+    if (policy_.closeWithoutReply) return postRefusedReply(*this, policy_);
+    return postNoData();
+  }
   dataReceived_ = true;
   replyReceived_ = true;
   enableAfterReply();

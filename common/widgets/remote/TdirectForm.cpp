@@ -171,7 +171,7 @@ void TdirectForm::ShowDirectReply(const FrameView& frame) {
   const auto position = remote::parseDirectReply(frame.bytes().data(), frame.size());
   // A reply without both numbers sets nothing: the operator is told to ask again (posted: the
   // reply arrives inside the link's frame handling).
-  if (!position) return PostInformation(this, message(MessageId::SNotGetDataTryAgain));
+  if (!position) return postRefusedReply(*this, policy_);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   stitch_ = position->stitch;
   change_ = position->change;

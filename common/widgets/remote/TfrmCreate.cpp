@@ -315,7 +315,7 @@ void TfrmCreate::closeForNoReply() {
 void TfrmCreate::ReceiveCreateSettings(const FrameView& frame) {
   const auto options = remote::CreateOptions::ofFrame(frame.bytes().data(), frame.size());
   // A reply without the whole record sets nothing: the operator is told to ask again.
-  if (!options) return PostInformation(this, message(MessageId::SNotGetDataTryAgain));
+  if (!options) return postRefusedReply(*this, policy_);
   storing_ = true;
   StoreCreateOptions(*options);
   ShowCreateOptions();

@@ -189,7 +189,7 @@ void TfrmNdl::ShowNeedleReply(const FrameView& frame) {
   if (policy_.closeWithoutReply && closing_) return;
   const auto reply = remote::parseNeedleReply(frame.bytes().data(), frame.size());
   // A reply without its count sets nothing: the operator is told to ask again.
-  if (!reply) return PostInformation(this, message(MessageId::SNotGetDataTryAgain));
+  if (!reply) return postRefusedReply(*this, policy_);
   lbColorChange->setEnabled(true);
   lists_.TakeReply(*reply);
   refreshRows();

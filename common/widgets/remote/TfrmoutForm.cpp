@@ -111,7 +111,7 @@ void TfrmoutForm::ShowFrameOutReply(const FrameView& frame) {
   if (policy_.closeWithoutReply && closing_) return;
   const auto reply = remote::parseFrameOutReply(frame.bytes().data(), frame.size());
   // A reply without the distances or the count sets nothing: the operator is told to ask again.
-  if (!reply) return PostInformation(this, message(MessageId::SNotGetDataTryAgain));
+  if (!reply) return postRefusedReply(*this, policy_);
   lbFrmout->setEnabled(true);
   list_.TakeReply(*reply);
   row_ = -1;
