@@ -22,14 +22,27 @@ namespace {
 
 using Result = std::optional<std::string>;
 
-// A folder of this process for the readers that take a file.
+// A folder of this process for the readers that take a file, removed when the process ends.
+class OwnFolder {
+ public:
+  OwnFolder() : path_(std::filesystem::temp_directory_path() / ("zv-reader-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 const std::filesystem::path& ownFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("zv-reader-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const OwnFolder folder;
+  return folder.path();
 }
 
 std::filesystem::path fileHolding(const char* name, ByteView bytes) {
