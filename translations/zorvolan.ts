@@ -3416,5 +3416,9 @@
         <source>Files</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="MessageBoxes.NoticeCount">
+        <source>(%1 times)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

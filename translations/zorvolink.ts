@@ -2651,5 +2651,9 @@
         <source>This file could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="MessageBoxes.NoticeCount">
+        <source>(%1 times)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

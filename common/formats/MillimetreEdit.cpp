@@ -30,10 +30,15 @@ TenthsResult parseTenthsSaturated(std::string_view text) noexcept {
   return {TenthsStatus::Ok, text.front() == '-' ? -Limit : Limit};
 }
 
-MillimetreEditChange millimetreEditChange(std::string_view text) {
+MillimetreEditChange millimetreEditChange(std::string_view text, std::optional<std::int32_t> current) {
   const TenthsResult parsed = parseTenthsSaturated(text);
   if (parsed.status == TenthsStatus::Incomplete) return {};
-  if (parsed.status == TenthsStatus::Invalid) return {std::nullopt, std::string()};
+  if (parsed.status == TenthsStatus::Invalid) {
+    // Emptying a clamped edit would let the next digit turn a too-large value into a small one.
+    if (current == MillimetreEditLimit) return {std::nullopt, "999.9"};
+    if (current == -MillimetreEditLimit) return {std::nullopt, "-999.9"};
+    return {std::nullopt, std::string()};
+  }
   if (parsed.value > MillimetreEditLimit) return {MillimetreEditLimit, "999.9"};
   if (parsed.value < -MillimetreEditLimit) return {-MillimetreEditLimit, "-999.9"};
   return {parsed.value, std::nullopt};

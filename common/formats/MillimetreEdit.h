@@ -8,7 +8,9 @@
 //  - a decimal number (parseTenths) gives its tenths, truncated toward zero ("1.55" is 15,
 //    "-0.05" is 0); beyond ±9999 the value is clamped and the edit shows "999.9" or
 //    "-999.9";
-//  - any other text empties the edit and the value stays as it was.
+//  - any other text empties the edit and the value stays as it was; but while the value
+//    stands at its limit the keystroke is refused and the edit shows the limit again, so
+//    "1234.5" ends at "999.9" and never at "5".
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +27,8 @@ struct MillimetreEditChange {
   friend bool operator==(const MillimetreEditChange&, const MillimetreEditChange&) = default;
 };
 
-MillimetreEditChange millimetreEditChange(std::string_view text);
+// `current`: the value the edit holds before this change.
+MillimetreEditChange millimetreEditChange(std::string_view text, std::optional<std::int32_t> current = std::nullopt);
 
 // parseTenths, except that a number too large for it comes back Ok at the 32-bit limit of its
 // sign (every edit clamps it further to its own range).

@@ -14,7 +14,7 @@ bool isWholeNumberText(std::string_view text) {
 
 // Applies the millimetre rule to one value.
 EditTextChange millimetreEdit(std::string_view text, std::int32_t& value) {
-  const MillimetreEditChange change = millimetreEditChange(text);
+  const MillimetreEditChange change = millimetreEditChange(text, value);
   if (change.value) value = *change.value;
   return {change.text};
 }

@@ -125,7 +125,7 @@ bool FrameOutDistances::PictureOpaque(const QLabel* picture) const {
 
 void FrameOutDistances::edFrmoutChange(QLineEdit* edit, std::int32_t& value) {
   if (settingText_) return;
-  const MillimetreEditChange change = millimetreEditChange(edit->text().toStdString());
+  const MillimetreEditChange change = millimetreEditChange(edit->text().toStdString(), value);
   if (change.value) value = *change.value;
   if (change.text) {
     settingText_ = true;

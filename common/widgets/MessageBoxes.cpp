@@ -107,6 +107,10 @@ int MessageBoxKind::askWarningQuestion(QWidget* owner, const QString& caption, c
   }
 }
 
+void MessageBoxKind::updateOk(QDialog* box, const QString& text) {
+  if (auto* platform = qobject_cast<QMessageBox*>(box)) platform->setText(text);
+}
+
 int AskOkCancel(QWidget* owner, const QString& text) { return messageBoxKind().askOkCancel(owner, text); }
 
 int AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
@@ -127,54 +131,77 @@ namespace {
 
 // A posted box, from the post until the box is gone.
 struct PostedBox {
-  const QDialog* box = nullptr;  // null until shown; only compared, never used
-  int repeats = 0;               // the same message posted again meanwhile
+  QPointer<QObject> box;          // null until shown, and once it is gone
+  const QObject* shown = nullptr;  // which box that was, only compared
+  int notices = 1;        // notices of its kind posted while it waits or is up
+  QString text;           // the newest of them
 };
 
+// One box per owner, caption and kind of notice: a machine that sends ever new codes still
+// has one box per window, not one per code.
 struct PostedKey {
   quintptr owner = 0;
   QString caption;
-  QString text;
+  QString kind;
   bool operator==(const PostedKey&) const = default;
 };
-size_t qHash(const PostedKey& key, size_t seed = 0) { return qHashMulti(seed, key.owner, key.caption, key.text); }
+size_t qHash(const PostedKey& key, size_t seed = 0) { return qHashMulti(seed, key.owner, key.caption, key.kind); }
 
 QHash<PostedKey, PostedBox>& postedBoxes() {
   static QHash<PostedKey, PostedBox> boxes;
   return boxes;
 }
 
+QString shownText(const PostedBox& posted) {
+  if (posted.notices <= 1) return posted.text;
+  //% "(%1 times)"
+  return posted.text + QStringLiteral("\n\n") +
+         translatedText(QT_TRID_NOOP("MessageBoxes.NoticeCount"), "(%1 times)").arg(posted.notices);
+}
+
 void forgetPosted(const PostedKey& key) {
   const auto found = postedBoxes().constFind(key);
   if (found == postedBoxes().constEnd()) return;
-  if (found->repeats > 0)
-    qCInfo(lcMessageBoxes).noquote() << key.caption << key.text << "- posted" << found->repeats
+  if (found->notices > 1)
+    qCInfo(lcMessageBoxes).noquote() << key.caption << found->text << "- posted" << found->notices - 1
                                      << "more time(s) while its box was up";
   postedBoxes().erase(found);
 }
 
 void showPosted(const PostedKey& key, MessageBoxKind::Icon icon, QWidget* shownOver) {
+  const auto found = postedBoxes().find(key);
+  if (found == postedBoxes().end()) return;
   // open(), not exec(): a loop of its own would run the next machine frames, and their
   // boxes, inside this box.
-  QDialog* box = messageBoxKind().openOk(shownOver, icon, key.caption, key.text);
-  postedBoxes()[key].box = box;
+  QDialog* box = messageBoxKind().openOk(shownOver, icon, key.caption, shownText(*found));
+  found->box = box;
+  found->shown = box;
+  if (!box) {
+    postedBoxes().erase(found);
+    return;
+  }
   // Whichever comes first: the operator's answer, or the owner taking the box with it.
-  const auto forget = [key, box] {
-    const auto found = postedBoxes().constFind(key);
-    if (found != postedBoxes().constEnd() && found->box == box) forgetPosted(key);
+  QObject* const shown = box;
+  const auto forget = [key, shown] {
+    const auto posted = postedBoxes().constFind(key);
+    if (posted != postedBoxes().constEnd() && posted->shown == shown) forgetPosted(key);
   };
   QObject::connect(box, &QDialog::finished, box, forget);
   QObject::connect(box, &QObject::destroyed, QCoreApplication::instance(), forget);
 }
 
-void post(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text) {
-  const PostedKey key{reinterpret_cast<quintptr>(owner), caption, text};
+void post(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text,
+          const QString& kind) {
+  const PostedKey key{reinterpret_cast<quintptr>(owner), caption, kind.isEmpty() ? text : kind};
   auto found = postedBoxes().find(key);
   if (found != postedBoxes().end()) {
-    ++found->repeats;
+    // The box already waiting or up takes the newest text and counts it.
+    ++found->notices;
+    found->text = text;
+    if (auto* box = qobject_cast<QDialog*>(found->box.data())) messageBoxKind().updateOk(box, shownText(*found));
     return;
   }
-  postedBoxes().insert(key, PostedBox{});
+  postedBoxes().insert(key, PostedBox{nullptr, nullptr, 1, text});
   QPointer<QWidget> guard(owner);
   QTimer::singleShot(0, QCoreApplication::instance(), [guard, key, icon] {
     showPosted(key, icon, guard ? guard.data() : mainWindow());
@@ -184,14 +211,15 @@ void post(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, con
 
 int PostedBoxCount() { return static_cast<int>(postedBoxes().size()); }
 
-void PostInformation(QWidget* owner, const QString& text) {
-  post(owner, MessageBoxKind::Icon::Information, message(MessageId::STitleInformation), text);
+void PostInformation(QWidget* owner, const QString& text, const QString& kind) {
+  post(owner, MessageBoxKind::Icon::Information, message(MessageId::STitleInformation), text, kind);
 }
 
-void PostError(QWidget* owner, const QString& text) {
-  post(owner, MessageBoxKind::Icon::Error, message(MessageId::STitleError), text);
+void PostError(QWidget* owner, const QString& text, const QString& kind) {
+  post(owner, MessageBoxKind::Icon::Error, message(MessageId::STitleError), text, kind);
 }
 
-void PostMessage(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text) {
-  post(owner, icon, caption, text);
+void PostMessage(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text,
+                 const QString& kind) {
+  post(owner, icon, caption, text, kind);
 }

@@ -23,6 +23,8 @@ class MessageBoxKind {
   virtual void showOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
   // The OK box opened without a loop of its own, freeing itself when it closes.
   virtual QDialog* openOk(QWidget* shownOver, Icon icon, const QString& caption, const QString& text) = 0;
+  // A box openOk gave shows a new text (the platform's boxes and those a kind leaves to it).
+  virtual void updateOk(QDialog* box, const QString& text);
   // mrOk or mrCancel; mrYes or mrNo.
   virtual int askOkCancel(QWidget* owner, const QString& text) = 0;
   virtual int askYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
@@ -56,13 +58,16 @@ int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text)
 
 // The same OK boxes for what a machine's frames or a connection's timer report: shown from
 // the event loop after the caller has returned, without a loop of their own (the caller
-// never waits for the answer). An owner has at most one box of a caption and text at a
-// time: the same message posted again while its box is waiting or shown is only counted,
-// in the log line written when the box goes. When the owner is gone by the time the box
-// is shown, it is shown over the main window.
-void PostInformation(QWidget* owner, const QString& text);
-void PostError(QWidget* owner, const QString& text);
+// never waits for the answer). An owner has at most one box of a caption and kind of notice
+// at a time: a notice posted again while its box is waiting or shown replaces the box's text
+// with the newest and counts it ("(3 times)"), so a machine that sends ever new codes costs
+// one box, not one per code. The kind is the text itself unless the caller names one, which
+// it must when the text carries a value from outside ("Machine error:N"). When the owner is
+// gone by the time the box is shown, it is shown over the main window.
+void PostInformation(QWidget* owner, const QString& text, const QString& kind = {});
+void PostError(QWidget* owner, const QString& text, const QString& kind = {});
 // A posted box with a caption and icon of the caller's ("ERROR" over an information icon).
-void PostMessage(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text);
+void PostMessage(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text,
+                 const QString& kind = {});
 // Posted boxes waiting to be shown or shown now (for tests and the program's log).
 int PostedBoxCount();

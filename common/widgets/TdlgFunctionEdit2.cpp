@@ -233,10 +233,17 @@ void TdlgFunctionEdit2::edDataChange(QLineEdit* field, std::int8_t& value, std::
 }
 
 void TdlgFunctionEdit2::btnFuncEditOkClick() {
-  // A field that shows no number yet ("", "-", ".", "-.") would return a value it does not
-  // show: it is refused like an empty one.
-  const bool xComplete = readField(edXData->text()).status == TenthsStatus::Ok;
-  const bool yComplete = readField(edYData->text()).status == TenthsStatus::Ok;
+  // What the fields show is what is saved, however the text got there (typed, pasted, or set
+  // through the accessibility interface, which the typing filter never sees), so it is read
+  // again here under the typing rule. A field that shows no number yet ("", "-", ".", "-.")
+  // or a number out of range would return a value it does not show: it is refused.
+  const TenthsResult x = readField(edXData->text());
+  const TenthsResult y = readField(edYData->text());
+  const auto usable = [](const TenthsResult& read) {
+    return read.status == TenthsStatus::Ok && read.value >= -MaxTenths && read.value <= MaxTenths;
+  };
+  const bool xComplete = usable(x);
+  const bool yComplete = usable(y);
   if (!xComplete || !yComplete) {
     ShowInformation(this, texts_.rangeMessage);
     if (!xComplete) edXData->setFocus();
@@ -256,6 +263,8 @@ void TdlgFunctionEdit2::btnFuncEditOkClick() {
       break;
     case Jump:
     case Stitch:
+      xValue_ = static_cast<std::int8_t>(x.value);
+      yValue_ = static_cast<std::int8_t>(y.value);
       result = StitchRecord::Move(xValue_, yValue_);
       break;
   }

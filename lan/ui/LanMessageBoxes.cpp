@@ -50,6 +50,10 @@ class LanMessageBoxes final : public MessageBoxKind {
     return box;
   }
 
+  void updateOk(QDialog* box, const QString& text) override {
+    if (auto* own = qobject_cast<TfrmMessage*>(box)) own->SetMessage(own->windowTitle(), text);
+  }
+
   int askOkCancel(QWidget* owner, const QString& text) override {
     auto* box = new TfrmMessage2(owner);
     box->SetMessage(text);

@@ -154,7 +154,8 @@ void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
   const unsigned code = frame.u8(10).value_or(0);
   emit usbSendStopRequested();
   errorDuringSend_ = true;
-  PostError(boxOwner_, machineErrorMessage(code));
+  // One box for the machine's errors however many codes it sends: the newest shown, counted.
+  PostError(boxOwner_, machineErrorMessage(code), QStringLiteral("machine error"));
   emit sendEnableRequested();
 }
 
@@ -162,7 +163,7 @@ void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
 void SerialFrameDispatcher::ShowMachineError(const FrameView& frame) {
   const unsigned code = frame.u8(9).value_or(0) + 256u * frame.u8(10).value_or(0);
   PostMessage(boxOwner_, MessageBoxKind::Icon::Information, QString::fromLatin1(SerialProgramTitle),
-              QStringLiteral("Machine error:") + QString::number(code));
+              QStringLiteral("Machine error:") + QString::number(code), QStringLiteral("machine notice"));
 }
 
 void SerialFrameDispatcher::ShowColorChangeNotice(const FrameView&) {

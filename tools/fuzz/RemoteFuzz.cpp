@@ -22,36 +22,41 @@ std::optional<std::string> checkAll(const std::vector<std::uint8_t>& frame) {
   using namespace remote;
   const std::uint8_t* d = frame.data();
   const std::size_t n = frame.size();
+  // The data a parser may read: the frame before its end mark, when it has one.
+  const std::size_t data = n >= 2 && d[n - 2] == 0x0D && d[n - 1] == 0x00 ? n - 2 : n;
   if (const auto status = parsePanelStatus(d, n); status && n < PanelStatusMinimumSize) return "status from a short frame";
   if (const auto status = parsePanelStatus(d, n); status && status->name.size() > 16) return "status name too long";
   if (const auto options = parseCreateSettings(d, n)) (void)capModesOf(*options);
   (void)parseDesignTopReply(d, n);
   if (const auto needle = parseNeedleReply(d, n)) {
     if (needle->entries.size() > ColorChangePositions) return "needle entries past 250";
-    if (n < 10 + 2 * needle->entries.size()) return "needle entries past the frame";
+    if (data < 10 + 2 * needle->entries.size()) return "needle entries past the data";
     if (needle->rows() > needle->entries.size()) return "needle rows past the entries";
+    if (needle->changeCount > needle->entries.size()) return "needle count past the entries";
   }
   if (const auto frameOut = parseFrameOutReply(d, n)) {
     if (frameOut->entries.size() > ColorChangePositions || frameOut->entries.size() > frameOut->changeCount)
       return "frame-out entries past the count";
-    if (n < 17 + 2 * frameOut->entries.size()) return "frame-out entries past the frame";
+    if (data < 17 + 2 * frameOut->entries.size()) return "frame-out entries past the data";
   }
   if (parseSpeedAndStitchReply(d, n) && n < SpeedAndStitchesMinimumSize) return "speed and stitches from a short frame";
   if (parseNeedleNumberReply(d, n) && n < NeedleNumberMinimumSize) return "needle number from a short frame";
   (void)parseSpeedReply(d, n);
   (void)parseStitchCountReply(d, n);
-  (void)parseDirectReply(d, n);
-  (void)parseOffsetReply(d, n);
-  (void)parseAdjustReply(d, n);
-  (void)parseOriginReply(d, n);
-  (void)parseRepeatReply(d, n);
+  // A fixed-field reply is taken only when its last field lies before the end mark.
+  if (parseDirectReply(d, n) && data < 17) return "direct position read from the end mark";
+  if (parseOffsetReply(d, n) && data < 15) return "offset read from the end mark";
+  if (parseAdjustReply(d, n) && data < 17) return "adjust read from the end mark";
+  if (parseOriginReply(d, n) && data < 11) return "origin read from the end mark";
+  if (parseRepeatReply(d, n) && data < 16) return "repeat read from the end mark";
+  if (parseCreateSettings(d, n) && data < 34) return "options read from the end mark";
   if (const auto names = parsePatternNamesReply(d, n)) {
     if (names->entries.size() > PatternNamesMaximum) return "pattern names past 250";
-    if (n < 10 + 16 * names->entries.size()) return "pattern names past the frame";
+    if (data < 10 + 16 * names->entries.size()) return "pattern names past the data";
     (void)currentPatternLine(names->current, names->entries);
   }
   if (const auto page = parsePatternListPage(d, n)) {
-    if (n < 13 + 16 * page->entries.size()) return "page entries past the frame";
+    if (data < 13 + 16 * page->entries.size()) return "page entries past the data";
     if (page->page > page->lastPage && !page->bad) return "a page past the last is not bad";
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Bounded libFuzzer runs of the frame assembler, of every frame decoder, of the language
-# module check, of the barcode encoders, of the tape plug-in's reader, of the bank reader and
-# of the outline plug-in's three readers, each from its saved corpus:
+# module check, of the barcode encoders, of the tape plug-in's reader, of the bank reader,
+# of the outline plug-in's three readers and of every other reader of outside input, each from
+# its saved corpus:
 # run.sh [seconds per target] [build tree]. Any sanitizer report or broken rule ends the run
 # with a non-zero exit and leaves the input that caused it in the current folder.
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 tree=${2:-build/release}
 cmake --build "$tree" --target fuzz_frame_assembler fuzz_frame_decoders fuzz_language_module fuzz_remote_frames \
-  fuzz_barcode fuzz_zvtap_reader fuzz_bank_reader fuzz_outline_readers
+  fuzz_barcode fuzz_zvtap_reader fuzz_bank_reader fuzz_outline_readers fuzz_outside_readers
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -33,4 +34,10 @@ for reader in font-full font-compact file; do cp tools/fuzz/outline-corpus/* "$w
 "$tree"/tools/fuzz/bank_reader_fuzzer "$work/bank" -max_total_time="$seconds" -max_len=4096
 for reader in font_full font_compact file; do
   "$tree"/tools/fuzz/outline_${reader}_fuzzer "$work/outline-${reader//_/-}" -max_total_time="$seconds" -max_len=8192
+done
+for corpus in tools/fuzz/reader-corpus/*/; do
+  reader=$(basename "$corpus")
+  mkdir "$work/reader-$reader"
+  cp "$corpus"* "$work/reader-$reader"/
+  "$tree"/tools/fuzz/${reader//-/_}_fuzzer "$work/reader-$reader" -max_total_time="$seconds" -max_len=40000
 done

@@ -48,6 +48,14 @@ std::vector<ColorChangeEntry> entriesAt(const FrameView& frame, std::size_t offs
   return entries;
 }
 
+// The bytes of a reply a parser may read: the frame before its end mark 0x0D 0x00, so that
+// the mark is never taken for a field or a colour-change entry. A frame without the mark is
+// read as it came.
+FrameView replyData(const std::uint8_t* bytes, std::size_t length) {
+  if (length >= 2 && bytes[length - 2] == 0x0D && bytes[length - 1] == 0x00) length -= 2;
+  return FrameView(bytes, length);
+}
+
 // Eight name bytes, a zero byte shown as a blank.
 std::string entryName(const FrameView& frame, std::size_t offset) {
   return machineFieldText(*frame.slice(offset, 8), false);
@@ -256,7 +264,7 @@ std::uint8_t repeatPriorityLetter(std::uint8_t replyPriority) {
 // ---- replies ------------------------------------------------------------------------------------
 
 std::optional<PanelStatus> parsePanelStatus(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PI\xFF") || frame.size() < PanelStatusMinimumSize) return std::nullopt;
   PanelStatus status;
   status.hasPattern = *frame.u8(9) != 0;
@@ -273,7 +281,7 @@ std::optional<PanelStatus> parsePanelStatus(const std::uint8_t* bytes, std::size
 }
 
 std::optional<CreateOptionBytes> parseCreateSettings(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "RCR")) return std::nullopt;
   const auto record = frame.slice(9, CreateOptionsSize);
   if (!record) return std::nullopt;
@@ -287,7 +295,7 @@ CapModes capModesOf(const CreateOptionBytes& options) {
 }
 
 std::optional<DesignTopState> parseDesignTopReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('O', "DT")) return std::nullopt;
   const auto value = frame.u8(8);
   if (!value) return std::nullopt;
@@ -297,42 +305,43 @@ std::optional<DesignTopState> parseDesignTopReply(const std::uint8_t* bytes, std
 }
 
 std::optional<std::uint16_t> parseSpeedReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PX\xFF")) return std::nullopt;
   return frame.u16(10);
 }
 
 std::optional<std::uint32_t> parseStitchCountReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PH\xFF")) return std::nullopt;
   return frame.u32(10);
 }
 
 std::optional<SpeedAndStitches> parseSpeedAndStitchReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PXX") || frame.size() < SpeedAndStitchesMinimumSize) return std::nullopt;
   return SpeedAndStitches{*frame.u16(10), *frame.u32(14)};
 }
 
 std::optional<std::int8_t> parseNeedleNumberReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PL\xFF")) return std::nullopt;
   return frame.s8(10);
 }
 
 std::optional<NeedleReply> parseNeedleReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PN\xFF")) return std::nullopt;
   const auto count = frame.u8(9);
   if (!count) return std::nullopt;
   NeedleReply reply;
-  reply.changeCount = *count;
   reply.entries = entriesAt(frame, 10, ColorChangePositions);
+  // A count beyond the entries held would list, and send back, entries nobody saw.
+  reply.changeCount = static_cast<std::uint8_t>(std::min<std::size_t>(*count, reply.entries.size()));
   return reply;
 }
 
 std::optional<FrameOutReply> parseFrameOutReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PF\xFF")) return std::nullopt;
   const auto x = frame.s16(10);
   const auto y = frame.s16(13);
@@ -341,13 +350,13 @@ std::optional<FrameOutReply> parseFrameOutReply(const std::uint8_t* bytes, std::
   FrameOutReply reply;
   reply.x = *x;
   reply.y = *y;
-  reply.changeCount = *count;
   reply.entries = entriesAt(frame, 17, *count);
+  reply.changeCount = static_cast<std::uint8_t>(reply.entries.size());
   return reply;
 }
 
 std::optional<DirectPosition> parseDirectReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "FD\xFF")) return std::nullopt;
   const auto stitch = frame.s32(10);
   const auto change = frame.u16(15);
@@ -356,7 +365,7 @@ std::optional<DirectPosition> parseDirectReply(const std::uint8_t* bytes, std::s
 }
 
 std::optional<OffsetData> parseOffsetReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "POF")) return std::nullopt;
   const auto x = frame.s16(10);
   const auto y = frame.s16(13);
@@ -365,13 +374,13 @@ std::optional<OffsetData> parseOffsetReply(const std::uint8_t* bytes, std::size_
 }
 
 std::optional<AdjustData> parseAdjustReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "RAD") || frame.size() < 17) return std::nullopt;
   return AdjustData{*frame.s16(9), *frame.s16(11), *frame.s16(13), *frame.s8(15), *frame.u8(16)};
 }
 
 std::optional<bool> parseOriginReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PO\xFF")) return std::nullopt;
   const auto value = frame.u8(10);
   if (!value) return std::nullopt;
@@ -379,14 +388,14 @@ std::optional<bool> parseOriginReply(const std::uint8_t* bytes, std::size_t leng
 }
 
 std::optional<RepeatData> parseRepeatReply(const std::uint8_t* bytes, std::size_t length) {
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "RRP") || frame.size() < 16) return std::nullopt;
   return RepeatData{*frame.u8(9), *frame.u8(10), *frame.s16(11), *frame.s16(13), *frame.u8(15)};
 }
 
 std::optional<PatternNamesReply> parsePatternNamesReply(const std::uint8_t* bytes, std::size_t length) {
   constexpr std::size_t EntrySize = 16;
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PPN")) return std::nullopt;
   const auto current = frame.u8(9);
   if (!current) return std::nullopt;
@@ -403,7 +412,7 @@ std::optional<PatternNamesReply> parsePatternNamesReply(const std::uint8_t* byte
 
 std::optional<PatternListPage> parsePatternListPage(const std::uint8_t* bytes, std::size_t length) {
   constexpr std::size_t EntrySize = 16;
-  const FrameView frame(bytes, length);
+  const FrameView frame = replyData(bytes, length);
   if (!frame.is('M', "PPM") || frame.size() < 13) return std::nullopt;
   PatternListPage page;
   page.current = *frame.u16(9);

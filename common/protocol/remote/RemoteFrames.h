@@ -138,7 +138,9 @@ std::uint8_t repeatPriorityLetter(std::uint8_t replyPriority);
 
 // ---- replies from the machine ------------------------------------------------------------------
 // Each parser takes the received frame (offset 0 at its first 'U') and its length and gives
-// nothing when the frame is not that reply or is too short for the fields read.
+// nothing when the frame is not that reply or is too short for the fields read. Fields and
+// entries are read only from the data before the closing 0x0D 0x00: a reply one field short
+// is refused, never filled up with its end mark.
 
 // M "PI" 0xFF as the remote panel shows it (bytes 9 to 34).
 struct PanelStatus {
@@ -184,7 +186,7 @@ inline constexpr std::size_t NeedleNumberMinimumSize = 11;
 std::optional<std::int8_t> parseNeedleNumberReply(const std::uint8_t* bytes, std::size_t length);
 
 // M "PN" 0xFF: change count (byte 9) and the entries from byte 10 that the frame holds, at
-// most 250.
+// most 250; the count is cut to the entries held.
 struct NeedleReply {
   std::uint8_t changeCount = 0;
   std::vector<ColorChangeEntry> entries;
@@ -194,7 +196,7 @@ struct NeedleReply {
 std::optional<NeedleReply> parseNeedleReply(const std::uint8_t* bytes, std::size_t length);
 
 // M "PF" 0xFF: X (10-11), Y (13-14), change count (16), entries from 17: as many as the count
-// names, at most 250 and no more than the frame holds.
+// names, at most 250 and no more than the frame holds; the count is cut to the entries read.
 struct FrameOutReply {
   std::int16_t x = 0;
   std::int16_t y = 0;

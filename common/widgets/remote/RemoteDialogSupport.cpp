@@ -34,6 +34,14 @@ void giveUpWithPostedBox(QDialog& dialog, const RemoteDialogPolicy& policy) {
   dialog.done(QDialog::Rejected);
 }
 
+void postRefusedReply(QDialog& dialog, const RemoteDialogPolicy& policy) {
+  if (policy.closeWithoutReply)
+    PostMessage(&dialog, MessageBoxKind::Icon::Information, message(MessageId::STitleError),
+                message(MessageId::SNotGetDataTryAgain));
+  else
+    PostInformation(&dialog, message(MessageId::SNotGetDataTryAgain));
+}
+
 bool showGiveUpBox(QDialog& dialog, const RemoteDialogPolicy& policy) {
   if (policy.resetReceiveState) policy.resetReceiveState();
   const QPointer<QDialog> self(&dialog);

@@ -23,3 +23,7 @@ QPushButton* makeDialogButton(QWidget* parent, const char* name, const QString& 
 //    showed, else the caller closes it.
 void giveUpWithPostedBox(QDialog& dialog, const RemoteDialogPolicy& policy);
 bool showGiveUpBox(QDialog& dialog, const RemoteDialogPolicy& policy);
+// A reply that lacks a field the dialog shows is refused: "It could not get data.Please try
+// again." posted over the dialog, in the box the policy's dialogs give when no reply comes
+// ("ERROR" where they give up, else "INFORMATION"); the dialog goes on waiting.
+void postRefusedReply(QDialog& dialog, const RemoteDialogPolicy& policy);

@@ -42,7 +42,12 @@ void RemoteSettingDialog::receive(const FrameView& frame) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool taken = takeReply(frame);
   QApplication::restoreOverrideCursor();
-  if (!taken) return;  // too short: as if it never came
+  // A reply without every field the dialog shows sets nothing; the operator is told to ask
+  // again, in the box the dialog gives when no reply comes.
+  if (!taken) {
+    if (policy_.closeWithoutReply) return postRefusedReply(*this, policy_);
+    return postNoData();
+  }
   dataReceived_ = true;
   replyReceived_ = true;
   enableAfterReply();
@@ -55,12 +60,16 @@ void RemoteSettingDialog::noReply() {
   closeButton()->setEnabled(true);
   disableWithoutReply();
   // Posted: the wait may end inside another wait's event loop.
-  const QString text = message(MessageId::SNotGetDataTryAgain);
   if (policy_.closeWithoutReply) {
     gaveUp_ = true;
     giveUpWithPostedBox(*this, policy_);
     return;
   }
+  postNoData();
+}
+
+void RemoteSettingDialog::postNoData() {
+  const QString text = message(MessageId::SNotGetDataTryAgain);
   if (exchange_.plainInformationBox)
     PostInformation(this, text);
   else

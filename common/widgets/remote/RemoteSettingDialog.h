@@ -75,6 +75,8 @@ class RemoteSettingDialog : public QDialog {
  private:
   void receive(const FrameView& frame);
   void noReply();
+  // "It could not get data.Please try again." in the dialog's no-reply box, posted.
+  void postNoData();
   void showMessage(MessageId id, bool error);
   void sendFrame(const Bytes& frame);
   void armSendWait(const SendWait& wait);

@@ -169,7 +169,9 @@ void TdirectForm::numberEdited(QLineEdit* edit, int& number) {
 
 void TdirectForm::ShowDirectReply(const FrameView& frame) {
   const auto position = remote::parseDirectReply(frame.bytes().data(), frame.size());
-  if (!position) return;  // too short for the numbers
+  // A reply without both numbers sets nothing: the operator is told to ask again (posted: the
+  // reply arrives inside the link's frame handling).
+  if (!position) return postRefusedReply(*this, policy_);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   stitch_ = position->stitch;
   change_ = position->change;

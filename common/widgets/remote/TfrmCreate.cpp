@@ -314,7 +314,8 @@ void TfrmCreate::closeForNoReply() {
 
 void TfrmCreate::ReceiveCreateSettings(const FrameView& frame) {
   const auto options = remote::CreateOptions::ofFrame(frame.bytes().data(), frame.size());
-  if (!options) return;  // too short for the record
+  // A reply without the whole record sets nothing: the operator is told to ask again.
+  if (!options) return postRefusedReply(*this, policy_);
   storing_ = true;
   StoreCreateOptions(*options);
   ShowCreateOptions();

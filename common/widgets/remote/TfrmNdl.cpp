@@ -185,10 +185,11 @@ void TfrmNdl::paintNeedlePanel(int needle) {
 void TfrmNdl::refreshRows() { blockModel->SetRows(colourChangeRows(lists_.Work(), colours_)); }
 
 void TfrmNdl::ShowNeedleReply(const FrameView& frame) {
-  const auto reply = remote::parseNeedleReply(frame.bytes().data(), frame.size());
-  if (!reply) return;  // too short for its count: nothing taken
   // After the dialog has given up waiting it is closing: a late reply is dropped.
   if (policy_.closeWithoutReply && closing_) return;
+  const auto reply = remote::parseNeedleReply(frame.bytes().data(), frame.size());
+  // A reply without its count sets nothing: the operator is told to ask again.
+  if (!reply) return postRefusedReply(*this, policy_);
   lbColorChange->setEnabled(true);
   lists_.TakeReply(*reply);
   refreshRows();

@@ -107,10 +107,11 @@ void TfrmoutForm::SetData() {
 void TfrmoutForm::refreshRows() { blockModel->SetRows(colourChangeRows(list_.Entries(), colours_)); }
 
 void TfrmoutForm::ShowFrameOutReply(const FrameView& frame) {
-  const auto reply = remote::parseFrameOutReply(frame.bytes().data(), frame.size());
-  if (!reply) return;  // too short for its fields: nothing taken
   // After the dialog has given up waiting it is closing: a late reply is dropped.
   if (policy_.closeWithoutReply && closing_) return;
+  const auto reply = remote::parseFrameOutReply(frame.bytes().data(), frame.size());
+  // A reply without the distances or the count sets nothing: the operator is told to ask again.
+  if (!reply) return postRefusedReply(*this, policy_);
   lbFrmout->setEnabled(true);
   list_.TakeReply(*reply);
   row_ = -1;

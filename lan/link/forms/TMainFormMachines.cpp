@@ -30,7 +30,7 @@ void TMainForm::OpenServer() {
     // this runs from the constructor and from resume as well as from the menu.
     qCWarning(lcLink) << "the server cannot open port" << serverPort_ << ":" << server_->errorString();
     tmBreakSignal->start();
-    PostError(this, PortErrorText(serverPort_, server_->errorString()));
+    PostError(this, PortErrorText(serverPort_, server_->errorString()), QStringLiteral("server port"));
     return;
   }
   tmBreakSignal->stop();

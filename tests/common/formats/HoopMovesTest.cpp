@@ -2,6 +2,9 @@
 // 16-bit bound of what the machine's frame carries, and the move "Set" sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "common/formats/HoopMoves.h"
 
 namespace {
@@ -60,6 +63,21 @@ TEST(HoopMoves, ArrowMovesStopAtTheSixteenBitBound) {
     state.moves = c.start;
     EXPECT_FALSE(TickHoopMove(state.moves, c.direction, state.view));
     EXPECT_EQ(state.moves, c.start);
+  }
+  // The bound itself is reached: before reading, one unit a pixel, a tick lands on +-32767.
+  const Case reaching[] = {
+      {"right onto 32767", false, HoopMoveDirection::Right, {{32766, 0}, 32766, 0}},
+      {"left onto -32767", false, HoopMoveDirection::Left, {{-32766, 0}, -32766, 0}},
+      {"up onto 32767", false, HoopMoveDirection::Up, {{0, -32766}, 0, 32766}},
+      {"down onto -32767", false, HoopMoveDirection::Down, {{0, 32766}, 0, -32766}},
+  };
+  for (const Case& c : reaching) {
+    SCOPED_TRACE(c.name);
+    HoopCheckState state;
+    state.moves = c.start;
+    EXPECT_TRUE(TickHoopMove(state.moves, c.direction, state.view));
+    EXPECT_EQ(std::max(std::abs(state.moves.moveX), std::abs(state.moves.moveY)), 32767);
+    EXPECT_FALSE(TickHoopMove(state.moves, c.direction, state.view)) << "and no further";
   }
   // The way back is open.
   HoopCheckState state = readState();

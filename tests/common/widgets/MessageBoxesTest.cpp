@@ -151,3 +151,33 @@ TEST(PlatformMessageBoxes, AnOwnerThatGoesTakesItsPostedBoxAlong) {
   delete owner;
   EXPECT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0 && shownBoxes().isEmpty(); }));
 }
+
+// Notices of one kind share their owner's box, however their texts differ: the box shows the
+// newest and how many came, before and after it is up. Each owner has its own.
+TEST(PlatformMessageBoxes, NoticesOfOneKindShareOneBoxWithTheNewestTextAndACount) {
+  QWidget owner;
+  QWidget other;
+  owner.show();
+  other.show();
+  const QString kind = QStringLiteral("machine error");
+  PostError(&owner, QStringLiteral("E-1"), kind);
+  PostError(&owner, QStringLiteral("E-2"), kind);
+  PostError(&other, QStringLiteral("E-9"), kind);
+  PostError(&owner, QStringLiteral("Constant"));
+  EXPECT_EQ(PostedBoxCount(), 3);
+  ASSERT_TRUE(formtest::waitFor([] { return shownBoxes().size() == 3; }));
+  const auto textOver = [](QWidget* parent) {
+    QStringList texts;
+    for (QMessageBox* box : shownBoxes())
+      if (box->parentWidget() == parent) texts << box->text();
+    texts.sort();
+    return texts;
+  };
+  EXPECT_EQ(textOver(&owner), (QStringList{QStringLiteral("Constant"), QStringLiteral("E-2\n\n(2 times)")}));
+  EXPECT_EQ(textOver(&other), QStringList{QStringLiteral("E-9")});
+  PostError(&owner, QStringLiteral("E-3"), kind);
+  EXPECT_EQ(PostedBoxCount(), 3);
+  EXPECT_EQ(textOver(&owner), (QStringList{QStringLiteral("Constant"), QStringLiteral("E-3\n\n(3 times)")}));
+  for (QMessageBox* box : shownBoxes()) box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+}

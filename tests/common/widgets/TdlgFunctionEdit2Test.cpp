@@ -1,5 +1,6 @@
 #include "common/widgets/TdlgFunctionEdit2.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,6 +8,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "common/widgets/FormSupport.h"
 #include "tests/support/FormTestSupport.h"
@@ -254,4 +257,39 @@ TEST(TdlgFunctionEdit2, TextsAreTheCallers) {
   typeInto(dialog.edXData, "13");
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "Bereich");
+}
+
+// Text that reaches a field without keys (set by a program, or through the accessibility
+// interface) is what OK saves, under the same rule as typed text.
+TEST(TdlgFunctionEdit2, OkSavesTheFieldsTextHoweverItGotThere) {
+  const auto setThroughAccessibility = [](QLineEdit* field, const QString& text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(accessible, nullptr);
+    accessible->setText(QAccessible::Value, text);
+  };
+  const auto setDirectly = [](QLineEdit* field, const QString& text) { field->setText(text); };
+  for (const auto& set : {std::function<void(QLineEdit*, const QString&)>(setThroughAccessibility),
+                          std::function<void(QLineEdit*, const QString&)>(setDirectly)}) {
+    formtest::RecordingBoxes boxes;
+    OpenEditor editor(StitchRecord::Move(50, -20));
+    set(editor.dialog.edXData, QStringLiteral("-3.5"));
+    set(editor.dialog.edYData, QStringLiteral("12.1"));
+    ASSERT_EQ(editor.dialog.edXData->text(), QStringLiteral("-3.5"));
+    editor.dialog.btnFuncEditOk->click();
+    EXPECT_EQ(editor.dialog.result(), mrOk);
+    EXPECT_EQ(editor.record, StitchRecord::Move(-35, 121));
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
+  // Out of range or no number: refused as when typed, and nothing saved.
+  for (const char* text : {"50", "abc", "-12.2"}) {
+    SCOPED_TRACE(text);
+    formtest::RecordingBoxes boxes;
+    OpenEditor editor(StitchRecord::Move(50, -20));
+    setThroughAccessibility(editor.dialog.edXData, QString::fromLatin1(text));
+    editor.dialog.btnFuncEditOk->click();
+    EXPECT_NE(editor.dialog.result(), mrOk);
+    EXPECT_EQ(editor.record, StitchRecord::Move(50, -20));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, RangeMessage);
+  }
 }

@@ -17,6 +17,7 @@
 #include "common/core/Settings.h"
 #include "common/protocol/Frames.h"
 #include "common/protocol/remote/RemoteFrames.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/services/MachineSession.h"
 #include "common/widgets/FrameOutDistances.h"
 #include "common/widgets/Messages.h"
@@ -111,8 +112,9 @@ TEST(RemoteNeedleDialog, ShortRepliesAndNoReply) {
   d.timer.fire();
   EXPECT_TRUE(d.dialog.btnRemoteNeedleCancel->isEnabled());
   EXPECT_FALSE(d.dialog.btnRemoteNeedleOk->isEnabled());
+  // The refused reply and the wait's end say the same: one box, counted.
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.boxes.empty(); }));
-  EXPECT_EQ(boxes.boxes.front().text, message(MessageId::SNotGetDataTryAgain));
+  EXPECT_EQ(boxes.boxes.front().text, message(MessageId::SNotGetDataTryAgain) + QStringLiteral("\n\n(2 times)"));
   // A later reply still fills the dialog: 12 announced, 4 held.
   Bytes values{12, 1, 0, 2, 0, 3, 0, 4, 0};
   take(d.dialog, buildMachineFrame('M', "PN\xFF", values));
@@ -224,4 +226,34 @@ TEST(RemoteNeedleDialog, SetAsksForTheStateAndSendsOnlyToAFreeMachine) {
   EXPECT_EQ(timer.state->starts.back(), TfrmNdl::AfterSetMilliseconds);
   EXPECT_EQ(dialog.Lists().Received(), dialog.Lists().Work());
   deleteEndedWaits();
+}
+
+// A count beyond the entries sent, with the end mark 0x0D 0x00 after them: the mark is no
+// entry (no row with needle 13), and the count is cut to the entries; Set sends only them.
+// A frame-out reply without its count before the end mark is refused and sets nothing.
+TEST(RemoteNeedleDialog, TheEndMarkIsNoEntryAndAReplyWithoutItsCountIsRefused) {
+  formtest::RecordingBoxes boxes;
+  NeedleDialog d;
+  d.dialog.SetData(15);
+  take(d.dialog, buildMachineFrame('M', "PN\xFF", Bytes{255, 1, 0, 2, 0, 3, 0, 0x0D, 0x00}));
+  ASSERT_EQ(d.dialog.blockModel->rowCount(), 3);
+  EXPECT_EQ(d.dialog.Lists().Work().back(), (ColorChangeEntry{0x03, 0x00}));
+  EXPECT_EQ(d.dialog.Lists().Count(), 3) << "Set sends count 3 and three entries";
+
+  FakeTimers timer;
+  TfrmoutForm frameOut(nullptr, nullptr, std::make_shared<MemorySettingsStore>(),
+                       std::make_unique<FakeTimers::Timer>(timer.state));
+  frameOut.SetData();
+  take(frameOut, buildMachineFrame('M', "PF\xFF", Bytes{'/', 0x18, 0xFC, '/', 0xE8, 0x03, '/', 255, 1, 0, 2, 0, 3, 0, 0x0D, 0x00}));
+  EXPECT_EQ(frameOut.blockModel->rowCount(), 3);
+  FakeTimers otherTimer;
+  TfrmoutForm refused(nullptr, nullptr, std::make_shared<MemorySettingsStore>(),
+                      std::make_unique<FakeTimers::Timer>(otherTimer.state));
+  refused.SetData();
+  take(refused, buildMachineFrame('M', "PF\xFF", Bytes{'/', 0x18, 0xFC, '/', 0xE8, 0x03, '/', 0x0D, 0x00}));
+  EXPECT_EQ(refused.blockModel->rowCount(), 0);
+  EXPECT_FALSE(refused.btnFrmoutOk->isEnabled());
+  ASSERT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, message(MessageId::SNotGetDataTryAgain));
 }

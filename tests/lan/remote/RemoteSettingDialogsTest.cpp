@@ -12,6 +12,7 @@
 
 #include "common/protocol/Frames.h"
 #include "common/services/MachineSession.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/params/AdjustControls.h"
 #include "common/widgets/params/RepeatControls.h"
@@ -22,6 +23,7 @@
 #include "tests/common/protocol/remote/FrameBytes.h"
 #include "tests/common/services/SessionFakes.h"
 #include "tests/support/FormTestSupport.h"
+#include "tests/support/RecordingBoxes.h"
 
 using framebytes::dump;
 using framebytes::hex;
@@ -221,6 +223,7 @@ TEST_F(RemoteSettings, AutoOriginIsOnOnlyForALowerCaseS) {
 }
 
 TEST_F(RemoteSettings, ShortRepliesAreIgnored) {
+  formtest::RecordingBoxes boxes;
   auto offset = open<ToffsetForm>();
   auto adjust = open<TremoteAdjustForm>();
   auto origin = open<TfrmRemoteOrg>();
@@ -239,6 +242,35 @@ TEST_F(RemoteSettings, ShortRepliesAreIgnored) {
   EXPECT_FALSE(origin->btnRemoteOrgReturn->isEnabled());
   EXPECT_FALSE(repeat->btnRemoteRepeatSet->isEnabled());
   EXPECT_EQ(offset->edOfsX->text(), QStringLiteral("0"));
+  ASSERT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+}
+
+// A reply one field short whose end mark 0x0D 0x00 stands where the field belongs: the mark
+// is no value. Nothing is set, the operator is told to ask again, and Set sends nothing.
+TEST_F(RemoteSettings, RepliesAFieldShortBeforeTheirEndMarkAreRefused) {
+  formtest::RecordingBoxes boxes;
+  auto offset = open<ToffsetForm>();
+  auto adjust = open<TremoteAdjustForm>();
+  auto repeat = open<TRemoteRepeatForm>();
+  reply("POF", Bytes{'/', 100, 0, '/', 0x0D, 0x00});                  // Y missing
+  reply("RAD", Bytes{100, 0, 100, 0, 0, 0, 0x0D, 0x00});             // width and conversion missing
+  reply("RRP", Bytes{2, 2, 10, 0, 20, 0, 0x0D, 0x00});               // priority missing
+  ASSERT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+  for (RemoteSettingDialog* dialog : std::initializer_list<RemoteSettingDialog*>{offset.get(), adjust.get(), repeat.get()})
+    EXPECT_FALSE(dialog->dataReceived());
+  ASSERT_EQ(boxes.boxes.size(), 3u);
+  for (const auto& box : boxes.boxes) EXPECT_EQ(box.text, QStringLiteral("It could not get data.Please try again."));
+  EXPECT_EQ(offset->edOfsY->text(), QStringLiteral("0"));
+  EXPECT_EQ(adjust->Values().Width(), 0);
+  EXPECT_FALSE(adjust->btnRemoteAdjustSet->isEnabled());
+  EXPECT_EQ(repeat->Values().Priority(), RepeatValues().Priority());
+  EXPECT_FALSE(repeat->btnRemoteRepeatSet->isEnabled());
+  EXPECT_TRUE(set(offset->btnOffsetOk).isEmpty()) << "no values came: nothing goes back";
+
+  // The whole reply with its end mark is taken.
+  reply("POF", Bytes{'/', 100, 0, '/', 0xFB, 0xFF, 0x0D, 0x00});
+  EXPECT_TRUE(offset->dataReceived());
+  EXPECT_EQ(offset->edOfsY->text(), QStringLiteral("-0.5"));
 }
 
 TEST_F(RemoteSettings, WithoutAReplyOnlyCloseWorksAndSetRefusesABusyMachineOrMissingData) {

@@ -3,8 +3,11 @@
 // reach the window, and the window's requests reach the machine.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "common/protocol/Frames.h"
 #include "serial/app/SerialFrameDispatcher.h"
@@ -69,6 +72,43 @@ TEST_F(MainFormLinkTest, StateErrorsAndPagesReachTheWindow) {
   EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("E-20   Needle detect"));
   ASSERT_TRUE(linktest::waitFor([&] { return link->blocksWaiting() == 0; }));
   EXPECT_FALSE(link->sendError()) << "the block still went out whole";
+}
+
+// A machine that reports ever new codes: one box, its text the newest, and a count; the
+// program's windows and posted boxes stay as many as they were whatever the machine sends.
+TEST_F(MainFormLinkTest, ThousandsOfDistinctNoticesShareOneBox) {
+  auto form = makeForm();
+  form->tmComWatchTimer();
+  const auto openBoxes = [] {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
+    return boxes;
+  };
+  const auto notice = [](unsigned code) {
+    return serialtest::machineFrame('M', "DSE", {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)});
+  };
+  machine.sendFrame(notice(1));
+  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1; }));
+  const auto widgetsWithOneBox = QApplication::allWidgets().size();
+
+  constexpr unsigned Notices = 5000;
+  for (unsigned code = 2; code <= Notices; ++code) machine.sendFrame(notice(code * 13));
+  const QString last = QStringLiteral("Machine error:%1\n\n(%2 times)").arg(Notices * 13).arg(Notices);
+  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, 60000))
+      << (openBoxes().isEmpty() ? QString() : openBoxes()[0]->text()).toStdString();
+  EXPECT_EQ(openBoxes()[0]->windowTitle(), QStringLiteral("ZORVO-Link"));
+  EXPECT_EQ(PostedBoxCount(), 1);
+  EXPECT_EQ(QApplication::allWidgets().size(), widgetsWithOneBox);
+
+  openBoxes()[0]->button(QMessageBox::Ok)->click();
+  ASSERT_TRUE(linktest::waitFor([] { return PostedBoxCount() == 0; }));
+  // The next notice starts a new box of its own.
+  machine.sendFrame(notice(7));
+  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1; }));
+  EXPECT_EQ(openBoxes()[0]->text(), QStringLiteral("Machine error:7"));
+  openBoxes()[0]->button(QMessageBox::Ok)->click();
+  ASSERT_TRUE(linktest::waitFor([] { return PostedBoxCount() == 0; }));
 }
 
 TEST_F(MainFormLinkTest, ReadyCheckThroughTheWindow) {

@@ -299,6 +299,34 @@ TEST_F(UsbLinkTest, APatternJobIsWrittenWholeBetweenCommands) {
   EXPECT_EQ(device.machine().bytesReceived(), expected);
 }
 
+// Pieces larger than a pipe takes at once, to a machine that reads only now and then: every
+// write that comes back short goes on from where it stopped, and the design arrives whole.
+TEST_F(UsbLinkTest, PiecesWrittenInPartsToASlowReaderArriveWhole) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto link = makeLink();
+  QSignalSpy finished(link.get(), &UsbLink::patternFinished);
+  ASSERT_TRUE(link->start());
+  std::vector<Bytes> pieces;
+  Bytes expected;
+  for (int i = 0; i < 6; ++i) {
+    Bytes piece(40000 + 1000 * static_cast<std::size_t>(i));
+    for (std::size_t k = 0; k < piece.size(); ++k) piece[k] = static_cast<std::uint8_t>((k * 7 + static_cast<std::size_t>(i)) % 251);
+    expected.insert(expected.end(), piece.begin(), piece.end());
+    pieces.push_back(std::move(piece));
+  }
+  ASSERT_TRUE(link->startPatternJob(pieces));
+  // The machine reads a little whenever the test looks, so the pipe is full most of the time.
+  ASSERT_TRUE(waitFor([&] {
+    hand.read();
+    return finished.count() == 1 && hand.read().size() >= expected.size();
+  }, 30000));
+  EXPECT_EQ(finished.at(0).at(0).value<UsbJobResult>(), UsbJobResult::Complete);
+  ASSERT_EQ(hand.read().size(), expected.size());
+  EXPECT_TRUE(hand.read() == expected);
+}
+
 TEST_F(UsbLinkTest, ABrokenOffJobStopsAfterItsCurrentPiece) {
   usbtest::HandDevice hand(root / "hand");
   hand.openReader();  // reads only when the test says so: the pipe fills

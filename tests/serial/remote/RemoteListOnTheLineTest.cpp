@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
@@ -211,33 +212,6 @@ TEST_F(ListWindowsOnTheLine, DirectMoveShowsTheMachinesPositionAndMovesOnOk) {
   }));
 }
 
-TEST_F(ListWindowsOnTheLine, DirectMoveWithoutReplyCloses) {
-  machine.leaveUnanswered(QByteArray("RW\xFF", 3));
-  bool closed = false;
-  ASSERT_TRUE(withDialog<TdirectForm>(RemoteOpener::Direct, [&](TfrmRemoteMain&, TdirectForm& direct,
-                                                                std::size_t timer) {
-    timers[timer].fire();
-    closed = !direct.isVisible();
-  }));
-  EXPECT_TRUE(closed);
-  ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
-  EXPECT_EQ(boxes.shown.back(), QStringLiteral("It could not get data.Please try again."));
-}
-
-TEST_F(ListWindowsOnTheLine, DirectMoveOnABusyMachineClosesWithoutSending) {
-  bool closed = false;
-  ASSERT_TRUE(withDialog<TdirectForm>(RemoteOpener::Direct, [&](TfrmRemoteMain&, TdirectForm& direct, std::size_t) {
-    ASSERT_TRUE(linktest::waitFor([&] { return direct.btnDirectGo->isEnabled(); }));
-    machine.setStateReply("DSM", 0);
-    boxes.answers = {mrOk};
-    direct.btnDirectGo->click();
-    closed = !direct.isVisible();
-  }));
-  EXPECT_TRUE(closed);
-  EXPECT_TRUE(boxes.asked.empty());
-  EXPECT_TRUE(framesOf(machine.received(), "FD").empty());
-}
-
 TEST_F(ListWindowsOnTheLine, AutoOriginShownAndSwitchedOff) {
   machine.profile().autoOrigin = true;
   ASSERT_TRUE(withDialog<TfrmRemoteOrg>(RemoteOpener::OriginSet, [&](TfrmRemoteMain&, TfrmRemoteOrg& origin,
@@ -255,30 +229,59 @@ TEST_F(ListWindowsOnTheLine, AutoOriginShownAndSwitchedOff) {
   }));
 }
 
-TEST_F(ListWindowsOnTheLine, AutoOriginWithoutReplyCloses) {
-  machine.leaveUnanswered("ROG");
+// The direct move and the auto origin close when the machine leaves their request unanswered
+// (with the no-data box), and on a busy machine after Set (without sending anything).
+struct ClosingDialog {
+  const char* name;
+  RemoteOpener opener;
+  QByteArray request;  // what the dialog asks on opening
+  QByteArray set;      // the letters of what Set sends
+};
+
+class ClosingDialogsOnTheLine : public ListWindowsOnTheLine, public ::testing::WithParamInterface<ClosingDialog> {
+ protected:
+  // The dialog of the case shown, with its Set button and its first timer.
+  bool withClosingDialog(const std::function<void(QDialog&, QPushButton* set, std::size_t timer)>& script) {
+    if (GetParam().opener == RemoteOpener::Direct)
+      return withDialog<TdirectForm>(GetParam().opener, [&](TfrmRemoteMain&, TdirectForm& dialog, std::size_t timer) {
+        script(dialog, dialog.btnDirectGo, timer);
+      });
+    return withDialog<TfrmRemoteOrg>(GetParam().opener, [&](TfrmRemoteMain&, TfrmRemoteOrg& dialog, std::size_t timer) {
+      script(dialog, dialog.btnRemoteOrgReturn, timer);
+    });
+  }
+};
+
+TEST_P(ClosingDialogsOnTheLine, WithoutReplyCloses) {
+  machine.leaveUnanswered(GetParam().request);
   bool closed = false;
-  ASSERT_TRUE(withDialog<TfrmRemoteOrg>(RemoteOpener::OriginSet, [&](TfrmRemoteMain&, TfrmRemoteOrg& origin,
-                                                                     std::size_t timer) {
+  ASSERT_TRUE(withClosingDialog([&](QDialog& dialog, QPushButton*, std::size_t timer) {
     timers[timer].fire();
-    closed = !origin.isVisible();
+    closed = !dialog.isVisible();
   }));
   EXPECT_TRUE(closed);
   ASSERT_TRUE(formtest::waitFor([&] { return !boxes.shown.empty(); }));
   EXPECT_EQ(boxes.shown.back(), QStringLiteral("It could not get data.Please try again."));
 }
 
-TEST_F(ListWindowsOnTheLine, AutoOriginOnABusyMachineClosesWithoutSending) {
+TEST_P(ClosingDialogsOnTheLine, OnABusyMachineClosesWithoutSending) {
   bool closed = false;
-  ASSERT_TRUE(withDialog<TfrmRemoteOrg>(RemoteOpener::OriginSet, [&](TfrmRemoteMain&, TfrmRemoteOrg& origin,
-                                                                     std::size_t) {
-    ASSERT_TRUE(linktest::waitFor([&] { return origin.btnRemoteOrgReturn->isEnabled(); }));
+  ASSERT_TRUE(withClosingDialog([&](QDialog& dialog, QPushButton* set, std::size_t) {
+    ASSERT_TRUE(linktest::waitFor([&] { return set->isEnabled(); }));
     machine.setStateReply("DSM", 0);
-    origin.btnRemoteOrgReturn->click();
-    closed = !origin.isVisible();
+    boxes.answers = {mrOk};  // a confirmation, were one asked, would let the move go
+    set->click();
+    closed = !dialog.isVisible();
   }));
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(framesOf(machine.received(), QByteArray("PO\xFF", 3)).empty());
+  EXPECT_TRUE(boxes.asked.empty());
+  EXPECT_TRUE(framesOf(machine.received(), GetParam().set).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ClosingDialogsOnTheLine,
+    ::testing::Values(ClosingDialog{"DirectMove", RemoteOpener::Direct, QByteArray("RW\xFF", 3), QByteArray("FD")},
+                      ClosingDialog{"AutoOrigin", RemoteOpener::OriginSet, QByteArray("ROG"), QByteArray("PO\xFF", 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

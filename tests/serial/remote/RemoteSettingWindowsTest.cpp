@@ -250,8 +250,8 @@ TEST_F(SerialRemoteSettings, NoReplyClosesTheDialogWhenItsWaitEnds) {
   for (const RecordedBox& box : boxes.boxes) EXPECT_EQ(box, NotGetData);
 }
 
-// A reply too short for its fields is dropped: the dialog goes on waiting as if none had come,
-// and takes the whole reply that follows.
+// A reply too short for its fields sets nothing: the dialog says so in its no-data box and goes
+// on waiting, and takes the whole reply that follows.
 TEST_F(SerialRemoteSettings, ShortRepliesAreDropped) {
   machine.setSettingsAnswered(false);
   RecordingBoxes boxes;
@@ -302,7 +302,9 @@ TEST_F(SerialRemoteSettings, ShortRepliesAreDropped) {
       EXPECT_TRUE(takenFull);
     }
   });
-  EXPECT_TRUE(boxes.boxes.empty());
+  ASSERT_TRUE(linktest::waitFor([&] { return boxes.boxes.size() >= 3; }));
+  EXPECT_EQ(boxes.boxes.size(), 3u) << "one for each dialog's short reply";
+  for (const RecordedBox& box : boxes.boxes) EXPECT_EQ(box, NotGetData);
 }
 
 // Set with a busy machine: the refusal, the dialog closes, nothing is sent.

@@ -245,7 +245,7 @@ TEST(RemoteReplies, NeedleReplyCountAboveTheEntriesIsClamped) {
   const Bytes frame = machineFrame('M', "PN", values);
   const auto reply = parseNeedleReply(frame.data(), frame.size());
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->changeCount, 255);
+  EXPECT_EQ(reply->changeCount, 250) << "the count is cut to the entries held";
   EXPECT_EQ(reply->entries.size(), 250u);
   EXPECT_EQ(reply->rows(), 250u);
   EXPECT_EQ(reply->entries[0], (ColorChangeEntry{0xC3, 0x09}));
@@ -342,5 +342,118 @@ TEST(RemoteReplies, TruncatedFramesAreRefused) {
     // The whole frame of another kind is not this reply.
     const Bytes other = machineFrame('M', "XYZ", filler);
     EXPECT_FALSE(c.parse(other.data(), other.size())) << c.name;
+  }
+}
+
+// Replies as a machine sends them, with their end mark 0x0D 0x00 inside the length: fields and
+// entries come only from the data before the mark. Each row: the reply, and what the parser
+// gives, written from the replies' layouts ("refused" for nothing).
+TEST(RemoteReplies, FieldsAndEntriesComeFromTheDataBeforeTheEndMark) {
+  const Bytes End{0x0D, 0x00};
+  const auto ended = [&End](Bytes values) {
+    values.insert(values.end(), End.begin(), End.end());
+    return values;
+  };
+  const auto entries = [](std::size_t count) {
+    Bytes out;
+    for (std::size_t i = 0; i < count; ++i) out.insert(out.end(), {static_cast<std::uint8_t>(i % 15 + 1), 0x02});
+    return out;
+  };
+  const auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const auto needles = [](const auto& reply) {
+    std::string text = "count " + std::to_string(reply.changeCount) + " entries " + std::to_string(reply.entries.size());
+    if (!reply.entries.empty()) text += " last needle " + std::to_string(reply.entries.back().needle());
+    return text;
+  };
+  using Parse = std::function<std::string(const Bytes&)>;
+  const auto refusedOr = [](const auto& parsed, const auto& describe) -> std::string {
+    return parsed ? describe(*parsed) : std::string("refused");
+  };
+  const Parse pn = [&](const Bytes& f) { return refusedOr(parseNeedleReply(f.data(), f.size()), needles); };
+  const Parse pf = [&](const Bytes& f) {
+    return refusedOr(parseFrameOutReply(f.data(), f.size()), [&](const FrameOutReply& r) {
+      return "x " + std::to_string(r.x) + " y " + std::to_string(r.y) + " " + needles(r);
+    });
+  };
+  const Parse rad = [&](const Bytes& f) {
+    return refusedOr(parseAdjustReply(f.data(), f.size()), [](const AdjustData& a) {
+      return std::to_string(a.xScale) + " " + std::to_string(a.yScale) + " " + std::to_string(a.angle) + " " +
+             std::to_string(a.width) + " " + std::to_string(a.conversion);
+    });
+  };
+  const Parse pof = [&](const Bytes& f) {
+    return refusedOr(parseOffsetReply(f.data(), f.size()),
+                     [](const OffsetData& o) { return std::to_string(o.x) + " " + std::to_string(o.y); });
+  };
+  const Parse rrp = [&](const Bytes& f) {
+    return refusedOr(parseRepeatReply(f.data(), f.size()), [](const RepeatData& r) {
+      return std::to_string(r.piecesX) + " " + std::to_string(r.piecesY) + " " + std::to_string(r.spaceX) + " " +
+             std::to_string(r.spaceY) + " " + std::to_string(r.priority);
+    });
+  };
+  const Parse fd = [&](const Bytes& f) {
+    return refusedOr(parseDirectReply(f.data(), f.size()),
+                     [](const DirectPosition& d) { return std::to_string(d.stitch) + " " + std::to_string(d.change); });
+  };
+  const Parse rcr = [&](const Bytes& f) {
+    return refusedOr(parseCreateSettings(f.data(), f.size()),
+                     [](const CreateOptionBytes& o) { return "option 24 = " + std::to_string(o[24]); });
+  };
+  const Parse pi = [&](const Bytes& f) {
+    return refusedOr(parsePanelStatus(f.data(), f.size()),
+                     [](const PanelStatus& s) { return "cap mode " + std::to_string(s.capMode); });
+  };
+  const Bytes xy{'/', 0x18, 0xFC, '/', 0xE8, 0x03, '/'};  // X -100.0, Y 100.0, then the count
+  Bytes options(25, 0);
+  options[24] = 1;
+  Bytes panel(26, 0);  // bytes 9 to 34
+  panel[25] = 1;
+  struct Case {
+    const char* name;
+    Parse parse;
+    Bytes frame;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {"PN exact", pn, machineFrame('M', "PN\xFF", ended(join({12}, entries(250)))), "count 12 entries 250 last needle 10"},
+      {"PN count 255, 3 entries, end mark", pn, machineFrame('M', "PN\xFF", ended(join({255}, entries(3)))),
+       "count 3 entries 3 last needle 3"},
+      {"PN count 255, 3 entries, no end mark", pn, machineFrame('M', "PN\xFF", join({255}, entries(3))),
+       "count 3 entries 3 last needle 3"},
+      {"PN count 0", pn, machineFrame('M', "PN\xFF", ended(join({0}, entries(250)))), "count 0 entries 250 last needle 10"},
+      {"PN count alone", pn, machineFrame('M', "PN\xFF", ended({7})), "count 0 entries 0"},
+      {"PN no count", pn, machineFrame('M', "PN\xFF", ended({})), "refused"},
+      {"PN longest", pn, machineFrame('M', "PN\xFF", ended(join({250}, entries(260)))), "count 250 entries 250 last needle 10"},
+      {"PF exact", pf, machineFrame('M', "PF\xFF", ended(join(join(xy, {3}), entries(250)))),
+       "x -1000 y 1000 count 3 entries 3 last needle 3"},
+      {"PF count 255, 3 entries, end mark", pf, machineFrame('M', "PF\xFF", ended(join(join(xy, {255}), entries(3)))),
+       "x -1000 y 1000 count 3 entries 3 last needle 3"},
+      {"PF count 255, 3 entries, no end mark", pf, machineFrame('M', "PF\xFF", join(join(xy, {255}), entries(3))),
+       "x -1000 y 1000 count 3 entries 3 last needle 3"},
+      {"PF count 0", pf, machineFrame('M', "PF\xFF", ended(join(join(xy, {0}), entries(250)))), "x -1000 y 1000 count 0 entries 0"},
+      {"PF without its count", pf, machineFrame('M', "PF\xFF", ended(xy)), "refused"},
+      {"PF longest", pf, machineFrame('M', "PF\xFF", ended(join(join(xy, {250}), entries(250)))),
+       "x -1000 y 1000 count 250 entries 250 last needle 10"},
+      {"RAD exact", rad, machineFrame('M', "RAD", ended(hex("64 00 96 00 99 FE FB 05"))), "100 150 -359 -5 5"},
+      {"RAD one field short", rad, machineFrame('M', "RAD", ended(hex("64 00 96 00 99 FE FB"))), "refused"},
+      {"RAD two fields short", rad, machineFrame('M', "RAD", ended(hex("64 00 96 00 99 FE"))), "refused"},
+      {"POF exact", pof, machineFrame('M', "POF", ended(hex("2F 64 00 2F 18 FC"))), "100 -1000"},
+      {"POF one field short", pof, machineFrame('M', "POF", ended(hex("2F 64 00 2F"))), "refused"},
+      {"RRP exact", rrp, machineFrame('M', "RRP", ended(hex("02 03 64 00 9C FF 01"))), "2 3 100 -100 1"},
+      {"RRP one field short", rrp, machineFrame('M', "RRP", ended(hex("02 03 64 00 9C FF"))), "refused"},
+      {"FD exact", fd, machineFrame('M', "FD\xFF", ended(hex("2F 39 30 00 00 2F 05 00 2F 01 00"))), "12345 5"},
+      {"FD without the change", fd, machineFrame('M', "FD\xFF", ended(hex("2F 39 30 00 00 2F"))), "refused"},
+      {"RCR exact", rcr, machineFrame('M', "RCR", ended(options)), "option 24 = 1"},
+      {"RCR one option short", rcr, machineFrame('M', "RCR", ended(Bytes(options.begin(), options.end() - 1))), "refused"},
+      {"PI exact", pi, machineFrame('M', "PI\xFF", ended(panel)), "cap mode 1"},
+      {"PI one byte short", pi, machineFrame('M', "PI\xFF", ended(Bytes(panel.begin(), panel.end() - 1))), "refused"},
+  };
+  for (const Case& c : cases) {
+    // Each frame its own heap block: a read past it is caught by the address sanitizer.
+    const std::vector<std::uint8_t> frame(c.frame.begin(), c.frame.end());
+    EXPECT_EQ(c.parse(frame), c.expected) << c.name;
   }
 }

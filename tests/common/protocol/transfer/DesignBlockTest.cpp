@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlockCase{"one.tap", 3072, 1, 0, 3072}, BlockCase{"two.tap", 3073, 2, 0, 1},
                       BlockCase{"header.dst", 512 + 6144, 2, 512, 3072}, BlockCase{"small.uxy", 256 + 100, 1, 256, 100},
                       BlockCase{"empty.dst", 512, 0, 512, 0}, BlockCase{"short.dst", 100, 0, 512, 0},
-                      BlockCase{"upper.DSZ", 512 + 3072 * 3 + 5, 4, 512, 5},
+                      BlockCase{"upper.DSZ", 512 + 3072 * 3 + 5, 4, 512, 5}, BlockCase{"mixed.Dsb", 512 + 3072 + 7, 2, 512, 7},
                       BlockCase{"data.dat", 4000, 2, 0, 928}, BlockCase{"other.u01", 256 + 3072, 1, 256, 3072}),
     [](const auto& info) {
       std::string name = info.param.name;

@@ -85,7 +85,8 @@ TEST_F(MachinesUnderLoad, TenThousandBadPagesFromOneMachineBringOneBox) {
   EXPECT_LE(mostBoxes, 1);
   EXPECT_EQ(PostedBoxCount(), 1);
   EXPECT_EQ(boxes.front()->windowTitle(), QStringLiteral("ERROR"));
-  EXPECT_EQ(boxes.front()->lblMessage->text(), QStringLiteral("No receiving data."));
+  // The one box counts the pages it stands for.
+  EXPECT_EQ(boxes.front()->lblMessage->text(), QStringLiteral("No receiving data.\n\n(%1 times)").arg(Pages));
   // Shown without a loop of its own, over the program's windows.
   EXPECT_EQ(QApplication::activeModalWidget(), boxes.front());
 
@@ -128,7 +129,7 @@ TEST_F(MachinesUnderLoad, FramesThatTimeOutAgainAndAgainBringOneBox) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(PostedBoxCount(), 1);
   EXPECT_EQ(boxes.front()->windowTitle(), QStringLiteral("ERROR"));
-  EXPECT_EQ(boxes.front()->lblMessage->text(), QStringLiteral("It could not get data."));
+  EXPECT_EQ(boxes.front()->lblMessage->text(), QStringLiteral("It could not get data.\n\n(3 times)"));
   EXPECT_EQ(form->ConnectionCount(), 1);
 }
 
