@@ -102,6 +102,12 @@ class MachineLink : public QObject {
   // system's).
   qint64 bytesWaiting() const;
 
+  // While held, complete frames are kept in order and handed on only after release (a
+  // machine's window is built some turns after its connection is taken).
+  void holdFrames() { held_ = true; }
+  void releaseFrames();
+  bool framesHeld() const { return held_; }
+
   // Deletes the link later, but never while it is handing frames on (a frame handler that
   // runs an event loop must find the link alive when it returns).
   void deleteWhenIdle();
@@ -145,6 +151,7 @@ class MachineLink : public QObject {
   FrameAssembler assembler_;
   QList<QByteArray> inbox_;
   bool deliveryScheduled_ = false;
+  bool held_ = false;
   int deliveryDepth_ = 0;
   bool deletePending_ = false;
   std::unique_ptr<ReceiveCheckTimer> receiveCheck_;
