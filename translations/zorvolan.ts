@@ -3416,5 +3416,9 @@
         <source>Files</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TMainForm.lblRefused">
+        <source>Machines refused: %1 (no more than %2 connections can be served)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

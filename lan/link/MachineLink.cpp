@@ -240,6 +240,7 @@ void MachineLink::readAvailable() {
   assembler_.feed(frameViewOf(bytes).bytes(), now(), [this](ByteView frame) {
     QByteArray copy = toByteArray(frame);
     qCDebug(lcLinkTrace).noquote() << displayName_ << "in " << copy.toHex(' ');
+    if (express_ && !held_ && inbox_.isEmpty() && deliveryDepth_ == 0 && express_(copy)) return;
     inbox_.append(std::move(copy));
   });
   if (assembler_.framesDropped() != droppedBefore)
