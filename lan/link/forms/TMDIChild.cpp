@@ -96,6 +96,12 @@ QFont smallFont(int pixelSize) {
 }
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  // Most state frames repeat the colour already shown: a palette set again would still be
+  // handed down to every child and repainted.
+  if (widget->testAttribute(Qt::WA_SetPalette) && widget->palette().color(QPalette::Active, role) == colour &&
+      widget->palette().color(QPalette::Inactive, role) == colour &&
+      widget->palette().color(QPalette::Disabled, role) == colour)
+    return;
   QPalette palette = widget->palette();
   palette.setColor(role, colour);
   widget->setPalette(palette);
