@@ -490,7 +490,15 @@ void TMDIChild::setProgress(int maximum, int position) {
 void TMDIChild::setProgressPosition(int position) {
   showHeldProgress();
   progressPosition_ = std::clamp(position, 0, progressMaximum_);
+  showProgressValue();
+}
+
+void TMDIChild::showProgressValue() {
+  // A progress bar repaints at once, not with the next paint pass, whenever it grows by a
+  // pixel: with hundreds of overlapping windows each such repaint walks all of them.
+  progProgress->setUpdatesEnabled(false);
   progProgress->setValue(progressPosition_);
+  progProgress->setUpdatesEnabled(true);
 }
 
 void TMDIChild::showHeldProgress() {
@@ -499,7 +507,7 @@ void TMDIChild::showHeldProgress() {
   tmShowProgress->stop();
   progressShownAt_ = progressClock_();
   setRepeatCounter(heldRepeat_, false, false);
-  progProgress->setValue(progressPosition_);
+  showProgressValue();
   Edit5->setText(QString::number(reportedStitches_));
 }
 

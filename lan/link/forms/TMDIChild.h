@@ -254,6 +254,7 @@ class TMDIChild : public QWidget, public MachineWindow {
   void setProgressPosition(int position);
   // Puts a progress report held back by the pacing on screen now.
   void showHeldProgress();
+  void showProgressValue();
   void showDesignLine(const QString& text, bool red);
   void showNoPicture();
   void setLogRed(bool red);
