@@ -1,9 +1,14 @@
-// The running main window with 500 simulated machines over loopback, each sending 100 frames
-// of a normal mix (15 % status frames naming a design, 35 % state frames, 50 % progress
-// reports). Reports the frames handled per second and the longest turn of the window's event
-// loop: while the machines connect (until their windows are placed and painted), while they
-// report (target: 50 ms at most), and while they disconnect. Every machine's frames must reach
-// its link whole and in the order sent.
+// The running main window with simulated machines over loopback, all connecting at once.
+//
+// FiveHundredMachinesReporting: 500 machines, each then sending 100 frames of a normal mix
+// (15 % status frames naming a design, 35 % state frames, 50 % progress reports). Reports the
+// frames handled per second, the program's CPU seconds for them (its main thread) and the
+// longest turn of the window's event loop: while the machines connect (until their windows
+// are placed and painted; target 50 ms), while they report (target: 50 ms at most), and while
+// they disconnect. Every machine's frames must reach its link whole and in the order sent.
+//
+// TwoThousandMachinesConnecting: 2,000 machines at once; every one must get its window and
+// its status request. Reports the time to the last window and the longest turn.
 //
 // The machines run on a thread of their own, so the turns measured are the program's. The
 // data folder is a temporary folder on disk.
@@ -17,6 +22,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -25,6 +32,7 @@
 #include "bench/EventLoopWait.h"
 #include "common/core/Settings.h"
 #include "common/services/DataFolder.h"
+#include "lan/link/DescriptorLimit.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/MachineList.h"
@@ -37,8 +45,13 @@
 
 namespace {
 
-constexpr int MachineCount = 500;
 constexpr int FramesPerMachine = 100;
+
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 QHostAddress machineAddress(int index) {
   return QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + index / 250).arg(1 + index % 250));
@@ -63,6 +76,7 @@ Bytes scriptedFrame(int machine, int k) {
 // The machines, living on their own thread; every call is made on that thread.
 class Fleet : public QObject {
  public:
+  explicit Fleet(int count) : MachineCount(count) {}
   void connectAll(quint16 port) {
     for (int i = 0; i < MachineCount; ++i) {
       auto* machine = new SimulatedMachine(this);
@@ -89,6 +103,13 @@ class Fleet : public QObject {
     machines.clear();
   }
 
+  // Machines that have received their window's status request.
+  int asked() const {
+    return static_cast<int>(std::count_if(machines.begin(), machines.end(),
+                                          [](const SimulatedMachine* m) { return !m->received().isEmpty(); }));
+  }
+
+  const int MachineCount;
   QMutex mutex;
   QHash<int, QList<QByteArray>> sent;
   std::atomic<int> sentCount{0};
@@ -150,7 +171,11 @@ void settle(TurnWatch& turns) {
   turns.keep(longest);
 }
 
-void FiveHundredMachinesReporting(benchmark::State& state) {
+// Runs the storm once: `machineCount` machines connect at once; with `report`, each then
+// sends its script.
+void storm(benchmark::State& state, int machineCount, bool report) {
+  // Two descriptors per machine in this one process (the machine's and the program's).
+  DescriptorLimit::raiseToHardLimit();
   QTemporaryDir folder;
   if (!folder.isValid() || !DataFolder::set(folder.filePath(QStringLiteral("data")))) {
     state.SkipWithError("no data folder");
@@ -189,37 +214,51 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
 
     QThread thread;
     thread.start();
-    auto* fleet = new Fleet;
+    auto* fleet = new Fleet(machineCount);
     fleet->moveToThread(&thread);
+    const auto asked = [fleet] {
+      int count = 0;
+      QMetaObject::invokeMethod(fleet, [&] { count = fleet->asked(); }, Qt::BlockingQueuedConnection);
+      return count;
+    };
     TurnWatch turns;
 
     QElapsedTimer clock;
     clock.start();
     const quint16 port = form->server()->port();
     QMetaObject::invokeMethod(fleet, [fleet, port] { fleet->connectAll(port); });
-    const bool connected = runUntil(
-        [&] { return form->ConnectionCount() == MachineCount && form->mdiArea->subWindowList().size() == MachineCount; },
-        120000);
+    const bool windowed = runUntil(
+        [&] {
+          return form->ConnectionCount() == machineCount && form->mdiArea->subWindowList().size() == machineCount;
+        },
+        300000);
+    const double lastWindowSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    // Every machine was asked for its status by its window.
+    const bool everyOneAsked = windowed && runUntil([&] { return asked() == machineCount; }, 60000, 50);
     // The machines count as connected once their windows are in place and painted.
-    if (connected) settle(turns);
+    if (windowed) settle(turns);
     const double connectSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double connectTurn = turns.longestMilliseconds();
+    const int connectTurnsOver50 = turns.turnsOver50Milliseconds();
     // The status answers to the windows' first requests settle.
     runUntil([&] { return receivedCount >= fleet->sentCount; }, 10000);
 
-    bool complete = false;
+    bool complete = !report;
     double reportSeconds = 0;
     double reportTurn = 0;
+    double reportCpu = 0;
     int reportTurnsOver50 = 0;
     int framesHandled = 0;
-    if (connected) {
+    if (windowed && report) {
       turns.restart();
       const int before = receivedCount;
+      const double cpuBefore = threadCpuSeconds();
       clock.restart();
       QMetaObject::invokeMethod(fleet, [fleet] { fleet->sendScript(); });
       complete = runUntil(
           [&] { return fleet->scriptSent && receivedCount >= fleet->sentCount; }, 300000);
       reportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+      reportCpu = threadCpuSeconds() - cpuBefore;
       reportTurn = turns.longestMilliseconds();
       reportTurnsOver50 = turns.turnsOver50Milliseconds();
       framesHandled = receivedCount - before;
@@ -229,7 +268,7 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     bool inOrder = complete;
     {
       QMutexLocker lock(&fleet->mutex);
-      for (int i = 0; i < MachineCount && inOrder; ++i) {
+      for (int i = 0; i < machineCount && inOrder; ++i) {
         const QList<QByteArray>& got = received.value(machineAddress(i).toIPv4Address());
         const QList<QByteArray>& wanted = fleet->sent.value(i);
         inOrder = got.size() >= wanted.size() && got.mid(0, wanted.size()) == wanted;
@@ -249,25 +288,35 @@ void FiveHundredMachinesReporting(benchmark::State& state) {
     delete fleet;
     form.reset();
 
-    state.SetIterationTime(reportSeconds);
-    if (!connected) {
-      state.SkipWithError("not every machine connected");
+    state.SetIterationTime(report ? reportSeconds : lastWindowSeconds);
+    if (!windowed || !everyOneAsked) {
+      state.SkipWithError("not every machine got its window and its status request");
       return;
     }
     if (!complete || !inOrder) {
       state.SkipWithError("frames lost, reordered or misrouted");
       return;
     }
-    state.counters["frames"] = framesHandled;
-    state.counters["frames/s"] = framesHandled / reportSeconds;
-    state.counters["turn_ms_reporting"] = reportTurn;
-    state.counters["turns_over_50ms_reporting"] = reportTurnsOver50;
+    state.counters["last_window_s"] = lastWindowSeconds;
     state.counters["connect_s"] = connectSeconds;
     state.counters["turn_ms_connecting"] = connectTurn;
+    state.counters["turns_over_50ms_connecting"] = connectTurnsOver50;
     state.counters["disconnect_s"] = disconnectSeconds;
     state.counters["turn_ms_disconnecting"] = disconnectTurn;
+    if (report) {
+      state.counters["frames"] = framesHandled;
+      state.counters["frames/s"] = framesHandled / reportSeconds;
+      state.counters["program_cpu_s"] = reportCpu;
+      state.counters["turn_ms_reporting"] = reportTurn;
+      state.counters["turns_over_50ms_reporting"] = reportTurnsOver50;
+    }
   }
 }
+
+void FiveHundredMachinesReporting(benchmark::State& state) { storm(state, 500, true); }
 BENCHMARK(FiveHundredMachinesReporting)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void TwoThousandMachinesConnecting(benchmark::State& state) { storm(state, 2000, false); }
+BENCHMARK(TwoThousandMachinesConnecting)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One 10 MB design sent to 50 simulated machines at once over loopback. The machines answer
 // every block at once, on threads of their own as real machines answer on their own, so
-// the figure is what the PC side can push: seconds for the whole send and the aggregate
-// MB/s. Every machine's copy is compared with the file afterwards.
+// the figure is what the PC side can push: seconds for the whole send, the aggregate MB/s
+// and the PC side's CPU (the program's thread) per MB sent. Every machine's copy is compared
+// with the file afterwards.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -10,6 +11,8 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <fstream>
 #include <functional>
@@ -57,6 +60,12 @@ class MachineRack : public QObject {
   }
   std::vector<SimulatedDesignReceiver*> receivers;
 };
+
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
   QElapsedTimer clock;
@@ -111,10 +120,12 @@ void SendToFiftyMachines(benchmark::State& state) {
   int completed = 0;
   int failed = 0;
   double seconds = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     completed = failed = 0;
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = threadCpuSeconds();
     for (MachineLink* link : server.links()) {
       DesignTransfer* transfer = DesignTransfer::of(link);
       QObject::connect(
@@ -127,6 +138,7 @@ void SendToFiftyMachines(benchmark::State& state) {
     }
     waitUntil([&] { return completed + failed == server.connectionCount(); }, 600000);
     seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    cpuSeconds = threadCpuSeconds() - cpuBefore;
     state.SetIterationTime(seconds);
   }
 
@@ -139,6 +151,8 @@ void SendToFiftyMachines(benchmark::State& state) {
   const double megabytes = static_cast<double>(DesignSize) * MachineCount / 1e6;
   state.counters["seconds"] = seconds;
   state.counters["MB/s"] = megabytes / seconds;
+  state.counters["pc_cpu_s"] = cpuSeconds;
+  state.counters["pc_cpu_ms_per_MB"] = 1000 * cpuSeconds / megabytes;
   state.counters["completed"] = completed;
   state.counters["identical_copies"] = identical;
   if (!connected || completed != MachineCount || identical != MachineCount)

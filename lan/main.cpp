@@ -13,6 +13,7 @@
 #include "common/widgets/ProgramStart.h"
 #include "common/widgets/TerminationSignal.h"
 #include "lan/lettering/TfrmArranger.h"
+#include "lan/link/DescriptorLimit.h"
 #include "lan/link/forms/TAboutBox.h"
 #include "lan/link/forms/TMainForm.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
@@ -44,6 +45,9 @@ const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("ZORVOLAN"), QSt
 int main(int argc, char** argv) {
   // Ending signals are held from the start and acted on once the event loop runs.
   TerminationSignal::catchSignals();
+  // Every machine of a hall holds a connection: the program may open as many files as the
+  // system lets it, not only a desktop's usual 1,024.
+  DescriptorLimit::raiseToHardLimit();
   QCoreApplication::setOrganizationName(text(LanSettings::Organisation));
   QCoreApplication::setApplicationName(text(LanSettings::LanApplication));
 

@@ -3416,6 +3416,10 @@
         <source>Files</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TMainForm.lblRefused">
+        <source>Machines refused: %1 (no more than %2 connections can be served)</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="MessageBoxes.NoticeCount">
         <source>(%1 times)</source>
         <translation type="unfinished"></translation>

@@ -1,6 +1,7 @@
 #include "common/protocol/MachineLog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "common/core/FileWriteQueue.h"
@@ -89,15 +90,54 @@ WriteResult MachineLog::save(const std::filesystem::path& file) const {
   return submitWholeFile(file, Bytes(text.begin(), text.end()));
 }
 
+namespace {
+
+bool plainFileNameByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+         c == '-';
+}
+
+std::uint64_t nameHash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+// Two machines of the hall must never share a file, so the name is escaped, not flattened:
+// every other byte becomes '%' and two hex digits, which no plain name contains. A name too
+// long for a file name keeps its beginning and is told apart by a hash of the whole, after a
+// '~' (escaped everywhere else).
 std::string machineFileBaseName(std::string_view machineName) {
   constexpr std::size_t MaxBase = 200;
+  constexpr char Hex[] = "0123456789ABCDEF";
+  if (machineName.empty()) return "%";
   std::string base;
-  for (char c : machineName.substr(0, MaxBase)) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '_' || c == '-';
-    base.push_back(plain ? c : '_');
+  const bool dotsOnly = machineName == "." || machineName == "..";
+  for (char c : machineName) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (plainFileNameByte(c) && !dotsOnly) {
+      base.push_back(c);
+    } else {
+      base.push_back('%');
+      base.push_back(Hex[byte >> 4]);
+      base.push_back(Hex[byte & 0x0F]);
+    }
   }
-  if (base.empty() || base == "." || base == "..") base = std::string(std::max<std::size_t>(base.size(), 1), '_');
+  if (base.size() <= MaxBase) return base;
+  constexpr std::size_t HashDigits = 16;
+  std::size_t keep = MaxBase - HashDigits - 1;
+  // An escape is never cut in half.
+  if (base[keep - 1] == '%') keep -= 1;
+  else if (base[keep - 2] == '%') keep -= 2;
+  base.resize(keep);
+  base.push_back('~');
+  const std::uint64_t hash = nameHash(machineName);
+  for (int shift = 60; shift >= 0; shift -= 4) base.push_back(Hex[(hash >> shift) & 0x0F]);
   return base;
 }
 

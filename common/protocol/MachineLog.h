@@ -58,9 +58,10 @@ enum class MachineFileKind {
   BatchSize,     // ".prd", the batch size
 };
 
-// A machine's file name: its name made safe as a plain file name (letters, digits, '.', '_' and
-// '-'; anything else becomes '_'), then the kind's extension. It never names a folder or leaves
-// the folder it is joined to.
+// A machine's file name: its name made safe as a plain file name, then the kind's extension.
+// Letters, digits, '.', '_' and '-' stay; any other byte becomes '%' and two hex digits (a name
+// of dots only is escaped whole). Distinct names give distinct files; a name that needs no
+// change keeps it. It never names a folder or leaves the folder it is joined to.
 std::string machineFileName(std::string_view machineName, MachineFileKind kind);
 // The same name without its extension (the table name of the report schema).
 std::string machineFileBaseName(std::string_view machineName);

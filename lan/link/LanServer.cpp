@@ -1,16 +1,61 @@
 #include "lan/link/LanServer.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+
+#include "lan/link/DescriptorLimit.h"
 #include "lan/link/LinkTrace.h"
 #include "lan/link/MachineLink.h"
 #include "lan/link/MachineList.h"
 
 namespace {
 
-// Many machines may connect at once (a hall powering up): keep the kernel's queue long.
-constexpr int ListenBacklog = 256;
+// A whole hall connects at once after a power cut: the kernel's queue of finished handshakes
+// is as long as the system allows, so that none is lost while the program is busy.
+int systemListenBacklog() {
+  QFile limit(QStringLiteral("/proc/sys/net/core/somaxconn"));
+  bool ok = false;
+  int value = 0;
+  if (limit.open(QIODevice::ReadOnly)) value = limit.readAll().trimmed().toInt(&ok);
+  return ok && value > 0 ? value : SOMAXCONN;
+}
+
+// Asks before a connection becomes a socket object: one refused is closed at once.
+class AdmittingServer : public QTcpServer {
+ public:
+  AdmittingServer(std::function<bool(qintptr)> admit, QObject* parent) : QTcpServer(parent), admit_(std::move(admit)) {}
+
+ protected:
+  void incomingConnection(qintptr descriptor) override {
+    if (!admit_(descriptor)) {
+      ::close(static_cast<int>(descriptor));
+      return;
+    }
+    QTcpServer::incomingConnection(descriptor);
+  }
+
+ private:
+  std::function<bool(qintptr)> admit_;
+};
+
+QHostAddress peerOf(qintptr descriptor) {
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+      peer.sin_family != AF_INET)
+    return {};
+  return QHostAddress(ntohl(peer.sin_addr.s_addr));
+}
 
 QHostAddress plainAddress(const QHostAddress& address) {
   bool isIpv4 = false;
@@ -21,10 +66,16 @@ QHostAddress plainAddress(const QHostAddress& address) {
 }  // namespace
 
 LanServer::LanServer(MachineList* names, QObject* parent)
-    : QObject(parent), names_(names), server_(new QTcpServer(this)) {
+    : QObject(parent),
+      names_(names),
+      server_(new AdmittingServer([this](qintptr descriptor) { return admit(descriptor); }, this)) {
   qRegisterMetaType<MachineLink*>();
-  server_->setListenBacklogSize(ListenBacklog);
+  server_->setListenBacklogSize(systemListenBacklog());
+  // Each connection is taken as it comes (newConnection is handled at once): the server
+  // never stops reading the queue because connections are waiting to be taken.
+  server_->setMaxPendingConnections(INT_MAX);
   connect(server_, &QTcpServer::newConnection, this, &LanServer::acceptPending);
+  connect(server_, &QTcpServer::acceptError, this, &LanServer::acceptFailed);
 }
 
 LanServer::~LanServer() {
@@ -37,7 +88,9 @@ bool LanServer::open(quint16 port) {
     qCWarning(lcLink) << "cannot listen on port" << port << ":" << server_->errorString();
     return false;
   }
-  qCInfo(lcLink) << "listening on port" << server_->serverPort();
+  // Links still open hold descriptors that are counted as open now.
+  if (!capFixed_) cap_ = connectionCount() + DescriptorLimit::connectionCapacity();
+  qCInfo(lcLink) << "listening on port" << server_->serverPort() << "for at most" << cap_ << "machines";
   emit listeningChanged(true);
   return true;
 }
@@ -59,18 +112,13 @@ quint16 LanServer::port() const { return server_->serverPort(); }
 
 QString LanServer::errorString() const { return server_->errorString(); }
 
-MachineLink* LanServer::linkFor(const QHostAddress& address) const {
-  const QHostAddress wanted = plainAddress(address);
-  for (MachineLink* link : links_)
-    if (link->address() == wanted) return link;
-  return nullptr;
+bool LanServer::isLive(const MachineLink* link) const {
+  return link && byAddress_.value(link->address()) == link;
 }
 
-MachineLink* LanServer::linkNamed(const QString& displayName) const {
-  for (MachineLink* link : links_)
-    if (link->displayName() == displayName) return link;
-  return nullptr;
-}
+MachineLink* LanServer::linkFor(const QHostAddress& address) const { return byAddress_.value(plainAddress(address)); }
+
+MachineLink* LanServer::linkNamed(const QString& displayName) const { return byName_.value(displayName); }
 
 bool LanServer::SendToNamedMachine(const QString& displayName, ByteView frame) {
   MachineLink* link = linkNamed(displayName);
@@ -80,20 +128,51 @@ bool LanServer::SendToNamedMachine(const QString& displayName, ByteView frame) {
 }
 
 bool LanServer::SendToActiveMachine(ByteView frame) {
-  if (!activeLink_ || !links_.contains(activeLink_.data())) return false;
+  if (!isLive(activeLink_.data())) return false;
   activeLink_->send(frame);
   return true;
 }
 
 bool LanServer::SendStateQueryByIndex(MachineLink* link) {
-  if (!link || !links_.contains(link)) return false;
+  if (!isLive(link)) return false;
   link->SendStateQuery();
   return true;
 }
 
 bool LanServer::RequestHistoryReport(std::uint8_t kind) { return SendToActiveMachine(historyRequestFor(kind)); }
 
+bool LanServer::admit(qintptr descriptor) {
+  // A machine connecting again gives up its older connection: it is always taken.
+  if (connectionCount() < cap_ || linkFor(peerOf(descriptor))) {
+    if (refusing_ && connectionCount() < cap_) {
+      refusing_ = false;
+      qCInfo(lcLink) << "machines are served again;" << refused_ << "connection(s) refused so far";
+    }
+    return true;
+  }
+  ++refused_;
+  if (!refusing_) {
+    refusing_ = true;
+    qCWarning(lcLink) << "no more than" << cap_
+                      << "machines can be served under the open-file limit: further connections are closed";
+  }
+  emit connectionRefused(refused_);
+  return false;
+}
+
+// The system could not give a descriptor (the limit reached after all, by files or pipes): the
+// server stops taking connections then. It tries again a little later; the connections wait
+// in the kernel's queue meanwhile.
+void LanServer::acceptFailed() {
+  if (!acceptFailing_) qCWarning(lcLink) << "cannot take a connection:" << server_->errorString();
+  acceptFailing_ = true;
+  QTimer::singleShot(500, this, [this] {
+    if (server_->isListening()) server_->resumeAccepting();
+  });
+}
+
 void LanServer::acceptPending() {
+  acceptFailing_ = false;
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
     const QHostAddress address = plainAddress(socket->peerAddress());
     if (MachineLink* older = linkFor(address)) {
@@ -110,6 +189,8 @@ void LanServer::acceptPending() {
     link->setDisplayName(uniqueDisplayName(link->name(), address));
     connect(link, &MachineLink::disconnected, this, [this, link] { dropLink(link); });
     links_.append(link);
+    byAddress_.insert(link->address(), link);
+    byName_.insert(link->displayName(), link);
     qCInfo(lcLink) << link->displayName() << "connected from" << address.toString() << link->port();
     emit machineConnected(link);
     emit connectionCountChanged(connectionCount());
@@ -118,6 +199,8 @@ void LanServer::acceptPending() {
 
 void LanServer::dropLink(MachineLink* link) {
   if (!links_.removeOne(link)) return;
+  if (byAddress_.value(link->address()) == link) byAddress_.remove(link->address());
+  if (byName_.value(link->displayName()) == link) byName_.remove(link->displayName());
   qCInfo(lcLink) << link->displayName() << "disconnected";
   link->disconnect(this);
   emit machineDisconnected(link);
@@ -128,8 +211,6 @@ void LanServer::dropLink(MachineLink* link) {
 // The name when no other link uses it; else the name with the address, which is unique
 // among live links (a second connection from one address replaces the first).
 QString LanServer::uniqueDisplayName(const QString& name, const QHostAddress& address) const {
-  const bool taken = std::any_of(links_.begin(), links_.end(),
-                                 [&name](const MachineLink* link) { return link->displayName() == name; });
-  if (!taken) return name;
+  if (!byName_.contains(name)) return name;
   return QStringLiteral("%1 (%2)").arg(name, address.toString());
 }

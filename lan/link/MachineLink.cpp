@@ -150,8 +150,9 @@ void MachineLink::markClosed() {
   if (closed_) return;
   closed_ = true;
   receiveCheck_->stop();
-  // Frames that arrived before the end are handed on before the end is.
-  if (deliveryDepth_ == 0)
+  // Frames that arrived before the end are handed on before the end is (held ones have
+  // nobody to go to).
+  if (deliveryDepth_ == 0 && !held_)
     while (!inbox_.isEmpty()) handFrameOn(inbox_.takeFirst());
   emit disconnected();
 }
@@ -239,6 +240,7 @@ void MachineLink::readAvailable() {
   assembler_.feed(frameViewOf(bytes).bytes(), now(), [this](ByteView frame) {
     QByteArray copy = toByteArray(frame);
     qCDebug(lcLinkTrace).noquote() << displayName_ << "in " << copy.toHex(' ');
+    if (express_ && !held_ && inbox_.isEmpty() && deliveryDepth_ == 0 && express_(copy)) return;
     inbox_.append(std::move(copy));
   });
   if (assembler_.framesDropped() != droppedBefore)
@@ -250,7 +252,7 @@ void MachineLink::readAvailable() {
   armReceiveCheck();
   // Frames are handed on from a posted call, not from inside readyRead: a handler that
   // waits for this machine's answer (a nested event loop) must still see readyRead again.
-  if (inbox_.size() != countBefore) scheduleDelivery();
+  if (!held_ && inbox_.size() != countBefore) scheduleDelivery();
 }
 
 void MachineLink::scheduleDelivery() {
@@ -259,9 +261,15 @@ void MachineLink::scheduleDelivery() {
   FrameDeliveryPump::instance().schedule(this);
 }
 
+void MachineLink::releaseFrames() {
+  if (!held_) return;
+  held_ = false;
+  if (!inbox_.isEmpty()) scheduleDelivery();
+}
+
 void MachineLink::deliverNextFrame() {
   deliveryScheduled_ = false;
-  if (inbox_.isEmpty()) return;
+  if (held_ || inbox_.isEmpty()) return;
   const QByteArray frame = inbox_.takeFirst();
   // The next frame is queued before this one is handled, so that a handler waiting for this
   // machine's answer (in an event loop of its own) still receives it.

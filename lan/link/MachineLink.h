@@ -102,6 +102,21 @@ class MachineLink : public QObject {
   // system's).
   qint64 bytesWaiting() const;
 
+  // A frame this handler takes as it arrives is not queued behind other machines' frames (a
+  // design transfer's block answer: the next block goes out at once). It is offered only
+  // while no frame of this machine waits before it, so the machine's order holds; false
+  // queues the frame as usual.
+  using ExpressHandler = std::function<bool(const QByteArray& frame)>;
+  void setExpressHandler(ExpressHandler handler) { express_ = std::move(handler); }
+
+  // While held, complete frames are kept in order and handed on only after release (a
+  // machine's window is built some turns after its connection is taken).
+  void holdFrames() { held_ = true; }
+  void releaseFrames();
+  bool framesHeld() const { return held_; }
+  // Complete frames not handed on yet.
+  int framesWaiting() const { return static_cast<int>(inbox_.size()); }
+
   // Deletes the link later, but never while it is handing frames on (a frame handler that
   // runs an event loop must find the link alive when it returns).
   void deleteWhenIdle();
@@ -145,6 +160,8 @@ class MachineLink : public QObject {
   FrameAssembler assembler_;
   QList<QByteArray> inbox_;
   bool deliveryScheduled_ = false;
+  bool held_ = false;
+  ExpressHandler express_;
   int deliveryDepth_ = 0;
   bool deletePending_ = false;
   std::unique_ptr<ReceiveCheckTimer> receiveCheck_;

@@ -44,12 +44,9 @@ QByteArray byteArrayOf(const Bytes& bytes) {
 
 // The link of the connected machine window captioned with the name, if any.
 MachineLink* linkOfWindowNamed(const QString& caption) {
-  if (!MainForm) return nullptr;
-  for (MachineWindow* window : MainForm->MachineWindows()) {
-    MachineLink* link = window->link();
-    if (link && link->isConnected() && link->displayName() == caption) return link;
-  }
-  return nullptr;
+  MachineWindow* window = MainForm ? MainForm->MachineWindowNamed(caption) : nullptr;
+  MachineLink* link = window ? window->link() : nullptr;
+  return link && link->isConnected() ? link : nullptr;
 }
 
 QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }

@@ -11,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTcpServer>
+
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -37,10 +43,15 @@ class ProgramFixture : public ::testing::Test {
   QString dataFolder() const { return folder.filePath(QStringLiteral("data")); }
   QString settingsFile() const { return folder.filePath(QStringLiteral("config/Zorvo/ZorvoEth.ini")); }
 
-  // The program with these arguments; its error output is kept in `errors`.
-  std::unique_ptr<QProcess> start(const QStringList& arguments, bool keepErrors = false) {
+  // The program with these arguments; its error output is kept in `errors`. `inChild` runs in
+  // the new process before the program starts.
+  std::unique_ptr<QProcess> start(const QStringList& arguments, bool keepErrors = false,
+                                  const std::function<void()>& inChild = {},
+                                  const QProcessEnvironment& extra = QProcessEnvironment()) {
     auto program = std::make_unique<QProcess>();
+    if (inChild) program->setChildProcessModifier(inChild);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : extra.keys()) environment.insert(name, extra.value(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("share")));
@@ -215,6 +226,78 @@ TEST_F(ProgramFixture, SigintAndSighupEndTheProgramCleanlyWithMachinesConnected)
     QSettings stored(settingsFile(), QSettings::IniFormat);
     EXPECT_TRUE(stored.contains(QStringLiteral("WSTATE/mstate")));
   }
+}
+
+// The program under a low open-file limit, soft and hard alike (as `ulimit -n` sets it): it
+// serves as many machines as fit below the limit with a reserve, closes the others at once,
+// says so once, never aborts, and serves new machines once others have left.
+TEST_F(ProgramFixture, UnderALowOpenFileLimitMachinesBeyondTheCapAreRefusedAndLaterServed) {
+  ASSERT_TRUE(QDir().mkpath(dataFolder()));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
+  quint16 port = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
+    port = probe.serverPort();
+  }
+  {
+    QFile settings(settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n[FSTON]\nbfston=0\n").arg(port).toLatin1());
+  }
+  QProcessEnvironment logging;
+  logging.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zorvo.link.info=true"));
+  auto program = start({QStringLiteral("--data-dir"), dataFolder()}, true,
+                       [] {
+                         rlimit low{256, 256};
+                         ::setrlimit(RLIMIT_NOFILE, &low);
+                       },
+                       logging);
+  const QRegularExpression listening(QStringLiteral("listening on port %1 for at most (\\d+) machines").arg(port));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listening.match(errors).hasMatch(); }, 30000)) << errors.toStdString();
+  const int cap = listening.match(errors).captured(1).toInt();
+  ASSERT_GT(cap, 10);
+  ASSERT_LT(cap, 256 - 128);
+
+  // Each served machine gets its window, which asks for its status; the others are closed.
+  constexpr int Beyond = 4;
+  std::vector<std::unique_ptr<SimulatedMachine>> machines;
+  const auto connectOne = [&](int index) {
+    machines.push_back(std::make_unique<SimulatedMachine>());
+    machines.back()->connectToServer(QHostAddress::LocalHost, port,
+                                     QHostAddress(QStringLiteral("127.0.%1.%2").arg(10 + index / 200).arg(1 + index % 200)));
+  };
+  for (int i = 0; i < cap + Beyond; ++i) connectOne(i);
+  const auto served = [&] {
+    return std::count_if(machines.begin(), machines.end(), [](const auto& m) { return !m->received().isEmpty(); });
+  };
+  const auto closed = [&] {
+    return std::count_if(machines.begin(), machines.end(),
+                         [](const auto& m) { return !m->isConnected() && m->received().isEmpty(); });
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return served() == cap && closed() == Beyond; }, 120000))
+      << served() << " served, " << closed() << " closed";
+  EXPECT_EQ(errors.count(QStringLiteral("further connections are closed")), 1) << errors.toStdString();
+  EXPECT_EQ(program->state(), QProcess::Running);
+
+  // Two served machines leave; two new ones are served.
+  int left = 0;
+  for (auto& machine : machines)
+    if (left < 2 && !machine->received().isEmpty()) {
+      machine->disconnectFromServer();
+      ++left;
+    }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count(QStringLiteral("\" disconnected")) >= 2; }, 30000))
+      << errors.toStdString();
+  const auto before = machines.size();
+  connectOne(cap + Beyond);
+  connectOne(cap + Beyond + 1);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !machines[before]->received().isEmpty() && !machines[before + 1]->received().isEmpty(); }, 30000))
+      << errors.toStdString();
+
+  EXPECT_EQ(endWith(*program, SIGTERM), std::optional<int>(0));
+  EXPECT_FALSE(errors.contains(QStringLiteral("Too many open files"))) << errors.toStdString();
 }
 
 // Each fault shows a box naming what is wrong (and says it on the error output, which is

@@ -37,9 +37,10 @@ constexpr FrameKind FrameKinds[] = {
 };
 constexpr std::size_t FrameKindCount = sizeof(FrameKinds) / sizeof(FrameKinds[0]);
 
+// The plain set, and the '%' of an escaped byte and the '~' before the hash of a long name.
 bool plainLogNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-         c == '-';
+         c == '-' || c == '%' || c == '~';
 }
 
 std::optional<std::string> checkFrame(const FrameView& frame, std::uint8_t openBits) {

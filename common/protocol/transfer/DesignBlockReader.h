@@ -1,8 +1,11 @@
 #pragma once
-// The block frames of one design file, read from the file as they are needed.
+// The block frames of one design file, read from the file as they are needed. Readers of the
+// same file in the same state (one design sent to many machines at once) share its bytes:
+// each block is read from the file once, by whichever reader needs it first.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "common/core/Bytes.h"
@@ -16,7 +19,7 @@ class DesignBlockReader {
   // Opens the file and plans its blocks by the kind its name says. With a root, the file is
   // opened confined to it (see DesignSource).
   Status open(const std::filesystem::path& path, const std::filesystem::path& canonicalRoot = {});
-  void close() { source_.close(); }
+  void close();
 
   const DesignPayload& payload() const { return payload_; }
   std::uint32_t blockCount() const { return payload_.blockCount; }
@@ -28,6 +31,8 @@ class DesignBlockReader {
   const std::string& error() const { return source_.error(); }
 
  private:
+  struct SharedBlocks;
   DesignSource source_;
   DesignPayload payload_;
+  std::shared_ptr<SharedBlocks> shared_;
 };

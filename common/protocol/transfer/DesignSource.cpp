@@ -28,13 +28,17 @@ std::optional<std::filesystem::path> openedPath(int fd) {
 }  // namespace
 
 DesignSource::DesignSource(DesignSource&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), size_(other.size_), error_(std::move(other.error_)) {}
+    : handle_(std::exchange(other.handle_, -1)),
+      size_(other.size_),
+      identity_(other.identity_),
+      error_(std::move(other.error_)) {}
 
 DesignSource& DesignSource::operator=(DesignSource&& other) noexcept {
   if (this != &other) {
     close();
     handle_ = std::exchange(other.handle_, -1);
     size_ = other.size_;
+    identity_ = other.identity_;
     error_ = std::move(other.error_);
   }
   return *this;
@@ -83,6 +87,8 @@ DesignSource::Status DesignSource::open(const std::filesystem::path& path, const
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   handle_ = fd;
   size_ = static_cast<std::uint64_t>(info.st_size);
+  identity_ = Identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), size_,
+                       static_cast<std::int64_t>(info.st_mtim.tv_sec), static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
   return Status::Ok;
 }
 
@@ -92,6 +98,7 @@ void DesignSource::close() {
     handle_ = -1;
   }
   size_ = 0;
+  identity_ = {};
 }
 
 bool DesignSource::readAt(std::uint64_t offset, MutableByteView out) {

@@ -32,6 +32,17 @@ class DesignSource {
   bool isOpen() const { return handle_ != -1; }
   std::uint64_t size() const { return size_; }
 
+  // Which file, in which state, is open: the same values mean the same bytes.
+  struct Identity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    auto operator<=>(const Identity&) const = default;
+  };
+  const Identity& identity() const { return identity_; }
+
   // Fills out with the file's bytes from offset; false (with error()) when the file gives
   // fewer bytes than asked (it shrank) or cannot be read.
   bool readAt(std::uint64_t offset, MutableByteView out);
@@ -42,6 +53,7 @@ class DesignSource {
  private:
   int handle_ = -1;
   std::uint64_t size_ = 0;
+  Identity identity_;
   std::string error_;
 };
 

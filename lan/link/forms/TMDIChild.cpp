@@ -96,6 +96,12 @@ QFont smallFont(int pixelSize) {
 }
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  // Most state frames repeat the colour already shown: a palette set again would still be
+  // handed down to every child and repainted.
+  if (widget->testAttribute(Qt::WA_SetPalette) && widget->palette().color(QPalette::Active, role) == colour &&
+      widget->palette().color(QPalette::Inactive, role) == colour &&
+      widget->palette().color(QPalette::Disabled, role) == colour)
+    return;
   QPalette palette = widget->palette();
   palette.setColor(role, colour);
   widget->setPalette(palette);
@@ -104,7 +110,10 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 }  // namespace
 
 TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
-    : QWidget(parent), link_(link), clock_([] { return QDateTime::currentDateTime(); }) {
+    : QWidget(parent),
+      link_(link),
+      clock_([] { return QDateTime::currentDateTime(); }),
+      progressClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
   setObjectName(QStringLiteral("MDIChild"));
   caption_ = link ? link->displayName() : QString();
   setWindowTitle(caption_);
@@ -331,6 +340,9 @@ void TMDIChild::buildControls() {
   connect(tmReceiveWait, &QTimer::timeout, this, &TMDIChild::tmReceiveWaitTimer);
   connect(tmBlink, &QTimer::timeout, this, &TMDIChild::tmBlinkTimer);
   connect(tmRecvDesignListTimer, &QTimer::timeout, this, &TMDIChild::tmRecvDesignListTimerTimer);
+  tmShowProgress = timer(this, "tmShowProgress", ProgressShowInterval);
+  tmShowProgress->setSingleShot(true);
+  connect(tmShowProgress, &QTimer::timeout, this, &TMDIChild::showHeldProgress);
 }
 
 void TMDIChild::ApplyWindowMode() {
@@ -448,6 +460,8 @@ void TMDIChild::setStatePanelColour(const QColor& colour) {
 }
 
 void TMDIChild::setRepeatCounter(RepeatCount repeat, bool showMark, bool touchMark) {
+  // A report held back would otherwise overwrite this newer change when its pause ends.
+  showHeldProgress();
   if (!repeatCounterShown(repeat)) {
     clearRepeatCounter(touchMark);
     return;
@@ -458,11 +472,15 @@ void TMDIChild::setRepeatCounter(RepeatCount repeat, bool showMark, bool touchMa
 }
 
 void TMDIChild::clearRepeatCounter(bool hideMark) {
+  showHeldProgress();
   edRepeat2->clear();
   if (hideMark) ImageRepeat->hide();
 }
 
 void TMDIChild::setProgress(int maximum, int position) {
+  showHeldProgress();
+  // A new design: its first progress report is shown at once.
+  progressShownOnce_ = false;
   progressMaximum_ = std::max(0, maximum);
   // An empty range would make the bar a busy indicator: a design of no stitches shows empty.
   progProgress->setRange(0, std::max(1, progressMaximum_));
@@ -470,8 +488,27 @@ void TMDIChild::setProgress(int maximum, int position) {
 }
 
 void TMDIChild::setProgressPosition(int position) {
+  showHeldProgress();
   progressPosition_ = std::clamp(position, 0, progressMaximum_);
+  showProgressValue();
+}
+
+void TMDIChild::showProgressValue() {
+  // A progress bar repaints at once, not with the next paint pass, whenever it grows by a
+  // pixel: with hundreds of overlapping windows each such repaint walks all of them.
+  progProgress->setUpdatesEnabled(false);
   progProgress->setValue(progressPosition_);
+  progProgress->setUpdatesEnabled(true);
+}
+
+void TMDIChild::showHeldProgress() {
+  if (!progressHeld_) return;
+  progressHeld_ = false;
+  tmShowProgress->stop();
+  progressShownAt_ = progressClock_();
+  setRepeatCounter(heldRepeat_, false, false);
+  showProgressValue();
+  Edit5->setText(QString::number(reportedStitches_));
 }
 
 void TMDIChild::showDesignLine(const QString& text, bool red) {

@@ -157,6 +157,14 @@ class TMDIChild : public QWidget, public MachineWindow {
 
   // Tests: the clock of the log's date stamps.
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+  // Progress reports reach the screen (bar, repeat counter, stitch count) at most once per
+  // this many milliseconds, the latest one last; what the window holds follows every report.
+  // Hundreds of overlapping windows repainting at every report would hold the program still.
+  static constexpr int ProgressShowInterval = 250;
+  // Tests: the clock (milliseconds) that paces progress on screen.
+  void setProgressClock(std::function<qint64()> clock) { progressClock_ = std::move(clock); }
+  // The stitch count of the latest progress report.
+  std::uint32_t reportedStitches() const { return reportedStitches_; }
 
   // ---- controls, by their given names
   QLabel* ImageType_VXA;
@@ -197,6 +205,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   QTimer* tmSendPattern;
   QTimer* tmRecvDesignListTimer;
   QTimer* tmPRD_ORDER;
+  // Shows the latest progress report once its pause is over.
+  QTimer* tmShowProgress;
 
   static constexpr int ClientWidth = 300;
   static constexpr int ReceiveWaitInterval = 250;
@@ -242,6 +252,9 @@ class TMDIChild : public QWidget, public MachineWindow {
   void clearRepeatCounter(bool hideMark);
   void setProgress(int maximum, int position);
   void setProgressPosition(int position);
+  // Puts a progress report held back by the pacing on screen now.
+  void showHeldProgress();
+  void showProgressValue();
   void showDesignLine(const QString& text, bool red);
   void showNoPicture();
   void setLogRed(bool red);
@@ -287,6 +300,13 @@ class TMDIChild : public QWidget, public MachineWindow {
   bool createFlag_ = false;
   bool closing_ = false;
   QString modelLabel_;
+
+  std::function<qint64()> progressClock_;
+  qint64 progressShownAt_ = 0;
+  bool progressShownOnce_ = false;
+  bool progressHeld_ = false;
+  RepeatCount heldRepeat_;
+  std::uint32_t reportedStitches_ = 0;
 
   MachineLog log_;
   ProductionText productionText1_{};

@@ -367,9 +367,20 @@ void TMDIChild::SetMachineState(const FrameView& frame) {
 void TMDIChild::ShowProgress(const FrameView& frame) {
   const auto report = decodeProgressReport(frame);
   if (!report) return dropFrame(FrameRoute::Progress, frame, "too short");
-  setRepeatCounter(report->repeat, false, false);
-  setProgressPosition(reportedProgressFor(report->value, machineTypeCode_));
-  Edit5->setText(QString::number(report->value));
+  // What the window holds follows every report; the screen follows at its own pace.
+  progressPosition_ = std::clamp(reportedProgressFor(report->value, machineTypeCode_), 0, progressMaximum_);
+  reportedStitches_ = report->value;
+  if (repeatCounterShown(report->repeat)) repeat_ = report->repeat;
+  heldRepeat_ = report->repeat;
+  progressHeld_ = true;
+  const qint64 now = progressClock_();
+  const qint64 since = now - progressShownAt_;
+  if (!progressShownOnce_ || since >= ProgressShowInterval || since < 0) {
+    progressShownOnce_ = true;
+    showHeldProgress();
+  } else if (!tmShowProgress->isActive()) {
+    tmShowProgress->start(static_cast<int>(ProgressShowInterval - since));
+  }
 }
 
 void TMDIChild::ApplyDesignTop(const FrameView& frame) {

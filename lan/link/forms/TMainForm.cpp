@@ -86,6 +86,7 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   server_ = new LanServer(machineList, this);
   connect(server_, &LanServer::machineConnected, this, &TMainForm::ServerSocket1ClientConnect);
   connect(server_, &LanServer::machineDisconnected, this, &TMainForm::ServerSocket1ClientDisconnect);
+  connect(server_, &LanServer::connectionRefused, this, &TMainForm::ConnectionRefused);
 
   // 2. Settings of the link; from here on machines can connect.
   SettingsStore& store = settings();
@@ -231,6 +232,10 @@ void TMainForm::CreateControls() {
   showValue(pnlClientConnection, QStringLiteral("0"));
 
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  lblRefused = new QLabel(statusBar());
+  lblRefused->setObjectName(QStringLiteral("lblRefused"));
+  statusBar()->addPermanentWidget(lblRefused);
+  lblRefused->hide();
 
   tmBreakSignal = new QTimer(this);
   tmBreakSignal->setObjectName(QStringLiteral("tmBreakSignal"));

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,11 @@ struct MainFormOptions {
   std::optional<int> port;
   // Tests: faults injected into the writes of the program's own files.
   WriteFaultHook writeFault;
+  // Machine windows are built a few per turn of the event loop, until this much time has gone
+  // in the turn (at least one per turn): a hall connecting at once never holds the program
+  // still. Tests give a clock of their own.
+  std::chrono::milliseconds windowBudget{8};
+  std::function<std::chrono::steady_clock::time_point()> windowClock;
 };
 
 class TMainForm : public QMainWindow {
@@ -104,9 +110,15 @@ class TMainForm : public QMainWindow {
   MachineWindow* ActiveMachineWindow() const;
   MachineWindow* MachineWindowOf(MachineLink* link) const;
   QMdiSubWindow* SubWindowOf(MachineLink* link) const;
+  // The window of the live machine of that name (the window's caption); null when none.
+  MachineWindow* MachineWindowNamed(const QString& name) const;
+  // In the order the windows were made.
   QList<MachineWindow*> MachineWindows() const;
 
   void OpenMachineWindow(MachineLink* link);
+  // Machines taken whose windows are not built yet, and the turns that built windows so far.
+  int MachineWindowsWaiting() const { return static_cast<int>(windowsToOpen_.size()); }
+  int WindowSlices() const { return windowSlices_; }
   // Tiles the machine windows vertically once the current turn of the event loop is over:
   // a hundred machines connecting at once cost one tiling, not a hundred.
   void ScheduleTile();
@@ -156,6 +168,8 @@ class TMainForm : public QMainWindow {
   QMdiArea* mdiArea;
   QToolBar* ToolBar1;
   QLabel* pnlClientConnection;
+  // In the status bar, shown once machines have been refused at the connection cap.
+  QLabel* lblRefused;
   QMenu* File1;
   QAction* Environment1;
   QAction* ChangeForm1;
@@ -223,6 +237,9 @@ class TMainForm : public QMainWindow {
 
   void ServerSocket1ClientConnect(MachineLink* link);
   void ServerSocket1ClientDisconnect(MachineLink* link);
+  void ScheduleWindowSlice();
+  void OpenWaitingWindows();
+  void ConnectionRefused(int total);
   void MachineAborted(MachineLink* link);
   void ReceiveTimedOut(MachineLink* link);
   void SubWindowActivated(QMdiSubWindow* window);
@@ -239,6 +256,10 @@ class TMainForm : public QMainWindow {
   LanServer* server_ = nullptr;
   int serverPort_ = 0;
   QHash<MachineLink*, MachineEntry> machines_;
+  QHash<QMdiSubWindow*, MachineLink*> linkOfSubWindow_;
+  QList<QPointer<MachineLink>> windowsToOpen_;
+  bool windowSliceScheduled_ = false;
+  int windowSlices_ = 0;
   QPointer<QDialog> designLayoutWindow_;
   QPointer<QWidget> productionMain_;
   QTranslator* languageModule_ = nullptr;

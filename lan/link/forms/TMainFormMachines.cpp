@@ -88,9 +88,55 @@ void TMainForm::FormPaint() {
 
 void TMainForm::ServerSocket1ClientConnect(MachineLink* link) {
   SetIndicatorColour(Lime);
-  OpenMachineWindow(link);
+  // The connection is kept at once; its window follows within a few turns of the event loop,
+  // and what the machine sends meanwhile waits for it in order.
+  link->holdFrames();
+  windowsToOpen_.append(link);
+  ScheduleWindowSlice();
   showValue(pnlClientConnection, QString::number(ConnectionCount()));
   SetMachineControlsEnabled(true);
+}
+
+void TMainForm::ScheduleWindowSlice() {
+  if (windowSliceScheduled_) return;
+  windowSliceScheduled_ = true;
+  QMetaObject::invokeMethod(this, [this] { OpenWaitingWindows(); }, Qt::QueuedConnection);
+}
+
+// One slice: windows for the machines taken, oldest first, until the turn's budget is spent.
+// The rest wait for the next turn, after the windows built so far have been painted and the
+// operator's input and the machines' frames have been handled.
+void TMainForm::OpenWaitingWindows() {
+  windowSliceScheduled_ = false;
+  if (windowsToOpen_.isEmpty()) return;
+  ++windowSlices_;
+  using Clock = std::chrono::steady_clock;
+  const auto now = options_.windowClock ? options_.windowClock : [] { return Clock::now(); };
+  const Clock::time_point start = now();
+  while (!windowsToOpen_.isEmpty()) {
+    const QPointer<MachineLink> link = windowsToOpen_.takeFirst();
+    // A machine that left (or was replaced) before its window was built gets none.
+    if (!link || !link->isConnected() || !server_->isLive(link)) continue;
+    OpenMachineWindow(link);
+    if (link) link->releaseFrames();
+    if (now() - start >= options_.windowBudget) break;
+  }
+  // The windows are tiled once the last of them is built (tiling hundreds of windows after
+  // every slice would cost more than building them).
+  if (windowsToOpen_.isEmpty())
+    ScheduleTile();
+  else
+    ScheduleWindowSlice();
+}
+
+void TMainForm::ConnectionRefused(int total) {
+  // One line in the status bar, kept up to date: never a box per machine.
+  //% "Machines refused: %1 (no more than %2 connections can be served)"
+  lblRefused->setText(translatedText(QT_TRID_NOOP("TMainForm.lblRefused"),
+                                     "Machines refused: %1 (no more than %2 connections can be served)")
+                          .arg(total)
+                          .arg(server_->connectionCap()));
+  lblRefused->show();
 }
 
 void TMainForm::ServerSocket1ClientDisconnect(MachineLink* link) {
@@ -111,12 +157,12 @@ void TMainForm::OpenMachineWindow(MachineLink* link) {
   subWindow->setWindowTitle(caption);
   subWindow->setWindowIcon(windowIcon());
   machines_.insert(link, MachineEntry{subWindow, window});
+  linkOfSubWindow_.insert(subWindow, link);
   connect(link, &MachineLink::abortedByMachine, this, [this, link] { MachineAborted(link); });
   connect(link, &MachineLink::receiveTimedOut, this, [this, link] { ReceiveTimedOut(link); });
   subWindow->show();
   mdiArea->setActiveSubWindow(subWindow);
   server_->setActiveLink(link);
-  ScheduleTile();
 
   link->send(toBytes(CommandTemplate::MachineStatusRequest));
   window->StartReceiveWait();
@@ -138,6 +184,7 @@ void TMainForm::ScheduleTile() {
 void TMainForm::CloseMachineConnection(MachineLink* link) {
   programValues().ConnectionClosedLatch = true;
   const MachineEntry entry = machines_.take(link);
+  linkOfSubWindow_.remove(entry.subWindow.data());
   if (!entry.subWindow) return;
   entry.window->AddLogLine(message(MessageId::SLogOut));
   entry.subWindow->close();
@@ -146,6 +193,8 @@ void TMainForm::CloseMachineConnection(MachineLink* link) {
 void TMainForm::CloseAllMachineWindows() {
   const QList<MachineEntry> entries = machines_.values();
   machines_.clear();
+  linkOfSubWindow_.clear();
+  windowsToOpen_.clear();
   for (const MachineEntry& entry : entries)
     if (entry.subWindow) entry.subWindow->close();
   FormPaint();
@@ -162,7 +211,7 @@ void TMainForm::ReceiveTimedOut(MachineLink* link) {
 }
 
 void TMainForm::DisconnectSocket(MachineLink* link) {
-  if (link && server_->links().contains(link)) link->disconnectFromMachine();
+  if (server_->isLive(link)) link->disconnectFromMachine();
 }
 
 void TMainForm::DisconnectActiveMachine() { DisconnectSocket(ActiveMachineLink()); }
@@ -178,21 +227,21 @@ QMdiSubWindow* TMainForm::SubWindowOf(MachineLink* link) const {
   return found == machines_.constEnd() ? nullptr : found->subWindow.data();
 }
 
+MachineWindow* TMainForm::MachineWindowNamed(const QString& name) const {
+  return server_ ? MachineWindowOf(server_->linkNamed(name)) : nullptr;
+}
+
 QList<MachineWindow*> TMainForm::MachineWindows() const {
   QList<MachineWindow*> windows;
   for (QMdiSubWindow* subWindow : mdiArea->subWindowList(QMdiArea::CreationOrder))
-    for (auto entry = machines_.constBegin(); entry != machines_.constEnd(); ++entry)
-      if (entry->subWindow == subWindow) windows << entry->window;
+    if (MachineWindow* window = MachineWindowOf(linkOfSubWindow_.value(subWindow))) windows << window;
   return windows;
 }
 
 MachineWindow* TMainForm::ActiveMachineWindow() const {
   // The current window stays current while a dialog has the focus.
   QMdiSubWindow* current = mdiArea->currentSubWindow();
-  if (!current) return nullptr;
-  for (auto entry = machines_.constBegin(); entry != machines_.constEnd(); ++entry)
-    if (entry->subWindow == current) return entry->window;
-  return nullptr;
+  return current ? MachineWindowOf(linkOfSubWindow_.value(current)) : nullptr;
 }
 
 MachineLink* TMainForm::ActiveMachineLink() const {

@@ -41,6 +41,32 @@ DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
   answerTimer_.setInterval(AnswerWaitMilliseconds);
   connect(&answerTimer_, &QTimer::timeout, this, &DesignTransfer::timedOut);
   connect(link, &MachineLink::disconnected, this, &DesignTransfer::linkClosed);
+  link->setExpressHandler([this](const QByteArray& frame) { return takeAnswerAtOnce(frame); });
+}
+
+DesignTransfer::~DesignTransfer() {
+  if (link_) link_->setExpressHandler({});
+}
+
+bool DesignTransfer::takeAnswerAtOnce(const QByteArray& frame) {
+  if (!running_ || !link_ || blocksSent_ >= blockCount()) return false;
+  const FrameView view = frameViewOf(frame);
+  if (!view.is('M', "PPR")) return false;
+  const auto answer = readBlockAnswer(view.bytes());
+  if (!answer || *answer != BlockAnswer::Accepted) return false;
+  Bytes block;
+  if (!reader_.frame(static_cast<std::uint32_t>(blocksSent_ + 1), block)) return false;
+  sendBlock(block);
+  return true;
+}
+
+void DesignTransfer::sendBlock(const Bytes& frame) {
+  answerTimer_.stop();
+  nextBlockPermitted_ = false;
+  ++blocksSent_;
+  link_->send(frame);
+  answerTimer_.start();
+  emit blockSent(blocksSent_, blockCount());
 }
 
 bool DesignTransfer::SendDesign(const QString& designPath) {
@@ -174,11 +200,7 @@ void DesignTransfer::SendNextDesignBlock() {
           TransferTexts::readFailed(machineHost_, designPath_, QString::fromStdString(reader_.error())));
       return;
     }
-    nextBlockPermitted_ = false;
-    ++blocksSent_;
-    link_->send(frame);
-    answerTimer_.start();
-    emit blockSent(blocksSent_, count);
+    sendBlock(frame);
     return;
   }
   if (nextBlockPermitted_)

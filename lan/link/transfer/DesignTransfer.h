@@ -94,6 +94,12 @@ class DesignTransfer : public QObject {
 
  private:
   explicit DesignTransfer(MachineLink* link);
+  ~DesignTransfer() override;
+  // The link's express path: an accepted answer to a block that is not the last one sends the
+  // next block at once. Anything else (the last block, a refusal, a read failure, which end
+  // the transfer and tell the windows) is left to the machine window's usual delivery.
+  bool takeAnswerAtOnce(const QByteArray& frame);
+  void sendBlock(const Bytes& frame);
   // shareRoot: nothing for a design the operator chose; the share's canonical root (empty:
   // nothing is shared) for one a machine asked for.
   bool start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord,

@@ -1,6 +1,9 @@
 #include "tests/lan/link/LoopbackFixture.h"
 
 #include <QStringList>
+#include <QTcpSocket>
+
+#include <algorithm>
 
 #include "tools/simulator/MachineFrames.h"
 
@@ -187,4 +190,61 @@ TEST_F(Loopback, AMachineDroppingMidFrameClosesOnlyItsLink) {
   QSignalSpy stillThere(b, &MachineLink::frameReceived);
   steady.sendNamed("status");
   EXPECT_TRUE(stillThere.wait(5000));
+}
+
+// A hall powering up: every connection made while the program's event loop stood still is
+// taken when it runs again.
+TEST_F(Loopback, EveryConnectionWaitingAtOnceIsTaken) {
+  constexpr int Machines = 60;
+  std::vector<std::unique_ptr<QTcpSocket>> sockets;
+  for (int i = 0; i < Machines; ++i) {
+    auto socket = std::make_unique<QTcpSocket>();
+    ASSERT_TRUE(socket->bind(QHostAddress(QStringLiteral("127.0.4.%1").arg(i + 1))));
+    socket->connectToHost(QHostAddress::LocalHost, server->port());
+    ASSERT_TRUE(socket->waitForConnected(5000));
+    sockets.push_back(std::move(socket));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->connectionCount() == Machines; }, 20000))
+      << server->connectionCount() << " taken";
+  for (int i = 0; i < Machines; ++i)
+    EXPECT_TRUE(server->linkFor(QHostAddress(QStringLiteral("127.0.4.%1").arg(i + 1)))) << i;
+}
+
+TEST_F(Loopback, ConnectionsBeyondTheCapAreClosedAtOnceCountedAndServedAgainLater) {
+  server->setConnectionCap(2);
+  QSignalSpy refused(server.get(), &LanServer::connectionRefused);
+  SimulatedMachine& first = machine();
+  ASSERT_TRUE(connect(first, "127.0.0.2"));
+  ASSERT_TRUE(connect(machine(), "127.0.0.3"));
+
+  std::vector<SimulatedMachine*> beyond;
+  for (int i = 0; i < 3; ++i) {
+    beyond.push_back(&machine());
+    beyond.back()->connectToServer(QHostAddress::LocalHost, server->port(),
+                                   QHostAddress(QStringLiteral("127.0.0.%1").arg(20 + i)));
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return refused.count() == 3 &&
+               std::none_of(beyond.begin(), beyond.end(), [](SimulatedMachine* m) { return m->isConnected(); });
+      },
+      10000));
+  EXPECT_EQ(server->refusedCount(), 3);
+  EXPECT_EQ(refused.last().at(0).toInt(), 3);
+  EXPECT_EQ(server->connectionCount(), 2);
+
+  // A served machine connecting again at the cap replaces its older connection.
+  MachineLink* again = connect(machine(), "127.0.0.2");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(server->connectionCount(), 2);
+  EXPECT_EQ(server->refusedCount(), 3);
+
+  // Once a machine leaves, the next one is served.
+  machines.back()->disconnectFromServer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->connectionCount() == 1; }, 10000));
+  MachineLink* later = connect(machine(), "127.0.0.30");
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(later->isConnected());
+  EXPECT_EQ(server->connectionCount(), 2);
+  EXPECT_EQ(server->refusedCount(), 3);
 }

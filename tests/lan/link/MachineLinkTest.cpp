@@ -318,3 +318,59 @@ TEST_F(Loopback, ABacklogOfQuickFramesIsHandedOnOverSeveralTurns) {
   EXPECT_GE(framesInTurn.size(), Backlog / 50);
   for (int i = 0; i < Backlog; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
 }
+
+// A block answer taken on the express path goes at once; one that arrives behind frames of its
+// machine still waiting keeps its place after them.
+TEST_F(Loopback, TheExpressPathTakesAFrameOnlyWhenNothingOfItsMachineWaitsBeforeIt) {
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  const Bytes answer = buildMachineFrame('M', "PPR", Bytes{'Y', 0x0D, 0x00});
+  QList<QByteArray> offered;
+  QList<QByteArray> taken;
+  link->setExpressHandler([&](const QByteArray& frame) {
+    offered << frame;
+    if (!frameViewOf(frame).is('M', "PPR")) return false;
+    taken << frame;
+    return true;
+  });
+  QList<QByteArray> handedOn;
+  QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) { handedOn << frame; });
+
+  // Alone: taken as it arrives, never queued.
+  simulated.sendFrame(answer);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return taken.size() == 1; }, 5000));
+  EXPECT_TRUE(handedOn.isEmpty());
+
+  // Behind a frame of the same machine: queued after it, in order.
+  const Bytes state = MachineFrames::state("DSN");
+  simulated.setCoalesce(true);
+  simulated.sendFrame(state);
+  simulated.sendFrame(answer);
+  simulated.flush();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handedOn.size() == 2; }, 5000));
+  EXPECT_EQ(handedOn[0], asBytes(state));
+  EXPECT_EQ(handedOn[1], asBytes(answer));
+  EXPECT_EQ(taken.size(), 1);
+  EXPECT_EQ(offered.size(), 2);  // the first answer and the state frame
+}
+
+// Frames that come while a link is held (its window is not built yet) are kept, in order,
+// and handed on after its release.
+TEST_F(Loopback, FramesOfAHeldLinkWaitForItsRelease) {
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  link->holdFrames();
+  QList<quint32> values;
+  QObject::connect(link, &MachineLink::frameReceived, link,
+                   [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
+  for (std::uint32_t i = 0; i < 20; ++i) simulated.sendFrame(MachineFrames::progress(i));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->framesWaiting() == 20; }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(values.isEmpty());
+
+  link->releaseFrames();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 20; }, 5000));
+  for (std::uint32_t i = 0; i < 20; ++i) EXPECT_EQ(values[static_cast<qsizetype>(i)], i);
+}

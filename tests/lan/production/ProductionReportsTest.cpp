@@ -401,10 +401,10 @@ TEST(ReportSchema, TemplateBytesAfterTheSectionLine) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteReportSchema(templates, c.kind, "m 1", 0, folder.path()));
-    EXPECT_EQ(readBytes(folder / "m_1.sch"), std::string("[m_1]") + (c.schema + 5)) << int(c.kind);
+    EXPECT_EQ(readBytes(folder / "m%201.sch"), std::string("[m%201]") + (c.schema + 5)) << int(c.kind);
   }
   ASSERT_TRUE(WriteProductionTextSchema(templates, "m 1", folder.path()));
-  EXPECT_EQ(readBytes(folder / "m_1.sch"), "[m_1]\nedc");
+  EXPECT_EQ(readBytes(folder / "m%201.sch"), "[m%201]\nedc");
 }
 
 TEST(ReportSchema, MissingTemplateOrUnwritableSchemaFails) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "common/protocol/transfer/DesignBlockFrame.h"
@@ -101,6 +105,51 @@ TEST(DesignBlockReader, RefusesAPayloadTooLargeForTheBlockCount) {
   std::filesystem::resize_file(path, std::uintmax_t{65536} * 3072);  // sparse: costs no disk
   DesignBlockReader reader;
   EXPECT_EQ(reader.open(path), DesignBlockReader::Status::TooLarge);
+}
+
+// One design sent to many machines is read from its file once: a block one reader has read is
+// what every other reader of the same file state sends. Shown by changing the file's bytes
+// behind the readers' backs while keeping its size and time.
+TEST(DesignBlockReader, ReadersOfOneFileReadEachBlockOnce) {
+  TempFolder folder;
+  const auto path = folder / "shared.tap";
+  const std::string content = patterned(3 * 3072);
+  writeBytes(path, content);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  DesignBlockReader first;
+  DesignBlockReader second;
+  ASSERT_EQ(first.open(path), DesignBlockReader::Status::Ok);
+  ASSERT_EQ(second.open(path), DesignBlockReader::Status::Ok);
+  Bytes fromFirst;
+  ASSERT_TRUE(first.frame(1, fromFirst));
+
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_NE(fd, -1);
+    const std::string other(3 * 3072, 'X');
+    ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+  }
+  Bytes fromSecond;
+  ASSERT_TRUE(second.frame(1, fromSecond));
+  EXPECT_EQ(fromSecond, fromFirst) << "block 1 was read again";
+  // A block nobody had read yet comes from the file as it is now.
+  Bytes third;
+  ASSERT_TRUE(second.frame(2, third));
+  EXPECT_EQ(third[DesignBlockDataOffset], 'X');
+
+  // Once every reader has let go, a new one reads the file afresh.
+  first.close();
+  second.close();
+  DesignBlockReader later;
+  ASSERT_EQ(later.open(path), DesignBlockReader::Status::Ok);
+  Bytes afresh;
+  ASSERT_TRUE(later.frame(1, afresh));
+  EXPECT_EQ(afresh[DesignBlockDataOffset], 'X');
 }
 
 TEST(DesignBlockFrame, ByteExactHeaderAndEnd) {

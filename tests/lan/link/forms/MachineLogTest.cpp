@@ -145,11 +145,11 @@ TEST(MachineLogFile, UnwritableFolderLeavesTheLogInMemory) {
 TEST(MachineLogFileName, HostileNamesStayPlainFileNames) {
   EXPECT_EQ(machineLogFileName("emb-01"), "emb-01.lgh");
   EXPECT_EQ(machineLogFileName("192.168.0.10"), "192.168.0.10.lgh");
-  EXPECT_EQ(machineLogFileName("../../etc/passwd"), ".._.._etc_passwd.lgh");
-  EXPECT_EQ(machineLogFileName(".."), "__.lgh");
-  EXPECT_EQ(machineLogFileName("."), "_.lgh");
-  EXPECT_EQ(machineLogFileName(""), "_.lgh");
-  EXPECT_EQ(machineLogFileName("a b\\c\nd"), "a_b_c_d.lgh");
+  EXPECT_EQ(machineLogFileName("../../etc/passwd"), "..%2F..%2Fetc%2Fpasswd.lgh");
+  EXPECT_EQ(machineLogFileName(".."), "%2E%2E.lgh");
+  EXPECT_EQ(machineLogFileName("."), "%2E.lgh");
+  EXPECT_EQ(machineLogFileName(""), "%.lgh");
+  EXPECT_EQ(machineLogFileName("a b\\c\nd"), "a%20b%5Cc%0Ad.lgh");
   EXPECT_EQ(machineLogFileName(std::string(1000, 'x')).size(), 204u);
 
   TempFolder folder;
@@ -176,13 +176,35 @@ TEST(MachineLogFileName, EveryFileOfAMachineHasTheSameSafeName) {
       {"emb-01", MachineFileKind::ReportText, "emb-01.zvo"},
       {"emb-01", MachineFileKind::ReportSchema, "emb-01.sch"},
       {"emb-01", MachineFileKind::BatchSize, "emb-01.prd"},
-      {"../$DPI", MachineFileKind::ReportSchema, "..__DPI.sch"},
-      {"..", MachineFileKind::ReportText, "__.zvo"},
-      {"", MachineFileKind::BatchSize, "_.prd"},
-      {"line]\nField9=x", MachineFileKind::ReportSchema, "line__Field9_x.sch"},
+      {"../$DPI", MachineFileKind::ReportSchema, "..%2F%24DPI.sch"},
+      {"..", MachineFileKind::ReportText, "%2E%2E.zvo"},
+      {"", MachineFileKind::BatchSize, "%.prd"},
+      {"line]\nField9=x", MachineFileKind::ReportSchema, "line%5D%0AField9%3Dx.sch"},
   };
   for (const auto& c : cases) EXPECT_EQ(machineFileName(c.machine, c.kind), c.name) << c.machine;
-  EXPECT_EQ(machineFileBaseName("a b"), "a_b");
+  EXPECT_EQ(machineFileBaseName("a b"), "a%20b");
+}
+
+// Names that a flattening to '_' would join: each pair must keep two files apart, and the
+// plain one of a pair keeps its own name.
+TEST(MachineLogFileName, DistinctNamesNeverShareAFile) {
+  const std::string longName(300, 'L');
+  const std::pair<std::string, std::string> pairs[] = {
+      {"LINE 1", "LINE_1"},
+      {"LINE%201", "LINE 1"},
+      {".", "_"},
+      {"..", "__"},
+      {"", "_"},
+      {"a~b", "a_b"},
+      {longName + "1", longName + "2"},
+      {std::string(190, 'x') + " " + std::string(50, 'y'), std::string(190, 'x') + "_" + std::string(50, 'y')},
+  };
+  for (const auto& [first, second] : pairs) {
+    EXPECT_NE(machineLogFileName(first), machineLogFileName(second)) << first << " / " << second;
+    EXPECT_LE(machineLogFileName(first).size(), 204u);
+  }
+  EXPECT_EQ(machineLogFileName("LINE_1"), "LINE_1.lgh");
+  EXPECT_EQ(machineLogFileName("a_b"), "a_b.lgh");
 }
 
 }  // namespace

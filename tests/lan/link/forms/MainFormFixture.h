@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -47,15 +48,17 @@ class MainFormFixture : public ::testing::Test {
   std::unique_ptr<QTcpSocket> connectMachine(TMainForm& form, const char* address) {
     auto socket = std::make_unique<QTcpSocket>();
     const int before = form.ConnectionCount();
-    const bool replacing = form.server()->linkFor(QHostAddress(QString::fromLatin1(address))) != nullptr;
+    // A machine connecting again is taken once its new link, not the old one, has a window.
+    const QPointer<MachineLink> previous = form.server()->linkFor(QHostAddress(QString::fromLatin1(address)));
+    const bool replacing = previous != nullptr;
     EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(address))));
     socket->connectToHost(QHostAddress::LocalHost, form.server()->port());
     EXPECT_TRUE(socket->waitForConnected(10000));
     const int expected = replacing ? before : before + 1;
     EXPECT_TRUE(formtest::waitFor([&] {
-      return form.ConnectionCount() == expected &&
-             form.server()->linkFor(QHostAddress(QString::fromLatin1(address))) != nullptr &&
-             form.MachineWindowOf(form.server()->linkFor(QHostAddress(QString::fromLatin1(address))));
+      MachineLink* link = form.server()->linkFor(QHostAddress(QString::fromLatin1(address)));
+      return form.ConnectionCount() == expected && link != nullptr && link != previous.data() &&
+             form.MachineWindowOf(link);
     }));
     return socket;
   }

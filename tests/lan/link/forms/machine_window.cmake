@@ -7,7 +7,8 @@ zv_add_test(NAME test_machine_protocol
 
 zv_add_test(NAME test_machine_window QT
   SOURCES MachineWindowTest.cpp MachineWindowLoopbackTest.cpp MachineWindowMainFormTest.cpp MachineLogWriterTest.cpp
-          MachineFloodTest.cpp FakeMachineParts.h ../ManualReceiveCheckTimer.h
+          MachineFloodTest.cpp MachineWindowPacingTest.cpp MachineHallTest.cpp FakeMachineParts.h
+          ../ManualReceiveCheckTimer.h
           MachineFrameBuilder.h
   LIBS zv_lan_forms zv_simulator zv_test_support Qt6::Test)
 # FormTestSupport.h (the forms' test helpers) names the translation tools.
