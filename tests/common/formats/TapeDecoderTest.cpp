@@ -26,6 +26,19 @@ std::string decode(ByteView file, const TapeReadPolicy& policy, ByteView sidecar
   return listText(list);
 }
 
+// The same file fed to the decoder in pieces of `piece` bytes, as a reader gives it while the
+// file is read: records, headers and leads cut anywhere.
+std::string decodeInPieces(ByteView file, const TapeReadPolicy& policy, std::size_t piece) {
+  std::uint32_t needleZero = 1;
+  const NeedleColours needles;
+  BlockColourRule colours({}, needles, needleZero);
+  StitchList list;
+  TapeStreamDecoder decoder(policy, colours, list, file.size());
+  for (std::size_t at = 0; at < file.size(); at += piece) decoder.Feed(file.subspan(at, std::min(piece, file.size() - at)));
+  decoder.Finish();
+  return listText(list);
+}
+
 std::string decodeHex(const std::string& hex, const TapeReadPolicy& policy) { return decode(hexBytes(hex), policy); }
 
 struct Case {
@@ -38,6 +51,8 @@ void runCases(const TapeReadPolicy& policy, std::initializer_list<Case> cases, b
   for (const Case& c : cases) {
     const Bytes file = header ? withHeader(c.bytes) : hexBytes(c.bytes);
     EXPECT_EQ(decode(file, policy), c.records) << c.what << ": " << c.bytes;
+    for (const std::size_t piece : {1, 2, 4, 5, 511})
+      EXPECT_EQ(decodeInPieces(file, policy, piece), c.records) << c.what << " in pieces of " << piece << ": " << c.bytes;
   }
 }
 
@@ -127,6 +142,16 @@ TEST(TapeDecoder, DstRecords) {
   EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dst()), "C1");  // shorter than the header
   EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dsb()), "C1");
   EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dsz()), "C1");
+}
+
+TEST(TapeDecoder, TapePluginTakesItsFirstRecordFromTheWindow) {
+  runCases(TapeReadPolicy::TapePlugin(),
+           {
+               {"empty file: a zero first record", "", "C1 (0,0)"},
+               {"no byte syncs: the last three bytes", "01 02 04 08", "C1 (-55,0)"},
+               {"stray bytes before the first record", "20 21 22 43 01 00 03", "C1 (-2,36) (1,0)"},
+               {"zero jump dropped", "01 00 03 00 00 83 01 00 03", "C1 (1,0) (1,0)"},
+           });
 }
 
 TEST(TapeDecoder, DsbAndDszRecords) {
