@@ -1,6 +1,8 @@
 #include "common/formats/TapeDecoder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "common/formats/TapeRecord.h"
 
@@ -14,6 +16,20 @@ constexpr std::size_t MostPerRecord = 6;
 constexpr StitchRecord signedMove(int mx, int my, bool negativeX, bool negativeY) {
   return StitchRecord::Move(negativeX ? -mx : mx, negativeY ? -my : my);
 }
+
+// The control kind of every flags byte, so that the common records cost one look-up.
+template <TapeControl (*control)(std::uint8_t)>
+constexpr std::array<TapeControl, 256> controlTable() {
+  std::array<TapeControl, 256> table{};
+  for (int f = 0; f < 256; ++f) table[static_cast<std::size_t>(f)] = control(static_cast<std::uint8_t>(f));
+  return table;
+}
+constexpr auto BrdControls = controlTable<BrdRecord::Control>();
+// Zsk: a flagged record may also be the 0xE5 end, so those are looked at one by one.
+constexpr TapeControl zskPlainControl(std::uint8_t f) {
+  return ZskRecord::Flagged(f) && ZskRecord::Control(f) != TapeControl::Jump ? TapeControl::End : ZskRecord::Control(f);
+}
+constexpr auto ZskControls = controlTable<zskPlainControl>();
 
 }  // namespace
 
@@ -158,67 +174,149 @@ void TapeStreamDecoder::records(const std::uint8_t* p, std::size_t count) {
   }
 }
 
-const std::uint8_t* TapeStreamDecoder::zorvoBatch(const std::uint8_t* p, const std::uint8_t* end) {
+namespace {
+
+// Plain Zorvo move: no control bit.
+inline unsigned zorvoNotPlain(const std::uint8_t* r) { return r[2] & 0x80u; }
+inline StitchRecord zorvoMove(const std::uint8_t* r) {
   using namespace tape_detail;
+  return StitchRecord::Move(XDecode[0][r[0]] + XDecode[1][r[1]] + XDecode[2][r[2]],
+                            YDecode[0][r[0]] + YDecode[1][r[1]] + YDecode[2][r[2]]);
+}
+// What a flags byte tells a plain move: the masks that negate each magnitude (0 or -1) and
+// whether the record may be more than a plain move (a control kind, or a Zsk flag).
+struct FlagInfo {
+  std::int8_t negateX = 0;
+  std::int8_t negateY = 0;
+  std::uint8_t notPlain = 0;
+};
+template <int xSignBit, int ySignBit, bool (*mayControl)(std::uint8_t)>
+constexpr std::array<FlagInfo, 256> flagTable() {
+  std::array<FlagInfo, 256> table{};
+  for (int f = 0; f < 256; ++f) {
+    FlagInfo& info = table[static_cast<std::size_t>(f)];
+    info.negateX = static_cast<std::int8_t>(f & xSignBit ? -1 : 0);
+    info.negateY = static_cast<std::int8_t>(f & ySignBit ? -1 : 0);
+    info.notPlain = mayControl(static_cast<std::uint8_t>(f)) ? 1 : 0;
+  }
+  return table;
+}
+constexpr bool brdMayControl(std::uint8_t f) { return (f & 0x80) && (f & 0x09); }
+constexpr auto BrdFlags = flagTable<0x20, 0x40, brdMayControl>();
+constexpr auto ZskFlags = flagTable<0x40, 0x20, ZskRecord::Flagged>();
+// Magnitudes over a move's reach.
+constexpr std::array<std::uint8_t, 256> farTable() {
+  std::array<std::uint8_t, 256> table{};
+  for (int m = MaxMove + 1; m < 256; ++m) table[static_cast<std::size_t>(m)] = 1;
+  return table;
+}
+constexpr auto Far = farTable();
+
+// A magnitude with its sign applied without a branch: the signs of a design are as good as
+// random, and a mispredicted branch per record costs more than the record.
+inline int negatedBy(int magnitude, int mask) { return (magnitude ^ mask) - mask; }
+
+// Plain Brd move (F Y X).
+inline unsigned brdNotPlain(const std::uint8_t* r) { return BrdFlags[r[0]].notPlain | Far[r[1]] | Far[r[2]]; }
+inline StitchRecord brdMove(const std::uint8_t* r) {
+  const FlagInfo& info = BrdFlags[r[0]];
+  return StitchRecord::Move(negatedBy(r[2], info.negateX), negatedBy(r[1], info.negateY));
+}
+// Plain Zsk move (Y X F).
+inline unsigned zskNotPlain(const std::uint8_t* r) { return ZskFlags[r[2]].notPlain | Far[r[0]] | Far[r[1]]; }
+inline StitchRecord zskMove(const std::uint8_t* r) {
+  const FlagInfo& info = ZskFlags[r[2]];
+  return StitchRecord::Move(negatedBy(r[1], info.negateX), negatedBy(r[0], info.negateY));
+}
+
+}  // namespace
+
+template <unsigned (*notPlain)(const std::uint8_t*), StitchRecord (*plainMove)(const std::uint8_t*),
+          StitchRecord* (TapeStreamDecoder::*one)(const std::uint8_t*, StitchRecord*), std::ptrdiff_t flagsAt>
+const std::uint8_t* TapeStreamDecoder::batch(const std::uint8_t* p, const std::uint8_t* end) {
+  // The previous record's flags (for an end after a colour change) are taken from the bytes
+  // when a record needs them, so that plain moves cost nothing for them.
+  const std::uint8_t* const start = p;
   StitchRecord* out = list_.AppendPosition();
   for (; p != end; p += 3) {
-    const std::uint8_t b0 = p[0], b1 = p[1], b2 = p[2];
-    if (b2 & 0x80) [[unlikely]] {
-      list_.CommitAppend(out);
-      zorvoRecord(p);
-      out = list_.AppendPosition();
-      if (phase_ == Phase::Done) return end;
+    if (notPlain(p) == 0) [[likely]] {
+      *out++ = plainMove(p);
       continue;
     }
-    // A plain move; a zero one is a null stitch, the same two bytes.
-    *out++ = StitchRecord::Move(XDecode[0][b0] + XDecode[1][b1] + XDecode[2][b2],
-                                YDecode[0][b0] + YDecode[1][b1] + YDecode[2][b2]);
+    if (p != start) previousFlags_ = p[flagsAt - 3];
+    out = (this->*one)(p, out);
+    if (!out) return end;
   }
+  if (p != start) previousFlags_ = p[flagsAt - 3];
   list_.CommitAppend(out);
   return p;
+}
+
+// The flags byte of a Brd record is its first, of a Zsk record its last (Zorvo keeps none).
+const std::uint8_t* TapeStreamDecoder::zorvoBatch(const std::uint8_t* p, const std::uint8_t* end) {
+  return batch<zorvoNotPlain, zorvoMove, &TapeStreamDecoder::zorvoOne, 2>(p, end);
 }
 
 const std::uint8_t* TapeStreamDecoder::brdBatch(const std::uint8_t* p, const std::uint8_t* end) {
-  StitchRecord* out = list_.AppendPosition();
-  std::uint8_t previous = previousFlags_;
-  for (; p != end; p += 3) {
-    const std::uint8_t f = p[0], my = p[1], mx = p[2];
-    if (((f & 0x80) && (f & 0x09)) || mx > MaxMove || my > MaxMove) [[unlikely]] {
-      list_.CommitAppend(out);
-      previousFlags_ = previous;
-      brdRecord(p);
-      out = list_.AppendPosition();
-      if (phase_ == Phase::Done) return end;
-    } else {
-      *out++ = signedMove(mx, my, (f & 0x20) != 0, (f & 0x40) != 0);
-    }
-    previous = f;
-  }
-  previousFlags_ = previous;
-  list_.CommitAppend(out);
-  return p;
+  return batch<brdNotPlain, brdMove, &TapeStreamDecoder::brdOne, 0>(p, end);
 }
 
 const std::uint8_t* TapeStreamDecoder::zskBatch(const std::uint8_t* p, const std::uint8_t* end) {
-  StitchRecord* out = list_.AppendPosition();
-  std::uint8_t previous = previousFlags_;
-  for (; p != end; p += 3) {
-    const std::uint8_t my = p[0], mx = p[1], f = p[2];
-    // Unflagged records carry no control kind and cannot be the 0xE5 end.
-    if ((f & 0x13) != 0 || mx > MaxMove || my > MaxMove) [[unlikely]] {
-      list_.CommitAppend(out);
-      previousFlags_ = previous;
-      zskRecord(p);
-      out = list_.AppendPosition();
-      if (phase_ == Phase::Done) return end;
-    } else {
-      *out++ = signedMove(mx, my, (f & 0x40) != 0, (f & 0x20) != 0);
-    }
-    previous = f;
+  return batch<zskNotPlain, zskMove, &TapeStreamDecoder::zskOne, 2>(p, end);
+}
+
+// One record inside a batch: plain moves and jumps with a move straight into the list, the
+// rest through the list's own appends. Where the next record goes; nullptr when the record
+// ended the design.
+StitchRecord* TapeStreamDecoder::zorvoOne(const std::uint8_t* r, StitchRecord* out) {
+  const std::uint8_t b2 = r[2];
+  if (!(b2 & 0x80)) {
+    *out++ = zorvoMove(r);
+    return out;
   }
-  previousFlags_ = previous;
+  const StitchRecord move = zorvoMove(r);
+  if ((b2 & 0xC0) == 0x80 && move != StitchRecord::Move(0, 0)) {
+    *out++ = StitchRecord::JumpMarker();
+    *out++ = move;
+    return out;
+  }
   list_.CommitAppend(out);
-  return p;
+  zorvoRecord(r);
+  out = list_.AppendPosition();
+  return phase_ == Phase::Done ? nullptr : out;
+}
+
+StitchRecord* TapeStreamDecoder::brdOne(const std::uint8_t* r, StitchRecord* out) {
+  const std::uint8_t f = r[0];
+  const TapeControl control = BrdControls[f];
+  if ((control == TapeControl::None || (control == TapeControl::Jump && (r[1] | r[2]) != 0)) && r[1] <= MaxMove &&
+      r[2] <= MaxMove) {
+    if (control == TapeControl::Jump) *out++ = StitchRecord::JumpMarker();
+    *out++ = brdMove(r);
+    previousFlags_ = f;
+    return out;
+  }
+  list_.CommitAppend(out);
+  brdRecord(r);
+  out = list_.AppendPosition();
+  return phase_ == Phase::Done ? nullptr : out;
+}
+
+StitchRecord* TapeStreamDecoder::zskOne(const std::uint8_t* r, StitchRecord* out) {
+  const std::uint8_t f = r[2];
+  // A jump cannot be the 0xE5 end when both magnitudes are within a move.
+  const TapeControl control = ZskControls[f];
+  if ((control == TapeControl::None || (control == TapeControl::Jump && (r[0] | r[1]) != 0)) && r[0] <= MaxMove &&
+      r[1] <= MaxMove) {
+    if (control == TapeControl::Jump) *out++ = StitchRecord::JumpMarker();
+    *out++ = zskMove(r);
+    previousFlags_ = f;
+    return out;
+  }
+  list_.CommitAppend(out);
+  zskRecord(r);
+  out = list_.AppendPosition();
+  return phase_ == Phase::Done ? nullptr : out;
 }
 
 void TapeStreamDecoder::zorvoRecord(const std::uint8_t* r) {
