@@ -7,6 +7,7 @@ set_target_properties(zv_bench_shown_shim PROPERTIES AUTOMOC OFF)
 target_link_libraries(zv_bench_shown_shim PRIVATE Qt6::Gui)
 add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchFolder.h)
 set_target_properties(bench_startup PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_include_directories(bench_startup PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_startup PRIVATE benchmark::benchmark benchmark::benchmark_main)
 target_compile_definitions(bench_startup PRIVATE
   ZV_EMPTY_PROGRAM="$<TARGET_FILE:bench_startup_empty>"

@@ -1,5 +1,6 @@
-// Start-up of both programs: from the start of the process until its first window is shown
-// (offscreen), timed in turns with an empty Qt Widgets program started the same way.
+// Start-up of both programs: from the start of the process until its first window is shown,
+// timed in turns with an empty Qt Widgets program started the same way. With a display (run
+// it as `xvfb-run -a bench_startup`) the windows go to it; without one they are offscreen.
 //   Time       the program's start-up
 //   empty ms   the empty program's
 //   x empty    the program's time over the empty program's (1.0: as fast as an empty one)
@@ -32,7 +33,6 @@ double startUntilShown(const char* program, const std::filesystem::path& home) {
   int channel[2];
   if (::pipe(channel) != 0) return -1;
   std::vector<std::string> env = {
-      "QT_QPA_PLATFORM=offscreen",
       "HOME=" + home.string(),
       "XDG_RUNTIME_DIR=" + (home / "run").string(),
       "XDG_CONFIG_HOME=" + (home / "config").string(),
@@ -42,6 +42,14 @@ double startUntilShown(const char* program, const std::filesystem::path& home) {
       "ZV_SHOWN_FD=" + std::to_string(channel[1]),
   };
   if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    env.push_back(std::string("DISPLAY=") + display);
+    if (const char* authority = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + authority);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+  } else {
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+  }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
