@@ -5,7 +5,9 @@
 //   empty ms   the empty program's
 //   x empty    the program's time over the empty program's (1.0: as fast as an empty one)
 // Each program runs in a folder of its own (settings and data), made once, so that every
-// start after the first warm one is an ordinary start.
+// start after the first warm one is an ordinary start. The serial program's settings say its
+// communication choice was made ("from now on"), as after its first run, so that its main
+// window is what comes up.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,8 @@ std::filesystem::path homeFor(const OwnedBenchFolder& folder, const char* name) 
   const std::filesystem::path home = folder.path() / name;
   std::filesystem::create_directories(home / "run");
   std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(home / "config" / "Zorvo");
+  std::ofstream(home / "config" / "Zorvo" / "ZorvoLink.ini") << "[FROMNOWON]\ncbFromNowOn=1\n";
   return home;
 }
 
