@@ -183,50 +183,43 @@ inline StitchRecord zorvoMove(const std::uint8_t* r) {
   return StitchRecord::Move(XDecode[0][r[0]] + XDecode[1][r[1]] + XDecode[2][r[2]],
                             YDecode[0][r[0]] + YDecode[1][r[1]] + YDecode[2][r[2]]);
 }
-// What a flags byte tells a plain move: the masks that negate each magnitude (0 or -1) and
-// whether the record may be more than a plain move (a control kind, or a Zsk flag).
-struct FlagInfo {
-  std::int8_t negateX = 0;
-  std::int8_t negateY = 0;
-  std::uint8_t notPlain = 0;
-};
-template <int xSignBit, int ySignBit, bool (*mayControl)(std::uint8_t)>
-constexpr std::array<FlagInfo, 256> flagTable() {
-  std::array<FlagInfo, 256> table{};
-  for (int f = 0; f < 256; ++f) {
-    FlagInfo& info = table[static_cast<std::size_t>(f)];
-    info.negateX = static_cast<std::int8_t>(f & xSignBit ? -1 : 0);
-    info.negateY = static_cast<std::int8_t>(f & ySignBit ? -1 : 0);
-    info.notPlain = mayControl(static_cast<std::uint8_t>(f)) ? 1 : 0;
-  }
+// A magnitude with its sign, looked up by (sign << 8 | magnitude): the signed move in the
+// low byte, and bit 8 set for a magnitude over a move's reach. One look-up per axis, and no
+// branch on the signs, which in a design are as good as random.
+constexpr std::array<std::uint16_t, 512> signedMagnitudes() {
+  std::array<std::uint16_t, 512> table{};
+  for (int negative = 0; negative < 2; ++negative)
+    for (int m = 0; m < 256; ++m)
+      table[static_cast<std::size_t>(negative << 8 | m)] =
+          m > MaxMove ? 0x100 : static_cast<std::uint8_t>(negative ? -m : m);
+  return table;
+}
+constexpr auto SignedMagnitude = signedMagnitudes();
+
+// Flags bytes that may make a record more than a plain move: a control kind (Brd), a flag (Zsk).
+template <bool (*mayControl)(std::uint8_t)>
+constexpr std::array<std::uint8_t, 256> notPlainTable() {
+  std::array<std::uint8_t, 256> table{};
+  for (int f = 0; f < 256; ++f) table[static_cast<std::size_t>(f)] = mayControl(static_cast<std::uint8_t>(f)) ? 1 : 0;
   return table;
 }
 constexpr bool brdMayControl(std::uint8_t f) { return (f & 0x80) && (f & 0x09); }
-constexpr auto BrdFlags = flagTable<0x20, 0x40, brdMayControl>();
-constexpr auto ZskFlags = flagTable<0x40, 0x20, ZskRecord::Flagged>();
-// Magnitudes over a move's reach.
-constexpr std::array<std::uint8_t, 256> farTable() {
-  std::array<std::uint8_t, 256> table{};
-  for (int m = MaxMove + 1; m < 256; ++m) table[static_cast<std::size_t>(m)] = 1;
-  return table;
-}
-constexpr auto Far = farTable();
+constexpr auto BrdNotPlain = notPlainTable<brdMayControl>();
+constexpr auto ZskNotPlain = notPlainTable<ZskRecord::Flagged>();
 
-// A magnitude with its sign applied without a branch: the signs of a design are as good as
-// random, and a mispredicted branch per record costs more than the record.
-inline int negatedBy(int magnitude, int mask) { return (magnitude ^ mask) - mask; }
-
-// Plain Brd move (F Y X).
-inline unsigned brdNotPlain(const std::uint8_t* r) { return BrdFlags[r[0]].notPlain | Far[r[1]] | Far[r[2]]; }
+// Plain Brd move (F Y X): x negative with bit 5, y with bit 6.
+inline unsigned brdX(const std::uint8_t* r) { return SignedMagnitude[(r[0] & 0x20u) << 3 | r[2]]; }
+inline unsigned brdY(const std::uint8_t* r) { return SignedMagnitude[(r[0] & 0x40u) << 2 | r[1]]; }
+inline unsigned brdNotPlain(const std::uint8_t* r) { return BrdNotPlain[r[0]] | ((brdX(r) | brdY(r)) >> 8); }
 inline StitchRecord brdMove(const std::uint8_t* r) {
-  const FlagInfo& info = BrdFlags[r[0]];
-  return StitchRecord::Move(negatedBy(r[2], info.negateX), negatedBy(r[1], info.negateY));
+  return {static_cast<std::uint8_t>(brdX(r)), static_cast<std::uint8_t>(brdY(r))};
 }
-// Plain Zsk move (Y X F).
-inline unsigned zskNotPlain(const std::uint8_t* r) { return ZskFlags[r[2]].notPlain | Far[r[0]] | Far[r[1]]; }
+// Plain Zsk move (Y X F): x negative with bit 6, y with bit 5.
+inline unsigned zskX(const std::uint8_t* r) { return SignedMagnitude[(r[2] & 0x40u) << 2 | r[1]]; }
+inline unsigned zskY(const std::uint8_t* r) { return SignedMagnitude[(r[2] & 0x20u) << 3 | r[0]]; }
+inline unsigned zskNotPlain(const std::uint8_t* r) { return ZskNotPlain[r[2]] | ((zskX(r) | zskY(r)) >> 8); }
 inline StitchRecord zskMove(const std::uint8_t* r) {
-  const FlagInfo& info = ZskFlags[r[2]];
-  return StitchRecord::Move(negatedBy(r[1], info.negateX), negatedBy(r[0], info.negateY));
+  return {static_cast<std::uint8_t>(zskX(r)), static_cast<std::uint8_t>(zskY(r))};
 }
 
 }  // namespace
