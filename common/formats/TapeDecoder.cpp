@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "common/formats/TapeRecord.h"
 
@@ -182,44 +183,53 @@ inline StitchRecord zorvoMove(const std::uint8_t* r) {
   return StitchRecord::Move(XDecode[0][r[0]] + XDecode[1][r[1]] + XDecode[2][r[2]],
                             YDecode[0][r[0]] + YDecode[1][r[1]] + YDecode[2][r[2]]);
 }
-// A magnitude with its sign, looked up by (sign << 8 | magnitude): the signed move in the
-// low byte, and bit 8 set for a magnitude over a move's reach. One look-up per axis, and no
-// branch on the signs, which in a design are as good as random.
-constexpr std::array<std::uint16_t, 512> signedMagnitudes() {
-  std::array<std::uint16_t, 512> table{};
-  for (int negative = 0; negative < 2; ++negative)
+// A magnitude looked up at (base | magnitude), the base taken from the flags byte: base 0 the
+// magnitude as it is, 256 negated, 512 a record that may be more than a plain move (a control
+// kind, a Zsk flag). The signed move is the low byte; bit 8 marks a record that is not a plain
+// move (that, or a magnitude over a move's reach). Two look-ups per axis and no branch on the
+// signs, which in a design are as good as random.
+constexpr std::array<std::uint16_t, 1024> signedMagnitudes() {
+  std::array<std::uint16_t, 1024> table{};
+  for (int base = 0; base < 1024; base += 256)
     for (int m = 0; m < 256; ++m)
-      table[static_cast<std::size_t>(negative << 8 | m)] =
-          m > MaxMove ? 0x100 : static_cast<std::uint8_t>(negative ? -m : m);
+      table[static_cast<std::size_t>(base | m)] =
+          base >= 512 || m > MaxMove ? 0x100 : static_cast<std::uint8_t>(base == 256 ? -m : m);
   return table;
 }
 constexpr auto SignedMagnitude = signedMagnitudes();
 
-// Flags bytes that may make a record more than a plain move: a control kind (Brd), a flag (Zsk).
-template <bool (*mayControl)(std::uint8_t)>
-constexpr std::array<std::uint8_t, 256> notPlainTable() {
-  std::array<std::uint8_t, 256> table{};
-  for (int f = 0; f < 256; ++f) table[static_cast<std::size_t>(f)] = mayControl(static_cast<std::uint8_t>(f)) ? 1 : 0;
+template <int signBit, bool (*notPlain)(std::uint8_t)>
+constexpr std::array<std::uint16_t, 256> baseTable() {
+  std::array<std::uint16_t, 256> table{};
+  for (int f = 0; f < 256; ++f)
+    table[static_cast<std::size_t>(f)] =
+        notPlain(static_cast<std::uint8_t>(f)) ? 512 : (f & signBit) ? 256 : 0;
   return table;
 }
+constexpr bool never(std::uint8_t) { return false; }
 constexpr bool brdMayControl(std::uint8_t f) { return (f & 0x80) && (f & 0x09); }
-constexpr auto BrdNotPlain = notPlainTable<brdMayControl>();
-constexpr auto ZskNotPlain = notPlainTable<ZskRecord::Flagged>();
+// Brd (F Y X): x negative with bit 5, y with bit 6. Zsk (Y X F): x with bit 6, y with bit 5.
+constexpr auto BrdXBase = baseTable<0x20, brdMayControl>();
+constexpr auto BrdYBase = baseTable<0x40, never>();
+constexpr auto ZskXBase = baseTable<0x40, ZskRecord::Flagged>();
+constexpr auto ZskYBase = baseTable<0x20, never>();
 
-// Plain Brd move (F Y X): x negative with bit 5, y with bit 6.
-inline unsigned brdX(const std::uint8_t* r) { return SignedMagnitude[(r[0] & 0x20u) << 3 | r[2]]; }
-inline unsigned brdY(const std::uint8_t* r) { return SignedMagnitude[(r[0] & 0x40u) << 2 | r[1]]; }
-inline unsigned brdNotPlain(const std::uint8_t* r) { return BrdNotPlain[r[0]] | ((brdX(r) | brdY(r)) >> 8); }
-inline StitchRecord brdMove(const std::uint8_t* r) {
-  return {static_cast<std::uint8_t>(brdX(r)), static_cast<std::uint8_t>(brdY(r))};
+inline std::uint32_t lookUp(std::uint32_t base, std::uint32_t magnitude) { return SignedMagnitude[base | magnitude]; }
+// The two signed moves as one record, written as one two-byte word.
+inline StitchRecord recordOf(std::uint32_t x, std::uint32_t y) {
+  return std::bit_cast<StitchRecord>(static_cast<std::uint16_t>((x & 0xFFu) | (y << 8)));
 }
-// Plain Zsk move (Y X F): x negative with bit 6, y with bit 5.
-inline unsigned zskX(const std::uint8_t* r) { return SignedMagnitude[(r[2] & 0x40u) << 2 | r[1]]; }
-inline unsigned zskY(const std::uint8_t* r) { return SignedMagnitude[(r[2] & 0x20u) << 3 | r[0]]; }
-inline unsigned zskNotPlain(const std::uint8_t* r) { return ZskNotPlain[r[2]] | ((zskX(r) | zskY(r)) >> 8); }
-inline StitchRecord zskMove(const std::uint8_t* r) {
-  return {static_cast<std::uint8_t>(zskX(r)), static_cast<std::uint8_t>(zskY(r))};
-}
+static_assert(std::endian::native == std::endian::little, "a record's word is dx then dy");
+
+inline std::uint32_t brdX(const std::uint8_t* r) { return lookUp(BrdXBase[r[0]], r[2]); }
+inline std::uint32_t brdY(const std::uint8_t* r) { return lookUp(BrdYBase[r[0]], r[1]); }
+inline unsigned brdNotPlain(const std::uint8_t* r) { return (brdX(r) | brdY(r)) >> 8; }
+// The moves of plain records only: one that may be more gives a zero move here.
+inline StitchRecord brdMove(const std::uint8_t* r) { return recordOf(brdX(r), brdY(r)); }
+inline std::uint32_t zskX(const std::uint8_t* r) { return lookUp(ZskXBase[r[2]], r[1]); }
+inline std::uint32_t zskY(const std::uint8_t* r) { return lookUp(ZskYBase[r[2]], r[0]); }
+inline unsigned zskNotPlain(const std::uint8_t* r) { return (zskX(r) | zskY(r)) >> 8; }
+inline StitchRecord zskMove(const std::uint8_t* r) { return recordOf(zskX(r), zskY(r)); }
 
 }  // namespace
 
@@ -284,7 +294,7 @@ StitchRecord* TapeStreamDecoder::brdOne(const std::uint8_t* r, StitchRecord* out
   if ((control == TapeControl::None || (control == TapeControl::Jump && (r[1] | r[2]) != 0)) && r[1] <= MaxMove &&
       r[2] <= MaxMove) {
     if (control == TapeControl::Jump) *out++ = StitchRecord::JumpMarker();
-    *out++ = brdMove(r);
+    *out++ = signedMove(r[2], r[1], (f & 0x20) != 0, (f & 0x40) != 0);
     previousFlags_ = f;
     return out;
   }
@@ -301,7 +311,7 @@ StitchRecord* TapeStreamDecoder::zskOne(const std::uint8_t* r, StitchRecord* out
   if ((control == TapeControl::None || (control == TapeControl::Jump && (r[0] | r[1]) != 0)) && r[0] <= MaxMove &&
       r[1] <= MaxMove) {
     if (control == TapeControl::Jump) *out++ = StitchRecord::JumpMarker();
-    *out++ = zskMove(r);
+    *out++ = signedMove(r[1], r[0], (f & 0x40) != 0, (f & 0x20) != 0);
     previousFlags_ = f;
     return out;
   }
