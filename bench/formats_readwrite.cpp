@@ -1,9 +1,19 @@
-// Read and write throughput of a 1,000,000-stitch design in each form, the memory a read list
+// Read and write throughput of a 2,000,000-stitch design in each form, the memory a read
 // takes per record, and dialect detection on a 1 GiB file (a bounded prefix only).
-//   records/s  items_per_second
-//   list B/rec bytes of list storage per record after a read
+// Reading and decoding run side by side with a plain table look-up loop over the same bytes
+// (PlainTapeLoop.h), timed in turns within each iteration:
+//   items_per_second  file records per second of the project's reader
+//   plain rec/s       the same of the plain loop
+//   x plain           the reader's rate over the plain loop's
+//   list B/rec        bytes of list storage per record after a read
+//   peak B/rec        peak memory of one read (a fresh process) per list record
+//   x file            that peak over the bytes of the file
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/PlainTapeLoop.h"
 #include "common/formats/BlockColourRule.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/NeedleColours.h"
@@ -20,7 +31,7 @@
 
 namespace {
 
-constexpr int Stitches = 1'000'000;
+constexpr int Stitches = 2'000'000;
 
 struct Form {
   const char* name;
@@ -78,39 +89,133 @@ TapeReadPolicy policyOf(const Form& form) {
                                             : TapeReadPolicy::Dsz();
 }
 
-// The whole read as the viewer does it: file, sidecar look-up, decode.
+PlainForm plainFormOf(const Form& form) {
+  return form.dialect == TapeDialect::Zorvo ? PlainForm::Ternary
+         : form.dialect == TapeDialect::Brd ? PlainForm::SignFirst
+                                            : PlainForm::SignLast;
+}
+
+// The bytes before the first record: the 512-byte header, the Brd and Zsk leads.
+std::size_t leadOf(const Form& form) {
+  const std::size_t lead = form.dialect == TapeDialect::Brd ? 3 : form.dialect == TapeDialect::Zsk ? 5 : 0;
+  return (form.dstFamily ? 512 : 0) + lead;
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+bool readWithProject(const std::filesystem::path& path, const Form& form, StitchList& list) {
+  SidecarHeader header;
+  std::uint32_t needleZero = 1;
+  return static_cast<bool>(
+      readTapeDesign(path, header, list, policyOf(form), SidecarPlacement::BesideDesign, {}, needleZero));
+}
+
+// The whole read as the viewer does it (file, sidecar look-up, decode), in turns with the plain
+// loop reading the same file.
 void ReadFile(benchmark::State& state, const Form& form) {
   const auto path = Workspace::get().file(form);
+  const std::size_t fileRecords = std::filesystem::file_size(path) / 3;
   std::size_t records = 0, bytes = 0;
+  double ours = 0, plain = 0;
   for (auto _ : state) {
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(plainReadFile(path.c_str(), plainFormOf(form), leadOf(form)));
+    plain += secondsSince(start);
+    start = Clock::now();
     StitchList list;
-    SidecarHeader header;
-    std::uint32_t needleZero = 1;
-    const DesignReadResult result = readTapeDesign(path, header, list, policyOf(form), SidecarPlacement::BesideDesign,
-                                                   {}, needleZero);
-    if (!result) state.SkipWithError("read failed");
+    if (!readWithProject(path, form, list)) state.SkipWithError("read failed");
     records = list.Count();
     bytes = list.CapacityBytes();
     benchmark::DoNotOptimize(list);
+    list = StitchList();
+    const double took = secondsSince(start);
+    ours += took;
+    state.SetIterationTime(took);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+  const double n = static_cast<double>(state.iterations() * fileRecords);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
+  state.counters["plain rec/s"] = n / plain;
+  state.counters["x plain"] = plain / ours;
   state.counters["list B/rec"] = static_cast<double>(bytes) / static_cast<double>(records);
 }
 
+// Decoding bytes already in memory, in turns with the plain loop over the same bytes.
 void Decode(benchmark::State& state, const Form& form) {
   Bytes file = encodeTape(Workspace::get().design(), form.dialect);
   if (form.dstFamily) file.insert(file.begin(), 512, 0x20);
   const NeedleColours needles;
-  std::size_t records = 0;
+  const std::size_t fileRecords = file.size() / 3;
+  double ours = 0, plain = 0;
   for (auto _ : state) {
-    StitchList list;
-    std::uint32_t needleZero = 1;
-    BlockColourRule colours({}, needles, needleZero);
-    decodeTape(file, policyOf(form), colours, list);
-    records = list.Count();
-    benchmark::DoNotOptimize(list);
+    auto start = Clock::now();
+    {
+      const auto moves = std::make_unique_for_overwrite<std::int8_t[]>(2 * fileRecords + 2);
+      benchmark::DoNotOptimize(
+          plainDecode(plainFormOf(form), file.data() + leadOf(form), file.size() - leadOf(form), moves.get()));
+      benchmark::DoNotOptimize(moves.get());
+    }
+    plain += secondsSince(start);
+    start = Clock::now();
+    {
+      StitchList list;
+      std::uint32_t needleZero = 1;
+      BlockColourRule colours({}, needles, needleZero);
+      decodeTape(file, policyOf(form), colours, list);
+      benchmark::DoNotOptimize(list);
+    }
+    const double took = secondsSince(start);
+    ours += took;
+    state.SetIterationTime(took);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+  const double n = static_cast<double>(state.iterations() * fileRecords);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
+  state.counters["plain rec/s"] = n / plain;
+  state.counters["x plain"] = plain / ours;
+}
+
+long statusKib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+  return -1;
+}
+
+// Peak memory of one read, in a child process that starts from its parent's memory with the
+// free heap given back and the peak reset, so that the peak grows only with this read.
+void ReadPeakMemory(benchmark::State& state, const Form& form) {
+  const auto path = Workspace::get().file(form);
+  double peak = 0, records = 0;
+  for (auto _ : state) {
+    int channel[2];
+    if (::pipe(channel) != 0) state.SkipWithError("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(channel[0]);
+      ::malloc_trim(0);
+      std::ofstream("/proc/self/clear_refs") << "5";
+      const long before = statusKib("VmRSS");
+      StitchList list;
+      const bool ok = readWithProject(path, form, list);
+      const double values[2] = {ok ? 1024.0 * static_cast<double>(statusKib("VmHWM") - before) : -1.0,
+                                static_cast<double>(list.Count())};
+      const ssize_t ignored = ::write(channel[1], values, sizeof values);
+      (void)ignored;
+      ::_exit(0);
+    }
+    ::close(channel[1]);
+    double values[2] = {-1, 0};
+    if (::read(channel[0], values, sizeof values) != static_cast<ssize_t>(sizeof values) || values[0] < 0)
+      state.SkipWithError("measuring child failed");
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    peak = values[0];
+    records = values[1];
+  }
+  state.counters["peak B/rec"] = peak / records;
+  state.counters["x file"] = peak / static_cast<double>(std::filesystem::file_size(path));
 }
 
 void Encode(benchmark::State& state, const Form& form) {
@@ -144,8 +249,13 @@ void DetectLargeFile(benchmark::State& state) {
 const bool registered = [] {
   for (const Form& form : Forms) {
     benchmark::RegisterBenchmark((std::string("ReadFile/") + form.name).c_str(), ReadFile, form)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Decode/") + form.name).c_str(), Decode, form)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("ReadPeakMemory/") + form.name).c_str(), ReadPeakMemory, form)
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     if (!form.dstFamily) {
       benchmark::RegisterBenchmark((std::string("Encode/") + form.name).c_str(), Encode, form)

@@ -1,6 +1,12 @@
 // Thumbnails of a folder of 500 designs of 30,000 stitches, read and drawn by the picture pool
 // while the UI thread runs its event loop: the time until the last thumbnail has arrived, and
 // the longest stretch the UI thread spent in one turn of its loop (queueing the jobs included).
+// The CPU time of the whole process per design, and the same of a plain pass in the same run
+// that only reads each file and decodes its records by table look-up (PlainTapeLoop.h) on the
+// same pool, give a figure that holds on a loaded machine:
+//   cpu_ms/design    CPU time per thumbnail
+//   plain_cpu_ms     CPU time per design of the plain pass
+//   x plain          the thumbnail's CPU time over the plain pass's
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
@@ -9,10 +15,13 @@
 #include <QElapsedTimer>
 #include <QThreadPool>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "bench/PlainTapeLoop.h"
 #include "bench/pictures_designs.h"
 #include "common/formats/TapeEncoder.h"
 #include "lan/designs/pictures/PictureLoader.h"
@@ -37,12 +46,33 @@ const std::vector<QString>& designFolder() {
   return paths;
 }
 
+double processCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The plain pass: every file read and decoded on the pool, nothing drawn.
+void plainPass(const std::vector<QString>& paths) {
+  for (const QString& path : paths)
+    PictureLoader::pool()->start([name = path.toStdString()] { plainReadFile(name.c_str(), PlainForm::Ternary, 0); });
+  PictureLoader::pool()->waitForDone();
+}
+
 void ThumbnailsOfAFolder(benchmark::State& state) {
   const std::vector<QString>& paths = designFolder();
   PictureLoader::pool()->setMaxThreadCount(static_cast<int>(state.range(0)));
   double longestTurn = 0.0;
   double queueing = 0.0;
+  double cpu = 0.0, plainCpu = 0.0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const double plainStart = processCpuSeconds();
+    plainPass(paths);
+    plainCpu += processCpuSeconds() - plainStart;
+    state.ResumeTiming();
+    const double cpuStart = processCpuSeconds();
     PictureLoader loader;
     int arrived = 0;
     QObject::connect(&loader, &PictureLoader::pictureReady, [&](const PictureResult& result) {
@@ -75,7 +105,12 @@ void ThumbnailsOfAFolder(benchmark::State& state) {
     QObject::disconnect(awake);
     QObject::disconnect(asleep);
     if (arrived != DesignCount) state.SkipWithError("not every thumbnail arrived");
+    cpu += processCpuSeconds() - cpuStart;
   }
+  const double designs = static_cast<double>(state.iterations()) * DesignCount;
+  state.counters["cpu_ms/design"] = 1000 * cpu / designs;
+  state.counters["plain_cpu_ms"] = 1000 * plainCpu / designs;
+  state.counters["x plain"] = cpu / plainCpu;
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["queue_ms"] = queueing;
   state.counters["longest_ui_turn_ms"] = longestTurn;

@@ -1,6 +1,8 @@
 // The detail window's reports over a full detailed history of 4096 records:
 //   ReadDetailedReportIntoGrid  the report text (4096 lines of 290 characters) read back through
-//                               its schema into the grid's model (target 50 ms);
+//                               its schema into the grid's model (target 50 ms), in turns with
+//                               a plain read of the report's bytes: "read ms" is that read,
+//                               "x read" the grid's time over it;
 //   PrintDetailedHistoryToPdf   the three passes, 3 x 69 = 207 pages, printed to a PDF file
 //                               (target 5 s).
 #include <benchmark/benchmark.h>
@@ -8,7 +10,10 @@
 #include <QElapsedTimer>
 #include <QPrinter>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench/BenchFolder.h"
@@ -75,17 +80,36 @@ void ReadDetailedReportIntoGrid(benchmark::State& state) {
   }
   const std::filesystem::path text = folder / machineFileName(data.hostName, MachineFileKind::ReportText);
   int rows = 0;
+  using Clock = std::chrono::steady_clock;
+  double plain = 0, ours = 0;
   for (auto _ : state) {
-    ProductionTableModel grid;
-    const ReportGridLoad load = LoadReportGrid(grid, text);
-    if (!load.shown || !load.problem.isEmpty()) state.SkipWithError("the report was not read back whole");
-    rows = grid.rowCount();
+    auto start = Clock::now();
+    {
+      const auto size = static_cast<std::streamsize>(std::filesystem::file_size(text));
+      const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+      std::ifstream in(text, std::ios::binary);
+      if (in.rdbuf()->sgetn(bytes.get(), size) != size) state.SkipWithError("the report could not be read");
+      benchmark::DoNotOptimize(bytes.get());
+    }
+    plain += std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    {
+      ProductionTableModel grid;
+      const ReportGridLoad load = LoadReportGrid(grid, text);
+      if (!load.shown || !load.problem.isEmpty()) state.SkipWithError("the report was not read back whole");
+      rows = grid.rowCount();
+    }
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    ours += took;
+    state.SetIterationTime(took);
   }
   state.counters["rows"] = rows;
+  state.counters["read ms"] = 1000 * plain / static_cast<double>(state.iterations());
+  state.counters["x read"] = ours / plain;
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(ReadDetailedReportIntoGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadDetailedReportIntoGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintDetailedHistoryToPdf(benchmark::State& state) {
   const std::filesystem::path folder = makeBenchFolder();

@@ -1,5 +1,6 @@
-// ZORVOLAN, the LAN program: one instance at a time; the main window, the About box and
-// the design layout window are made at start; the program ends when the main window closes.
+// ZORVOLAN, the LAN program: one instance at a time; the main window and the About box are
+// made at start, the design layout window the first time it is opened; the program ends when
+// the main window closes.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
 
   int result = 0;
   try {
-    // 3. The main window (its language is chosen in it), then the About box and the
-    // design layout window, which load their texts from the chosen language.
+    // 3. The main window (its language is chosen in it), then the About box, which loads its
+    // texts from the chosen language. The design layout window (with its folder tree and file
+    // list) is built when first opened, so that the program is up as soon as its main window.
     installDesignFolderParts();
     installDesignTransferParts();
     installDesignPictures();
@@ -108,13 +110,14 @@ int main(int argc, char** argv) {
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);
     AboutBox = new TAboutBox();
-    frmArranger = new TfrmArranger();
-    // The layout window's Send goes through the Select window of the program's server.
-    frmArranger->Dialogs().sendDesign = [form = QPointer<TMainForm>(mainForm.get())](QWidget* owner,
-                                                                                   const QString& path) {
-      ShowSelectEmb(owner, form ? form->server() : nullptr, path);
-    };
-    mainForm->SetDesignLayoutWindow(frmArranger);
+    mainForm->SetDesignLayoutWindowMaker([form = QPointer<TMainForm>(mainForm.get())]() -> QDialog* {
+      frmArranger = new TfrmArranger();
+      // The layout window's Send goes through the Select window of the program's server.
+      frmArranger->Dialogs().sendDesign = [form](QWidget* owner, const QString& path) {
+        ShowSelectEmb(owner, form ? form->server() : nullptr, path);
+      };
+      return frmArranger;
+    });
     running = mainForm.get();
 
     // 4. Until the main window closes, unless the program was told to end while it started.

@@ -10,20 +10,6 @@
 
 namespace {
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ != -1) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 FileReadStatus statusOfOpenError(int error) {
   switch (error) {
     case ENOENT:
@@ -36,70 +22,85 @@ FileReadStatus statusOfOpenError(int error) {
   }
 }
 
-// Appends until `size` bytes are in or the file ends; false on a read error. The bytes go
-// through a small buffer: growing the vector to the full size first would write every byte
-// of a large file twice (zeros, then the data).
-bool readFully(int fd, Bytes& into, std::size_t size) {
-  into.reserve(size);
-  std::array<std::uint8_t, 64 * 1024> chunk;
-  while (into.size() < size) {
-    const std::size_t ask = std::min(chunk.size(), size - into.size());
-    const ssize_t n = ::read(fd, chunk.data(), ask);
-    if (n == -1) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    into.insert(into.end(), chunk.begin(), chunk.begin() + n);
-  }
-  return true;
-}
-
 }  // namespace
 
-RegularFileBytes readRegularFile(const std::filesystem::path& path, std::uint64_t sizeCap, OverCap overCap) {
-  RegularFileBytes result;
+RegularFileReader::RegularFileReader(const std::filesystem::path& path, std::uint64_t sizeCap, OverCap overCap) {
   // Devices are never opened (opening some has effects of its own); what is opened is checked
   // again, as the path may have changed in between. O_NONBLOCK: opening a FIFO for reading
   // would otherwise wait for a writer forever.
   struct stat before {};
   if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-    result.status = FileReadStatus::NotRegularFile;
-    return result;
+    status_ = FileReadStatus::NotRegularFile;
+    return;
   }
-  int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  } while (fd == -1 && errno == EINTR);
-  if (fd == -1) {
-    result.status = statusOfOpenError(errno);
-    return result;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd_ == -1 && errno == EINTR);
+  if (fd_ == -1) {
+    status_ = statusOfOpenError(errno);
+    return;
   }
-  Descriptor file(fd);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result.status = FileReadStatus::CannotOpen;
-    return result;
+  if (::fstat(fd_, &info) != 0) {
+    status_ = FileReadStatus::CannotOpen;
+    return;
   }
   if (!S_ISREG(info.st_mode)) {
-    result.status = FileReadStatus::NotRegularFile;
-    return result;
+    status_ = FileReadStatus::NotRegularFile;
+    return;
   }
   const auto size = static_cast<std::uint64_t>(info.st_size);
   if (overCap == OverCap::Refuse && size > sizeCap) {
-    result.status = FileReadStatus::TooLarge;
-    return result;
+    status_ = FileReadStatus::TooLarge;
+    return;
   }
-  const std::size_t wanted = static_cast<std::size_t>(size < sizeCap ? size : sizeCap);
+  wanted_ = static_cast<std::size_t>(size < sizeCap ? size : sizeCap);
   // Back to blocking reads for a regular file (the flag has no effect there, but be plain).
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // A file that shrank while being read is taken as far as it went.
-  if (!readFully(fd, result.bytes, wanted)) {
-    result.bytes = Bytes();
-    result.status = FileReadStatus::ReadError;
-    return result;
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  status_ = FileReadStatus::Ok;
+}
+
+RegularFileReader::~RegularFileReader() {
+  if (fd_ != -1) ::close(fd_);
+}
+
+std::optional<MutableByteView> RegularFileReader::Read(MutableByteView into) {
+  if (status_ != FileReadStatus::Ok) return std::nullopt;
+  const std::size_t ask = std::min(into.size(), wanted_ - done_);
+  if (ask == 0) return MutableByteView{};
+  for (;;) {
+    const ssize_t n = ::read(fd_, into.data(), ask);
+    if (n == -1) {
+      if (errno == EINTR) continue;
+      status_ = FileReadStatus::ReadError;
+      return std::nullopt;
+    }
+    // A file that shrank while being read is taken as far as it went.
+    if (n == 0) wanted_ = done_;
+    done_ += static_cast<std::size_t>(n);
+    return into.first(static_cast<std::size_t>(n));
   }
-  result.status = FileReadStatus::Ok;
+}
+
+RegularFileBytes readRegularFile(const std::filesystem::path& path, std::uint64_t sizeCap, OverCap overCap) {
+  RegularFileBytes result;
+  RegularFileReader file(path, sizeCap, overCap);
+  result.status = file.Status();
+  if (result.status != FileReadStatus::Ok) return result;
+  // The bytes go through a small buffer: growing the vector to the full size first would
+  // write every byte of a large file twice (zeros, then the data).
+  result.bytes.reserve(file.Size());
+  std::array<std::uint8_t, 64 * 1024> chunk;
+  for (;;) {
+    const std::optional<MutableByteView> piece = file.Read(chunk);
+    if (!piece) {
+      result.bytes = Bytes();
+      result.status = FileReadStatus::ReadError;
+      return result;
+    }
+    if (piece->empty()) break;
+    result.bytes.insert(result.bytes.end(), piece->begin(), piece->end());
+  }
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "common/core/Bytes.h"
@@ -28,6 +29,30 @@ struct RegularFileBytes {
 };
 
 enum class OverCap { Refuse, ReadUpToCap };
+
+// A regular file opened under the same checks as readRegularFile, for callers that take its
+// bytes piece by piece rather than holding the whole file.
+class RegularFileReader {
+ public:
+  RegularFileReader(const std::filesystem::path& path, std::uint64_t sizeCap, OverCap overCap);
+  RegularFileReader(const RegularFileReader&) = delete;
+  RegularFileReader& operator=(const RegularFileReader&) = delete;
+  ~RegularFileReader();
+
+  // Ok once open; the reads below may still fail with ReadError.
+  FileReadStatus Status() const { return status_; }
+  // The bytes that will be read at most: the size when opened, bounded by the cap.
+  std::size_t Size() const { return wanted_; }
+  // The next bytes, as many as fit `into`; an empty view at the end (a file that shrank ends
+  // early), nothing on a read error (Status() then says ReadError).
+  std::optional<MutableByteView> Read(MutableByteView into);
+
+ private:
+  int fd_ = -1;
+  FileReadStatus status_ = FileReadStatus::CannotOpen;
+  std::size_t wanted_ = 0;
+  std::size_t done_ = 0;
+};
 
 // The bytes of a regular file, bounded by the size it had when opened (a file that grows
 // meanwhile is not followed; one that shrinks is taken as far as it went).

@@ -1,5 +1,8 @@
 #include "common/formats/DesignReader.h"
 
+#include <array>
+
+#include "common/core/RegularFile.h"
 #include "common/core/SerialSettings.h"
 #include "common/core/Settings.h"
 #include "common/formats/BlockColourRule.h"
@@ -7,13 +10,19 @@
 #include "common/formats/TapeDecoder.h"
 #include "common/formats/TapeEncoder.h"
 
+namespace {
+// Small enough to stay in the cache while it is decoded, large enough that a read call costs
+// little per byte.
+constexpr std::size_t ReadPiece = 64 * 1024;
+}  // namespace
+
 DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader& header, StitchList& list,
                                 const TapeReadPolicy& policy, SidecarPlacement placement,
                                 const DesignReadContext& context, std::uint32_t& needleZeroNumber) {
   DesignReadResult result;
-  const DesignFileBytes file = readDesignFile(path, context.sizeCap);
-  result.status = file.status;
-  if (!file) return result;
+  RegularFileReader file(path, context.sizeCap, OverCap::Refuse);
+  result.status = file.Status();
+  if (result.status != DesignReadStatus::Ok) return result;
 
   SidecarSearch search;
   search.placement = placement;
@@ -33,7 +42,29 @@ DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader
 
   const NeedleColours needles = context.settings ? NeedleColours::load(*context.settings) : NeedleColours();
   BlockColourRule colours(sidecar, needles, needleZeroNumber);
-  decodeTape(file.bytes, policy, colours, list);
+  // Decoded piece by piece as it is read: the file's bytes are never held whole beside the list.
+  const std::size_t countBefore = list.Count();
+  const std::size_t cursorBefore = list.CursorIndex();
+  const std::uint32_t needleZeroBefore = needleZeroNumber;
+  {
+    TapeStreamDecoder decoder(policy, colours, list, file.Size());
+    std::array<std::uint8_t, ReadPiece> piece;
+    for (;;) {
+      const std::optional<MutableByteView> got = file.Read(piece);
+      if (!got) {
+        // A read that fails part way leaves the caller's list and record as they were.
+        list.Truncate(countBefore);
+        list.SetCursorIndex(cursorBefore);
+        needleZeroNumber = needleZeroBefore;
+        result.status = file.Status();
+        result.sidecar.reset();
+        return result;
+      }
+      if (got->empty()) break;
+      decoder.Feed(*got);
+    }
+    decoder.Finish();
+  }
   if (result.sidecar) copySidecarInto(header, sidecar, policy.sidecarExtent);
   list.Rewind();
   return result;

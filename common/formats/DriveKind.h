@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 enum class DriveKind {
@@ -24,6 +25,9 @@ class VolumeInfo {
   // Free bytes an ordinary writer can still use on the volume that holds `folder`; nothing
   // when it cannot be told.
   virtual std::optional<std::uintmax_t> AvailableBytes(const std::filesystem::path& folder) const;
+  // The same answers from the volumes as they are now, read once, for a burst of look-ups
+  // (a folder's thumbnails); nothing when there is nothing to read once.
+  virtual std::shared_ptr<const VolumeInfo> Frozen() const { return nullptr; }
 };
 
 // Every path on a fixed disk: for tools and for callers that keep sidecars beside designs.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <system_error>
+
+#include "common/core/Bytes.h"
+#include "common/core/RegularFile.h"
 
 namespace {
 
@@ -61,19 +63,21 @@ std::optional<FixedWidthError> readField(std::string_view line, const FixedWidth
   return std::nullopt;
 }
 
-// The whole of a file of up to the reader's limit; an error names the file as `name`.
-std::optional<FixedWidthError> readWholeFile(const std::filesystem::path& path, std::string_view name,
-                                             std::string& text) {
+// The whole of a file of up to the reader's limit; an error names the file as `name`. The bytes
+// are read into room that is not zero-filled first.
+std::optional<FixedWidthError> readWholeFile(const std::filesystem::path& path, std::string_view name, Bytes& text) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return errorAt(name, 0, 0, error.message());
   if (size > FixedWidthFileLimit)
     return errorAt(name, 0, 0, "the file is larger than " + std::to_string(FixedWidthFileLimit) + " bytes");
-  std::ifstream in(path, std::ios::binary);
-  text.assign(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return errorAt(name, 0, 0, "the file cannot be read");
+  RegularFileBytes read = readRegularFile(path, FixedWidthFileLimit, OverCap::Refuse);
+  if (!read) return errorAt(name, 0, 0, "the file cannot be read");
+  text = std::move(read.bytes);
   return std::nullopt;
 }
+
+std::string_view textOf(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 }  // namespace
 
@@ -95,6 +99,10 @@ FixedWidthReadResult readFixedWidthTable(std::string_view text, const FixedWidth
   FixedWidthReadResult result;
   for (const FixedWidthField& field : schema.fields) result.table.names.push_back(field.name);
   const std::size_t width = schema.RowWidth();
+  // A row a line: the table's rows are placed once rather than moved as the table grows. No
+  // more than rows of full width can fit, however many (empty) lines a bad file holds.
+  const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  result.table.rows.reserve(std::min(lines, text.size() / (std::max<std::size_t>(width, 1) + 1) + 1));
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -134,12 +142,12 @@ FixedWidthReadResult readFixedWidthFile(const std::filesystem::path& path, const
                                         FixedWidthRowFaults faults) {
   const std::string name = path.filename().string();
   FixedWidthReadResult result;
-  std::string text;
+  Bytes text;
   if (auto error = readWholeFile(path, name, text)) {
     result.error = std::move(error);
     return result;
   }
-  return readFixedWidthTable(text, schema, name, faults);
+  return readFixedWidthTable(textOf(text), schema, name, faults);
 }
 
 FixedWidthSchemaResult parseFixedWidthSchema(std::string_view text, std::string_view fileName) {
@@ -210,11 +218,11 @@ FixedWidthSchemaResult parseFixedWidthSchema(std::string_view text, std::string_
 
 FixedWidthSchemaResult readFixedWidthSchemaFile(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
-  std::string text;
+  Bytes text;
   if (auto error = readWholeFile(path, name, text)) {
     FixedWidthSchemaResult result;
     result.error = std::move(error);
     return result;
   }
-  return parseFixedWidthSchema(text, name);
+  return parseFixedWidthSchema(textOf(text), name);
 }

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "common/formats/StitchRecord.h"
 
@@ -20,19 +19,43 @@ class StitchList {
  public:
   static constexpr std::size_t NoCursor = static_cast<std::size_t>(-1);
 
-  bool IsEmpty() const { return records_.empty(); }
-  std::size_t Count() const { return records_.size(); }
+  StitchList() = default;
+  StitchList(const StitchList& other);
+  StitchList(StitchList&& other) noexcept;
+  StitchList& operator=(const StitchList& other);
+  StitchList& operator=(StitchList&& other) noexcept;
+  ~StitchList();
+
+  bool IsEmpty() const { return size_ == 0; }
+  std::size_t Count() const { return size_; }
   void Clear() {
-    records_.clear();
+    size_ = 0;
     cursor_ = NoCursor;
   }
-  void Reserve(std::size_t count) { records_.reserve(count); }
+  // Room for `count` records in all; never shrinks.
+  void Reserve(std::size_t count);
   // Drops spare capacity, so that a finished list holds two bytes a record.
-  void ShrinkToFit() { records_.shrink_to_fit(); }
+  void ShrinkToFit();
+  // Drops the records from `count` on (a failed read gives back what it appended); the
+  // cursor stays where it was when that is still a record.
+  void Truncate(std::size_t count);
 
   void Append(StitchRecord record) {
-    records_.push_back(record);
-    cursor_ = records_.size() - 1;
+    if (size_ == capacity_) grow(size_ + 1);
+    records_[size_] = record;
+    cursor_ = size_++;
+  }
+
+  // Bulk appending for decoders, which write records straight into the spare room: Spare()
+  // records may be written from AppendPosition() on, then CommitAppend() takes those up to
+  // `end` into the list and puts the cursor on the last of them.
+  std::size_t Spare() const { return capacity_ - size_; }
+  StitchRecord* AppendPosition() { return records_ + size_; }
+  void CommitAppend(const StitchRecord* end) {
+    const auto count = static_cast<std::size_t>(end - (records_ + size_));
+    if (count == 0) return;
+    size_ += count;
+    cursor_ = size_ - 1;
   }
   // In a list that has records but no cursor the new record goes to the front.
   void InsertBeforeCurrent(StitchRecord record);
@@ -40,7 +63,7 @@ class StitchList {
   // Stores the record under the cursor; false (nothing changed) without a cursor.
   bool ReplaceCurrent(StitchRecord record);
 
-  void Rewind() { cursor_ = records_.empty() ? NoCursor : 0; }
+  void Rewind() { cursor_ = size_ == 0 ? NoCursor : 0; }
   const StitchRecord* Current() const { return cursor_ == NoCursor ? nullptr : &records_[cursor_]; }
   const StitchRecord* Next();
   const StitchRecord* Previous();
@@ -49,16 +72,24 @@ class StitchList {
 
   // The cursor as a position, for callers that must come back to it (the writers, the viewer).
   std::size_t CursorIndex() const { return cursor_; }
-  void SetCursorIndex(std::size_t index) { cursor_ = index < records_.size() ? index : NoCursor; }
+  void SetCursorIndex(std::size_t index) { cursor_ = index < size_ ? index : NoCursor; }
 
-  std::span<const StitchRecord> Records() const { return records_; }
+  std::span<const StitchRecord> Records() const { return {records_, size_}; }
   const StitchRecord& operator[](std::size_t index) const { return records_[index]; }
-  const StitchRecord* Last() const { return records_.empty() ? nullptr : &records_.back(); }
-  std::size_t CapacityBytes() const { return records_.capacity() * sizeof(StitchRecord); }
+  const StitchRecord* Last() const { return size_ == 0 ? nullptr : &records_[size_ - 1]; }
+  std::size_t CapacityBytes() const { return capacity_ * sizeof(StitchRecord); }
 
-  friend bool operator==(const StitchList& a, const StitchList& b) { return a.records_ == b.records_; }
+  friend bool operator==(const StitchList& a, const StitchList& b);
 
  private:
-  std::vector<StitchRecord> records_;
+  // At least `needed` records of room: doubling, as a vector grows.
+  void grow(std::size_t needed);
+  void reallocate(std::size_t capacity);
+
+  // Plain two-byte records in memory of our own: a vector would either check its capacity
+  // for every record a decoder appends or zero-fill room that is written straight after.
+  StitchRecord* records_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::size_t cursor_ = NoCursor;
 };

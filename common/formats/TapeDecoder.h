@@ -1,5 +1,5 @@
 #pragma once
-// The one decoder behind every design reader: a whole file's bytes in, stitch records out.
+// The one decoder behind every design reader: a file's bytes in, stitch records out.
 //
 // The list gets the opening colour change of block 1 first, then for each record:
 //  - a move that is not zero: the record's control record, if it has one (a colour change
@@ -20,5 +20,66 @@
 #include "common/formats/BlockColourRule.h"
 #include "common/formats/StitchList.h"
 #include "common/formats/TapeReadPolicy.h"
+#include "common/formats/TapeRecord.h"
+
+#include <cstdint>
+
+// The decoder fed as a file is read: the bytes go in as they come, in pieces of any size, so
+// that a design is never held twice (as bytes and as records) while it is read.
+class TapeStreamDecoder {
+ public:
+  // `fileSize` (the whole file, header included) sizes the list's room once; the opening
+  // colour change is appended here.
+  TapeStreamDecoder(const TapeReadPolicy& policy, BlockColourRule& colours, StitchList& list, std::uint64_t fileSize);
+  TapeStreamDecoder(const TapeStreamDecoder&) = delete;
+  TapeStreamDecoder& operator=(const TapeStreamDecoder&) = delete;
+
+  // The next bytes of the file. Bytes after the end record are ignored.
+  void Feed(ByteView bytes);
+  // After the last piece: a design whose first record never synced, and the list's room.
+  void Finish();
+  // The end record has been read; the rest of the file gives nothing.
+  bool Ended() const { return phase_ == Phase::Done; }
+
+ private:
+  enum class Phase { Header, Lead, LeadSkip, Records, Done };
+
+  void lead(ByteView& bytes);
+  void records(const std::uint8_t* p, std::size_t count);
+  const std::uint8_t* zorvoBatch(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* brdBatch(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* zskBatch(const std::uint8_t* p, const std::uint8_t* end);
+  template <unsigned (*notPlain)(const std::uint8_t*), StitchRecord (*plainMove)(const std::uint8_t*),
+            StitchRecord* (TapeStreamDecoder::*one)(const std::uint8_t*, StitchRecord*), std::ptrdiff_t flagsAt>
+  const std::uint8_t* batch(const std::uint8_t* p, const std::uint8_t* end);
+  StitchRecord* zorvoOne(const std::uint8_t* r, StitchRecord* out);
+  StitchRecord* brdOne(const std::uint8_t* r, StitchRecord* out);
+  StitchRecord* zskOne(const std::uint8_t* r, StitchRecord* out);
+  void zorvoRecord(const std::uint8_t* r);
+  void brdRecord(const std::uint8_t* r);
+  void zskRecord(const std::uint8_t* r);
+  void firstZorvoRecord();
+
+  void appendControl(TapeControl control);
+  void appendEnd(bool previousWasColourChange);
+  void take(TapeControl control, int dx, int dy, bool previousWasColourChange);
+  void takeLong(TapeControl control, int mx, int my, bool negativeX, bool negativeY);
+  void takeMagnitudes(TapeControl control, int mx, int my, bool negativeX, bool negativeY,
+                      bool previousWasColourChange);
+
+  const TapeReadPolicy& policy_;
+  BlockColourRule& colours_;
+  StitchList& list_;
+  Phase phase_ = Phase::Header;
+  std::size_t headerLeft_ = 0;
+  std::size_t leadSkipLeft_ = 0;
+  // The last three bytes of the body seen while looking for the first Zorvo record.
+  std::uint8_t window_[3] = {0, 0, 0};
+  // A record split between two pieces.
+  std::uint8_t partial_[3] = {0, 0, 0};
+  std::size_t partialCount_ = 0;
+  std::uint8_t previousFlags_ = 0;
+  bool finished_ = false;
+};
 
 void decodeTape(ByteView file, const TapeReadPolicy& policy, BlockColourRule& colours, StitchList& list);

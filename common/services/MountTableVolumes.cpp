@@ -2,6 +2,8 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -115,22 +117,72 @@ DriveKind kindOfMount(const std::filesystem::path& sysRoot, const Mount& mount) 
   return DriveKind::Fixed;
 }
 
+// The nearest existing folder of `path` with its links resolved; nothing when it cannot be
+// looked at.
+std::optional<std::filesystem::path> realFolderOf(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path existing = std::filesystem::absolute(path, error);
+  if (error) return std::nullopt;
+  while (!std::filesystem::exists(existing, error)) {
+    if (error && error != std::errc::no_such_file_or_directory) return std::nullopt;
+    if (!existing.has_relative_path()) return std::nullopt;
+    existing = existing.parent_path();
+  }
+  std::filesystem::path real = std::filesystem::canonical(existing, error);
+  if (error) return std::nullopt;
+  return real;
+}
+
+// The mount that holds `real`: the longest match, and of equal ones the later line, which
+// mounts over the earlier.
+template <typename Mounts>
+const Mount* mountOf(const std::filesystem::path& real, const Mounts& mounts) {
+  const Mount* best = nullptr;
+  std::size_t bestLength = 0;
+  for (const Mount& mount : mounts) {
+    const std::size_t length = matchLength(real, mount.mountPoint);
+    if (length > 0 && length >= bestLength) {
+      best = &mount;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+class FrozenMountTable final : public VolumeInfo {
+ public:
+  FrozenMountTable(std::vector<Mount> mounts, bool tableRead, std::filesystem::path sysRoot)
+      : mounts_(std::move(mounts)), kinds_(mounts_.size()), tableRead_(tableRead), sysRoot_(std::move(sysRoot)) {}
+
+  DriveKind DriveKindOf(const std::filesystem::path& path) const override {
+    const auto real = realFolderOf(path);
+    if (!real) return DriveKind::Unknown;
+    if (!tableRead_) return DriveKind::Fixed;
+    const Mount* mount = mountOf(*real, mounts_);
+    if (!mount) return DriveKind::Fixed;
+    const auto index = static_cast<std::size_t>(mount - mounts_.data());
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!kinds_[index]) kinds_[index] = kindOfMount(sysRoot_, *mount);
+    return *kinds_[index];
+  }
+
+ private:
+  std::vector<Mount> mounts_;
+  mutable std::mutex mutex_;
+  mutable std::vector<std::optional<DriveKind>> kinds_;
+  bool tableRead_;
+  std::filesystem::path sysRoot_;
+};
+
 }  // namespace
 
 MountTableVolumes::MountTableVolumes(std::filesystem::path mountInfo, std::filesystem::path sysRoot)
     : mountInfo_(std::move(mountInfo)), sysRoot_(std::move(sysRoot)) {}
 
 DriveKind MountTableVolumes::DriveKindOf(const std::filesystem::path& path) const {
-  std::error_code error;
-  std::filesystem::path existing = std::filesystem::absolute(path, error);
-  if (error) return DriveKind::Unknown;
-  while (!std::filesystem::exists(existing, error)) {
-    if (error && error != std::errc::no_such_file_or_directory) return DriveKind::Unknown;
-    if (!existing.has_relative_path()) return DriveKind::Unknown;
-    existing = existing.parent_path();
-  }
-  const std::filesystem::path real = std::filesystem::canonical(existing, error);
-  if (error) return DriveKind::Unknown;
+  const auto found = realFolderOf(path);
+  if (!found) return DriveKind::Unknown;
+  const std::filesystem::path& real = *found;
 
   std::ifstream table(mountInfo_);
   if (!table) return DriveKind::Fixed;
@@ -149,6 +201,16 @@ DriveKind MountTableVolumes::DriveKindOf(const std::filesystem::path& path) cons
   }
   if (!best) return DriveKind::Fixed;
   return kindOfMount(sysRoot_, *best);
+}
+
+std::shared_ptr<const VolumeInfo> MountTableVolumes::Frozen() const {
+  std::ifstream table(mountInfo_);
+  const bool tableRead = static_cast<bool>(table);
+  std::vector<Mount> mounts;
+  std::string line;
+  while (tableRead && std::getline(table, line))
+    if (auto mount = parseLine(line)) mounts.push_back(std::move(*mount));
+  return std::make_shared<FrozenMountTable>(std::move(mounts), tableRead, sysRoot_);
 }
 
 std::vector<MountedVolume> MountTableVolumes::MountedVolumes() const {

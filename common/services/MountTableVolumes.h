@@ -34,6 +34,9 @@ class MountTableVolumes final : public VolumeInfo {
                              std::filesystem::path sysRoot = "/sys");
 
   DriveKind DriveKindOf(const std::filesystem::path& path) const override;
+  // The mount table read once; each mount's kind is told the first time a path on it is asked
+  // about. Safe to ask from several threads.
+  std::shared_ptr<const VolumeInfo> Frozen() const override;
   // Every mount of the table in its order, each with the kind a path on it has. Empty when
   // the table cannot be read.
   std::vector<MountedVolume> MountedVolumes() const;

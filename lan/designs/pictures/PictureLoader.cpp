@@ -29,6 +29,8 @@ struct PictureLoader::Channel {
 struct PictureLoader::ReadSnapshot {
   NeedleColours colours;
   const VolumeInfo* volumes = nullptr;
+  // The volume layer read once for the requests of one generation (a folder's thumbnails).
+  std::shared_ptr<const VolumeInfo> frozenVolumes;
   std::filesystem::path temporaryRoot;
   MemorySettingsStore settings;  // the colours, as the readers take them
   DesignReadContext context;
@@ -76,6 +78,10 @@ PictureReadSetup PictureLoader::ProgramReadSetup() {
   return source ? source() : lanProgramReadSetup();
 }
 
+namespace {
+constexpr std::size_t KeptListBytes = 1 << 20;
+}  // namespace
+
 PictureResult renderPicture(const PictureRequest& request, const DesignReadContext& context) {
   PictureResult result;
   result.key = request.key;
@@ -88,7 +94,9 @@ PictureResult renderPicture(const PictureRequest& request, const DesignReadConte
     }
     if (!result.stamp.exists) return result;  // NotFound, nothing drawn
   }
-  StitchList list;
+  // Each pool thread keeps its list's room from one design to the next.
+  thread_local StitchList list;
+  list.Clear();
   SidecarHeader header;
   const DesignPictureRead read = readDesignPicture(std::filesystem::path(request.path.toStdString()), request.rule,
                                                    request.tapDialect, context, list, header);
@@ -99,6 +107,8 @@ PictureResult renderPicture(const PictureRequest& request, const DesignReadConte
   result.image = renderDesignPicture(list.Records(), result.geometry, box, &result.end);
   if (request.smallBox.isValid() && !request.smallBox.isEmpty())
     result.smallImage = result.image.scaled(request.smallBox, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  // The room of a very large design is not kept for the thumbnails after it.
+  if (list.CapacityBytes() > KeptListBytes) list = StitchList();
   return result;
 }
 
@@ -140,7 +150,8 @@ std::shared_ptr<const PictureLoader::ReadSnapshot> PictureLoader::snapshotForReq
   for (int needle = 1; needle <= NeedleColours::Count; ++needle)
     writeInt(snapshot->settings, LanSettings::NdlColKey(needle), colours.Stored(needle));
   snapshot->context.settings = &snapshot->settings;
-  snapshot->context.volumes = setup.volumes;
+  snapshot->frozenVolumes = setup.volumes ? setup.volumes->Frozen() : nullptr;
+  snapshot->context.volumes = snapshot->frozenVolumes ? snapshot->frozenVolumes.get() : setup.volumes;
   snapshot->context.temporaryRoot = setup.temporaryRoot;
   snapshot_ = std::move(snapshot);
   return snapshot_;
@@ -150,6 +161,8 @@ quint64 PictureLoader::generation() const { return channel_->generation.load(); 
 
 quint64 PictureLoader::StartGeneration() {
   pending_ = 0;
+  // A new generation reads the volumes afresh (a disk may have come or gone).
+  snapshot_.reset();
   return channel_->generation.fetch_add(1) + 1;
 }
 

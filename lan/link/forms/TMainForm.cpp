@@ -18,6 +18,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <utility>
 
 #include "common/services/DataFolder.h"
 #include "common/widgets/FormSupport.h"
@@ -434,6 +435,7 @@ void TMainForm::Pattern1Click() {
 }
 
 void TMainForm::DesignLayout1Click() {
+  if (!designLayoutWindow_ && makeDesignLayoutWindow_) designLayoutWindow_ = std::exchange(makeDesignLayoutWindow_, nullptr)();
   if (designLayoutWindow_) designLayoutWindow_->exec();
 }
 

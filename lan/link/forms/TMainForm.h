@@ -90,8 +90,10 @@ class TMainForm : public QMainWindow {
   static void ShowInformation(QWidget* owner, const QString& text);
   static void ShowError(QWidget* owner, const QString& text);
 
-  // The design layout window made at start; "Design Layout(&L)" shows it modally.
+  // The design layout window; "Design Layout(&L)" shows it modally. A window that is heavy to
+  // build is given as its maker instead, run the first time the window is wanted.
   void SetDesignLayoutWindow(QDialog* window) { designLayoutWindow_ = window; }
+  void SetDesignLayoutWindowMaker(std::function<QDialog*()> make) { makeDesignLayoutWindow_ = std::move(make); }
 
   // --- the server and the machines
   LanServer* server() const { return server_; }
@@ -261,6 +263,7 @@ class TMainForm : public QMainWindow {
   bool windowSliceScheduled_ = false;
   int windowSlices_ = 0;
   QPointer<QDialog> designLayoutWindow_;
+  std::function<QDialog*()> makeDesignLayoutWindow_;
   QPointer<QWidget> productionMain_;
   QTranslator* languageModule_ = nullptr;
   std::unique_ptr<QByteArray> languageModuleBytes_;  // the installed module's bytes

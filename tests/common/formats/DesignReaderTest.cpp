@@ -350,3 +350,38 @@ TEST(DesignReader, AShortDesignPaddedToALargeFileKeepsOnlyTheRoomItNeeds) {
   EXPECT_EQ(list.Count(), 59u);
   EXPECT_LT(list.CapacityBytes(), 64u * 1024u);
 }
+
+TEST(DesignReader, ADesignLongerThanOneReadComesOutWhole) {
+  // 100,000 stitches of every move, with jumps and colour changes: the file is read in
+  // pieces that cut records apart, in every form.
+  StitchList design;
+  design.Append(StitchRecord::ColourChange(1));
+  int block = 1;
+  for (int n = 0; n < 100'000; ++n) {
+    if (n % 10'007 == 10'006) design.Append(StitchRecord::ColourChange(static_cast<std::uint8_t>(++block)));
+    if (n % 97 == 96) design.Append(StitchRecord::JumpMarker());
+    design.Append(StitchRecord::Move(n % 243 - 121, (n * 7) % 243 - 121));
+  }
+  design.Append(StitchRecord::End());
+
+  TempFolder dir;
+  const struct {
+    const char* name;
+    TapeDialect form;
+    bool tajimaHeader;
+  } cases[] = {
+      {"z.tap", TapeDialect::Zorvo, false}, {"b.tap", TapeDialect::Brd, false}, {"k.tap", TapeDialect::Zsk, false},
+      {"d.dst", TapeDialect::Zorvo, true},  {"d.dsb", TapeDialect::Brd, true},  {"d.dsz", TapeDialect::Zsk, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file = encodeTape(design, c.form);
+    if (c.tajimaHeader) file.insert(file.begin(), 512, 0x20);
+    put(dir / c.name, file);
+    StitchList list;
+    SidecarHeader header;
+    ASSERT_TRUE(readDesign(dir / c.name, header, list, c.form, SidecarPlacement::BesideDesign, {}));
+    EXPECT_TRUE(list == design);
+    EXPECT_EQ(list.CursorIndex(), 0u);
+  }
+}

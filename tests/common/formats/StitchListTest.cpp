@@ -67,3 +67,40 @@ TEST(StitchList, TwoBytesARecord) {
   for (int i = 0; i < 1000; ++i) list.Append(StitchRecord::Move(1, 1));
   EXPECT_EQ(list.CapacityBytes(), 2000u);
 }
+
+TEST(StitchList, CopiesMovesBulkAppendsAndTruncates) {
+  StitchList list = listFrom("C1 (1,0) (2,0)");
+  list.SetCursorIndex(1);
+  StitchList copy = list;  // records and cursor
+  EXPECT_TRUE(copy == list);
+  EXPECT_EQ(copy.CursorIndex(), 1u);
+  copy.Append(StitchRecord::End());
+  EXPECT_EQ(listText(list), "C1 (1,0) (2,0)") << "a copy has records of its own";
+
+  StitchList moved = std::move(copy);
+  EXPECT_EQ(listText(moved), "C1 (1,0) (2,0) E");
+  EXPECT_TRUE(copy.IsEmpty());  // a moved-from list is empty
+  copy = moved;
+  EXPECT_TRUE(copy == moved);
+  EXPECT_FALSE(copy == list);
+
+  // Records written into the room ahead count once committed; the cursor goes to the last.
+  list.Reserve(list.Count() + 2);
+  ASSERT_GE(list.Spare(), 2u);
+  StitchRecord* out = list.AppendPosition();
+  *out++ = StitchRecord::JumpMarker();
+  *out++ = StitchRecord::Move(-3, 4);
+  list.CommitAppend(out);
+  EXPECT_EQ(listText(list), "C1 (1,0) (2,0) J (-3,4)");
+  EXPECT_EQ(list.CursorIndex(), 4u);
+  list.CommitAppend(list.AppendPosition());  // nothing written: nothing changes
+  EXPECT_EQ(list.CursorIndex(), 4u);
+
+  list.Truncate(2);
+  EXPECT_EQ(listText(list), "C1 (1,0)");
+  EXPECT_EQ(list.CursorIndex(), 1u);  // the cursor stays on a record
+  list.Truncate(5);                   // longer than the list: nothing
+  EXPECT_EQ(list.Count(), 2u);
+  list.Truncate(0);
+  EXPECT_EQ(list.Current(), nullptr);
+}

@@ -26,6 +26,19 @@ std::string decode(ByteView file, const TapeReadPolicy& policy, ByteView sidecar
   return listText(list);
 }
 
+// The same file fed to the decoder in pieces of `piece` bytes, as a reader gives it while the
+// file is read: records, headers and leads cut anywhere.
+std::string decodeInPieces(ByteView file, const TapeReadPolicy& policy, std::size_t piece) {
+  std::uint32_t needleZero = 1;
+  const NeedleColours needles;
+  BlockColourRule colours({}, needles, needleZero);
+  StitchList list;
+  TapeStreamDecoder decoder(policy, colours, list, file.size());
+  for (std::size_t at = 0; at < file.size(); at += piece) decoder.Feed(file.subspan(at, std::min(piece, file.size() - at)));
+  decoder.Finish();
+  return listText(list);
+}
+
 std::string decodeHex(const std::string& hex, const TapeReadPolicy& policy) { return decode(hexBytes(hex), policy); }
 
 struct Case {
@@ -38,6 +51,8 @@ void runCases(const TapeReadPolicy& policy, std::initializer_list<Case> cases, b
   for (const Case& c : cases) {
     const Bytes file = header ? withHeader(c.bytes) : hexBytes(c.bytes);
     EXPECT_EQ(decode(file, policy), c.records) << c.what << ": " << c.bytes;
+    for (const std::size_t piece : {1, 2, 4, 5, 511})
+      EXPECT_EQ(decodeInPieces(file, policy, piece), c.records) << c.what << " in pieces of " << piece << ": " << c.bytes;
   }
 }
 
@@ -82,6 +97,7 @@ TEST(TapeDecoder, BrdRecords) {
                {"byte 0x80 is a magnitude", "E1 00 00 80 00 80", "C1 (64,0) J (64,0)"},
                {"byte 0xFF: three pieces", "E1 00 00 80 00 FF", "C1 (85,0) J (85,0) J (85,0)"},
                {"colour change then end", "E1 00 00 E8 00 00 F8 00 00", "C1 E"},
+               {"colour change, a stitch, then end", "E1 00 00 E8 00 00 80 00 01 F8 00 00", "C1 C2 (1,0) E"},
                {"colour change with a move then end", "E1 00 00 88 00 05 F8 00 00", "C1 C2 (5,0) E"},
                {"split colour change then end", "E1 00 00 88 00 7D F8 00 00", "C1 C2 (62,0) J (63,0) E"},
                {"end as first record", "E1 00 00 F8 00 00 80 00 01", "C1 E"},
@@ -102,6 +118,7 @@ TEST(TapeDecoder, ZskRecords) {
                {"0xE5 unflagged is a long move", "00 00 00 00 81 E5 00 80", "C1 (0,114) J (0,115)"},
                {"long x", "00 00 00 00 81 0A 7D 80", "C1 (62,5) J (63,5)"},
                {"colour change then end", "00 00 00 00 81 00 00 82 00 00 90", "C1 E"},
+               {"colour change, a stitch, then end", "00 00 00 00 81 00 00 82 01 00 80 00 00 90", "C1 C2 (0,1) E"},
                {"zero jump stays", "00 00 00 00 81 00 00 81", "C1 J (0,0)"},
                {"flagged without a kind: plain move", "00 00 00 00 81 02 03 91", "C1 (3,2)"},
                {"trailing partial record", "00 00 00 00 81 02 03 80 01 02", "C1 (3,2)"},
@@ -127,6 +144,16 @@ TEST(TapeDecoder, DstRecords) {
   EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dst()), "C1");  // shorter than the header
   EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dsb()), "C1");
   EXPECT_EQ(decode(shortFile, TapeReadPolicy::Dsz()), "C1");
+}
+
+TEST(TapeDecoder, TapePluginTakesItsFirstRecordFromTheWindow) {
+  runCases(TapeReadPolicy::TapePlugin(),
+           {
+               {"empty file: a zero first record", "", "C1 (0,0)"},
+               {"no byte syncs: the last three bytes", "01 02 04 08", "C1 (-55,0)"},
+               {"stray bytes before the first record", "20 21 22 43 01 00 03", "C1 (-2,36) (1,0)"},
+               {"zero jump dropped", "01 00 03 00 00 83 01 00 03", "C1 (1,0) (1,0)"},
+           });
 }
 
 TEST(TapeDecoder, DsbAndDszRecords) {

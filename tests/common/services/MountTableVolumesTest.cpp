@@ -77,7 +77,28 @@ TEST(MountTableVolumes, KindsFromTheMountTable) {
       {r / "plain" / "a.tap", DriveKind::Fixed},                 // on "/"
       {r / "plain" / "file.txt" / "a.tap", DriveKind::Fixed},    // below a file: the file's volume
   };
-  for (const Case& c : cases) EXPECT_EQ(volumes.DriveKindOf(c.path), c.kind) << c.path;
+  // The table read once for a burst of look-ups answers the same.
+  const std::shared_ptr<const VolumeInfo> frozen = volumes.Frozen();
+  ASSERT_NE(frozen, nullptr);
+  for (const Case& c : cases) {
+    EXPECT_EQ(volumes.DriveKindOf(c.path), c.kind) << c.path;
+    EXPECT_EQ(frozen->DriveKindOf(c.path), c.kind) << "read once: " << c.path;
+  }
+}
+
+TEST(MountTableVolumes, AFrozenTableKeepsTheMountsItWasMadeFrom) {
+  FakeMounts mounts;
+  const MountTableVolumes volumes = mounts.volumes();
+  const std::shared_ptr<const VolumeInfo> frozen = volumes.Frozen();
+  const auto design = mounts.root() / "net" / "a.tap";
+  // The network share is unmounted after the table was read.
+  writeBytes(mounts.root() / "mountinfo", "1 0 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n");
+  EXPECT_EQ(volumes.DriveKindOf(design), DriveKind::Fixed);
+  EXPECT_EQ(frozen->DriveKindOf(design), DriveKind::Remote);
+  EXPECT_EQ(volumes.Frozen()->DriveKindOf(design), DriveKind::Fixed);
+  // No table: every path a fixed disk.
+  const auto none = MountTableVolumes(mounts.root() / "missing", mounts.root() / "sys").Frozen();
+  EXPECT_EQ(none->DriveKindOf(design), DriveKind::Fixed);
 }
 
 TEST(MountTableVolumes, EveryMountInTableOrderWithItsKind) {

@@ -373,6 +373,27 @@ TEST_F(MainFormFixture, AnUnfinishedFrameBringsTheErrorBoxLater) {
   EXPECT_EQ(form->ConnectionCount(), 1);
 }
 
+TEST_F(MainFormFixture, TheDesignLayoutWindowIsMadeWhenFirstOpenedAndKept) {
+  auto form = makeForm();
+  QDialog layout;
+  int made = 0;
+  form->SetDesignLayoutWindowMaker([&]() -> QDialog* {
+    ++made;
+    return &layout;
+  });
+  EXPECT_EQ(made, 0) << "nothing is built before the window is wanted";
+  for (int opening = 1; opening <= 2; ++opening) {
+    bool shown = false;
+    formtest::whenModalShows([&](QWidget* modal) {
+      shown = modal == &layout;
+      layout.accept();
+    });
+    form->DesignLayout1->trigger();
+    EXPECT_TRUE(shown) << opening;
+    EXPECT_EQ(made, 1) << opening;
+  }
+}
+
 TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   auto form = makeForm();
   QDialog layout;
