@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/ToolIcons.h"
 #include "serial/app/SerialTexts.h"
@@ -143,7 +145,9 @@ void TMainForm::buildToolBar() {
     tbMode->addAction(action);
     if (auto* button = qobject_cast<QToolButton*>(tbMode->widgetForAction(action))) {
       button->setObjectName(QString::fromLatin1(name));
-      button->setMinimumSize(44, 44);
+      // Only the height is fixed here: the width follows the caption (see the texts), so that
+      // a bar too narrow folds whole buttons behind its extension rather than squeezing them.
+      button->setMinimumHeight(44);
       button->setCursor(Qt::PointingHandCursor);
     }
   }
@@ -306,6 +310,10 @@ void TMainForm::applyTexts() {
     action->setText(serialText(name.constData()));
   }
   if (!otherCaption_.isEmpty()) Japanese2->setText(otherCaption_);
+  for (QAction* action : tbMode->actions()) {
+    if (QWidget* button = tbMode->widgetForAction(action); button && !action->isSeparator())
+      button->setMinimumWidth(std::max(44, button->sizeHint().width()));
+  }
   pnlReceive->setText(serialText("TMainForm.pnlReceive"));
   pnlIndicator->setToolTip(serialText("TMainForm.pnlIndicator.Hint"));
   pnlIndicator->setAccessibleName(serialText("TMainForm.pnlIndicator.Hint"));

@@ -311,12 +311,12 @@ void TfrmRemoteMain::buildJogButtons() {
 }
 
 void TfrmRemoteMain::buildIndicators() {
-  // The indicators stand inside the panel, at the right end of the origin row: each a lit word
-  // on a black plate of its own, so that no empty black band shows while none is lit.
-  pnlRemoteIndicator = new QWidget(pnlOrigin);
+  // The indicators stand inside the panel, in a row of their own under the pattern name: each a
+  // lit word on a black plate of its own, so that no empty black band shows while none is lit.
+  pnlRemoteIndicator = new QWidget(this);
   pnlRemoteIndicator->setObjectName(QStringLiteral("pnlRemoteIndicator"));
   auto* strip = new QHBoxLayout(pnlRemoteIndicator);
-  strip->setContentsMargins(0, 0, 0, 0);
+  strip->setContentsMargins(9, 0, 9, 0);
   strip->setSpacing(4);
   auto indicator = [this, strip](const char* name, const char* colour) {
     auto* label = new QLabel(remotePanelText(name), pnlRemoteIndicator);
@@ -335,9 +335,10 @@ void TfrmRemoteMain::buildIndicators() {
   pnlWideCapModeIndi = indicator("pnlWideCapModeIndi", "#00ffff");
   pnlNormalCapModeIndi = indicator("pnlNormalCapModeIndi", "#00ffff");
   pnlConvertCapIndi = indicator("pnlConvertCapIndi", "#ff8000");
-  auto* origin = static_cast<QHBoxLayout*>(pnlOrigin->layout());
-  origin->addStretch();
-  origin->addWidget(pnlRemoteIndicator);
+  strip->addStretch();
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  // Under the pattern box (the first row after the menu scroller).
+  box->insertWidget(box->indexOf(RemoteMenuScroller) + 2, pnlRemoteIndicator);
 
   // What nothing the operator can reach shows: built, never shown.
   auto hiddenEdit = [this](const char* name, int maxLength) {

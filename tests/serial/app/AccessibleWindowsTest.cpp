@@ -92,9 +92,11 @@ TEST_F(SerialMainFormFixture, TheToolBarFoldsIntoItsOwnOverflowAt1280Pixels) {
       if (action->isSeparator()) continue;
       QWidget* button = bar->widgetForAction(action);
       ASSERT_TRUE(button);
-      if (button->isVisible())
+      if (button->isVisible()) {
         EXPECT_TRUE(shown.contains(button->geometry())) << action->text().toStdString();
-      else
+        // Whole, never squeezed below its caption.
+        EXPECT_GE(button->width(), button->sizeHint().width()) << action->text().toStdString();
+      } else
         ++folded;
     }
     auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));

@@ -180,8 +180,8 @@ TEST_F(RemotePanelAlone, TheStepButtonsHaveFacesAndNamesOfTheirOwn) {
   formtest::saveScreenshot(*panel, QStringLiteral("serial.TfrmRemoteMain"));
 }
 
-// The indicator words stand inside the panel at its own size, beside the origin buttons; with
-// none lit, no black band shows.
+// The indicator words stand inside the panel at its own size, whole and clear of every button;
+// with none lit, no black band shows.
 TEST_F(RemotePanelAlone, TheIndicatorsStandInsideThePanel) {
   auto panel = makePanel();
   panel->show();
@@ -197,7 +197,12 @@ TEST_F(RemotePanelAlone, TheIndicatorsStandInsideThePanel) {
     SCOPED_TRACE(word->text().toStdString());
     const QRect at(word->mapTo(panel.get(), QPoint(0, 0)), word->size());
     EXPECT_TRUE(panel->rect().contains(at));
-    EXPECT_TRUE(panel->pnlOrigin->isAncestorOf(word));
+    EXPECT_GE(word->width(), word->sizeHint().width());
+    for (QToolButton* button : panel->findChildren<QToolButton*>()) {
+      if (!button->isVisible() || button->objectName().isEmpty()) continue;
+      const QRect buttonAt(button->mapTo(panel.get(), QPoint(0, 0)), button->size());
+      EXPECT_FALSE(buttonAt.intersects(at)) << button->objectName().toStdString();
+    }
   }
   formtest::saveScreenshot(*panel, QStringLiteral("serial.TfrmRemoteMain.indicators"));
 }
