@@ -293,14 +293,21 @@ TEST_F(ProductionDetailWindows, EveryHeadOfAFourHeadMachineIsInView) {
   const bool opened = withDetail([&](Tdetail2& detail) {
     replyAndCheck(detail);
     ASSERT_EQ(detail.tableModel().rowCount(), 4);
-    QApplication::processEvents();
-    const QRect viewport = detail.DBGrid1->viewport()->rect();
-    for (int row = 0; row < 4; ++row) {
-      const QRect cell = detail.DBGrid1->visualRect(detail.tableModel().index(row, 0));
-      EXPECT_TRUE(viewport.contains(cell)) << "head " << row + 1;
+    // With the log alone and with the bar charts beside it.
+    for (const bool charts : {false, true}) {
+      SCOPED_TRACE(charts ? "charts" : "log");
+      if (charts) detail.spdGraph->click();
+      QApplication::processEvents();
+      ASSERT_EQ(detail.Chart1->isVisible(), charts);
+      const QRect viewport = detail.DBGrid1->viewport()->rect();
+      for (int row = 0; row < 4; ++row) {
+        const QRect cell = detail.DBGrid1->visualRect(detail.tableModel().index(row, 0));
+        EXPECT_TRUE(viewport.contains(cell)) << "head " << row + 1;
+      }
+      EXPECT_EQ(detail.DBGrid1->verticalScrollBar()->maximum(), 0);
+      formtest::saveScreenshot(detail, charts ? QStringLiteral("detail2_four_heads_charts")
+                                              : QStringLiteral("detail2_four_heads"));
     }
-    EXPECT_EQ(detail.DBGrid1->verticalScrollBar()->maximum(), 0);
-    formtest::saveScreenshot(detail, QStringLiteral("detail2_four_heads"));
   });
   EXPECT_TRUE(opened);
 }
