@@ -3492,5 +3492,9 @@
         <source>Log</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="RemoteDialog.MessageLine">
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2695,5 +2695,9 @@
         <source>Down</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="RemoteDialog.MessageLine">
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
