@@ -3416,12 +3416,92 @@
         <source>Files</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="TMainForm.lblRefused">
-        <source>Machines refused: %1 (no more than %2 connections can be served)</source>
+    <message id="TfrmFrmout.rbLeft">
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.rbFront">
+        <source>Front</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.rbRight">
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.SPlaceKind">
+        <source>Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), DOS Expanded (.exp) and Zorvo Home (.epl) files can.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmArranger.SPlaceRead">
+        <source>This file could not be read as a design.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.edProductClock">
+        <source>Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.edProductClock">
+        <source>Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToolBar.Extension">
+        <source>More buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="NeedleBlockList">
+        <source>Colour blocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="UpDownButtons.up">
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="UpDownButtons.down">
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.ListView1">
+        <source>Designs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmPattern.tvFolder">
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRenameFileInput.edRename">
+        <source>New name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TListSelectForm.ListBox">
+        <source>Choices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.DBGrid1">
+        <source>Production of each head</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail2.memoLog">
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Tdetail3.DBGrid1">
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmLogMessage.memoLog">
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="RemoteDialog.MessageLine">
+        <source>Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="MessageBoxes.NoticeCount">
         <source>(%1 times)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TMainForm.lblRefused">
+        <source>Machines refused: %1 (no more than %2 connections can be served)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

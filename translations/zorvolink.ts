@@ -2651,6 +2651,54 @@
         <source>This file could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmRemoteMain.spdBack01.Name">
+        <source>Frame back 1 step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdBack10.Name">
+        <source>Frame back 10 steps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdForward10.Name">
+        <source>Frame forward 10 steps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmRemoteMain.spdForward01.Name">
+        <source>Frame forward 1 step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.rbLeft">
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.rbFront">
+        <source>Front</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmFrmout.rbRight">
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ToolBar.Extension">
+        <source>More buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="NeedleBlockList">
+        <source>Colour blocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="UpDownButtons.up">
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="UpDownButtons.down">
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="RemoteDialog.MessageLine">
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message id="MessageBoxes.NoticeCount">
         <source>(%1 times)</source>
         <translation type="unfinished"></translation>

@@ -8,8 +8,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include "common/widgets/Messages.h"
 
 namespace {
 QPointer<QWidget>& theMainWindow() {
@@ -60,3 +64,9 @@ void layOutTwoButtonBox(QDialog* box, QLabel* message, QPushButton* first, QPush
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void nameToolBarExtension(QToolBar* bar) {
+  if (auto* more = bar ? bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")) : nullptr)
+    //% "More buttons"
+    more->setAccessibleName(translatedText(QT_TRID_NOOP("ToolBar.Extension"), "More buttons"));
+}

@@ -8,6 +8,7 @@
 class QDialog;
 class QLabel;
 class QPushButton;
+class QToolBar;
 class QWidget;
 
 // The results a modal form ends with (QDialog::exec() returns them). 0 means the box was
@@ -20,6 +21,10 @@ QWidget* mainWindow();
 // Moves a top-level form so that it is centred on the main window (on its owner's window
 // when there is no main window; left alone when there is neither).
 void centreOnMainWindow(QWidget* form, QWidget* owner = nullptr);
+
+// Names the button behind which a tool bar too narrow for its buttons folds the rest (Qt draws
+// it as an arrow only), so that a screen reader can tell what it opens.
+void nameToolBarExtension(QToolBar* bar);
 
 // Shows a value in a label and names the label by it, so that a screen reader reads the value
 // (the connection count, the machine's model, the current design), not the label's hint.

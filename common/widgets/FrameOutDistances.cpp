@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 #include "common/formats/MillimetreEdit.h"
 #include "common/widgets/Messages.h"
 
@@ -83,11 +85,27 @@ FrameOutDistances::FrameOutDistances(QWidget* parent) : QWidget(parent) {
   rbLeft = preset("rbLeft");
   rbFront = preset("rbFront");
   rbRight = preset("rbRight");
+  // A screen reader cannot see the pictures: each preset and its picture say where the frame goes.
+  //% "Left"
+  const QString left = translatedText(QT_TRID_NOOP("TfrmFrmout.rbLeft"), "Left");
+  //% "Front"
+  const QString front = translatedText(QT_TRID_NOOP("TfrmFrmout.rbFront"), "Front");
+  //% "Right"
+  const QString right = translatedText(QT_TRID_NOOP("TfrmFrmout.rbRight"), "Right");
+  for (auto [radio, picture, name] : {std::tuple{rbLeft, imgLeft, left}, std::tuple{rbFront, imgFront, front},
+                                      std::tuple{rbRight, imgRight, right}}) {
+    radio->setAccessibleName(name);
+    picture->setAccessibleName(name);
+  }
 
   auto* distances = new QGridLayout;
-  distances->addWidget(new QLabel(QStringLiteral("X:"), this), 0, 0);
+  auto* xCaption = new QLabel(QStringLiteral("X:"), this);
+  xCaption->setBuddy(edFrmoutX);
+  auto* yCaption = new QLabel(QStringLiteral("Y:"), this);
+  yCaption->setBuddy(edFrmoutY);
+  distances->addWidget(xCaption, 0, 0);
   distances->addWidget(edFrmoutX, 0, 1);
-  distances->addWidget(new QLabel(QStringLiteral("Y:"), this), 1, 0);
+  distances->addWidget(yCaption, 1, 0);
   distances->addWidget(edFrmoutY, 1, 1);
   distances->addWidget(btnReset, 2, 1);
   auto* presets = new QGridLayout;

@@ -125,6 +125,17 @@ int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text)
   return messageBoxKind().askWarningQuestion(owner, caption, text, false);
 }
 
+int MessageBoxKind::askInformationOkCancel(QWidget* owner, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner);
+  box.setEscapeButton(QMessageBox::Cancel);
+  centreOnMainWindow(&box, owner);
+  return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+}
+
+int AskOkCancelInformation(QWidget* owner, const QString& text) {
+  return messageBoxKind().askInformationOkCancel(owner, message(MessageId::STitleInformation), text);
+}
+
 Q_LOGGING_CATEGORY(lcMessageBoxes, "zorvo.messages")
 
 namespace {

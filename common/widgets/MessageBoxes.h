@@ -32,6 +32,10 @@ class MessageBoxKind {
   // Closing the box (Esc, the close box) gives mrCancel either way: a dismissal is never taken
   // for "No". The platform's box unless a program's kind draws its own.
   virtual int askWarningQuestion(QWidget* owner, const QString& caption, const QString& text, bool offerCancel);
+  // The standard OK/Cancel box under an information icon with the caller's caption, where a
+  // window asks in the platform's box rather than the program's own: mrOk or mrCancel
+  // (closing it counts as Cancel). The platform's box unless a program's kind draws its own.
+  virtual int askInformationOkCancel(QWidget* owner, const QString& caption, const QString& text);
 };
 
 // The boxes of the whole program from now on; null gives the platform's boxes back. The
@@ -55,6 +59,9 @@ int AskYesNo(QWidget* owner, const QString& caption, const QString& text);
 // box was closed without an answer.
 int AskYesNoCancelWarning(QWidget* owner, const QString& caption, const QString& text);
 int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text);
+// The standard OK/Cancel box titled "INFORMATION" (STitleInformation) under an information
+// icon: mrOk or mrCancel.
+int AskOkCancelInformation(QWidget* owner, const QString& text);
 
 // The same OK boxes for what a machine's frames or a connection's timer report: shown from
 // the event loop after the caller has returned, without a loop of their own (the caller

@@ -2,7 +2,9 @@
 
 #include <QListView>
 #include <QPainter>
+#include <QStringList>
 
+#include "common/widgets/Messages.h"
 #include "common/widgets/PaletteGrid.h"
 
 namespace {
@@ -25,6 +27,28 @@ void NeedleBlockModel::SetRows(std::vector<NeedleBlockRow> rows) {
   endResetModel();
 }
 
+namespace {
+
+// The texts a row draws, left to right, each trimmed: block number, needle, mark, borer,
+// first stitch, speed change.
+QString spokenRow(const NeedleBlockRow& row, const NeedleRowLayout& layout) {
+  QStringList parts;
+  const auto add = [&parts](const std::string& text) {
+    const QString part = QString::fromStdString(text).trimmed();
+    if (!part.isEmpty()) parts << part;
+  };
+  add(layout.shortNumber ? shortBlockNumberText(row.number) : blockNumberText(row.number));
+  const NeedleRowMarks marks = needleRowMarks(layout.stopMark ? row.entry : withStop(row.entry, false));
+  if (marks.showNeedle) add(marks.needle);
+  add(marks.mark);
+  if (marks.borer) add(BorerText);
+  if (layout.stitch >= 0) add(stitchPositionText(row.firstStitch));
+  if (layout.speed >= 0) add(speedChangeLabel(row.entry.b1));
+  return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
 const NeedleBlockRow* NeedleBlockModel::Row(int row) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
   return &rows_[static_cast<std::size_t>(row)];
@@ -38,6 +62,7 @@ QVariant NeedleBlockModel::data(const QModelIndex& index, int role) const {
   const NeedleBlockRow* row = index.isValid() ? Row(index.row()) : nullptr;
   if (!row) return {};
   if (role == Qt::DisplayRole) return QString::number(row->firstStitch);
+  if (role == Qt::AccessibleTextRole) return spokenRow(*row, layout_);
   return {};
 }
 
@@ -93,7 +118,10 @@ void NeedleBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 QListView* makeNeedleBlockList(QWidget* parent, const char* name, NeedleBlockModel* model, NeedleRowLayout layout) {
   auto* list = new QListView(parent);
   list->setObjectName(QString::fromLatin1(name));
+  //% "Colour blocks"
+  list->setAccessibleName(translatedText(QT_TRID_NOOP("NeedleBlockList"), "Colour blocks"));
   list->setModel(model);
+  model->SetLayout(layout);
   list->setItemDelegate(new NeedleBlockDelegate(layout, list));
   list->setUniformItemSizes(true);
   QFont font(QStringLiteral("Arial"));

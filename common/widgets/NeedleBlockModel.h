@@ -11,24 +11,6 @@
 
 #include "common/formats/NeedleBlockRows.h"
 
-class NeedleBlockModel : public QAbstractListModel {
-  Q_OBJECT
-
- public:
-  explicit NeedleBlockModel(QObject* parent = nullptr);
-
-  void SetRows(std::vector<NeedleBlockRow> rows);
-  const std::vector<NeedleBlockRow>& Rows() const { return rows_; }
-  const NeedleBlockRow* Row(int row) const;
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  // The display text is the stitch position (the painter draws the row itself).
-  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
- private:
-  std::vector<NeedleBlockRow> rows_;
-};
-
 // Where the parts of a row go, in pixels from the row's left edge.
 struct NeedleRowLayout {
   int number = 4;
@@ -50,6 +32,29 @@ struct NeedleRowLayout {
   // The lists of a machine's colour changes on the remote panel: no first stitch.
   static NeedleRowLayout MachineNeedles() { return {16, 48, 104, -1, 128, 56, 86, 64, true}; }
   static NeedleRowLayout MachineFrameOut() { return {20, 48, 104, -1, -1, 56, 86, 65, false, false, false, true, 0}; }
+};
+
+class NeedleBlockModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit NeedleBlockModel(QObject* parent = nullptr);
+
+  void SetRows(std::vector<NeedleBlockRow> rows);
+  const std::vector<NeedleBlockRow>& Rows() const { return rows_; }
+  const NeedleBlockRow* Row(int row) const;
+
+  // How the rows are drawn: what a screen reader is told of a row is what the row shows.
+  void SetLayout(const NeedleRowLayout& layout) { layout_ = layout; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The display text is the stitch position (the painter draws the row itself); the accessible
+  // text is the row's drawn texts in their order.
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<NeedleBlockRow> rows_;
+  NeedleRowLayout layout_;
 };
 
 class QListView;

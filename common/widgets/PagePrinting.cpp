@@ -116,7 +116,17 @@ void drawPageItems(QPainter& painter, const std::vector<PageItem>& items) {
           const QRect box(item.left, item.top, metrics.horizontalAdvance(item.text), metrics.height());
           painter.fillRect(box, Qt::white);
         }
-        painter.drawText(baseline, item.text);
+        const int advance = metrics.horizontalAdvance(item.text);
+        if (item.fitWidth > 0 && advance > item.fitWidth) {
+          // Squeezed rather than cut: every character of the text stays on the page.
+          painter.save();
+          painter.translate(baseline);
+          painter.scale(static_cast<qreal>(item.fitWidth) / advance, 1.0);
+          painter.drawText(QPoint(0, 0), item.text);
+          painter.restore();
+        } else {
+          painter.drawText(baseline, item.text);
+        }
         break;
       }
       case PageItem::Kind::Line:

@@ -57,6 +57,7 @@ struct PageItem {
   bool whiteBackground = false;  // Text: written on white
   QColor colour = Qt::black;     // Fill and Line; texts are black
   int penWidth = 1;              // Line
+  int fitWidth = 0;              // Text: above 0, a wider text is squeezed to this width
 
   static PageItem Fill(int left, int top, int right, int bottom, const QColor& colour);
   static PageItem Text(int left, int top, const QString& text, bool whiteBackground = false);

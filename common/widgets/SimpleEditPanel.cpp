@@ -92,7 +92,8 @@ SimpleEditPanel::SimpleEditPanel(const SimpleEditPanelTexts& texts, QWidget* par
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Room for the widest value, "-12.1" or "jump".
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-12.1 ")));
-    value->setAccessibleName(line.caption);
+    // The value is what a screen reader reads as the label's name; its caption describes it.
+    value->setAccessibleDescription(line.caption);
     searchGrid->addWidget(caption, row, 0);
     searchGrid->addWidget(value, row, 1);
     *line.value = value;

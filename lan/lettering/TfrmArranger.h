@@ -41,6 +41,7 @@ class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QFileSystemModel;
+class FolderFilesModel;
 class QListView;
 class QModelIndex;
 class QTreeView;
@@ -402,6 +403,7 @@ class TfrmArranger : public QDialog {
   // Click", "Folder Selection".
   QFileSystemModel* folderModel = nullptr;
   QFileSystemModel* fileModel = nullptr;
+  FolderFilesModel* fileList = nullptr;  // the listed folder's rows of fileModel, as the list shows them
   QTreeView* DirectoryListBox1 = nullptr;
   QListView* FileListBox1 = nullptr;
   QComboBox* FilterComboBox1 = nullptr;

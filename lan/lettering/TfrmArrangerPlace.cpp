@@ -40,9 +40,11 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "lan/lettering/FolderFilesModel.h"
 #include "lan/lettering/LayoutImageBox.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/lettering/model/LetterFiles.h"
+#include "lan/lettering/model/TEmbPattern.h"
 
 namespace {
 
@@ -118,6 +120,17 @@ QString chooseFileToOpen(QWidget* owner, const QString& proposed, const QString&
   return dialog.selectedFiles().constFirst();
 }
 
+// Why a design file that exists was not placed.
+QString notPlacedReason(const std::string& path) {
+  if (!IsLayoutDesignFile(path))
+    //% "Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), DOS Expanded (.exp) and Zorvo Home (.epl) files can."
+    return translatedText(QT_TRID_NOOP("TfrmArranger.SPlaceKind"),
+                          "Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), "
+                          "DOS Expanded (.exp) and Zorvo Home (.epl) files can.");
+  //% "This file could not be read as a design."
+  return translatedText(QT_TRID_NOOP("TfrmArranger.SPlaceRead"), "This file could not be read as a design.");
+}
+
 }  // namespace
 
 // ---- the pane
@@ -162,6 +175,9 @@ void TfrmArranger::buildFilePane() {
   fileModel->setFilter(QDir::Files);
   fileModel->setNameFilterDisables(false);
   fileModel->sort(0, Qt::AscendingOrder);
+  fileList = new FolderFilesModel(this);
+  fileList->setObjectName(QStringLiteral("fileList"));
+  fileList->setSourceModel(fileModel);
   FileListBox1 = new QListView(pnlFileSelect);
   FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
   // The list takes its model with the first folder shown: until then it lists nothing.
@@ -262,8 +278,8 @@ void TfrmArranger::showPaneFolder(const QString& folder) {
     followPaneFolder_ = true;
   }
   fileModel->setRootPath(path);
-  if (FileListBox1->model() != fileModel) FileListBox1->setModel(fileModel);
-  FileListBox1->setRootIndex(fileModel->index(path));
+  fileList->setRoot(fileModel->index(path));
+  if (FileListBox1->model() != fileList) FileListBox1->setModel(fileList);
 }
 
 void TfrmArranger::storePaneFolder() {
@@ -288,12 +304,12 @@ void TfrmArranger::DirectoryListBox1Change(const QModelIndex& index) {
 
 void TfrmArranger::FileListBox1Click(const QModelIndex& index) {
   if (cbBySingleClick->isChecked() && index.isValid())
-    PlaceDesignFile(toLocalPath(fileModel->filePath(index)));
+    PlaceDesignFile(toLocalPath(fileModel->filePath(fileList->mapToSource(index))));
   focusDirection();
 }
 
 void TfrmArranger::FileListBox1DblClick(const QModelIndex& index) {
-  if (index.isValid()) PlaceDesignFile(toLocalPath(fileModel->filePath(index)));
+  if (index.isValid()) PlaceDesignFile(toLocalPath(fileModel->filePath(fileList->mapToSource(index))));
   focusDirection();
 }
 
@@ -352,7 +368,8 @@ void TfrmArranger::placeDesign(const std::string& givenPath, bool fromPane) {
   std::unique_ptr<TEditActionEmb> action = CreateEditAction(eaAddObject, nullptr, path);
   // 8. The design goes before the line's selected object, or last; the selection is cleared.
   const int result = currentLine->AddObject(path, at.x, at.y, 2, 0, DesignObject, 0);
-  // 9. A file that does not load places nothing, silently; a line made for it goes again.
+  // 9. A file that does not load places nothing; a line made for it goes again. The operator
+  // is told why, or a double click in the list would seem to do nothing at all.
   selectedObject = nullptr;
   if (result == 0) {
     PushEditAction(std::move(action));
@@ -363,6 +380,7 @@ void TfrmArranger::placeDesign(const std::string& givenPath, bool fromPane) {
       currentLine = nullptr;
       newLine.reset();
     }
+    ShowWarning(this, fromLocalPath(path) + QLatin1Char('\n') + notPlacedReason(path));
   }
   // 10. The object that was selected stays selected, one place further on, so that typing
   // inserts letter after letter in front of it. A failed load moved nothing and keeps the

@@ -82,12 +82,18 @@ void drawRulerStrip(QImage& strip, const QColor& panel, int edgeFrom, const std:
   const QFont font = rulerFont();
   painter.setFont(font);
   painter.setPen(Qt::black);
-  const int ascent = QFontMetrics(font).ascent();
+  const QFontMetrics metrics(font);
+  const int ascent = metrics.ascent();
+  // A number that would run into the unit's text is left out (its tick stays): the unit is
+  // read at the ruler's end, never over a number.
+  const QRect unitBox(unitAt.x() - 1, unitAt.y(), metrics.horizontalAdvance(unitText) + 2, metrics.height());
   for (const RulerTick& tick : ticks) {
     const int x = tickX(tick.pos);
     if (x < -50 || x > strip.width() + 50) continue;  // neither the tick nor its number shows
-    if (!tick.label.empty())
-      painter.drawText(QPoint(x - 5, depth - 18 + ascent), QString::fromStdString(tick.label));
+    const QString label = QString::fromStdString(tick.label);
+    const QRect labelBox(x - 5, depth - 18, metrics.horizontalAdvance(label), metrics.height());
+    if (!label.isEmpty() && !labelBox.intersects(unitBox))
+      painter.drawText(QPoint(x - 5, depth - 18 + ascent), label);
     canvas.MoveTo(x, depth - 2);
     canvas.LineTo(x, depth - tick.length);
   }

@@ -35,6 +35,12 @@ class PainterReportCanvas final : public ReportCanvas {
     items_.push_back(PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
   }
 
+  void TextOutInWidth(int x, int y, std::string_view text, int width) override {
+    PageItem item = PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    item.fitWidth = width;
+    items_.push_back(std::move(item));
+  }
+
   void Line(int x0, int y0, int x1, int y1) override { items_.push_back(PageItem::Line(x0, y0, x1, y1, Qt::black)); }
 
   void NewPage() override {

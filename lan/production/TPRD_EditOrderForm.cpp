@@ -34,6 +34,8 @@ TPRD_EditOrderForm::TPRD_EditOrderForm(Host host, QWidget* parent) : QDialog(par
     auto* label = new QLabel(caption, this);
     label->setBuddy(control);
     control->setAccessibleName(caption);
+    // The edit inside an editable box is what a screen reader lands on: it carries the caption too.
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit()) box->lineEdit()->setAccessibleName(caption);
     fields->addRow(label, control);
   };
 

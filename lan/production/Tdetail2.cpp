@@ -18,12 +18,14 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -51,6 +53,8 @@ Q_LOGGING_CATEGORY(lcDetail, "zv.production.detail", QtInfoMsg)
 constexpr std::size_t LogReadLimit = 4 << 20;
 // The log box selects the newest line's first characters when it opens.
 constexpr int LogSelection = 36;
+// The most heads the grid shows without scrolling; a machine of more scrolls its grid.
+constexpr int HeadsShownWhole = 8;
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -169,6 +173,8 @@ void Tdetail2::buildControls() {
   edProductClock->setObjectName(QStringLiteral("edProductClock"));
   edProductClock->setReadOnly(true);
   edProductClock->setMinimumWidth(180);
+  //% "Clock"
+  edProductClock->setAccessibleName(translatedText(QT_TRID_NOOP("Tdetail2.edProductClock"), "Clock"));
   top->addWidget(edProductClock);
   //% "Close"
   btnProductClose = new QPushButton(translatedText(QT_TRID_NOOP("Tdetail2.btnProductClose"), "Close"), this);
@@ -202,6 +208,8 @@ void Tdetail2::buildControls() {
   model_ = new ProductionTableModel(this);
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  //% "Production of each head"
+  DBGrid1->setAccessibleName(translatedText(QT_TRID_NOOP("Tdetail2.DBGrid1"), "Production of each head"));
   DBGrid1->setModel(model_);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -215,6 +223,7 @@ void Tdetail2::buildControls() {
       speedButton(this, "spdLotSize", translatedText(QT_TRID_NOOP("Tdetail2.spdLotSize"), "Lot size"));
   edLotSize = new QLineEdit(this);
   edLotSize->setObjectName(QStringLiteral("edLotSize"));
+  edLotSize->setAccessibleName(spdLotSize->text());
   edLotSize->setAlignment(Qt::AlignRight);
   //% "Set"
   btnLotSizeOk = new QPushButton(translatedText(QT_TRID_NOOP("Tdetail2.btnLotSizeOk"), "Set"), this);
@@ -230,6 +239,8 @@ void Tdetail2::buildControls() {
   auto* logColumn = new QVBoxLayout;
   memoLog = new QPlainTextEdit(this);
   memoLog->setObjectName(QStringLiteral("memoLog"));
+  //% "Log"
+  memoLog->setAccessibleName(translatedText(QT_TRID_NOOP("Tdetail2.memoLog"), "Log"));
   memoLog->setReadOnly(true);
   memoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -398,8 +409,21 @@ void Tdetail2::tmDetailTimer() {
 bool Tdetail2::LoadProductionGrid() {
   const ReportGridLoad load = LoadReportGrid(*model_, filePath(MachineFileKind::ReportText));
   if (!load.problem.isEmpty()) qCWarning(lcDetail).noquote() << hostName_ << load.problem;
+  fitGridToHeads();
   showTimes();
   return load.shown;
+}
+
+void Tdetail2::fitGridToHeads() {
+  // The grid holds one row per head: up to HeadsShownWhole of them are shown without
+  // scrolling, the log and the charts taking what is left of the window.
+  const int rows = std::min(model_->rowCount(), HeadsShownWhole);
+  int height = 2 * DBGrid1->frameWidth() + DBGrid1->horizontalHeader()->sizeHint().height();
+  for (int row = 0; row < rows; ++row) height += DBGrid1->rowHeight(row);
+  const int columnsWidth = DBGrid1->verticalHeader()->sizeHint().width() + DBGrid1->horizontalHeader()->length() +
+                           2 * DBGrid1->frameWidth();
+  if (columnsWidth > DBGrid1->width()) height += DBGrid1->horizontalScrollBar()->sizeHint().height();
+  DBGrid1->setMinimumHeight(height);
 }
 
 void Tdetail2::showTimes() {

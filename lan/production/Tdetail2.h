@@ -149,6 +149,7 @@ class Tdetail2 : public QDialog, public ProductionDetailReceiver {
   void setProductButtonsEnabled(bool on);
   void setLogButtonsEnabled(bool on);
   bool LoadProductionGrid();
+  void fitGridToHeads();
   void showTimes();
   void restoreCursor();
   QPrinter& printer();

@@ -165,6 +165,8 @@ void Tdetail3::buildForm() {
   gridModel_ = new ProductionTableModel(this);
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
+  //% "History"
+  grid_->setAccessibleName(translatedText(QT_TRID_NOOP("Tdetail3.DBGrid1"), "History"));
   grid_->setModel(gridModel_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -178,20 +180,25 @@ void Tdetail3::buildForm() {
   edOperatingRate = readOnlyEdit(this, "edOperatingRate", 70);
   // Along the bottom edge: the times, then the clock and "EMB time Reset".
   auto* bottom = new QHBoxLayout;
-  //% "Still-time"
-  bottom->addWidget(new QLabel(translatedText(QT_TRID_NOOP("Tdetail3.lblStillTime"), "Still-time"), this));
-  bottom->addWidget(edStillTime);
+  // Each time's caption is its edit's buddy: a screen reader names the edit by it.
+  const auto captioned = [this, bottom](const QString& caption, QLineEdit* edit, const QString& unit) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(edit);
+    bottom->addWidget(label);
+    bottom->addWidget(edit);
+    bottom->addWidget(new QLabel(unit, this));
+  };
   //% "min."
   const QString minutes = translatedText(QT_TRID_NOOP("Tdetail3.lblMinutes"), "min.");
-  bottom->addWidget(new QLabel(minutes, this));
+  //% "Still-time"
+  captioned(translatedText(QT_TRID_NOOP("Tdetail3.lblStillTime"), "Still-time"), edStillTime, minutes);
   //% "Running-time"
-  bottom->addWidget(new QLabel(translatedText(QT_TRID_NOOP("Tdetail3.lblRunningTime"), "Running-time"), this));
-  bottom->addWidget(edRunningTime);
-  bottom->addWidget(new QLabel(minutes, this));
+  captioned(translatedText(QT_TRID_NOOP("Tdetail3.lblRunningTime"), "Running-time"), edRunningTime, minutes);
   //% "Operating-rate"
-  bottom->addWidget(new QLabel(translatedText(QT_TRID_NOOP("Tdetail3.lblOperatingRate"), "Operating-rate"), this));
-  bottom->addWidget(edOperatingRate);
-  bottom->addWidget(new QLabel(QStringLiteral("%"), this));
+  captioned(translatedText(QT_TRID_NOOP("Tdetail3.lblOperatingRate"), "Operating-rate"), edOperatingRate,
+            QStringLiteral("%"));
+  //% "Clock"
+  edProductClock->setAccessibleName(translatedText(QT_TRID_NOOP("Tdetail3.edProductClock"), "Clock"));
   bottom->addStretch();
   auto* clockRow = new QHBoxLayout;
   clockRow->addWidget(edProductClock);

@@ -27,6 +27,8 @@ TfrmLogMessage::TfrmLogMessage(Host host, QWidget* owner) : QDialog(owner), host
   auto* layout = new QVBoxLayout(this);
   memoLog = new QPlainTextEdit(this);
   memoLog->setObjectName(QStringLiteral("memoLog"));
+  //% "Log"
+  memoLog->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmLogMessage.memoLog"), "Log"));
   memoLog->setReadOnly(true);
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memoLog->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -72,7 +74,7 @@ void TfrmLogMessage::spbLogClearClick() {
   const QPointer<TfrmLogMessage> alive(this);
   MachineLogClear steps;
   steps.confirm = [this, alive] {
-    return AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive;
+    return AskOkCancelInformation(this, message(MessageId::SFileDelete)) == mrOk && alive;
   };
   steps.clearShownLog = [this] { memoLog->clear(); };
   steps.logFile = host_.logFile;

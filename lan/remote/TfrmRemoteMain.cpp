@@ -169,7 +169,7 @@ TfrmRemoteMain::TfrmRemoteMain(MachineSession* session, QWidget* owner, std::uni
   edPatternName->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   //% "Pattern name"
   edPatternName->setToolTip(translatedText(QT_TRID_NOOP("TfrmRemoteMain.edPatternName.Hint"), "Pattern name"));
-  edPatternName->setAccessibleDescription(edPatternName->toolTip());
+  edPatternName->setAccessibleName(edPatternName->toolTip());
 
   spdTop = new QPushButton(this);
   spdTop->setObjectName(QStringLiteral("spdTop"));

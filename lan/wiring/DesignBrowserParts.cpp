@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include "common/widgets/MessageBoxes.h"
 #include "lan/designs/pictures/TfrmFileInfo.h"
 #include "lan/link/forms/TMainForm.h"
@@ -23,8 +25,14 @@ PatternBrowserHost designBrowserHost(QWidget* owner) {
     ViewerHost viewerHost = designViewerHost(mainWindow);
     // The viewer's Send offers the design selected in the browser.
     viewerHost.selectedDesign = designPath;
-    viewerHost.rescanAfterView = std::move(rescan);
+    // A saved design and a needle selection written to its sidecar both change what the
+    // browser shows of it: the folder is listed again, once, when the viewer has closed.
+    auto changed = std::make_shared<bool>(false);
+    viewerHost.rescanAfterView = [changed] { *changed = true; };
+    viewerHost.needleDataChanged = [changed] { *changed = true; };
+    QPointer<QWidget> opener(browser);
     ShowDesignViewer(browser, designPath, 0, false, std::move(viewerHost));
+    if (*changed && opener && rescan) rescan();
   };
   host.sendDesign = viewer.sendDesign;
   host.fileInformation = [](QWidget* browser, const QString& designPath) {

@@ -157,7 +157,6 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The controls by their names.
   QAction* control(MainControl name) const { return controls_[static_cast<std::size_t>(name)]; }
   QToolBar* tbMode = nullptr;
-  QScrollArea* MenuPageScroller = nullptr;
   QMdiArea* mdiArea = nullptr;
   QWidget* pnlIndicator = nullptr;
   QLabel* pnlReceive = nullptr;

@@ -12,13 +12,14 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "common/widgets/FormSupport.h"
 #include "common/widgets/ToolIcons.h"
 #include "serial/app/SerialTexts.h"
 
@@ -77,15 +78,10 @@ void TMainForm::buildControls() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
+  // The bar sits in the window's tool bar area: a window too narrow for all its buttons
+  // shows the rest behind the bar's own extension button.
   buildToolBar();
-  MenuPageScroller = new QScrollArea(central);
-  MenuPageScroller->setObjectName(QStringLiteral("MenuPageScroller"));
-  MenuPageScroller->setWidget(tbMode);
-  MenuPageScroller->setWidgetResizable(false);
-  MenuPageScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  MenuPageScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  MenuPageScroller->setFrameShape(QFrame::NoFrame);
-  column->addWidget(MenuPageScroller);
+  addToolBar(Qt::TopToolBarArea, tbMode);
 
   auto* row = new QHBoxLayout;
   row->setSpacing(0);
@@ -129,8 +125,12 @@ void TMainForm::buildControls() {
 }
 
 void TMainForm::buildToolBar() {
-  tbMode = new QToolBar;
+  tbMode = new QToolBar(this);
   tbMode->setObjectName(QStringLiteral("tbMode"));
+  tbMode->setFloatable(false);
+  // The window's own tool bar menu would let the bar be hidden for good.
+  tbMode->setContextMenuPolicy(Qt::PreventContextMenu);
+  nameToolBarExtension(tbMode);
   tbMode->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tbMode->setMovable(false);
   modeGroup_ = new QActionGroup(this);
@@ -145,7 +145,9 @@ void TMainForm::buildToolBar() {
     tbMode->addAction(action);
     if (auto* button = qobject_cast<QToolButton*>(tbMode->widgetForAction(action))) {
       button->setObjectName(QString::fromLatin1(name));
-      button->setMinimumSize(44, 44);
+      // Only the height is fixed here: the width follows the caption (see the texts), so that
+      // a bar too narrow folds whole buttons behind its extension rather than squeezing them.
+      button->setMinimumHeight(44);
       button->setCursor(Qt::PointingHandCursor);
     }
   }
@@ -308,6 +310,10 @@ void TMainForm::applyTexts() {
     action->setText(serialText(name.constData()));
   }
   if (!otherCaption_.isEmpty()) Japanese2->setText(otherCaption_);
+  for (QAction* action : tbMode->actions()) {
+    if (QWidget* button = tbMode->widgetForAction(action); button && !action->isSeparator())
+      button->setMinimumWidth(std::max(44, button->sizeHint().width()));
+  }
   pnlReceive->setText(serialText("TMainForm.pnlReceive"));
   pnlIndicator->setToolTip(serialText("TMainForm.pnlIndicator.Hint"));
   pnlIndicator->setAccessibleName(serialText("TMainForm.pnlIndicator.Hint"));
@@ -318,9 +324,5 @@ void TMainForm::applyTexts() {
   for (std::size_t i = 0; i < indicators.size(); ++i) indicators[i]->setAccessibleName(serialText(shows[i]));
   designInformation->setText(serialText("TMainForm.DesignInformation"));
   patternInformation->setAccessibleName(serialText("TMainForm.DesignInformation"));
-  // The bar takes the width its captions need; the scroller pages through it when the
-  // window is narrower.
-  tbMode->resize(tbMode->sizeHint());
-  MenuPageScroller->setFixedHeight(tbMode->height() + MenuPageScroller->horizontalScrollBar()->sizeHint().height());
   applySimpleEditTexts();
 }

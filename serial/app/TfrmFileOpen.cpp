@@ -1,6 +1,7 @@
 #include "serial/app/TfrmFileOpen.h"
 
 #include <QApplication>
+#include <initializer_list>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +145,9 @@ void TfrmFileOpen::buildControls() {
   edOpenFileName = new QLineEdit(this);
   edOpenFileName->setObjectName(QStringLiteral("edOpenFileName"));
   edOpenFileName->setToolTip(serialText("TfrmFileOpen.edOpenFileName.Hint"));
+  // The hints say what each holds: a screen reader names the lists and the name edit by them.
+  for (QWidget* named : std::initializer_list<QWidget*>{dlbxFolder, flbxFileList, edOpenFileName})
+    named->setAccessibleName(named->toolTip());
 
   auto* left = new QVBoxLayout;
   left->addWidget(dcbxDrive);

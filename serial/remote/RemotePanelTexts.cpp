@@ -124,6 +124,14 @@ const Text kTexts[] = {
     {QT_TRID_NOOP("TfrmRemoteMain.spdBack01.Hint"), "Frame back"},
     //% "Frame back"
     {QT_TRID_NOOP("TfrmRemoteMain.spdBack10.Hint"), "Frame back"},
+    //% "Frame back 1 step"
+    {QT_TRID_NOOP("TfrmRemoteMain.spdBack01.Name"), "Frame back 1 step"},
+    //% "Frame back 10 steps"
+    {QT_TRID_NOOP("TfrmRemoteMain.spdBack10.Name"), "Frame back 10 steps"},
+    //% "Frame forward 10 steps"
+    {QT_TRID_NOOP("TfrmRemoteMain.spdForward10.Name"), "Frame forward 10 steps"},
+    //% "Frame forward 1 step"
+    {QT_TRID_NOOP("TfrmRemoteMain.spdForward01.Name"), "Frame forward 1 step"},
     //% "Forward  stop"
     {QT_TRID_NOOP("TfrmRemoteMain.spdForwardStop.Hint"), "Forward  stop"},
     //% "Frame forward"

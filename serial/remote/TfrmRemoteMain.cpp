@@ -11,6 +11,9 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +21,7 @@
 
 #include "common/protocol/Frames.h"
 #include "common/services/MachineSession.h"
+#include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "serial/remote/HourGlass.h"
@@ -27,6 +31,27 @@
 Q_LOGGING_CATEGORY(lcRemotePanel, "zorvo.remote.panel")
 
 namespace {
+
+// The face of a frame jog button: one arrow for a single step, two for ten; pointing left
+// for back, right for forward. The 1- and 10-step buttons share a hint, never a face.
+QIcon jogFace(bool forward, int arrows) {
+  constexpr int ArrowWidth = 10;
+  constexpr int Height = 16;
+  QPixmap face(ArrowWidth * arrows + 2, Height);
+  face.fill(Qt::transparent);
+  QPainter painter(&face);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  for (int i = 0; i < arrows; ++i) {
+    const qreal left = 1 + i * ArrowWidth;
+    const qreal right = left + ArrowWidth - 1;
+    const qreal tip = forward ? right : left;
+    const qreal base = forward ? left : right;
+    painter.drawPolygon(QPolygonF{QPointF(base, 1), QPointF(tip, Height / 2.0), QPointF(base, Height - 1)});
+  }
+  return QIcon(face);
+}
 
 void setFollow(QAction* action, RemoteProfile::Follow follow, bool value) {
   if (!action || follow == RemoteProfile::Follow::Untouched) return;
@@ -136,6 +161,7 @@ void TfrmRemoteMain::buildToolBar() {
   RemoteMenuScroller->setFrameShape(QFrame::NoFrame);
   tbRemote = new QToolBar(RemoteMenuScroller);
   tbRemote->setObjectName(QStringLiteral("tbRemote"));
+  nameToolBarExtension(tbRemote);
   tbRemote->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   tbRemote->setIconSize(QSize(44, 44));
   RemoteMenuScroller->setWidget(tbRemote);
@@ -204,6 +230,7 @@ void TfrmRemoteMain::buildJogButtons() {
   redNeedle->setReadOnly(true);
   redNeedle->setAlignment(Qt::AlignRight);
   redNeedle->setToolTip(remotePanelHint("redNeedle"));
+  redNeedle->setAccessibleName(remotePanelHint("redNeedle"));
   redNeedle->setMaximumWidth(60);
   spdNeedleRight = button(needleRow, "spdNeedleRight");
   needleLayout->addWidget(spdNeedleLeft);
@@ -222,6 +249,24 @@ void TfrmRemoteMain::buildJogButtons() {
   spdForward10 = button(pnlForward, "spdForward10");
   spdForward01 = button(pnlForward, "spdForward01");
   for (QToolButton* b : {spdBack01, spdBack10, spdForwardStop, spdForward10, spdForward01}) forward->addWidget(b);
+  // The four step buttons: a face and a name of their own each (the name is also their text,
+  // which a screen reader reads; the face is what the eye tells apart).
+  struct StepButton {
+    QToolButton* button;
+    const char* name;
+    bool forward;
+    int arrows;
+  };
+  for (const StepButton& step : {StepButton{spdBack01, "spdBack01.Name", false, 1},
+                                 StepButton{spdBack10, "spdBack10.Name", false, 2},
+                                 StepButton{spdForward10, "spdForward10.Name", true, 2},
+                                 StepButton{spdForward01, "spdForward01.Name", true, 1}}) {
+    step.button->setText(remotePanelText(step.name));
+    step.button->setToolTip(remotePanelText(step.name));
+    step.button->setIcon(jogFace(step.forward, step.arrows));
+    step.button->setIconSize(QSize(22, 16));
+    step.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
 
   pnlOrigin = new QWidget(this);
   pnlOrigin->setObjectName(QStringLiteral("pnlOrigin"));
@@ -240,6 +285,7 @@ void TfrmRemoteMain::buildJogButtons() {
   edPatternName->setObjectName(QStringLiteral("edPatternName"));
   edPatternName->setReadOnly(true);
   edPatternName->setToolTip(remotePanelHint("edPatternName"));
+  edPatternName->setAccessibleName(remotePanelHint("edPatternName"));
   QFont large = edPatternName->font();
   large.setPointSize(14);
   edPatternName->setFont(large);
@@ -265,21 +311,20 @@ void TfrmRemoteMain::buildJogButtons() {
 }
 
 void TfrmRemoteMain::buildIndicators() {
+  // The indicators stand inside the panel, in a row of their own under the pattern name: each a
+  // lit word on a black plate of its own, so that no empty black band shows while none is lit.
   pnlRemoteIndicator = new QWidget(this);
   pnlRemoteIndicator->setObjectName(QStringLiteral("pnlRemoteIndicator"));
-  pnlRemoteIndicator->setAutoFillBackground(true);
-  QPalette black = pnlRemoteIndicator->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  black.setColor(QPalette::WindowText, Qt::white);
-  pnlRemoteIndicator->setPalette(black);
   auto* strip = new QHBoxLayout(pnlRemoteIndicator);
-  // Each indicator is a lit word on the black strip, as on the LAN program's panel.
+  strip->setContentsMargins(9, 0, 9, 0);
+  strip->setSpacing(4);
   auto indicator = [this, strip](const char* name, const char* colour) {
     auto* label = new QLabel(remotePanelText(name), pnlRemoteIndicator);
     label->setObjectName(QString::fromLatin1(name));
     label->setAccessibleName(label->text());
     label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; padding: 2px 6px; }").arg(QLatin1String(colour)));
+        QStringLiteral("QLabel { color: %1; background: black; font-weight: bold; padding: 2px 6px; }")
+            .arg(QLatin1String(colour)));
     label->setMinimumSize(22, 22);
     label->setVisible(false);
     strip->addWidget(label);
@@ -291,7 +336,9 @@ void TfrmRemoteMain::buildIndicators() {
   pnlNormalCapModeIndi = indicator("pnlNormalCapModeIndi", "#00ffff");
   pnlConvertCapIndi = indicator("pnlConvertCapIndi", "#ff8000");
   strip->addStretch();
-  static_cast<QVBoxLayout*>(layout())->addWidget(pnlRemoteIndicator);
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  // Under the pattern box (the first row after the menu scroller).
+  box->insertWidget(box->indexOf(RemoteMenuScroller) + 2, pnlRemoteIndicator);
 
   // What nothing the operator can reach shows: built, never shown.
   auto hiddenEdit = [this](const char* name, int maxLength) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "common/formats/ParameterModels.h"
+#include "common/widgets/Messages.h"
 
 UpDownButtons::UpDownButtons(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), position_(minimum) {
@@ -23,6 +24,11 @@ UpDownButtons::UpDownButtons(int minimum, int maximum, QWidget* parent)
   down->setArrowType(Qt::DownArrow);
   down->setAutoRepeat(true);
   for (QToolButton* button : {up, down}) button->setFixedSize(18, 12);
+  // Drawn as arrows only: a screen reader hears which way each steps.
+  //% "Up"
+  up->setAccessibleName(translatedText(QT_TRID_NOOP("UpDownButtons.up"), "Up"));
+  //% "Down"
+  down->setAccessibleName(translatedText(QT_TRID_NOOP("UpDownButtons.down"), "Down"));
   connect(up, &QToolButton::clicked, this, [this] { step(1); });
   connect(down, &QToolButton::clicked, this, [this] { step(-1); });
   auto* layout = new QVBoxLayout(this);

@@ -39,6 +39,8 @@ TfrmOffset::TfrmOffset(QWidget* owner, OffsetDialogData& data, ParameterDialogPo
   grid->addWidget(new QLabel(translatedText(QT_TRID_NOOP("TfrmOffset.lbOffsetRange"), "-999.9 - +999.9mm"), this), 0, 1);
   lbOfsX = new QLabel(QStringLiteral("X"), this);
   lbOfsY = new QLabel(QStringLiteral("Y"), this);
+  lbOfsX->setBuddy(edOfsX);
+  lbOfsY->setBuddy(edOfsY);
   grid->addWidget(lbOfsX, 1, 0);
   grid->addWidget(edOfsX, 1, 1);
   grid->addWidget(lbOfsY, 2, 0);

@@ -14,6 +14,9 @@ QLineEdit* makeMessageLine(QWidget* parent, const char* name) {
   line->setObjectName(QString::fromLatin1(name));
   line->setReadOnly(true);
   line->setFocusPolicy(Qt::NoFocus);
+  // The line shows the machine's refusals in red: a screen reader hears it as the message line.
+  //% "Message"
+  line->setAccessibleName(translatedText(QT_TRID_NOOP("RemoteDialog.MessageLine"), "Message"));
   QPalette red = line->palette();
   red.setColor(QPalette::Text, Qt::red);
   line->setPalette(red);

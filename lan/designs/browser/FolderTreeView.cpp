@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QStyle>
 
@@ -42,6 +43,12 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
   setColumnCount(1);
   setIndentation(20);
+  // A folder name is never cut short: the column is as wide as the longest name shown, and
+  // the tree scrolls sideways when that is wider than the pane.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setTextElideMode(Qt::ElideNone);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAcceptDrops(true);
@@ -70,6 +77,7 @@ void FolderTreeView::FillDriveNodes() {
 QTreeWidgetItem* FolderTreeView::AddFolderNode(QTreeWidgetItem* parent, const QString& name, const QString& path) {
   auto* node = new QTreeWidgetItem(parent, {name});
   node->setData(0, PathRole, path);
+  node->setToolTip(0, path);
   node->setIcon(0, folderIcon_);
   // Whether the folder has folders of its own is found out when it is expanded: looking into
   // every folder of a large parent first would hold the window up.

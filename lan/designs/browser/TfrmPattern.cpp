@@ -118,6 +118,12 @@ void TfrmPattern::BuildViews() {
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ReportView = new QTreeView(Views);
   ReportView->setObjectName(QStringLiteral("ReportView"));
+  //% "Designs"
+  const QString designs = translatedText(QT_TRID_NOOP("TfrmPattern.ListView1"), "Designs");
+  ListView1->setAccessibleName(designs);
+  ReportView->setAccessibleName(designs);
+  //% "Folders"
+  tvFolder->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmPattern.tvFolder"), "Folders"));
   ListView1->setModel(model_);
   // A folder of thousands of designs is laid out a batch at a time, between the loop's other work.
   ListView1->setLayoutMode(QListView::Batched);

@@ -43,6 +43,8 @@ TfrmRenameFileInput::TfrmRenameFileInput(QWidget* owner) : QDialog(owner) {
   edRename->setObjectName(QStringLiteral("edRename"));
   edRename->setMaxLength(MaxNameLength);
   edRename->setAttribute(Qt::WA_InputMethodEnabled, false);
+  //% "New name"
+  edRename->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmRenameFileInput.edRename"), "New name"));
   connect(edRename, &QLineEdit::textEdited, this, &TfrmRenameFileInput::edRenameChange);
   connect(edRename, &QLineEdit::textChanged, this, &TfrmRenameFileInput::updateOk);
 

@@ -6,6 +6,12 @@
 #include "lan/lettering/model/LayoutStitchList.h"
 #include "lan/lettering/model/PluginCalls.h"
 
+bool IsLayoutDesignFile(std::string_view fileName) {
+  for (const std::string_view extension : {"tap", "dst", "exp", "epl"})
+    if (HasExtension(fileName, extension)) return true;
+  return false;
+}
+
 TEmbPattern::TEmbPattern(std::string fileName, LayoutPoint position, SourceKind sourceKind, std::int32_t bankIndex)
     : TEmbroidery(std::move(fileName), position, sourceKind, bankIndex) {}
 

@@ -10,9 +10,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/formats/PatternInfo.h"
 #include "lan/lettering/model/TEmbroidery.h"
+
+// True when `fileName` has the extension of a design file the layout reads (tap, dst, exp,
+// epl): what a file of any other kind is placed as says nothing.
+bool IsLayoutDesignFile(std::string_view fileName);
 
 class TEmbPattern : public TEmbroidery {
  public:

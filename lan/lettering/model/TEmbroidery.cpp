@@ -12,7 +12,7 @@
 bool HasExtension(std::string_view fileName, std::string_view extension) {
   const std::size_t slash = fileName.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = name.find('.');
+  const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view rest = name.substr(dot + 1);
   if (rest.size() != extension.size()) return false;

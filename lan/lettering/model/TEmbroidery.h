@@ -61,9 +61,9 @@ enum LayoutObjectKind : int {
   FontCharacterKind = 3,
 };
 
-// True when the text after the first '.' of the file name, lower-cased, equals `extension`
-// (a.b.tap has the extension "b.tap"; a name without '.' has none). Only the last component of
-// a path counts: a dot in a folder name says nothing about the file.
+// True when the text after the last '.' of the file name, lower-cased, equals `extension`
+// (my.logo.tap has the extension "tap"; a name without '.' has none). Only the last component
+// of a path counts: a dot in a folder name says nothing about the file.
 bool HasExtension(std::string_view fileName, std::string_view extension);
 
 class TEmbroidery {

@@ -16,6 +16,8 @@ TListSelectForm::TListSelectForm(QWidget* owner) : QDialog(owner) {
   ListBox = new QListWidget(this);
   ListBox->setObjectName(QStringLiteral("ListBox"));
   ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  //% "Choices"
+  ListBox->setAccessibleName(translatedText(QT_TRID_NOOP("TListSelectForm.ListBox"), "Choices"));
 
   OK = new QPushButton(this);
   OK->setObjectName(QStringLiteral("OK"));

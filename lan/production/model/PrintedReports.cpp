@@ -77,6 +77,8 @@ constexpr std::array<Column, 6> RatioColumns{{{2000, "Run(%)"},
                                               {3940, "Error"},
                                               {4250, "Interval(min.)"}}};
 constexpr std::array<int, 3> PassRuleEnds{3375, 4640, 4670};
+// The room left between a fitted text and the next column, in dots.
+constexpr int ColumnGap = 20;
 
 // The figures of a job as the reports compute them: durations in single precision.
 struct JobFigures {
@@ -104,14 +106,16 @@ void detailedRow(ReportCanvas& canvas, const ProductionHistoryData& data, std::s
   const bool powerOff = record.isPowerOff();
   canvas.TextOut(FirstColumns[0].x, y, wholeText("%lld", record.number));
   if (!powerOff) canvas.TextOut(FirstColumns[1].x, y, wholeText("  %03lld", record.userId));
-  canvas.TextOut(FirstColumns[2].x, y, record.userNameText());
-  canvas.TextOut(FirstColumns[3].x, y, data.reportedMachineNameText());
+  // Names of up to 16 characters are fitted to their columns: in a wide font they would run
+  // into the next column.
+  canvas.TextOutInWidth(FirstColumns[2].x, y, record.userNameText(), FirstColumns[3].x - FirstColumns[2].x - ColumnGap);
+  canvas.TextOutInWidth(FirstColumns[3].x, y, data.reportedMachineNameText(), DesignColumns[0].x - FirstColumns[3].x - ColumnGap);
   const JobFigures figures = jobFigures(record);
   switch (pass) {
     case 0:
       if (powerOff) break;
       canvas.TextOut(DesignColumns[0].x, y, wholeText("   %03lld", record.designId));
-      canvas.TextOut(DesignColumns[1].x, y, record.designNameText());
+      canvas.TextOutInWidth(DesignColumns[1].x, y, record.designNameText(), DesignColumns[2].x - DesignColumns[1].x - ColumnGap);
       canvas.TextOut(DesignColumns[2].x, y, wholeText("%8lld", record.stitches));
       canvas.TextOut(DesignColumns[3].x, y, wholeText("%8lld", record.output));
       break;

@@ -16,6 +16,12 @@ class ReportCanvas {
   virtual void SetFontSize(int points) = 0;
   // `text` with its top left corner at (x, y).
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // The same, squeezed to at most `width` dots wide, so that it stays in its column. A canvas
+  // that cannot measure its texts draws them as TextOut does.
+  virtual void TextOutInWidth(int x, int y, std::string_view text, int width) {
+    (void)width;
+    TextOut(x, y, text);
+  }
   // A rule in the black pen from (x0, y0) to (x1, y1).
   virtual void Line(int x0, int y0, int x1, int y1) = 0;
   // Ends the current page; what follows goes on the next one.

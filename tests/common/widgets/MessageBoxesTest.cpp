@@ -122,6 +122,38 @@ TEST(PlatformMessageBoxes, WarningQuestionsOfferTheirButtonsAndTakeEscForCancel)
   }
 }
 
+// The standard OK/Cancel question: "INFORMATION" over an information icon, OK and Cancel; Esc
+// answers Cancel.
+TEST(PlatformMessageBoxes, TheStandardInformationQuestionOffersOkAndCancel) {
+  struct Case {
+    QMessageBox::StandardButton pressed;  // NoButton: Esc
+    int answer;
+  };
+  for (const Case& c : {Case{QMessageBox::Ok, mrOk}, Case{QMessageBox::Cancel, mrCancel},
+                        Case{QMessageBox::NoButton, mrCancel}}) {
+    SeenBox seen;
+    bool okAndCancel = false;
+    formtest::whenModalShows([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) {
+        modal->close();
+        return;
+      }
+      seen = {box->windowTitle(), box->text(), box->icon()};
+      okAndCancel = box->buttons().size() == 2 && box->button(QMessageBox::Ok) && box->button(QMessageBox::Cancel);
+      if (c.pressed == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.pressed)->click();
+    });
+    EXPECT_EQ(AskOkCancelInformation(nullptr, QStringLiteral("Sure? Delete")), c.answer);
+    EXPECT_EQ(seen.caption, QStringLiteral("INFORMATION"));
+    EXPECT_EQ(seen.text, QStringLiteral("Sure? Delete"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_TRUE(okAndCancel);
+  }
+}
+
 TEST(PlatformMessageBoxes, PostedBoxesAreOnePerOwnerAndText) {
   QWidget owner;
   owner.show();

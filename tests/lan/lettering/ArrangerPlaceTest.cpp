@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -493,13 +494,25 @@ TEST_F(ArrangerPlace, AMissingFileShowsTheMessageAndPlacesNothing) {
   EXPECT_EQ(P::undoHistory(w), nullptr);
 }
 
-TEST_F(ArrangerPlace, AFileThatDoesNotLoadPlacesNothingSilently) {
+// A file that exists but is no design the layout reads places nothing and says why: its kind,
+// or that it could not be read.
+TEST_F(ArrangerPlace, AFileThatDoesNotLoadPlacesNothingAndSaysWhy) {
   writeBytes(letters / "logo.xyz", letterBytes(2));
+  // DST designs are read by a plug-in this test does not have.
+  writeBytes(letters / "broken.dst", std::string(512, ' '));
+  const QString kindText = QStringLiteral(
+      "Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), DOS Expanded (.exp) "
+      "and Zorvo Home (.epl) files can.");
+  const QString readText = QStringLiteral("This file could not be read as a design.");
+  const auto told = [](const fs::path& file, const QString& why) {
+    return formtest::RecordedBox{MessageBoxKind::Icon::Warning, WarningCaption,
+                                 QString::fromStdString(file.string()) + QLatin1Char('\n') + why};
+  };
   TfrmArranger& w = open();
   // In an empty layout the line made for it goes again.
   P::exported(w) = true;
   w.PlaceDesignFile((letters / "logo.xyz").string());
-  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(boxes.boxes, (std::vector<formtest::RecordedBox>{told(letters / "logo.xyz", kindText)}));
   EXPECT_EQ(P::currentLine(w), nullptr);
   EXPECT_EQ(lineCount(), 0u);
   EXPECT_EQ(P::undoHistory(w), nullptr);
@@ -507,15 +520,31 @@ TEST_F(ArrangerPlace, AFileThatDoesNotLoadPlacesNothingSilently) {
   EXPECT_FALSE(P::exported(w));
 
   // In a line it leaves the line, its selection and the history as they were.
+  boxes.boxes.clear();
   w.PlaceDesignFile((letters / "Upper_A.tap").string());
   w.PlaceDesignFile((letters / "Upper_B.tap").string());
   TEmbLines* current = P::currentLine(w);
   current->SelectByIndex(1);
   w.PlaceDesignFile((letters / "logo.xyz").string());
+  w.PlaceDesignFile((letters / "broken.dst").string());
   EXPECT_EQ(P::currentLine(w), current);
   EXPECT_EQ(namesOf(*current), (std::vector<std::string>{"Upper_A.tap", "Upper_B.tap"}));
   EXPECT_EQ(current->SelectedIndex(), 1);
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 2);
+  EXPECT_EQ(boxes.boxes, (std::vector<formtest::RecordedBox>{told(letters / "logo.xyz", kindText),
+                                                             told(letters / "broken.dst", readText)}));
+}
+
+// A design whose name has dots of its own is read by the kind after its last dot: a double
+// click in the file list places it.
+TEST_F(ArrangerPlace, ADottedDesignNameIsPlacedByTheKindAfterItsLastDot) {
+  writeBytes(letters / "my.logo.tap", letterBytes(4));
+  TfrmArranger& w = open();
+  w.PlaceDesignFile((letters / "my.logo.tap").string());
+  ASSERT_NE(line(), nullptr);
+  EXPECT_EQ(namesOf(*line()), (std::vector<std::string>{"my.logo.tap"}));
+  EXPECT_EQ(line()->Objects()[0]->GetWidth(), 40);
+  EXPECT_EQ(line()->Objects()[0]->GetHeight(), 10);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -728,7 +757,11 @@ TEST_F(PaneFolders, ADoubleClickPlacesTheFileAndASingleClickOnlyWhenAsked) {
                      "Upper_B.tap",  "Upper_C.tap", "Upper_D.tap"};
   ASSERT_EQ(listedOnceRefiltered(w, sorted), sorted);
   QListView* list = P::FileListBox1(w);
-  const QModelIndex a = P::fileModel(w)->index(QString::fromStdString((letters / "Upper_A.tap").string()));
+  // The list shows the folder's rows of the file model through a flat list of its own.
+  const auto* shown = qobject_cast<const QAbstractProxyModel*>(list->model());
+  ASSERT_TRUE(shown);
+  const QModelIndex a =
+      shown->mapFromSource(P::fileModel(w)->index(QString::fromStdString((letters / "Upper_A.tap").string())));
   ASSERT_TRUE(a.isValid());
   list->scrollTo(a);
   const QPoint at = list->visualRect(a).center();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -76,6 +77,29 @@ TEST_F(RulersAndZoom, MillimetreRulersAtZoomFourAndAHalf) {
   EXPECT_EQ(tickWidth(20), 2);
   EXPECT_EQ(tickWidth(100), 4);
   screenshot("arranger_view.rulers_zoom_0_5");
+}
+
+// The unit's text at the far end is never drawn over by a number: whatever the width and the
+// zoom, the column just before "(mm)" holds no number's pixels above the ticks.
+TEST_F(RulersAndZoom, TheUnitTextStandsClearOfTheLastNumber) {
+  int checked = 0;
+  for (const double zoom : {0.5, 1.0, 2.0, 4.0}) {
+    for (int width = 300; width <= 420; width += 3) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << " width " << width);
+      viewSize(width, 300);
+      view().zoomFactor = zoom;
+      w().DrawXRuler();
+      const int w = xRuler().width();
+      const int h = xRuler().height();
+      // "(mm)" starts 25 pixels before the end; numbers stand from 18 rows above the bottom and
+      // the longest tick reaches 8 rows up.
+      const QRect beforeUnit(w - 26, std::max(0, h - 18), 1, 10);
+      EXPECT_EQ(pixelsOf(xRuler(), panel(), beforeUnit), beforeUnit.width() * beforeUnit.height());
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+  screenshot("arranger_view.ruler_unit");
 }
 
 TEST_F(RulersAndZoom, RulersAreDrawnAgainOnlyWhenTheLayoutsTopLeftPixelMoves) {

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -34,6 +35,7 @@
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/FormTestSupport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/SimulatedProductionDetail.h"
 
@@ -112,8 +114,16 @@ struct AnsweringBoxes final : MessageBoxKind {
     return answer;
   }
   int askYesNo(QWidget*, const QString&, const QString&) override { return mrNo; }
+  int askInformationOkCancel(QWidget*, const QString& caption, const QString& text) override {
+    standardQuestions.push_back({caption, text});
+    if (answers.empty()) return mrOk;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
   std::vector<Box> boxes;
   std::vector<QString> questions;
+  std::vector<Box> standardQuestions;  // asked in the platform's box
   std::deque<int> answers;
 };
 
@@ -269,6 +279,37 @@ TEST_F(ProductionDetailWindows, DetailOnAVxaMachineShowsItsHeadsAfterTheReplyChe
   EXPECT_EQ(framesReceived(asBytes(toBytes(CommandTemplate::ProductionSummaryRequest))), 1);
   EXPECT_EQ(window->productionDetail(), nullptr);
   EXPECT_TRUE(window->isEnabled());
+}
+
+// At the window's own size every head of a four-head machine is in view without scrolling.
+TEST_F(ProductionDetailWindows, EveryHeadOfAFourHeadMachineIsInView) {
+  MachineFrames::ProductionData reply;
+  reply.headCount = 4;
+  reply.production = {120, 45, 60, 75};
+  reply.threadBreaks = {3, 0, 1, 2};
+  reply.stillMinutes = 30;
+  reply.totalMinutes = 120;
+  peer->setProductionData(reply);
+  const bool opened = withDetail([&](Tdetail2& detail) {
+    replyAndCheck(detail);
+    ASSERT_EQ(detail.tableModel().rowCount(), 4);
+    // With the log alone and with the bar charts beside it.
+    for (const bool charts : {false, true}) {
+      SCOPED_TRACE(charts ? "charts" : "log");
+      if (charts) detail.spdGraph->click();
+      QApplication::processEvents();
+      ASSERT_EQ(detail.Chart1->isVisible(), charts);
+      const QRect viewport = detail.DBGrid1->viewport()->rect();
+      for (int row = 0; row < 4; ++row) {
+        const QRect cell = detail.DBGrid1->visualRect(detail.tableModel().index(row, 0));
+        EXPECT_TRUE(viewport.contains(cell)) << "head " << row + 1;
+      }
+      EXPECT_EQ(detail.DBGrid1->verticalScrollBar()->maximum(), 0);
+      formtest::saveScreenshot(detail, charts ? QStringLiteral("detail2_four_heads_charts")
+                                              : QStringLiteral("detail2_four_heads"));
+    }
+  });
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(ProductionDetailWindows, WithoutAReplyTheCheckSaysSoAndCloses) {
@@ -506,6 +547,10 @@ TEST_F(ProductionDetailWindows, TheLogWindowFollowsItsMachinesLogAndClearsItWith
     EXPECT_FALSE(fs::exists(data / "HEAD_A.BAK"));
     log->spbLogClear->click();
     EXPECT_TRUE(log->memoLog->toPlainText().isEmpty());
+    // Both times the standard box asked, captioned "INFORMATION".
+    const AnsweringBoxes::Box sure{QStringLiteral("INFORMATION"), QStringLiteral("Sure? Delete")};
+    EXPECT_EQ(boxes.standardQuestions, (std::vector<AnsweringBoxes::Box>{sure, sure}));
+    EXPECT_TRUE(boxes.questions.empty());
     // Any mouse button on "Close" closes it.
     QTest::mousePress(log->btnClose, Qt::RightButton);
   });

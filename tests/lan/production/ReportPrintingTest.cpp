@@ -55,6 +55,7 @@ QPrinter& pdfPrinter(QPrinter& printer, const std::filesystem::path& file) {
 struct PdfWord {
   QString text;
   double left = 0;  // points
+  double right = 0;
 };
 
 // The words of one page of a PDF, in reading order, with their left edges.
@@ -66,10 +67,11 @@ std::vector<PdfWord> wordsOnPage(const std::filesystem::path& pdf, int page) {
   process.waitForFinished(60000);
   const QString html = QString::fromUtf8(process.readAllStandardOutput());
   std::vector<PdfWord> words;
-  static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
   for (auto match = word.globalMatch(html); match.hasNext();) {
     const auto found = match.next();
-    words.push_back(PdfWord{found.captured(2), found.captured(1).toDouble()});
+    words.push_back(PdfWord{found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()});
   }
   return words;
 }
@@ -132,6 +134,41 @@ TEST(ReportPrinting, DetailedHistoryOfThreeRecordsToPdf) {
   EXPECT_TRUE(find(times, QStringLiteral("09:30:00")));
   EXPECT_TRUE(find(times, QStringLiteral("2016/03/15")));
   EXPECT_TRUE(wordsOnPage(folder / "detail.pdf", 4).empty()) << "three pages only";
+}
+
+// Names of the full 16 characters in the widest letters stay in their columns: the user name
+// ends before the machine name begins, the design name before the stitches.
+TEST(ReportPrinting, LongNamesAreFittedToTheirColumns) {
+  TempFolder folder;
+  QPrinter printer(QPrinter::HighResolution);
+  pdfPrinter(printer, folder / "names.pdf");
+  formtest::AnsweringPrinterDialogs dialogs;
+  ProductionHistoryData data = threeRecords();
+  const std::string wide(16, 'W');
+  for (std::size_t i = 0; i < 3; ++i) {
+    data.record(i).userName.fill('W');
+    data.record(i).designName.fill('W');
+    data.record(i).designId = 1;
+    data.record(i).stitches = 12345678;
+  }
+  data.setReportedMachineName(Bytes(16, 'W'));
+  const ReportPrintResult printed = printProductionHistory(nullptr, dialogs, printer, data, ReportKind::Detailed,
+                                                          QString::fromStdString(Clock));
+  ASSERT_TRUE(printed.job.completed) << printed.job.error.toStdString();
+  const std::vector<PdfWord> words = wordsOnPage(folder / "names.pdf", 1);
+  // Row by row: "1", the user ID, the user name, the machine name, the design ID, the design name.
+  const PdfWord* user = after(words, QStringLiteral("007"));
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->text, QString::fromStdString(wide));
+  const PdfWord* machine = user + 1;
+  EXPECT_EQ(machine->text, QString::fromStdString(wide));
+  EXPECT_LT(user->right, machine->left);
+  const PdfWord* designName = find(words, QString(8, QLatin1Char('W')));
+  const PdfWord* stitches = after(words, QString(8, QLatin1Char('W')));
+  ASSERT_TRUE(designName && stitches);
+  EXPECT_EQ(stitches->text, QStringLiteral("12345678"));
+  EXPECT_LT(designName->right, stitches->left);
+  EXPECT_LT(machine->right, find(words, QStringLiteral("001"))->left);
 }
 
 TEST(ReportPrinting, CancelPrintsNothingAndTheJobAlwaysEnds) {

@@ -2,13 +2,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "common/formats/SidecarHeader.h"
 #include "common/formats/TapeEncoder.h"
+#include "common/widgets/params/TneedleForm.h"
 #include "lan/designs/browser/TfrmPattern.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/lan/designs/browser/PatternTestSupport.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -78,4 +87,58 @@ TEST_F(MainFormFixture, PatternOpensTheBrowser) {
     EXPECT_EQ(title, "Pattern");
     EXPECT_EQ(size, QSize(TfrmPattern::ClientWidth, TfrmPattern::ClientHeight));
   }
+}
+
+// A needle given in the viewer opened from the running browser is written to the design's
+// sidecar; once the viewer closes, the browser shows the design's thumbnail in its new colour
+// without being reopened.
+TEST(DesignBrowserParts, ANeedleSaveRedrawsTheThumbnail) {
+  using namespace pattern_test;
+  TempFolder scratch;
+  TempFolder dir;
+  const auto design = dir / "rose.tap";
+  writeBytes(design, asString(encodeTape(listFrom("C1 (40,0) (0,40) (-40,0) E"), TapeDialect::Zorvo)));
+  const SidecarHeader record = SidecarHeader::Default("rose.tap");
+  writeBytes(dir / "rose.zv1", std::string(record.Data().begin(), record.Data().end()));
+
+  Browser browser(scratch, designBrowserHost(nullptr));
+  ASSERT_TRUE(browser.open(folderOf(dir)));
+  TfrmPattern& window = *browser.window;
+  ASSERT_TRUE(window.ItemShowsThumbnail(0));
+  const QImage before = window.Item(0)->icon().pixmap(TfrmPattern::LargeIconSize).toImage();
+
+  bool needleSaved = false;
+  auto ran = formtest::whenModalShows(
+      [&](QWidget* modal) {
+        auto* viewer = qobject_cast<TViewForm*>(modal);
+        if (!viewer) {
+          modal->close();
+          return;
+        }
+        viewer->SetNeedleCount(8, true);
+        auto chosen = formtest::whenModalShows(
+            [&](QWidget* inner) {
+              auto* dialog = qobject_cast<TneedleForm*>(inner);
+              if (!dialog) {
+                inner->close();
+                return;
+              }
+              QTest::mousePress(dialog->pnlThread[2], Qt::LeftButton);
+              QTest::mouseRelease(dialog->pnlThread[2], Qt::LeftButton);
+              dialog->btnNeedleOk->click();
+            },
+            10000, viewer);
+        viewer->NeedleselectionN1Click();
+        needleSaved = *chosen && !viewer->ImageNeedleIndi->isHidden();
+        viewer->close();
+      },
+      10000, &window);
+  ASSERT_TRUE(window.SelectItem("rose.tap"));
+  window.PatternP1Click();
+  ASSERT_TRUE(*ran);
+  ASSERT_TRUE(needleSaved);
+  ASSERT_TRUE(browser.settle());
+  ASSERT_TRUE(window.ItemShowsThumbnail(0));
+  const QImage after = window.Item(0)->icon().pixmap(TfrmPattern::LargeIconSize).toImage();
+  EXPECT_NE(after, before);
 }

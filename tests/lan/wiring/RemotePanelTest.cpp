@@ -2,6 +2,11 @@
 // machines over loopback TCP, with the panel's start-up check timer in the test's hand.
 #include "tests/lan/wiring/RemotePanelFixture.h"
 
+#include <QApplication>
+
+#include "tests/support/AccessibleTree.h"
+#include "tests/support/Screenshots.h"
+
 using namespace remotepaneltest;
 using formtest::waitFor;
 
@@ -307,5 +312,33 @@ TEST_F(RemotePanel, TheStatusIsJudgedByThePanelsOwnFields) {
     a.simulated->sendFrame(cut(40));
     ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
     EXPECT_EQ(shown.edPatternName->text(), QStringLiteral("001  DESIGN01  12345"));
+  }));
+}
+
+// The panel and the setting windows it opens, as a screen reader meets them: every control
+// has a name.
+TEST_F(RemotePanel, EveryControlOfThePanelAndItsWindowsHasAName) {
+  Machine& m = addMachine("127.0.0.40", 1);
+  ASSERT_TRUE(withPanel(m, [&](TfrmRemoteMain& shown) {
+    ASSERT_TRUE(waitFor([&] { return shown.spdRemoteClose->isEnabled(); }));
+    check.fire();
+    QApplication::processEvents();
+    formtest::saveScreenshot(shown, QStringLiteral("lan.TfrmRemoteMain"));
+    EXPECT_EQ(accessibletest::namelessControls(&shown).join(QLatin1Char('\n')).toStdString(), "");
+    for (QAction* tool : {shown.Needle1, shown.Adjust1, shown.Repeat1, shown.Offset1, shown.Frameout1}) {
+      SCOPED_TRACE(tool->objectName().toStdString());
+      QStringList nameless;
+      auto opened = formtest::whenModalShows(
+          [&](QWidget* modal) {
+            QApplication::processEvents();
+            formtest::saveScreenshot(*modal, QStringLiteral("lan.remote.") + tool->objectName());
+            nameless = accessibletest::namelessControls(modal);
+            modal->close();
+          },
+          10000, &shown);
+      tool->trigger();
+      EXPECT_TRUE(waitFor([&] { return *opened && QApplication::activeModalWidget() == &shown; }));
+      EXPECT_EQ(nameless.join(QLatin1Char('\n')).toStdString(), "");
+    }
   }));
 }

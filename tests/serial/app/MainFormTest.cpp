@@ -164,7 +164,7 @@ TEST_F(SerialMainFormFixture, TheWindowsControlsAreThereByTheirTexts) {
   EXPECT_TRUE(form->control(C::tbtnRemoteMode)->actionGroup() != nullptr);
   EXPECT_EQ(form->control(C::tbtnRemoteMode)->actionGroup(), form->control(C::tbtnSendMode)->actionGroup());
   EXPECT_TRUE(form->control(C::tbtnRemoteMode)->actionGroup()->isExclusive());
-  EXPECT_EQ(form->MenuPageScroller->widget(), form->tbMode);
+  EXPECT_EQ(form->toolBarArea(form->tbMode), Qt::TopToolBarArea);
 
   QStringList menus;
   for (QAction* action : form->menuBar()->actions()) menus << action->text();

@@ -5,6 +5,7 @@
 // window's indicators after OK.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/formats/DriveKind.h"
 #include "common/formats/SidecarHeader.h"
@@ -29,7 +32,9 @@
 #include "tests/common/widgets/params/ParamsTestSupport.h"
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/PatternDialogFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -414,3 +419,32 @@ TEST_F(PatternParameterDialogsTest, CancelChangesNothing) {
 }
 
 }  // namespace
+
+// --- Names
+
+// The main window with a pattern open, and each of the pattern's dialogs, as a screen reader
+// meets them: every control has a name.
+TEST_F(PatternParameterDialogsTest, EveryControlOfThePatternWindowAndItsDialogsHasAName) {
+  openPattern();
+  form->resize(1280, 1024);
+  QApplication::processEvents();
+  formtest::saveScreenshot(*form, QStringLiteral("serial.TMainForm.pattern"));
+  EXPECT_EQ(accessibletest::namelessControls(form.get()).join(QLatin1Char('\n')).toStdString(), "");
+  using Show = bool (*)(TMainForm&, TViewForm&);
+  const std::vector<std::pair<const char*, Show>> dialogs = {
+      {"repeat", ShowPatternRepeatDialog}, {"adjust", ShowPatternAdjustDialog}, {"offset", ShowPatternOffsetDialog},
+      {"needle", ShowPatternNeedleDialog}, {"frame out", ShowPatternFrameOutDialog}};
+  for (const auto& [name, show] : dialogs) {
+    SCOPED_TRACE(name);
+    QStringList nameless;
+    const auto ran = formtest::whenModalShows([&](QWidget* shown) {
+      QApplication::processEvents();
+      formtest::saveScreenshot(*shown, QStringLiteral("serial.pattern.") + QLatin1String(name));
+      nameless = accessibletest::namelessControls(shown);
+      shown->close();
+    });
+    show(*form, *window);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(nameless.join(QLatin1Char('\n')).toStdString(), "");
+  }
+}

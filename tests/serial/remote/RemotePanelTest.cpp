@@ -3,7 +3,10 @@
 // machine on a socat pair.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QAction>
+#include <QImage>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
 #include "tests/serial/remote/RemoteDialogLine.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
 #include "tools/simulator/SerialMachine.h"
@@ -140,6 +144,67 @@ TEST_F(RemotePanelAlone, EveryControlShowsWordsNotItsName) {
     EXPECT_EQ(label->text(), QLatin1String(word));
     EXPECT_EQ(label->parentWidget(), panel->pnlRemoteIndicator);
   }
+}
+
+// The 1- and 10-step frame buttons are told apart by eye and by ear: each has a face (one arrow
+// for a step, two for ten, pointing the way the frame goes) and a name of its own.
+TEST_F(RemotePanelAlone, TheStepButtonsHaveFacesAndNamesOfTheirOwn) {
+  auto panel = makePanel();
+  panel->show();
+  const std::vector<std::pair<QToolButton*, const char*>> steps{
+      {panel->spdBack01, "Frame back 1 step"},
+      {panel->spdBack10, "Frame back 10 steps"},
+      {panel->spdForward10, "Frame forward 10 steps"},
+      {panel->spdForward01, "Frame forward 1 step"},
+  };
+  std::vector<QImage> faces;
+  for (const auto& [button, name] : steps) {
+    SCOPED_TRACE(name);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->text(QAccessible::Name), QLatin1String(name));
+    ASSERT_FALSE(button->icon().isNull());
+    faces.push_back(button->icon().pixmap(button->iconSize()).toImage());
+  }
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (std::size_t j = i + 1; j < faces.size(); ++j) EXPECT_NE(faces[i], faces[j]) << i << " " << j;
+  // Two arrows take more ink than one.
+  const auto ink = [](const QImage& face) {
+    int count = 0;
+    for (int y = 0; y < face.height(); ++y)
+      for (int x = 0; x < face.width(); ++x) count += qAlpha(face.pixel(x, y)) > 128;
+    return count;
+  };
+  EXPECT_GT(ink(faces[1]), ink(faces[0]) * 3 / 2);
+  EXPECT_GT(ink(faces[2]), ink(faces[3]) * 3 / 2);
+  formtest::saveScreenshot(*panel, QStringLiteral("serial.TfrmRemoteMain"));
+}
+
+// The indicator words stand inside the panel at its own size, whole and clear of every button;
+// with none lit, no black band shows.
+TEST_F(RemotePanelAlone, TheIndicatorsStandInsideThePanel) {
+  auto panel = makePanel();
+  panel->show();
+  QApplication::processEvents();
+  const QImage unlit = panel->grab().toImage();
+  int black = 0;
+  for (int y = 0; y < unlit.height(); ++y)
+    for (int x = 0; x < unlit.width(); ++x) black += unlit.pixel(x, y) == qRgb(0, 0, 0);
+  EXPECT_LT(black, unlit.width() * 10) << "a black band";
+  for (QLabel* word : {panel->pnlTopIndi, panel->pnlFrmoutIndi, panel->pnlConvertCapIndi}) word->show();
+  QApplication::processEvents();
+  for (QLabel* word : {panel->pnlTopIndi, panel->pnlFrmoutIndi, panel->pnlConvertCapIndi}) {
+    SCOPED_TRACE(word->text().toStdString());
+    const QRect at(word->mapTo(panel.get(), QPoint(0, 0)), word->size());
+    EXPECT_TRUE(panel->rect().contains(at));
+    EXPECT_GE(word->width(), word->sizeHint().width());
+    for (QToolButton* button : panel->findChildren<QToolButton*>()) {
+      if (!button->isVisible() || button->objectName().isEmpty()) continue;
+      const QRect buttonAt(button->mapTo(panel.get(), QPoint(0, 0)), button->size());
+      EXPECT_FALSE(buttonAt.intersects(at)) << button->objectName().toStdString();
+    }
+  }
+  formtest::saveScreenshot(*panel, QStringLiteral("serial.TfrmRemoteMain.indicators"));
 }
 
 TEST_F(RemotePanelAlone, ProfileTableForEveryType) {

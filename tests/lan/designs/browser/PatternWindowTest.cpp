@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItem>
@@ -23,6 +24,7 @@
 #include "common/core/Settings.h"
 #include "lan/designs/browser/FolderTreeView.h"
 #include "tests/lan/designs/browser/PatternTestSupport.h"
+#include "tests/support/Screenshots.h"
 
 using namespace pattern_test;
 
@@ -498,4 +500,32 @@ TEST(PatternWindow, AStyleChangeKeepsTheSelectionsCommands) {
     EXPECT_TRUE(window.PatternP1->isEnabled());
   }
   window.reject();
+}
+
+// A long folder name deep in the tree is shown whole: the column is as wide as the name and
+// the tree scrolls sideways rather than cutting it; the node's hint holds its whole path.
+TEST(PatternWindow, FolderNamesInTheTreeAreShownWhole) {
+  TempFolder scratch;
+  TempFolder dir;
+  const std::string name = "Customer orders of the spring collection 2026";
+  const auto deep = dir / "designs" / "embroidery" / name;
+  std::filesystem::create_directories(deep);
+  writeTap(deep / "rose.tap");
+  Browser browser(scratch);
+  browser.window->show();
+  const QString folder = qpath(deep) + QLatin1Char('/');
+  ASSERT_TRUE(browser.open(folder));
+  FolderTreeView& tree = *browser.window->tvFolder;
+  QTreeWidgetItem* node = tree.currentItem();
+  ASSERT_TRUE(node);
+  ASSERT_EQ(node->text(0), QString::fromStdString(name));
+  QApplication::processEvents();
+  const QModelIndex index = tree.currentIndex();
+  const QRect cell = tree.visualRect(index);
+  const int needed = tree.fontMetrics().horizontalAdvance(node->text(0)) + tree.iconSize().width();
+  EXPECT_GE(cell.width(), needed);
+  // Wider than the pane: the tree scrolls to it.
+  EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(node->toolTip(0), folder);
+  formtest::saveScreenshot(*browser.window, QStringLiteral("lan.TfrmPattern.long_folder"));
 }

@@ -352,7 +352,7 @@ TEST(LayoutDrawing, NothingIsDrawnWithoutStitchesOrWithAZoomThatIsNoScale) {
 
 // ---- the extension rule ----------------------------------------------------------------------
 
-TEST(LayoutExtension, TheTextAfterTheFirstDotOfTheFileName) {
+TEST(LayoutExtension, TheTextAfterTheLastDotOfTheFileName) {
   struct Case {
     const char* name;
     const char* extension;
@@ -361,8 +361,10 @@ TEST(LayoutExtension, TheTextAfterTheFirstDotOfTheFileName) {
   const Case cases[] = {
       {"LETTER.TAP", "tap", true},
       {"x.tap.bak", "tap", false},
-      {"a.b.tap", "b.tap", true},
-      {"a.b.tap", "tap", false},
+      {"a.b.tap", "b.tap", false},
+      {"a.b.tap", "tap", true},
+      {"my.logo.TAP", "tap", true},
+      {"my.logo.tap", "logo.tap", false},
       {"/home/j.doe/x.tap", "tap", true},
       {"/home/j.doe/x", "doe/x", false},
       {"/home/op/.local/share/letters/Upper_A.TaP", "tap", true},
