@@ -98,6 +98,8 @@ SaveOutcome TMainForm::saveWindowUnderChosenName(zorvolink::TViewForm& window, P
   // Whether a sidecar goes with a Save As: to another file always, onto the same file only
   // when it has one already.
   const bool sidecarWanted = target != OpenPatternList::KeyOf(source) || findSidecar(target).found.has_value();
+  // What other parts registered after the record's own bytes goes with the pattern.
+  const std::filesystem::path sourceSidecar = findSidecar(source).found.value_or(std::filesystem::path());
 
   const std::int64_t needed = EstimateSavedSize(data.stitches);
   const qint64 freeBytes = freeBytesOf(target.parent_path());
@@ -121,7 +123,7 @@ SaveOutcome TMainForm::saveWindowUnderChosenName(zorvolink::TViewForm& window, P
     if (save == PatternSave::OnClosing)
       storeSidecarOnClosing(window, source, target);
     else if (sidecarWanted)
-      storeSavedSidecar(window, target);
+      storeSavedSidecar(window, target, sourceSidecar);
     if (!guard) return SaveOutcome::Saved;
   }
   if (target != OpenPatternList::KeyOf(source)) patterns_->PatternSavedAs(window, target);
@@ -130,9 +132,10 @@ SaveOutcome TMainForm::saveWindowUnderChosenName(zorvolink::TViewForm& window, P
   return SaveOutcome::Saved;
 }
 
-void TMainForm::storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target) {
+void TMainForm::storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target,
+                                  const std::filesystem::path& sourceSidecar) {
   // A failure has shown its box; the pattern itself stays saved.
-  (void)zorvolink::SaveActiveSidecar(this, target, window.Data().header, PatternReadContext());
+  (void)zorvolink::SaveActiveSidecar(this, target, window.Data().header, PatternReadContext(), sourceSidecar);
 }
 
 void TMainForm::storeSidecarOnClosing(zorvolink::TViewForm& window, const std::filesystem::path& source,
@@ -146,7 +149,7 @@ void TMainForm::storeSidecarOnClosing(zorvolink::TViewForm& window, const std::f
     case DriveKind::Fixed:
     case DriveKind::Remote:
     case DriveKind::RamDisk:
-      storeSavedSidecar(window, target);
+      storeSavedSidecar(window, target, findSidecar(source).found.value_or(std::filesystem::path()));
       return;
     case DriveKind::Removable:
     case DriveKind::CdRom:
