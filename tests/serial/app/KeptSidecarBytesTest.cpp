@@ -4,7 +4,9 @@
 // them; Save As gives the new sidecar the pattern's own.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 
 #include <filesystem>
