@@ -580,7 +580,10 @@ TEST_F(ProductionMainWindowTest, DeleteActsOnTheGridLastClicked) {
     const QRect cellArea = grid->visualRect(grid->model()->index(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellArea.center());
   };
-  click(window->StringGrid2, orderRow(window, QStringLiteral("ORD-0003")), 1);
+  // (The order list's click moves its current cell, from the order number to the quantity.)
+  ASSERT_EQ(window->StringGrid2->currentColumn(), 1);
+  click(window->StringGrid2, orderRow(window, QStringLiteral("ORD-0003")), 2);
+  ASSERT_EQ(window->StringGrid2->currentColumn(), 2);
   click(window->StringGrid1, 3, 1);
   ASSERT_EQ(window->StringGrid1->currentRow(), 3);
 
