@@ -151,6 +151,8 @@ TPRD_Form::TPRD_Form(Host host, QWidget* parent)
 }
 
 TPRD_Form::~TPRD_Form() {
+  // Closing the window moves the focus: nothing of this form may be reached from then on.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   if (updateTimer_) updateTimer_->stop();
   StoreSettings();
 }
