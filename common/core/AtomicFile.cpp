@@ -92,7 +92,10 @@ bool AtomicFileWriter::Open() {
       return false;
     }
     struct stat opened {}, named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(name.data(), &named) == 0 &&
+    // A file system without locks (some network shares) keeps the file unlocked; no clean-up
+    // removes an unlocked file there, as none can take its lock either.
+    const bool heldElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!heldElsewhere && ::fstat(fd, &opened) == 0 && ::lstat(name.data(), &named) == 0 &&
         sameFile(opened, named)) {
       handle_ = fd;
       temporary_ = name.data();

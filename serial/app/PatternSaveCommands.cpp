@@ -168,13 +168,16 @@ void TMainForm::storeSidecarOnClosing(zorvolink::TViewForm& window, const std::f
   // The temporary copy the pattern's record was kept in; without one (or one that is no whole
   // record) the window's own record is written rather than an empty file.
   SidecarHeader record = window.Data().header;
+  std::filesystem::path carryFrom = findSidecar(source).found.value_or(std::filesystem::path());
   const std::filesystem::path folder = context.temporaryRoot / std::string(TempSidecarFolderFor(kind));
   if (const auto copy = findSidecar(folder / source.filename()).found) {
     const DesignFileBytes bytes = readDesignFile(*copy, SidecarOffset::Size);
-    if (bytes && bytes.bytes.size() == SidecarOffset::Size)
+    if (bytes && bytes.bytes.size() == SidecarOffset::Size) {
       std::copy(bytes.bytes.begin(), bytes.bytes.end(), record.MutableData().begin());
+      carryFrom = *copy;
+    }
   }
-  (void)zorvolink::SaveActiveSidecar(this, target, record, context);
+  (void)zorvolink::SaveActiveSidecar(this, target, record, context, carryFrom);
 }
 
 void TMainForm::finishSave(zorvolink::TViewForm& window) {
