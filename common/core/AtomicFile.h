@@ -33,7 +33,8 @@ class AtomicFileWriter {
   // Flushes the temporary file to disk without putting it into place yet, so that several files
   // can be made durable first and then renamed one right after the other.
   bool Sync();
-  // Flushes (unless Sync() did) and renames into place. False when any step failed; the target is then untouched.
+  // Flushes (unless Sync() did) and renames into place. False when any step failed; the target
+  // is then untouched.
   // `replaceExisting` false: a file already at the target stays and the commit fails (EEXIST).
   bool Commit(bool replaceExisting = true);
   // Drops the temporary file; the target stays untouched.

@@ -59,7 +59,8 @@ int openForWriting(const std::filesystem::path& path, int extraFlags) {
 // only where the file (`sizeOnDisk` bytes) ends before the record do the record's follow.
 SidecarSaveOutcome writeInPlace(int fd, const SidecarHeader& record, std::uint64_t sizeOnDisk) {
   const auto& image = record.Data();
-  const std::size_t kept = static_cast<std::size_t>(std::clamp<std::uint64_t>(sizeOnDisk, SidecarOffset::EntriesEnd, RecordSize));
+  const auto kept =
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(sizeOnDisk, SidecarOffset::EntriesEnd, RecordSize));
   if (!writeAt(fd, image.data(), SidecarOffset::EntriesEnd, 0) ||
       !writeAt(fd, image.data() + kept, image.size() - kept, static_cast<off_t>(kept)) || ::fsync(fd) != 0)
     return SidecarSaveOutcome::WriteFailed;
@@ -114,8 +115,8 @@ SidecarSaveOutcome rewriteSidecar(const std::filesystem::path& sidecar, const Si
   if (error) target = sidecar;
   AtomicFileWriter writer(target);
   if (writer.Open() || steps.beforePlace) {
-    return placeWhole(writer, ByteView(image.data(), image.size()), tail, steps, true) ? SidecarSaveOutcome::Saved
-                                                                                         : SidecarSaveOutcome::WriteFailed;
+    const bool placed = placeWhole(writer, ByteView(image.data(), image.size()), tail, steps, true);
+    return placed ? SidecarSaveOutcome::Saved : SidecarSaveOutcome::WriteFailed;
   }
   // A folder that takes no new file (no permission, no room for a second copy) may still
   // hold a writable sidecar, as the probe showed: the record goes over the old one in place.

@@ -287,7 +287,8 @@ bool TViewForm::Saveas1Click() {
   bool tapePlaced = false;
   SidecarSaveSteps steps;
   // The bytes after the colour entries come with the design from its own sidecar.
-  if (const SidecarLookup source = findSidecar(toPath(currentDesignPath_)); source.found) steps.carryFrom = *source.found;
+  if (const SidecarLookup source = findSidecar(toPath(currentDesignPath_)); source.found)
+    steps.carryFrom = *source.found;
   steps.beforePlace = [&tape, &tapePlaced] {
     tapePlaced = tape.Commit();
     return tapePlaced;
