@@ -2,10 +2,12 @@
 // was started with to the running instance through the settings and ends, showing nothing.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -59,16 +61,21 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(text(SerialSettings::Application));
 
   // 1. One instance. A second start needs no display: with an existing pattern file it writes
-  // the file's absolute path and the waiting flag in one settings write; it ends with 1 in
-  // every case.
+  // the file's absolute path and the waiting flag in one settings write, in turn with other
+  // second starts (sendHandOver); it ends with 1 in every case.
   SingleInstance instance(QStringLiteral("zorvolink.lock"));
   const SingleInstance::Result locked = instance.tryLock();
   if (locked == SingleInstance::Result::AnotherRuns) {
     const QString argument = firstPatternArgument(argc, argv);
     if (CheckCommandLinePattern(argument) == CommandLinePattern::Found) {
-      auto settings = openSerialSettings();
-      SerialSettings::writeHandOver(*settings, QFileInfo(argument).absoluteFilePath().toStdString());
-      settings->sync();
+      const QString path = QFileInfo(argument).absoluteFilePath();
+      const HandOverSend sent = sendHandOver(handOverLockPath(), [] { return openSerialSettings(); }, path.toStdString());
+      const char* why = sent == HandOverSend::NotTaken     ? "the running zorvolink took no pattern for 10 seconds"
+                        : sent == HandOverSend::LockFailed ? "the hand-over lock file cannot be made"
+                        : sent == HandOverSend::WriteFailed ? "the settings file cannot be written"
+                                                            : nullptr;
+      if (why)
+        std::fprintf(stderr, "zorvolink: %s is not handed over: %s\n", QFile::encodeName(path).constData(), why);
     }
     return 1;
   }

@@ -1,15 +1,63 @@
 #include "common/core/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+namespace {
+
+// The leaf AtomicFileWriter gives its temporary file: "." + the file's name + "." + six letters
+// or digits (mkostemp's alphabet).
+bool isTemporaryOf(std::string_view leaf, std::string_view target) {
+  constexpr std::size_t Suffix = 7;  // ".XXXXXX"
+  if (leaf.size() != 1 + target.size() + Suffix || leaf.front() != '.') return false;
+  if (leaf.substr(1, target.size()) != target || leaf[1 + target.size()] != '.') return false;
+  for (char c : leaf.substr(leaf.size() - Suffix + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Renames without replacing: renameat2 where the file system has it, else a hard link (which
+// never replaces either), else a check just before an ordinary rename (file systems without
+// links, such as FAT on removable media).
+int renameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) == 0) {
+    ::unlink(from);
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  struct stat existing {};
+  if (::lstat(to, &existing) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+AtomicFileWriter::StepHook stepHook = nullptr;
+
+void step(AtomicFileWriter::Step reached) {
+  if (stepHook) stepHook(reached);
+}
+
+}  // namespace
+
+void AtomicFileWriter::SetStepHook(StepHook hook) { stepHook = hook; }
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
 
@@ -31,25 +79,44 @@ bool AtomicFileWriter::Open() {
   std::string leaf = ".";
   leaf += target_.filename().string();
   leaf += ".XXXXXX";
-  std::string pattern = (folder / leaf).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd == -1) {
-    fail("cannot create a temporary file", errno);
+  const std::string pattern = (folder / leaf).string();
+  // The lock tells a live writer's temporary file from a leftover. Between making the file and
+  // taking its lock, another save's clean-up may take it for a leftover: the file at the name
+  // is then no longer this one, and a fresh one is made.
+  for (int attempt = 0; attempt < 8 && handle_ == -1; ++attempt) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd == -1) {
+      fail("cannot create a temporary file", errno);
+      return false;
+    }
+    struct stat opened {}, named {};
+    // A file system without locks (some network shares) keeps the file unlocked; no clean-up
+    // removes an unlocked file there, as none can take its lock either.
+    const bool heldElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!heldElsewhere && ::fstat(fd, &opened) == 0 && ::lstat(name.data(), &named) == 0 &&
+        sameFile(opened, named)) {
+      handle_ = fd;
+      temporary_ = name.data();
+    } else {
+      ::close(fd);
+    }
+  }
+  if (handle_ == -1) {
+    fail("cannot create a temporary file", EAGAIN);
     return false;
   }
-  handle_ = fd;
-  temporary_ = name.data();
   // Keep the permissions an existing file had; a new one gets the usual 0666 & ~umask.
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) {
-    ::fchmod(fd, existing.st_mode & 07777);
+    ::fchmod(handle_, existing.st_mode & 07777);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(handle_, 0666 & ~mask);
   }
+  step(Step::Opened);
   return true;
 }
 
@@ -59,6 +126,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     return false;
   }
   if (failed_) return false;
+  synced_ = false;
   const auto* bytes = static_cast<const unsigned char*>(data);
   while (size > 0) {
     ssize_t put = ::write(handle_, bytes, size);
@@ -74,42 +142,34 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     bytes += put;
     size -= static_cast<std::size_t>(put);
   }
+  step(Step::Written);
   return true;
 }
 
-namespace {
-// Renames without replacing: renameat2 where the file system has it, else a hard link (which
-// never replaces either), else a check just before an ordinary rename (file systems without
-// links, such as FAT on removable media).
-int renameNoReplace(const char* from, const char* to) {
-  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (::link(from, to) == 0) {
-    ::unlink(from);
-    return 0;
-  }
-  if (errno == EEXIST) return -1;
-  struct stat existing {};
-  if (::lstat(to, &existing) == 0) {
-    errno = EEXIST;
-    return -1;
-  }
-  return ::rename(from, to);
-}
-}  // namespace
-
-bool AtomicFileWriter::Commit(bool replaceExisting) {
+bool AtomicFileWriter::Sync() {
   if (handle_ == -1) {
     if (!failed_) fail("file not open", EBADF);
     return false;
   }
-  if (!failed_ && ::fsync(handle_) != 0) fail("flush failed", errno);
-  if (::close(handle_) != 0 && !failed_) fail("close failed", errno);
-  handle_ = -1;
-  if (failed_) {
+  if (failed_) return false;
+  if (!synced_ && ::fsync(handle_) != 0) {
+    fail("flush failed", errno);
+    return false;
+  }
+  if (!synced_) {
+    synced_ = true;
+    step(Step::Synced);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit(bool replaceExisting) {
+  if (!Sync()) {
     Discard();
     return false;
   }
+  // The descriptor, and with it the lock, stays open until the file has its name, so that no
+  // clean-up takes the finished file for a leftover; its data is on disk already.
   const int renamed = replaceExisting ? ::rename(temporary_.c_str(), target_.c_str())
                                      : renameNoReplace(temporary_.c_str(), target_.c_str());
   if (renamed != 0) {
@@ -118,6 +178,10 @@ bool AtomicFileWriter::Commit(bool replaceExisting) {
     return false;
   }
   temporary_.clear();
+  step(Step::Placed);
+  ::close(handle_);
+  handle_ = -1;
+  synced_ = false;
   // Make the rename itself durable.
   std::filesystem::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
@@ -126,18 +190,49 @@ bool AtomicFileWriter::Commit(bool replaceExisting) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  RemoveLeftoversOf(target_);
   return true;
 }
 
 void AtomicFileWriter::Discard() {
-  if (handle_ != -1) {
-    ::close(handle_);
-    handle_ = -1;
-  }
+  // The name goes before the lock does, so that no clean-up meets an unlocked file of a writer.
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
   }
+  if (handle_ != -1) {
+    ::close(handle_);
+    handle_ = -1;
+  }
+  synced_ = false;
+}
+
+std::size_t AtomicFileWriter::RemoveLeftoversOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string name = target.filename().string();
+  if (name.empty()) return 0;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return 0;
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(listing))
+    if (isTemporaryOf(entry->d_name, name)) candidates.emplace_back(entry->d_name);
+  ::closedir(listing);
+
+  std::size_t removed = 0;
+  for (const std::string& leaf : candidates) {
+    const std::filesystem::path path = folder / leaf;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd == -1) continue;
+    struct stat opened {}, named {};
+    // Only the program's own kind of file, of this user, that no live writer holds.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named) &&
+        ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 WriteResult writeFileAtomically(const std::filesystem::path& target, ByteView bytes) {

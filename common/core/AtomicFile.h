@@ -2,6 +2,12 @@
 // Replaces a file as a whole: the bytes go to a temporary file in the same folder, are flushed
 // to disk, and the temporary file is renamed over the target. Until Commit() succeeds the old
 // file stays exactly as it was; a writer destroyed without Commit() removes its temporary file.
+// A new file is made the same way and linked into place without replacing anything, so it
+// appears whole or not at all.
+//
+// The temporary file is ".<name>.XXXXXX" and stays locked (flock) while its writer lives. A
+// writer that was killed leaves it unlocked: the next successful commit of the same file
+// removes such leftovers (same name pattern, same owner, no live writer holding the lock).
 
 #include <cstddef>
 #include <filesystem>
@@ -18,10 +24,17 @@ class AtomicFileWriter {
 
   // Creates the temporary file. False (with Error()) when the folder cannot take it.
   bool Open();
+  // The temporary file, for writers that open files by name (a printer printing to a file).
+  // What they write there is flushed and put into place by Commit() like the bytes of Write().
+  const std::filesystem::path& TemporaryPath() const { return temporary_; }
   // Writes all bytes; the first failure sticks and makes Commit() fail.
   bool Write(const void* data, std::size_t size);
   bool Write(ByteView bytes) { return Write(bytes.data(), bytes.size()); }
-  // Flushes and renames into place. False when any step failed; the target is then untouched.
+  // Flushes the temporary file to disk without putting it into place yet, so that several files
+  // can be made durable first and then renamed one right after the other.
+  bool Sync();
+  // Flushes (unless Sync() did) and renames into place. False when any step failed; the target
+  // is then untouched.
   // `replaceExisting` false: a file already at the target stays and the commit fails (EEXIST).
   bool Commit(bool replaceExisting = true);
   // Drops the temporary file; the target stays untouched.
@@ -29,12 +42,23 @@ class AtomicFileWriter {
 
   const std::string& Error() const { return error_; }
 
+  // The steps of a write, each reported to the hook when one is set: tests end a writer process
+  // at each of them and look at what is left on disk.
+  enum class Step { Opened, Written, Synced, Placed };
+  using StepHook = void (*)(Step);
+  static void SetStepHook(StepHook hook);
+
+  // Removes the temporary files that interrupted writes of `target` left in its folder (see
+  // above); a live writer's file is never touched. Returns how many were removed.
+  static std::size_t RemoveLeftoversOf(const std::filesystem::path& target);
+
  private:
   void fail(const char* what, int errorNumber);
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   int handle_ = -1;
+  bool synced_ = false;
   bool failed_ = false;
   std::string error_;
 };

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/formats/DesignFile.h"
 #include "common/formats/SidecarPath.h"
 
 SidecarHeader FillDefaultSidecarHeader(std::string_view patternFileName) {
@@ -14,16 +15,28 @@ std::string defaultSidecarFileName(const std::filesystem::path& patternPath) {
 }
 
 namespace {
-WriteResult writeRecord(const std::filesystem::path& sidecarPath, const SidecarHeader& header, bool replaceExisting) {
+WriteResult writeRecord(const std::filesystem::path& sidecarPath, const SidecarHeader& header, bool replaceExisting,
+                        const std::filesystem::path& carryFrom = {}) {
   const std::filesystem::path target = replaceExisting ? fileBehindLinks(sidecarPath) : sidecarPath;
   AtomicFileWriter writer(target);
-  if (writer.Open() && writer.Write(header.View()) && writer.Commit(replaceExisting)) return {true, {}};
+  if (!writer.Open()) return {false, writer.Error()};
+  // Read once the temporary file is there: the bytes after the entries are taken as late as
+  // they can be.
+  Bytes onDisk;
+  if (replaceExisting) {
+    DesignFileBytes read = readDesignPrefix(carryFrom.empty() ? target : carryFrom, SidecarOffset::Size);
+    if (!read && !carryFrom.empty()) read = readDesignPrefix(target, SidecarOffset::Size);
+    if (read) onDisk = std::move(read.bytes);
+  }
+  const SidecarHeader::Image image = sidecarImageKeeping(header, onDisk);
+  if (writer.Write(image.data(), image.size()) && writer.Commit(replaceExisting)) return {true, {}};
   return {false, writer.Error()};
 }
 }  // namespace
 
-WriteResult WriteSidecarHeader(const std::filesystem::path& sidecarPath, const SidecarHeader& header) {
-  return writeRecord(sidecarPath, header, true);
+WriteResult WriteSidecarHeader(const std::filesystem::path& sidecarPath, const SidecarHeader& header,
+                               const std::filesystem::path& carryFrom) {
+  return writeRecord(sidecarPath, header, true, carryFrom);
 }
 
 WriteResult WriteDefaultSidecar(const std::filesystem::path& patternPath, SidecarHeader* windowHeader,

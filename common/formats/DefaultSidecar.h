@@ -24,7 +24,11 @@ std::string defaultSidecarFileName(const std::filesystem::path& patternPath);
 // Writes the whole 3072-byte record to `sidecarPath` as a whole: a temporary file in the same
 // folder renamed into place, so a failed write leaves the old file as it was. A link keeps
 // leading where it led. Every sidecar file of the serial program is written through here.
-WriteResult WriteSidecarHeader(const std::filesystem::path& sidecarPath, const SidecarHeader& header);
+// The bytes after the colour entries come from the sidecar on disk (sidecarImageKeeping):
+// from `carryFrom` when given and readable (the sidecar of the pattern saved under a new
+// name), else from the file being replaced.
+WriteResult WriteSidecarHeader(const std::filesystem::path& sidecarPath, const SidecarHeader& header,
+                               const std::filesystem::path& carryFrom = {});
 
 // The default sidecar of a pattern: the default values with the name of
 // defaultSidecarFileName, written as "<name>.zv1" beside the pattern (sidecarPathFor), and

@@ -53,7 +53,8 @@ SerialSidecarTarget SerialSidecarTargetFor(const std::filesystem::path& patternP
 }
 
 SerialSidecarStoreResult StoreSerialSidecar(const std::filesystem::path& patternPath, const SidecarHeader& header,
-                                            const VolumeInfo& volumes, const std::filesystem::path& dataFolder) {
+                                            const VolumeInfo& volumes, const std::filesystem::path& dataFolder,
+                                            const std::filesystem::path& carryFrom) {
   SerialSidecarStoreResult result;
   SerialSidecarTarget target = SerialSidecarTargetFor(patternPath, volumes, dataFolder);
   if (target.path.empty()) {
@@ -62,7 +63,7 @@ SerialSidecarStoreResult StoreSerialSidecar(const std::filesystem::path& pattern
     return result;
   }
   result.sidecar = std::move(target.path);
-  WriteResult written = WriteSidecarHeader(result.sidecar, header);
+  WriteResult written = WriteSidecarHeader(result.sidecar, header, carryFrom);
   result.outcome = written ? SerialSidecarStoreOutcome::Saved : SerialSidecarStoreOutcome::WriteFailed;
   result.error = std::move(written.error);
   return result;

@@ -51,6 +51,9 @@ struct SerialSidecarStoreResult {
   explicit operator bool() const { return outcome == SerialSidecarStoreOutcome::Saved; }
 };
 
-// Stores `header` as the pattern's sidecar (see above).
+// Stores `header` as the pattern's sidecar (see above). `carryFrom`: the sidecar the bytes
+// after the colour entries come from when the pattern was saved under a new name
+// (WriteSidecarHeader).
 SerialSidecarStoreResult StoreSerialSidecar(const std::filesystem::path& patternPath, const SidecarHeader& header,
-                                            const VolumeInfo& volumes, const std::filesystem::path& dataFolder);
+                                            const VolumeInfo& volumes, const std::filesystem::path& dataFolder,
+                                            const std::filesystem::path& carryFrom = {});

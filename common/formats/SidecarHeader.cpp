@@ -99,3 +99,9 @@ void copySidecarInto(SidecarHeader& record, ByteView file, SidecarReadExtent ext
   for (std::size_t i = 0; i < n; ++i)
     if (i != 3) bytes[i] = file[i];
 }
+
+SidecarHeader::Image sidecarImageKeeping(const SidecarHeader& record, ByteView onDisk) {
+  SidecarHeader::Image image = record.Data();
+  for (std::size_t i = SidecarOffset::EntriesEnd; i < image.size() && i < onDisk.size(); ++i) image[i] = onDisk[i];
+  return image;
+}

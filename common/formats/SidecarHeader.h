@@ -160,3 +160,10 @@ enum class SidecarReadExtent {
 
 // Copies what the file held into the record; a short file leaves the rest of the record as it was.
 void copySidecarInto(SidecarHeader& record, ByteView file, SidecarReadExtent extent);
+
+// The bytes a rewrite of a sidecar puts into the file: the record's parameters and colour
+// entries (bytes 0..1523, which the programs read and set), and every later byte as `onDisk`
+// (the sidecar as it lies on disk now) holds it. Neither program reads or sets those later
+// bytes; other parts own them, such as the production threads the order feed registers. Bytes
+// that `onDisk` does not reach come from the record.
+SidecarHeader::Image sidecarImageKeeping(const SidecarHeader& record, ByteView onDisk);

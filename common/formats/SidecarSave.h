@@ -14,6 +14,11 @@
 // and replaces the old file. A longer file keeps its length and its tail. Where the folder
 // cannot take the temporary file (no permission, no room), the record is written over the old
 // one in place, as the probe showed that works.
+// Of the record itself only the parameters and colour entries (bytes 0..1523) are the
+// program's: every later byte is taken, inside the same write, from the sidecar as it lies on
+// disk at that moment (sidecarImageKeeping), so what another part registered there stays.
+// A missing sidecar is written whole to a temporary file, flushed, and linked into place
+// without replacing anything: it appears whole or not at all.
 //
 // The dialog's values are put into a copy of the record; the caller's record takes them only
 // when the save succeeded, so a failed save leaves the record as it was and writes nothing
@@ -47,8 +52,21 @@ enum class SidecarDialog { Repeat, Adjust, FrameOut, Offset, Needle };
 
 using SidecarValues = std::function<void(SidecarHeader&)>;
 
+// For a save that writes the sidecar of a design under a new name (Save As).
+struct SidecarSaveSteps {
+  // The sidecar whose bytes after the colour entries the saved one takes; empty: the sidecar
+  // being written (none: the record's).
+  std::filesystem::path carryFrom;
+  // Called once, when the sidecar's temporary file is on disk, right before it takes its
+  // place; false: nothing is put into place and the save fails (WriteFailed). With this step
+  // there is no writing in place.
+  std::function<bool()> beforePlace;
+};
+
 SidecarSaveResult saveSidecar(const std::filesystem::path& designPath, SidecarHeader& record,
-                              const SidecarValues& putDialogValues, const VolumeInfo& volumes);
+                              const SidecarValues& putDialogValues, const VolumeInfo& volumes,
+                              const SidecarSaveSteps& steps = {});
 
 // Writes the record over an existing sidecar as described above, without the volume checks.
-SidecarSaveOutcome rewriteSidecar(const std::filesystem::path& sidecar, const SidecarHeader& record);
+SidecarSaveOutcome rewriteSidecar(const std::filesystem::path& sidecar, const SidecarHeader& record,
+                                  const SidecarSaveSteps& steps = {});

@@ -7,7 +7,35 @@
 
 #include <exception>
 
+#include "common/core/AtomicFile.h"
 #include "common/widgets/Messages.h"
+
+struct PrintFileGuard::Temporary {
+  explicit Temporary(const QString& chosen) : writer(std::filesystem::path(chosen.toStdString())) {}
+  AtomicFileWriter writer;
+};
+
+PrintFileGuard::PrintFileGuard(QPrinter& printer) : printer_(printer), chosen_(printer.outputFileName()) {
+  if (chosen_.isEmpty()) return;
+  temporary_ = std::make_unique<Temporary>(chosen_);
+  ok_ = temporary_->writer.Open();
+  if (ok_) printer_.setOutputFileName(QString::fromStdString(temporary_->writer.TemporaryPath().string()));
+}
+
+PrintFileGuard::~PrintFileGuard() {
+  if (!temporary_) return;
+  temporary_->writer.Discard();
+  printer_.setOutputFileName(chosen_);
+}
+
+bool PrintFileGuard::Commit() {
+  if (!temporary_) return true;
+  if (!ok_) return false;
+  // The operator chose the name in the print dialog, which asked before printing over a file.
+  const bool placed = temporary_->writer.Commit(true);
+  printer_.setOutputFileName(chosen_);
+  return placed;
+}
 
 PageMetrics pageMetricsOf(const QPrinter& printer) {
   PageMetrics page;
@@ -147,9 +175,11 @@ PagePrintResult printOnePage(QPrinter& printer, const std::function<void(QPainte
 PagePrintResult printPages(QPrinter& printer,
                            const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages) {
   PagePrintResult result;
+  // Declared before the painter, so that the job has ended before the file takes its place.
+  PrintFileGuard file(printer);
   QPainter painter;
   JobGuard job(painter);
-  if (!painter.begin(&printer)) {
+  if (!file.ok() || !painter.begin(&printer)) {
     //% "The printer could not start the page."
     result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotStarted"), "The printer could not start the page.");
     return result;
@@ -170,7 +200,7 @@ PagePrintResult printPages(QPrinter& printer,
     //% "The page could not be drawn."
     result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotDrawn"), "The page could not be drawn.");
   }
-  const bool ended = job.End();
+  const bool ended = job.End() && drawn && !refused && file.Commit();
   result.completed = drawn && ended && !refused;
   if (drawn && (!ended || refused))
     //% "The printer did not take the page."

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -45,6 +46,29 @@ class PrinterDialogs {
 
 // QPrintDialog and QPageSetupDialog, each shown modally.
 PrinterDialogs& standardPrinterDialogs();
+
+// A job printed to a file (the print dialog's "print to file") goes to a temporary file beside
+// the chosen one while this guard lives, and takes the chosen name only by Commit(), flushed
+// to disk: the file is the old one or the whole new one, never a torn one. A printer that
+// prints on paper passes through untouched. The printer's file name is given back at the end.
+class PrintFileGuard {
+ public:
+  explicit PrintFileGuard(QPrinter& printer);
+  PrintFileGuard(const PrintFileGuard&) = delete;
+  PrintFileGuard& operator=(const PrintFileGuard&) = delete;
+  ~PrintFileGuard();
+  // False when the temporary file cannot be made (nothing is printed then).
+  bool ok() const { return ok_; }
+  // After the job ended: puts the printed file into place. True on paper.
+  bool Commit();
+
+ private:
+  QPrinter& printer_;
+  QString chosen_;
+  struct Temporary;
+  std::unique_ptr<Temporary> temporary_;
+  bool ok_ = true;
+};
 
 // What a page layout puts on the page, drawn in list order (later items over earlier ones).
 struct PageItem {

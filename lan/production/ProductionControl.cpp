@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "common/services/EventLoopWait.h"
+#include "lan/production/model/ProductionPlan.h"
 #include "lan/production/model/ProductionReset.h"
 
 Q_LOGGING_CATEGORY(lcProductionControl, "zv.production.control", QtInfoMsg)
@@ -24,6 +25,7 @@ const char* outcomeName(FeedOutcome outcome) {
     case FeedOutcome::BadDesign: return "design not sendable";
     case FeedOutcome::SendFailed: return "send did not start";
     case FeedOutcome::Off: return "no production folder or unusable name";
+    case FeedOutcome::Unusable: return "only unusable order records left";
   }
   return "?";
 }
@@ -38,6 +40,20 @@ ProductionControl::ProductionControl(Host host, QObject* parent) : QObject(paren
   timing.wait = eventLoopRetryWait(host_.timers);
   static NoMachines none;
   feed_ = std::make_unique<OrderFeed>(host_.machines ? *host_.machines : none, timing);
+  // An order record the feed passes over is named in the production logs, the one of all
+  // machines and the machine's own, so that the planner sees why that order does not go out.
+  feed_->setUnusableOrderReport([this](const std::string& machine, const std::filesystem::path& file,
+                                       const std::string& reason) {
+    const std::string name = latin1ToUtf8(machine);
+    const std::string text =
+        productionLogTimeNow() + "  order file " + file.filename().string() + " passed over: " + reason;
+    qCWarning(lcProductionControl).noquote() << QString::fromStdString(name) << QString::fromStdString(text);
+    const ProductionFolder folder = Folder();
+    std::string allLine = "[" + name + "]";
+    if (allLine.size() < 18) allLine.append(18 - allLine.size(), ' ');
+    appendProductionLog(folder, prdplan::FinishLogAll, allLine + " " + text);
+    appendProductionLog(folder, name, text);
+  });
 }
 
 ProductionControl::~ProductionControl() {

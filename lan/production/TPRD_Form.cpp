@@ -151,6 +151,8 @@ TPRD_Form::TPRD_Form(Host host, QWidget* parent)
 }
 
 TPRD_Form::~TPRD_Form() {
+  // Closing the window moves the focus: nothing of this form may be reached from then on.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   if (updateTimer_) updateTimer_->stop();
   StoreSettings();
 }
@@ -358,6 +360,15 @@ void TPRD_Form::CreateControls() {
     if (!refreshing_ && host_.machines) ShowMachineDetails(host_.machines());
   });
   connect(StringGrid2, &QTableWidget::currentCellChanged, this, [this] { lastGrid_ = StringGrid2; });
+  // "Delete(D)" acts on the grid the operator last clicked or moved into: a click on a cell that
+  // is current already changes no current cell, and the refresh puts current cells back
+  // quietly, so the current-cell signals alone would leave the other grid the target.
+  for (QTableWidget* grid : {StringGrid1, StringGrid2})
+    connect(grid, &QTableWidget::cellPressed, this, [this, grid] { lastGrid_ = grid; });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    for (QTableWidget* grid : {StringGrid1, StringGrid2})
+      if (now && (now == grid || grid->isAncestorOf(now))) lastGrid_ = grid;
+  });
 
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
     TrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
@@ -618,7 +629,9 @@ bool TPRD_Form::MoveOrder(const OrderRef& order, const QString& machineName) {
 }
 
 bool TPRD_Form::DeleteOrder(const OrderRef& order) {
-  if (AskOkCancel(this, message(MessageId::SSure)) != mrOk) return false;
+  // The question names the order it deletes.
+  const QString named = QString::fromLatin1(order.orderNo.data(), static_cast<qsizetype>(order.orderNo.size()));
+  if (AskOkCancel(this, named + QStringLiteral("\n") + message(MessageId::SSure)) != mrOk) return false;
   const PlanResult result = plan_.DeleteOrder(order.entry, order.orderNo);
   RefreshProduction();
   if (!result) {

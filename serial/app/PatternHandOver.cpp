@@ -1,6 +1,17 @@
 #include "serial/app/PatternHandOver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "common/services/SingleInstance.h"
 
 #include "common/formats/DesignFileKind.h"
 
@@ -20,4 +31,69 @@ HandOverTick handOverTick(const SerialSettings::HandOver& values, CommandLinePat
     if (kept == CommandLinePattern::NotFound) tick.commandLine = HandOverTick::CommandLine::TellNotFound;
   }
   return tick;
+}
+
+QString handOverLockPath() { return QDir(SingleInstance::runtimeFolder()).filePath(QStringLiteral("zorvolink.handover.lock")); }
+
+namespace {
+
+// The settings file as it stands: any write to it (the running instance removing the values
+// it took, another start writing its own) changes this.
+struct FileStamp {
+  bool there = false;
+  struct timespec time {};
+  off_t size = 0;
+  ino_t inode = 0;
+  bool operator==(const FileStamp& other) const {
+    return there == other.there && time.tv_sec == other.time.tv_sec && time.tv_nsec == other.time.tv_nsec &&
+           size == other.size && inode == other.inode;
+  }
+};
+
+FileStamp stampOf(const QString& path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
+  stamp.there = true;
+  stamp.time = info.st_mtim;
+  stamp.size = info.st_size;
+  stamp.inode = info.st_ino;
+  return stamp;
+}
+
+}  // namespace
+
+HandOverSend sendHandOver(const QString& lockPath, const std::function<std::unique_ptr<QtSettingsStore>()>& openSettings,
+                          const std::string& patternPath, const HandOverTiming& timing) {
+  const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock == -1) return HandOverSend::LockFailed;
+  const QString settingsFile = openSettings()->fileName();
+  FileStamp seen = stampOf(settingsFile);
+  auto lastChange = std::chrono::steady_clock::now();
+  // True while the running instance is still seen to take patterns (the settings change).
+  const auto moving = [&] {
+    const FileStamp now = stampOf(settingsFile);
+    if (!(now == seen)) {
+      seen = now;
+      lastChange = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - lastChange < timing.bound;
+  };
+  HandOverSend result = HandOverSend::NotTaken;
+  bool locked = false;
+  while (moving()) {
+    if (!locked) locked = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+    if (locked) {
+      auto settings = openSettings();
+      const SerialSettings::HandOver waiting = SerialSettings::readHandOver(*settings);
+      if (waiting.path.empty() || !waiting.waiting) {
+        SerialSettings::writeHandOver(*settings, patternPath);
+        result = settings->sync() ? HandOverSend::Written : HandOverSend::WriteFailed;
+        break;
+      }
+    }
+    std::this_thread::sleep_for(timing.pause);
+  }
+  ::close(lock);  // the lock goes with it
+  return result;
 }

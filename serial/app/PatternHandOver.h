@@ -5,7 +5,13 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "common/core/SerialSettings.h"
+#include "common/services/QtSettingsStore.h"
 
 // The first argument, checked: 0 none, 1 an existing pattern file (TAP, DST, DSB or DSZ in
 // any letter case), 2 anything else.
@@ -20,3 +26,25 @@ struct HandOverTick {
 };
 // Only a non-empty path with a true flag is acted on; the command line only on the first tick.
 HandOverTick handOverTick(const SerialSettings::HandOver& values, CommandLinePattern kept, bool firstTick);
+
+// A second start's hand-over of `patternPath` (absolute), keeping the one key pair: the start
+// takes the hand-over lock (`lockPath`, one start at a time), waits until the running instance
+// has taken the pattern handed over before (no waiting flag left in the settings), then writes
+// its own and syncs. Many starts at once (a file manager opening twenty patterns) so go in
+// turn and none overwrites another's pattern. The wait is bounded: it gives up when the
+// settings file has not changed for `bound` (the running instance takes no pattern), waiting
+// for the lock included.
+struct HandOverTiming {
+  std::chrono::steady_clock::duration bound = std::chrono::seconds(10);
+  std::chrono::steady_clock::duration pause = std::chrono::milliseconds(50);
+};
+enum class HandOverSend {
+  Written,    // the pattern is in the settings for the running instance
+  NotTaken,   // the running instance took no pattern within the bound: nothing written
+  LockFailed, // the lock file cannot be made
+  WriteFailed,
+};
+HandOverSend sendHandOver(const QString& lockPath, const std::function<std::unique_ptr<QtSettingsStore>()>& openSettings,
+                          const std::string& patternPath, const HandOverTiming& timing = {});
+// The lock file of the hand-over: beside the single-instance lock, in the user's runtime folder.
+QString handOverLockPath();

@@ -98,6 +98,8 @@ SaveOutcome TMainForm::saveWindowUnderChosenName(zorvolink::TViewForm& window, P
   // Whether a sidecar goes with a Save As: to another file always, onto the same file only
   // when it has one already.
   const bool sidecarWanted = target != OpenPatternList::KeyOf(source) || findSidecar(target).found.has_value();
+  // What other parts registered after the record's own bytes goes with the pattern.
+  const std::filesystem::path sourceSidecar = findSidecar(source).found.value_or(std::filesystem::path());
 
   const std::int64_t needed = EstimateSavedSize(data.stitches);
   const qint64 freeBytes = freeBytesOf(target.parent_path());
@@ -121,7 +123,7 @@ SaveOutcome TMainForm::saveWindowUnderChosenName(zorvolink::TViewForm& window, P
     if (save == PatternSave::OnClosing)
       storeSidecarOnClosing(window, source, target);
     else if (sidecarWanted)
-      storeSavedSidecar(window, target);
+      storeSavedSidecar(window, target, sourceSidecar);
     if (!guard) return SaveOutcome::Saved;
   }
   if (target != OpenPatternList::KeyOf(source)) patterns_->PatternSavedAs(window, target);
@@ -130,9 +132,10 @@ SaveOutcome TMainForm::saveWindowUnderChosenName(zorvolink::TViewForm& window, P
   return SaveOutcome::Saved;
 }
 
-void TMainForm::storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target) {
+void TMainForm::storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target,
+                                  const std::filesystem::path& sourceSidecar) {
   // A failure has shown its box; the pattern itself stays saved.
-  (void)zorvolink::SaveActiveSidecar(this, target, window.Data().header, PatternReadContext());
+  (void)zorvolink::SaveActiveSidecar(this, target, window.Data().header, PatternReadContext(), sourceSidecar);
 }
 
 void TMainForm::storeSidecarOnClosing(zorvolink::TViewForm& window, const std::filesystem::path& source,
@@ -146,7 +149,7 @@ void TMainForm::storeSidecarOnClosing(zorvolink::TViewForm& window, const std::f
     case DriveKind::Fixed:
     case DriveKind::Remote:
     case DriveKind::RamDisk:
-      storeSavedSidecar(window, target);
+      storeSavedSidecar(window, target, findSidecar(source).found.value_or(std::filesystem::path()));
       return;
     case DriveKind::Removable:
     case DriveKind::CdRom:
@@ -165,13 +168,16 @@ void TMainForm::storeSidecarOnClosing(zorvolink::TViewForm& window, const std::f
   // The temporary copy the pattern's record was kept in; without one (or one that is no whole
   // record) the window's own record is written rather than an empty file.
   SidecarHeader record = window.Data().header;
+  std::filesystem::path carryFrom = findSidecar(source).found.value_or(std::filesystem::path());
   const std::filesystem::path folder = context.temporaryRoot / std::string(TempSidecarFolderFor(kind));
   if (const auto copy = findSidecar(folder / source.filename()).found) {
     const DesignFileBytes bytes = readDesignFile(*copy, SidecarOffset::Size);
-    if (bytes && bytes.bytes.size() == SidecarOffset::Size)
+    if (bytes && bytes.bytes.size() == SidecarOffset::Size) {
       std::copy(bytes.bytes.begin(), bytes.bytes.end(), record.MutableData().begin());
+      carryFrom = *copy;
+    }
   }
-  (void)zorvolink::SaveActiveSidecar(this, target, record, context);
+  (void)zorvolink::SaveActiveSidecar(this, target, record, context, carryFrom);
 }
 
 void TMainForm::finishSave(zorvolink::TViewForm& window) {

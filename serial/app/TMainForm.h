@@ -472,7 +472,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   SaveOutcome saveWindowUnderChosenName(zorvolink::TViewForm& window, PatternSave save);
   QString chooseSavePath(const QString& proposedPath);
   qint64 freeBytesOf(const std::filesystem::path& folder) const;
-  void storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target);
+  void storeSavedSidecar(zorvolink::TViewForm& window, const std::filesystem::path& target,
+                         const std::filesystem::path& sourceSidecar = {});
   void storeSidecarOnClosing(zorvolink::TViewForm& window, const std::filesystem::path& source,
                              const std::filesystem::path& target);
   void finishSave(zorvolink::TViewForm& window);

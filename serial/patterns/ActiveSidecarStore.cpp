@@ -18,10 +18,10 @@ void ShowSidecarStoreFailure(QWidget* owner) {
 }
 
 bool SaveActiveSidecar(QWidget* owner, const std::filesystem::path& patternPath, const SidecarHeader& header,
-                       const DesignReadContext& context) {
+                       const DesignReadContext& context, const std::filesystem::path& carryFrom) {
   static const FixedDrives fixed;
-  const SerialSidecarStoreResult stored =
-      StoreSerialSidecar(patternPath, header, context.volumes ? *context.volumes : fixed, context.temporaryRoot);
+  const SerialSidecarStoreResult stored = StoreSerialSidecar(
+      patternPath, header, context.volumes ? *context.volumes : fixed, context.temporaryRoot, carryFrom);
   if (stored) return true;
   qCWarning(lcStore).noquote() << "the sidecar of" << QString::fromStdString(patternPath.string())
                                << "could not be stored" << QString::fromStdString(stored.sidecar.string())

@@ -14,9 +14,10 @@ class QWidget;
 
 namespace zorvolink {
 
-// True when the sidecar was written; every failure has shown its box by then.
+// True when the sidecar was written; every failure has shown its box by then. `carryFrom`: see
+// StoreSerialSidecar.
 bool SaveActiveSidecar(QWidget* owner, const std::filesystem::path& patternPath, const SidecarHeader& header,
-                       const DesignReadContext& context);
+                       const DesignReadContext& context, const std::filesystem::path& carryFrom = {});
 
 // The box of a store that failed.
 void ShowSidecarStoreFailure(QWidget* owner);

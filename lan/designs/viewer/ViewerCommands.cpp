@@ -272,41 +272,55 @@ bool TViewForm::Saveas1Click() {
     return false;
   };
 
-  // Both files or neither: the TAP waits in its temporary file until the sidecar is saved, and
-  // a failure on the way leaves the old files, the marks and the revert copies as they were.
+  // Both files or neither. Both temporary files are written and on disk before either takes its
+  // place; then the TAP is renamed and the sidecar right after it. Only a crash between those
+  // two renames leaves the new design beside the sidecar that was there (or none). A failure
+  // on the way leaves the old files, the marks and the revert copies as they were.
   AtomicFileWriter tape(target);
-  if (!tape.Open() || !tape.Write(encodeTape(data_.stitches, dialect)))
+  if (!tape.Open() || !tape.Write(encodeTape(data_.stitches, dialect)) || !tape.Sync())
     return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
   const std::string name = SidecarNameField(QFileInfo(chosen).fileName());
-  // The sidecar is saved before the TAP takes its place; should that last step fail, the
-  // sidecar that was there goes back (or the new one goes away), so the old pair stays whole.
-  const SidecarLookup oldSidecar = findSidecar(target);
+  // The design that was at the target goes back should its new sidecar fail after all.
+  std::optional<Bytes> oldTape;
+  if (const DesignFileBytes old = readDesignFile(target, DesignFileSizeCap)) oldTape = old.bytes;
   const SidecarHeader headerBefore = data_.header;
-  std::optional<Bytes> oldSidecarBytes;
-  if (oldSidecar.found) {
-    DesignFileBytes old = readDesignFile(*oldSidecar.found, DesignFileSizeCap);
-    if (old) oldSidecarBytes = std::move(old.bytes);
-  }
+  bool tapePlaced = false;
+  SidecarSaveSteps steps;
+  // The bytes after the colour entries come with the design from its own sidecar.
+  if (const SidecarLookup source = findSidecar(toPath(currentDesignPath_)); source.found)
+    steps.carryFrom = *source.found;
+  steps.beforePlace = [&tape, &tapePlaced] {
+    tapePlaced = tape.Commit();
+    return tapePlaced;
+  };
   const SidecarSaveResult sidecar = saveSidecar(
       target, data_.header,
       [&name](SidecarHeader& record) {
         std::copy(name.begin(), name.end(), record.MutableData().begin() + SidecarOffset::Name);
       },
-      volumes());
+      volumes(), steps);
   if (!sidecar) {
+    data_.header = headerBefore;
+    if (tapePlaced) {
+      std::error_code ignored;
+      if (oldTape)
+        (void)writeLinkedFileAtomically(target, *oldTape);
+      else
+        std::filesystem::remove(target, ignored);
+    } else if (!tape.Error().empty()) {
+      return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+    }
     tape.Discard();
     const auto text = sidecarSaveMessage(sidecar.outcome, SidecarDialog::Needle);
     return fail(QString::fromStdString(sidecar.sidecar.string()),
                 text ? message(std::string_view(text->textName)) : QString());
   }
-  if (!tape.Commit()) {
-    std::error_code ignored;
-    if (oldSidecarBytes)
-      (void)writeLinkedFileAtomically(sidecar.sidecar, *oldSidecarBytes);
-    else if (!oldSidecar.found)
-      std::filesystem::remove(sidecar.sidecar, ignored);
-    data_.header = headerBefore;
-    return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+  if (!tapePlaced) {
+    // The sidecar was saved in place of a file that appeared meanwhile, without the step.
+    if (!tape.Commit()) {
+      data_.header = headerBefore;
+      return fail(chosen, QString::fromLocal8Bit(tape.Error().c_str()));
+    }
   }
 
   data_.tapeDialect = dialect;

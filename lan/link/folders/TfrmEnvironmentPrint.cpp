@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "common/widgets/Messages.h"
+#include "common/widgets/PagePrinting.h"
 #include "lan/link/folders/TfrmEnvironment.h"
 
 void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
+  PrintFileGuard file(printer);
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!file.ok() || !painter.begin(&printer)) return;
   QFont font(QStringLiteral("Courier"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(PrintFontPointSize);
@@ -47,5 +49,5 @@ void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
       ++index;
     }
   }
-  painter.end();
+  if (painter.end()) file.Commit();
 }

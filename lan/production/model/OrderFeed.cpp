@@ -118,9 +118,100 @@ std::vector<OrderFeed::ListedOrder> OrderFeed::readOrders(const ProductionFolder
     const std::filesystem::path file = ordersFolder / name;
     const auto bytes = readWithRetry(file, OrderInformation::Size, retry);
     if (!bytes) continue;  // passed over in this pass
-    orders.push_back({file, OrderInformation::read(*bytes)});
+    orders.push_back({file, OrderInformation::read(*bytes), bytes->size()});
   }
   return orders;
+}
+
+namespace {
+
+// A field of a record as the log shows it: bytes outside printable ASCII as \xNN.
+std::string shownField(std::string_view field) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string shown;
+  for (char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown.push_back(c);
+    } else {
+      shown += "\\x";
+      shown.push_back(digits[byte >> 4]);
+      shown.push_back(digits[byte & 0x0F]);
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+void OrderFeed::tellUnusable(const std::string& machineName, const ListedOrder& listed, const std::string& reason) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(listed.file, error);
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(listed.file, error);
+  const auto stamp = std::make_pair(error ? std::uintmax_t{0} : size, time);
+  auto [told, fresh] = told_.try_emplace(listed.file.string(), stamp);
+  if (!fresh && told->second == stamp) return;
+  told->second = stamp;
+  if (unusableReport_) unusableReport_(machineName, listed.file, reason);
+}
+
+OrderFeed::Choice OrderFeed::chooseOrder(const ProductionFolder& folder, const std::string& machineName,
+                                         const std::vector<ListedOrder>& listed, bool retry) {
+  Choice choice;
+  std::vector<bool> passedOver(listed.size(), false);
+  const auto passOver = [&](std::size_t index, FeedOutcome why, const std::string& reason) {
+    tellUnusable(machineName, listed[index], reason);
+    passedOver[index] = true;
+    choice.outcome = why;
+  };
+  for (;;) {
+    std::vector<OrderInformation> orders;
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+      if (!passedOver[i]) {
+        orders.push_back(listed[i].order);
+        places.push_back(i);
+      }
+    const OrderPick pick = pickOrder(orders);
+    if (!pick.candidate) return choice;
+    const std::size_t index = places[*pick.candidate];
+    const ListedOrder& candidate = listed[index];
+    if (candidate.size < OrderInformation::Size) {
+      passOver(index, FeedOutcome::Unusable,
+               "the record is " + std::to_string(candidate.size) + " bytes, not " +
+                   std::to_string(OrderInformation::Size));
+      continue;
+    }
+    if (pick.blocked) {
+      choice.outcome = FeedOutcome::Blocked;
+      return choice;
+    }
+    const std::string designNo = "design number \"" + shownField(candidate.order.designNo) + "\"";
+    const auto designFile = folder.designDataFile(candidate.order.designNo);
+    if (!designFile) {
+      passOver(index, FeedOutcome::NoDesignRecord, designNo + " cannot name a design record");
+      continue;
+    }
+    RegularFileBytes designBytes = readRegularFile(*designFile, DesignDataRecord::Size, OverCap::Refuse);
+    if (!designBytes || designBytes.bytes.empty()) {
+      if (designBytes.status != FileReadStatus::CannotOpen && designBytes.status != FileReadStatus::ReadError) {
+        passOver(index, FeedOutcome::NoDesignRecord,
+                 "no usable design record for " + designNo + " (" +
+                     std::string(fileReadStatusName(designBytes.status)) + ")");
+        continue;
+      }
+      // There but not readable now (in use): read again within the bound, else next time.
+      const auto retried = retry ? readWithRetry(*designFile, DesignDataRecord::Size, true) : std::nullopt;
+      if (!retried) {
+        choice.outcome = FeedOutcome::NoDesignRecord;
+        return choice;
+      }
+      designBytes.bytes = *retried;
+    }
+    choice.index = index;
+    choice.design = DesignDataRecord::read(designBytes.bytes);
+    return choice;
+  }
 }
 
 FeedOutcome OrderFeed::sendOrder(const ProductionFolder& folder, const std::string& machineName, OrderFeedKind kind,
@@ -162,11 +253,8 @@ std::vector<std::pair<std::string, FeedOutcome>> OrderFeed::DispatchProductionOr
       if (!isPlainFileName(machineName, MachineInfoRecord::MachineNameSize)) return FeedOutcome::Off;
       if (dispatching(machineName)) return FeedOutcome::InProgress;
       std::vector<ListedOrder> listed = readOrders(folder, machineName, true, &ordersListing);
-      std::vector<OrderInformation> orders;
-      for (const ListedOrder& entry : listed) orders.push_back(entry.order);
-      const OrderPick pick = pickOrder(orders);
-      if (!pick.candidate) return FeedOutcome::NoOrders;
-      if (pick.blocked) return FeedOutcome::Blocked;
+      const Choice choice = chooseOrder(folder, machineName, listed, true);
+      if (!choice.index) return choice.outcome;
       const MachineInfoRecord* machine = nullptr;
       for (const MachineInfoRecord& record : records)
         if (record.machineName == machineName) {
@@ -180,11 +268,11 @@ std::vector<std::pair<std::string, FeedOutcome>> OrderFeed::DispatchProductionOr
 
       // Marked before the design goes out, so that a pass running while this one waits passes
       // the order over. The mark goes into the file the order was read from.
-      ListedOrder candidate = listed[*pick.candidate];
-      // The other feed may have sent it while this pass waited for another file: the file
-      // as it is now decides.
+      ListedOrder candidate = listed[*choice.index];
+      // The other feed, or a program on another computer sharing the folder, may have sent it
+      // while this pass waited for another file: the file as it is now decides.
       const auto now = readWithRetry(candidate.file, OrderInformation::Size, false);
-      if (!now) return FeedOutcome::NoOrders;
+      if (!now || now->size() < OrderInformation::Size) return FeedOutcome::NoOrders;
       const OrderInformation current = OrderInformation::read(*now);
       if (current.dispatched != 0 || current.sequenceNo != candidate.order.sequenceNo) return FeedOutcome::Blocked;
       candidate.order = current;
@@ -199,19 +287,7 @@ std::vector<std::pair<std::string, FeedOutcome>> OrderFeed::DispatchProductionOr
         rewriteExisting(candidate.file, candidate.order, true);
         return why;
       };
-      const auto designFile = folder.designDataFile(candidate.order.designNo);
-      if (!designFile) return giveBack(FeedOutcome::NoDesignRecord);
-      RegularFileBytes designBytes = readRegularFile(*designFile, DesignDataRecord::Size, OverCap::Refuse);
-      if (!designBytes || designBytes.bytes.empty()) {
-        // Read again within the bound when it is there but could not be read now.
-        const auto retried = designBytes.status == FileReadStatus::CannotOpen || designBytes.status == FileReadStatus::ReadError
-                                 ? readWithRetry(*designFile, DesignDataRecord::Size, true)
-                                 : std::nullopt;
-        if (!retried) return giveBack(FeedOutcome::NoDesignRecord);
-        designBytes.bytes = *retried;
-      }
-      const DesignDataRecord design = DesignDataRecord::read(designBytes.bytes);
-      const FeedOutcome sent = sendOrder(folder, machineName, OrderFeedKind::Main, candidate, design);
+      const FeedOutcome sent = sendOrder(folder, machineName, OrderFeedKind::Main, candidate, choice.design);
       if (sent != FeedOutcome::Sent) return giveBack(sent);
       return sent;
     }();
@@ -246,26 +322,20 @@ bool OrderFeed::PickNextOrder(const ProductionFolder& folder, const std::string&
     const auto bytes = readWithRetry(file, OrderInformation::Size, false);
     if (!bytes) continue;
     OrderInformation order = OrderInformation::read(*bytes);
-    if (order.finished()) {
+    // Only a whole record is known to be finished; anything else stays as it is.
+    if (bytes->size() >= OrderInformation::Size && order.finished()) {
       std::error_code error;
       std::filesystem::remove(file, error);
       continue;
     }
-    listed.push_back({file, std::move(order)});
+    listed.push_back({file, std::move(order), bytes->size()});
   }
-  std::vector<OrderInformation> orders;
-  for (const ListedOrder& entry : listed) orders.push_back(entry.order);
-  const OrderPick pick = pickOrder(orders);
-  if (!pick.candidate) return result(FeedOutcome::NoOrders, false);
-  if (pick.blocked) return result(FeedOutcome::Blocked, false);
+  const Choice choice = chooseOrder(folder, caption, listed, false);
+  if (!choice.index) return result(choice.outcome, false);
   if (statusWord != 0) return result(FeedOutcome::MachineBusy, false);
 
-  ListedOrder candidate = listed[*pick.candidate];
-  const auto designFile = folder.designDataFile(candidate.order.designNo);
-  if (!designFile) return result(FeedOutcome::NoDesignRecord, false);
-  RegularFileBytes designBytes = readRegularFile(*designFile, DesignDataRecord::Size, OverCap::Refuse);
-  if (!designBytes || designBytes.bytes.empty()) return result(FeedOutcome::NoDesignRecord, false);
-  const DesignDataRecord design = DesignDataRecord::read(designBytes.bytes);
+  ListedOrder candidate = listed[*choice.index];
+  const DesignDataRecord& design = choice.design;
 
   DispatchMark mark(dispatching_, caption);
   const FeedOutcome sent = sendOrder(folder, caption, OrderFeedKind::Window, candidate, design);
@@ -332,8 +402,8 @@ bool OrderFeed::ReturnOrder(const ProductionFolder& folder, const std::string& m
                             const OrderInformation& order) {
   if (!folder.exists()) return false;
   for (ListedOrder& listed : readOrders(folder, machineName, false)) {
-    if (listed.order.sequenceNo != order.sequenceNo || listed.order.orderNo != order.orderNo ||
-        listed.order.dispatched == 0)
+    if (listed.size < OrderInformation::Size || listed.order.sequenceNo != order.sequenceNo ||
+        listed.order.orderNo != order.orderNo || listed.order.dispatched == 0)
       continue;
     listed.order.dispatched = 0;
     return rewriteExisting(listed.file, listed.order, true);

@@ -30,10 +30,16 @@
 //     machine EMB_2's "EMB_2_000001.dat", whose order would otherwise go to EMB (and, finished,
 //     be deleted by EMB's window before the production window took it into its master list).
 //   - Names from records and frames become file names only when they are plain file names.
+//   - An order record that cannot be used (shorter than a record, or a design number with no
+//     design record) is passed over and left exactly as it is, and the machine's next order
+//     goes out; the record is told once (UnusableOrderReport) until it changes. Picked again
+//     and again, it would block every later order of its machine.
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,7 +92,12 @@ enum class FeedOutcome {
   BadDesign,       // the design is no design file, or its sidecar could not be written
   SendFailed,      // the send did not start
   Off,             // no production folder, or a name that cannot be a file name
+  Unusable,        // the machine's only orders left are records that cannot be used
 };
+
+// Tells of an order record that the feed passes over: the machine, the order file and why.
+using UnusableOrderReport =
+    std::function<void(const std::string& machineName, const std::filesystem::path& file, const std::string& reason)>;
 
 struct OrderFeedTiming {
   RetryClock now;  // default: the steady clock
@@ -130,6 +141,9 @@ class OrderFeed {
   // The MachineInfo names the last rebuild left out of the table, for the trace.
   const std::vector<std::string>& skippedMachineNames() const { return skippedMachineNames_; }
 
+  // Where unusable order records are told (once per record as it lies on disk).
+  void setUnusableOrderReport(UnusableOrderReport report) { unusableReport_ = std::move(report); }
+
   // A feed is dispatching to this machine (its waits are running).
   bool dispatching(const std::string& machineName) const { return dispatching_.count(machineName) != 0; }
 
@@ -137,7 +151,18 @@ class OrderFeed {
   struct ListedOrder {
     std::filesystem::path file;
     OrderInformation order;
+    std::size_t size = 0;  // bytes the file held when read
   };
+  // The pick rule over the orders not passed over; an unusable candidate is told, passed over
+  // and the rule runs again. `design` gets the chosen order's design record.
+  struct Choice {
+    std::optional<std::size_t> index;
+    FeedOutcome outcome = FeedOutcome::NoOrders;  // when nothing was chosen
+    DesignDataRecord design;
+  };
+  Choice chooseOrder(const ProductionFolder& folder, const std::string& machineName,
+                     const std::vector<ListedOrder>& listed, bool retry);
+  void tellUnusable(const std::string& machineName, const ListedOrder& listed, const std::string& reason);
   // `ordersListing`: the pass's one listing of Orders; none: the folder is listed for this machine.
   std::vector<ListedOrder> readOrders(const ProductionFolder& folder, const std::string& machineName, bool retry,
                                       const std::vector<std::string>* ordersListing = nullptr);
@@ -152,6 +177,9 @@ class OrderFeed {
   std::vector<std::string> machineTable_;
   std::vector<std::string> skippedMachineNames_;
   std::set<std::string> dispatching_;
+  UnusableOrderReport unusableReport_;
+  // The records told, with the size and time they had then.
+  std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> told_;
 };
 
 // The missing sidecar of a production design: written from the default header (atomically,

@@ -627,11 +627,15 @@ std::optional<fs::path> ProductionPlan::logFile(std::string_view name) const {
 }
 
 bool ProductionPlan::AppendLog(std::string_view name, std::string_view text) const {
-  const ProductionFolder folder = host_.folder ? host_.folder() : ProductionFolder();
+  return appendProductionLog(host_.folder ? host_.folder() : ProductionFolder(), name, text);
+}
+
+std::string productionLogTimeNow() { return timeStamp(systemLocalTime()); }
+
+bool appendProductionLog(const ProductionFolder& folder, std::string_view name, std::string_view text) {
   if (!folder.ensureFolder(ProductionFolder::Log)) return false;
-  const auto path = logFile(name);
-  if (!path) return false;
-  const int handle = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const fs::path path = folder.folder(ProductionFolder::Log) / (plainLogName(name) + ".log");
+  const int handle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (handle < 0) return false;
   std::string line(text);
   line.push_back('\n');

@@ -284,3 +284,10 @@ class ProductionPlan {
 // Log/<name>.log's name: a plain file name made of `name` (separators, control characters and
 // ".." become '_'; empty: "_").
 std::string plainLogName(std::string_view name);
+
+// Appends `text` + "\n" to the folder's Log/<name>.log (the name made plain as above); false
+// without the folder or when the line could not be written. ProductionPlan::AppendLog writes
+// through here.
+bool appendProductionLog(const ProductionFolder& folder, std::string_view name, std::string_view text);
+// The time stamp of log lines, "yyyy/mm/dd hh:mm", of the local time now.
+std::string productionLogTimeNow();

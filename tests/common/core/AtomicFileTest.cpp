@@ -2,7 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/core/AtomicFile.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -95,4 +100,57 @@ TEST(AtomicFile, ACommitThatMustNotReplaceKeepsWhatIsThere) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2);
+}
+
+// A writer killed at each step of making a new file: the name holds nothing or the whole file,
+// never a part. The next save of the same file removes what the killed one left, but neither
+// the file of a writer still at work nor temporary-looking files of other names.
+TEST(AtomicFile, AKilledWriterLeavesTheWholeFileOrNoneAndTheNextSaveClearsItsLeftover) {
+  const std::string content(20000, 'n');
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    TempFolder dir;
+    const auto target = dir / "report.csv";
+    const killtest::KillOutcome outcome = killtest::runKilledAtStep(step, [&] {
+      AtomicFileWriter writer(target);
+      if (writer.Open() && writer.Write(view(content.substr(0, 7000))) && writer.Write(view(content.substr(7000))))
+        writer.Commit(false);
+    });
+    ASSERT_NE(outcome, killtest::KillOutcome::Failed);
+    if (outcome == killtest::KillOutcome::Finished) break;
+    if (std::filesystem::exists(target)) {
+      EXPECT_EQ(readBytes(target), content);
+    }
+
+    writeBytes(dir / ".report.csv.keep", "not of the pattern");
+    writeBytes(dir / ".other.csv.AbC123", "another file's");
+    AtomicFileWriter live(target);
+    ASSERT_TRUE(live.Open());
+    ASSERT_TRUE(writeFileAtomically(target, view("next")));
+    std::vector<std::string> left = killtest::temporaryNames(dir.path());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> kept = {".other.csv.AbC123", ".report.csv.keep", live.TemporaryPath().filename().string()};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(readBytes(target), "next");
+  }
+  // Opened, two writes, flushed, placed: each was a place to die.
+  EXPECT_EQ(step, 6);
+}
+
+// Several files made durable first and put into place one right after the other.
+TEST(AtomicFile, SyncedFilesTakeTheirPlaceOnlyAtCommit) {
+  TempFolder dir;
+  AtomicFileWriter first(dir / "a.tap");
+  AtomicFileWriter second(dir / "a.zv1");
+  ASSERT_TRUE(first.Open() && first.Write(view("tape")) && first.Sync());
+  ASSERT_TRUE(second.Open() && second.Write(view("side")) && second.Sync());
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.tap"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.zv1"));
+  ASSERT_TRUE(first.Commit());
+  ASSERT_TRUE(second.Commit());
+  EXPECT_EQ(readBytes(dir / "a.tap"), "tape");
+  EXPECT_EQ(readBytes(dir / "a.zv1"), "side");
+  EXPECT_TRUE(killtest::temporaryNames(dir.path()).empty());
 }

@@ -112,12 +112,14 @@ TEST(SidecarSave, RewriteKeepsLengthTailAndReservedBytes) {
   std::string old(4000, '\x5A');
   writeBytes(dir / "t.zv1", old);
   SidecarHeader record = SidecarHeader::Default("t.tap");
-  record.MutableData()[1600] = 0x99;  // reserved: written as the record carries it
+  // After the colour entries the record is not the program's: the file's bytes stay, not the
+  // record's.
+  record.MutableData()[1600] = 0x99;
   ASSERT_EQ(rewriteSidecar(dir / "t.zv1", record), SidecarSaveOutcome::Saved);
   const std::string now = readBytes(dir / "t.zv1");
   ASSERT_EQ(now.size(), 4000u);
-  EXPECT_EQ(now.substr(0, 3072), asString(record.View()));
-  EXPECT_EQ(now.substr(3072), old.substr(3072));
+  EXPECT_EQ(now.substr(0, 1524), asString(record.View()).substr(0, 1524));
+  EXPECT_EQ(now.substr(1524), old.substr(1524));
 
   writeBytes(dir / "u.zv1", std::string(3072, '\0'));
   ASSERT_EQ(rewriteSidecar(dir / "u.zv1", record), SidecarSaveOutcome::Saved);
@@ -128,7 +130,7 @@ TEST(SidecarSave, RewriteKeepsLengthTailAndReservedBytes) {
   std::filesystem::create_symlink("real.zv1", dir / "v.zv1");
   ASSERT_EQ(rewriteSidecar(dir / "v.zv1", record), SidecarSaveOutcome::Saved);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "v.zv1"));
-  EXPECT_EQ(readBytes(dir / "real.zv1"), asString(record.View()));
+  EXPECT_EQ(readBytes(dir / "real.zv1"), asString(record.View()).substr(0, 1524) + std::string(3072 - 1524, '\0'));
 }
 
 TEST(SidecarSave, FailedWriteAfterTheProbeChangesNothing) {

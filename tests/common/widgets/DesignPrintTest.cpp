@@ -263,14 +263,18 @@ TEST(PagePrinting, PrintsToPdfAndAlwaysEndsTheJob) {
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
 
-  // A page that fails part-way still ends the job: the file is closed and the next job runs.
+  // A page that fails part-way still ends the job and the next job runs; the half-drawn file
+  // never takes the chosen name, and its temporary file is gone.
   printer.setOutputFileName(pdfPath(dir, "broken.pdf"));
   const PagePrintResult broken =
       printOnePage(printer, [](QPainter&, const PageMetrics&) { throw std::runtime_error("out of paper"); });
   EXPECT_TRUE(broken.started);
   EXPECT_FALSE(broken.completed);
   EXPECT_EQ(broken.error, QStringLiteral("out of paper"));
-  EXPECT_NE(readBytes(dir / "broken.pdf").find("%%EOF"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "broken.pdf"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  EXPECT_EQ(printer.outputFileName(), pdfPath(dir, "broken.pdf"));
   printer.setOutputFileName(pdfPath(dir, "again.pdf"));
   EXPECT_TRUE(printOnePage(printer, [](QPainter&, const PageMetrics&) {}).completed);
 

@@ -624,3 +624,83 @@ TEST_F(OrderFeedTest, ResetRestoresFactoryCopiesAndDropsTheOrders) {
 }
 
 }  // namespace
+
+// A machine's first order cannot be used (a short file of zeros; a whole record whose design
+// number is garbage): it is passed over and left exactly as it is, named once, and the good
+// orders behind it go out one after the other.
+TEST_F(OrderFeedTest, ADamagedFirstOrderIsPassedOverLeftAsItIsAndNamedOnce) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"40 bytes of zeros", std::string(40, '\0'), "the record is 40 bytes, not 512"},
+      {"a garbage design number",
+       [] {
+         OrderInformation order;
+         order.machineName = "EMB";
+         order.sequenceNo = 1;
+         order.orderNo = "O1";
+         order.designNo = std::string("\x01\xFE/..", 5);
+         order.quantity = 3;
+         return bytesText(order.write());
+       }(),
+       "design number \"\\x01\\xFE/..\" cannot name a design record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root / "Orders");
+    fs::create_directories(root / "Orders");
+    const fs::path damaged = root / "Orders" / "EMB_000001.dat";
+    writeBytes(damaged, c.bytes);
+    const fs::path second = writeOrder({"EMB", 2});
+    const fs::path third = writeOrder({"EMB", 3});
+    writeDesign("D1", temp.path() / "designs" / "rose.tap");
+    writeMachine("MacInfo_EMB.dat", "EMB");
+    machines.calls.clear();
+    std::vector<std::string> told;
+    OrderFeed feed(machines, time.timing());
+    feed.setUnusableOrderReport([&](const std::string& machine, const fs::path& file, const std::string& reason) {
+      told.push_back(machine + " " + file.filename().string() + ": " + reason);
+    });
+    feed.setMachineTable({"EMB"});
+
+    EXPECT_EQ(feed.DispatchProductionOrders(folder)[0].second, FeedOutcome::Sent);
+    EXPECT_EQ(machines.calls.back(), "send EMB rose.tap #2");
+    EXPECT_EQ(readOrder(second).dispatched, 1);
+    // The machine finishes order 2: order 3 is next.
+    writeOrder({"EMB", 2, 10, 10, 1});
+    EXPECT_EQ(feed.DispatchProductionOrders(folder)[0].second, FeedOutcome::Sent);
+    EXPECT_EQ(machines.calls.back(), "send EMB rose.tap #3");
+    EXPECT_EQ(readOrder(third).dispatched, 1);
+    // The window's own feed passes it over too, and nothing more is told.
+    writeOrder({"EMB", 3, 10, 10, 1});
+    FeedOutcome outcome{};
+    EXPECT_FALSE(feed.PickNextOrder(folder, "EMB", 0, &outcome));
+    EXPECT_EQ(outcome, c.bytes.size() < OrderInformation::Size ? FeedOutcome::Unusable : FeedOutcome::NoDesignRecord);
+
+    EXPECT_EQ(readBytes(damaged), c.bytes);
+    EXPECT_EQ(told, std::vector<std::string>{std::string("EMB EMB_000001.dat: ") + c.reason});
+  }
+}
+
+// Another computer on the same production folder marks the order dispatched while this pass
+// waits for another order file: the file as it is then decides, and the order is not sent again.
+TEST_F(OrderFeedTest, AnOrderMarkedDispatchedOnDiskDuringThePassIsNotSentAgain) {
+  const fs::path first = writeOrder({"EMB", 1});
+  const fs::path later = root / "Orders" / "EMB_000002.dat";
+  writeBytes(later, "");  // still being written by the other computer
+  writeDesign("D1", temp.path() / "designs" / "rose.tap");
+  writeMachine("MacInfo_EMB.dat", "EMB");
+  time.onWait = [&](int count) {
+    if (count != 2) return;
+    writeOrder({"EMB", 1, 10, 0, 1});
+    writeOrder({"EMB", 2});
+  };
+  OrderFeed feed(machines, time.timing());
+  feed.setMachineTable({"EMB"});
+  EXPECT_EQ(feed.DispatchProductionOrders(folder)[0].second, FeedOutcome::Blocked);
+  EXPECT_EQ(machines.sends(), 0);
+  EXPECT_EQ(readOrder(first).dispatched, 1);
+  EXPECT_EQ(readOrder(later).dispatched, 0);
+}

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>
@@ -227,17 +228,18 @@ class ProductionMainWindowTest : public MainFormFixture {
     FAIL() << "no machine " << machine.toStdString() << " to move to";
   }
 
-  static void deleteFrom(TPRD_Form* window, QTableWidget* grid) {
+  // The question names the order it deletes.
+  static void deleteFrom(TPRD_Form* window, QTableWidget* grid, const QString& orderNo) {
     QMenu* popup = grid == window->StringGrid1 ? window->PopupSchedule : window->PopupOrders;
     emit popup->aboutToShow();
     QAction* remove = nullptr;
     for (QAction* item : popup->actions())
       if (item->objectName() == QLatin1String("mnDelete")) remove = item;
     ASSERT_TRUE(remove && remove->isEnabled());
-    auto answered = formtest::whenModalShows([](QWidget* box) {
+    auto answered = formtest::whenModalShows([orderNo](QWidget* box) {
       auto* message = qobject_cast<QMessageBox*>(box);
       ASSERT_TRUE(message);
-      EXPECT_EQ(message->text(), QStringLiteral("Sure?"));
+      EXPECT_EQ(message->text(), orderNo + QStringLiteral("\nSure?"));
       message->button(QMessageBox::Ok)->click();
     });
     remove->trigger();
@@ -496,14 +498,14 @@ TEST_F(ProductionMainWindowTest, DeleteTakesTheOrderAndItsFileAndTheNextMovesUp)
   // The order at place 1 goes from the schedule with its order file: A-2 moves up to place 1
   // (its order file keeps its name; the feed takes a machine's files in their order).
   window->StringGrid1->setCurrentCell(2, 1);
-  deleteFrom(window, window->StringGrid1);
+  deleteFrom(window, window->StringGrid1, QStringLiteral("A-1"));
   EXPECT_EQ(orderFiles(), std::vector<std::string>{"MACHINE-A_000002.dat"});
   EXPECT_EQ(textAt(fileBytes(production / "Orders" / "MACHINE-A_000002.dat"), 20, 16), "A-2");
   EXPECT_EQ(cell(window->StringGrid1, 2, 1), QStringLiteral("A-2\n( 5 )\n02:30"));
   EXPECT_EQ(cell(window->StringGrid1, 3, 1), QString());
   // The unallocated order goes from the order list; the master list keeps A-2 alone.
   window->StringGrid2->setCurrentCell(orderRow(window, QStringLiteral("A-3")), 1);
-  deleteFrom(window, window->StringGrid2);
+  deleteFrom(window, window->StringGrid2, QStringLiteral("A-3"));
   EXPECT_EQ(orderRow(window, QStringLiteral("A-3")), -1);
   const std::string master = fileBytes(production / "Orders" / "PRD_Master.db");
   ASSERT_EQ(master.size(), 512u);
@@ -553,3 +555,50 @@ TEST_F(ProductionMainWindowTest, UpdateTimerMergesTheMachinesProgressEveryTenSec
 }
 
 }  // namespace
+
+// "Delete(D)" after a click on a schedule cell that is current already: the clicked order is the
+// one asked about and deleted, not the order list's row that was clicked before.
+TEST_F(ProductionMainWindowTest, DeleteActsOnTheGridLastClicked) {
+  form = makeForm();
+  TPRD_Form* window = openProductionMain();
+  ASSERT_TRUE(window);
+  SimMachine& machine = connect("127.0.0.2", 5);  // "VXM"
+  machine.production->sendProductionBlock(productionBlock("MACHINE-A", 1, 1, 1, {1}));
+  ASSERT_TRUE(formtest::waitFor([&] { return window->StringGrid1->columnCount() == 2; }));
+  registerOrder(window, QStringLiteral("ORD-0001"), 2);
+  registerOrder(window, QStringLiteral("ORD-0002"), 3);
+  for (const char* order : {"ORD-0001", "ORD-0002"}) {
+    window->StringGrid2->setCurrentCell(orderRow(window, QString::fromLatin1(order)), 1);
+    moveTo(window, window->StringGrid2, QStringLiteral("MACHINE-A"));
+  }
+  registerOrder(window, QStringLiteral("ORD-0003"), 1);  // just registered, on no machine
+  ASSERT_EQ(cell(window->StringGrid1, 3, 1).section(u'\n', 0, 0), QStringLiteral("ORD-0002"));
+
+  // ORD-0002's cell is current; the order list is clicked, then that schedule cell again.
+  window->StringGrid1->setCurrentCell(3, 1);
+  const auto click = [](QTableWidget* grid, int row, int column) {
+    const QRect cellArea = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellArea.center());
+  };
+  // (The order list's click moves its current cell, from the order number to the quantity.)
+  ASSERT_EQ(window->StringGrid2->currentColumn(), 1);
+  click(window->StringGrid2, orderRow(window, QStringLiteral("ORD-0003")), 2);
+  ASSERT_EQ(window->StringGrid2->currentColumn(), 2);
+  click(window->StringGrid1, 3, 1);
+  ASSERT_EQ(window->StringGrid1->currentRow(), 3);
+
+  auto answered = formtest::whenModalShows([](QWidget* box) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), QStringLiteral("ORD-0002\nSure?"));
+    message->button(QMessageBox::Ok)->click();
+  });
+  window->btnDelete->trigger();
+  EXPECT_TRUE(*answered);
+  EXPECT_EQ(orderFiles(), std::vector<std::string>{"MACHINE-A_000001.dat"});
+  EXPECT_NE(orderRow(window, QStringLiteral("ORD-0003")), -1);
+  const std::string master = fileBytes(production / "Orders" / "PRD_Master.db");
+  ASSERT_EQ(master.size(), 1024u);
+  EXPECT_EQ(textAt(master, 20, 16) + " " + textAt(master, 512 + 20, 16), "ORD-0001 ORD-0003");
+  if (TMDIChild* machineWindow = windowOf(QStringLiteral("MACHINE-A"))) machineWindow->tmPRD_ORDER->stop();
+}

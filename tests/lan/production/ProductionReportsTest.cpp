@@ -11,6 +11,7 @@
 
 #include "common/formats/FixedWidthTable.h"
 #include "lan/production/model/ProductionReports.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -549,3 +550,30 @@ TEST(ArrangedCsv, SameJobRule) {
 }
 
 }  // namespace
+
+// A report saved over an older one, the process killed at each step of the write: the file is
+// the old report or the whole new one, never a torn one; the next save of it leaves no
+// temporary file beside it.
+TEST(ReportFiles, AReportKilledAtEachStepIsOldOrWhole) {
+  TempFolder folder;
+  const auto file = folder / "report.csv";
+  ProductionHistoryData data = goldenData();
+  ASSERT_TRUE(WriteReportCsv(data, ReportKind::Detailed, file));
+  const std::string whole = readBytes(file);
+  const std::string old = "an older report\r\n";
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    writeBytes(file, old);
+    const killtest::KillOutcome outcome =
+        killtest::runKilledAtStep(step, [&] { (void)WriteReportCsv(data, ReportKind::Detailed, file); });
+    ASSERT_NE(outcome, killtest::KillOutcome::Failed);
+    const std::string left = readBytes(file);
+    EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes";
+    ASSERT_TRUE(WriteReportCsv(data, ReportKind::Detailed, file));
+    EXPECT_EQ(readBytes(file), whole);
+    EXPECT_EQ(killtest::temporaryNames(folder.path()), std::vector<std::string>{});
+    if (outcome == killtest::KillOutcome::Finished) break;
+  }
+  EXPECT_GT(step, 3);
+}

@@ -187,7 +187,8 @@ TEST(ReportPrinting, CancelPrintsNothingAndTheJobAlwaysEnds) {
   EXPECT_TRUE(setUpReportPrinter(nullptr, dialogs, printer));
   EXPECT_EQ(dialogs.setups, 1);
 
-  // A layout that fails on its second page: the job ends, the file is closed, the next one runs.
+  // A layout that fails on its second page: the job ends and the next one runs; the half-printed
+  // file never takes the chosen name.
   const PagePrintResult broken =
       printReportPages(pdfPrinter(printer, folder / "broken.pdf"), [](ReportCanvas& canvas, int) {
         canvas.TextOut(300, 200, "first");
@@ -197,6 +198,6 @@ TEST(ReportPrinting, CancelPrintsNothingAndTheJobAlwaysEnds) {
   EXPECT_TRUE(broken.started);
   EXPECT_FALSE(broken.completed);
   EXPECT_EQ(broken.error, QStringLiteral("out of paper"));
-  EXPECT_NE(readBytes(folder / "broken.pdf").find("%%EOF"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "broken.pdf"));
   EXPECT_TRUE(printReportPages(pdfPrinter(printer, folder / "again.pdf"), [](ReportCanvas&, int) {}).completed);
 }

@@ -237,9 +237,10 @@ TEST_F(PatternNeedleDialogsTest, ResetThenOk) {
 // 300 blocks: entries of blocks 1..250 only, offset 20 = 250, nothing from byte 1524 on.
 TEST_F(PatternNeedleDialogsTest, BlocksPastTheTableTouchNothingBeyondIt) {
   openPattern(300);
-  // What the pattern's header holds past the table (a TAP read takes the record's first 1524
-  // bytes only) is what the file gets there, whatever the dialog did.
+  // Past the table the file keeps its own bytes (a TAP read takes the record's first 1524 bytes
+  // only, and the program sets none there), whatever the dialog did.
   const SidecarHeader before = header();
+  const std::string fileBefore = sidecarFile();
   EXPECT_TRUE(needles([](TneedleForm& d) {
     EXPECT_EQ(d.blockModel->rowCount(), 300);
     for (int row : {249, 250, 299}) {
@@ -254,8 +255,7 @@ TEST_F(PatternNeedleDialogsTest, BlocksPastTheTableTouchNothingBeyondIt) {
   EXPECT_EQ(needleByte(file, 250), 7);
   EXPECT_EQ(byteAt(file, 20), 250);
   EXPECT_EQ(byteAt(file, 21), 0);
-  const std::string tail(before.Data().begin() + 1524, before.Data().end());
-  EXPECT_EQ(file.substr(1524), tail);
+  EXPECT_EQ(file.substr(1524), fileBefore.substr(1524));
   EXPECT_TRUE(std::equal(header().Data().begin() + 1524, header().Data().end(), before.Data().begin() + 1524));
 }
 

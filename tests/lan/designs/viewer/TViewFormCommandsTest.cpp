@@ -22,6 +22,7 @@
 #include "tests/common/formats/FakeVolumes.h"
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/lan/designs/viewer/ViewerTestSupport.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -649,4 +650,79 @@ TEST(TViewFormCommands, SidecarNameReplacesOnlyTheFileNamesExtension) {
   EXPECT_EQ(nameField(readBytes(folder / "rose.old.zv1")), "rose.old");
   EXPECT_FALSE(std::filesystem::exists(v.dir / "set.zv1"));
   EXPECT_FALSE(std::filesystem::exists(folder / "rose.zv1"));
+}
+
+namespace {
+
+// The source's sidecar: the default record with a mark (never 0) in every byte after the
+// colour entries, where the production threads are registered.
+std::string sidecarWithMarks(const char* designName) {
+  SidecarHeader record = SidecarHeader::Default(designName);
+  for (std::size_t i = SidecarOffset::EntriesEnd; i < SidecarOffset::Size; ++i)
+    record.MutableData()[i] = static_cast<std::uint8_t>(0x80 | (i % 101));
+  return asString(record.View());
+}
+
+}  // namespace
+
+// Save As writes the new sidecar with the bytes after the colour entries of the design's own
+// sidecar, which the viewer neither read (TAP) nor set (any kind).
+TEST(TViewFormCommands, SaveAsCarriesTheBytesAfterTheEntries) {
+  for (const char* source : {"rose.tap", "rose.dst"}) {
+    SCOPED_TRACE(source);
+    Viewer v;
+    put(v.dir / source, std::string(source).ends_with("dst") ? dstFile(ThreeBlocks, TapeDialect::Zorvo)
+                                                             : encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
+    const std::string marked = sidecarWithMarks(source);
+    writeBytes(v.dir / "rose.zv1", marked);
+    TViewForm viewer(nullptr, QString(), v.host());
+    ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / source)));
+    v.saveAnswer = qPath(v.dir / "copy.tap");
+    ASSERT_TRUE(viewer.Saveas1Click());
+    const std::string written = readBytes(v.dir / "copy.zv1");
+    ASSERT_EQ(written.size(), SidecarOffset::Size);
+    EXPECT_EQ(written.substr(SidecarOffset::EntriesEnd), marked.substr(SidecarOffset::EntriesEnd));
+    EXPECT_EQ(written.substr(240, 8), "copy    ");
+  }
+}
+
+// Save As over an existing pair, the process killed at each step: each file is old or new,
+// never torn, and the new sidecar never stands beside the old design (the design takes its
+// place first). The next Save As writes both and leaves no temporary file.
+TEST(TViewFormCommands, SaveAsKilledAtEachStepLeavesEachFileOldOrNew) {
+  Viewer v;
+  put(v.dir / "rose.tap", encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
+  writeBytes(v.dir / "rose.zv1", sidecarWithMarks("rose.tap"));
+  const std::string oldTape = "old design bytes";
+  SidecarHeader oldRecord = SidecarHeader::Default("old.tap");
+  oldRecord.SetScaleX(77);
+  const std::string oldSidecar = asString(oldRecord.View());
+  v.saveAnswer = qPath(v.dir / "old.tap");
+
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    TViewForm viewer(nullptr, QString(), v.host());
+    ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
+    writeBytes(v.dir / "old.tap", oldTape);
+    writeBytes(v.dir / "old.zv1", oldSidecar);
+    const killtest::KillOutcome outcome = killtest::runKilledAtStep(step, [&] { (void)viewer.Saveas1Click(); });
+    ASSERT_NE(outcome, killtest::KillOutcome::Failed);
+    const std::string tapeLeft = readBytes(v.dir / "old.tap");
+    const std::string sidecarLeft = readBytes(v.dir / "old.zv1");
+
+    ASSERT_TRUE(viewer.Saveas1Click());
+    const std::string newTape = readBytes(v.dir / "old.tap");
+    const std::string newSidecar = readBytes(v.dir / "old.zv1");
+    EXPECT_EQ(killtest::temporaryNames(v.dir.path()), std::vector<std::string>{});
+    ASSERT_NE(newTape, oldTape);
+    ASSERT_NE(newSidecar, oldSidecar);
+    EXPECT_TRUE(tapeLeft == oldTape || tapeLeft == newTape);
+    EXPECT_TRUE(sidecarLeft == oldSidecar || sidecarLeft == newSidecar);
+    if (sidecarLeft == newSidecar) {
+      EXPECT_EQ(tapeLeft, newTape) << "the new sidecar beside the old design";
+    }
+    if (outcome == killtest::KillOutcome::Finished) break;
+  }
+  EXPECT_GT(step, 6);
 }
