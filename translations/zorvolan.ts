@@ -3504,5 +3504,13 @@
         <source>Machines refused: %1 (no more than %2 connections can be served)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TDesignListForm.ThreadColors">
+        <source>Thread colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TDesignListForm.DesignData">
+        <source>Design data</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

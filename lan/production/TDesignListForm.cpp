@@ -193,6 +193,8 @@ TDesignListForm::TDesignListForm(ProductionFolder folder, QWidget* owner)
   DL_TreeView->setHeaderHidden(true);
   DL_TreeView->setIndentation(TreeIndent);
   DL_TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The tree, the colour grid and the data grid have no captions on screen.
+  DL_TreeView->setAccessibleName(windowTitle());
   {
     QPalette palette = DL_TreeView->palette();
     palette.setColor(QPalette::Base, Cream);
@@ -220,11 +222,15 @@ TDesignListForm::TDesignListForm(ProductionFolder folder, QWidget* owner)
   DC_StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   DC_StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   DC_StringGrid->setItemDelegate(new ColourCellDelegate(DC_StringGrid));
+  //% "Thread colors"
+  DC_StringGrid->setAccessibleName(translatedText(QT_TRID_NOOP("TDesignListForm.ThreadColors"), "Thread colors"));
 
   DP_StringGrid = makeGrid(this, Cream, false);
   DP_StringGrid->setGeometry(left, dataTop, right - left, DataGridHeight);
   DP_StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   DP_StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  //% "Design data"
+  DP_StringGrid->setAccessibleName(translatedText(QT_TRID_NOOP("TDesignListForm.DesignData"), "Design data"));
 
   DeleteBtn = new QToolButton(this);
   //% "Delete"

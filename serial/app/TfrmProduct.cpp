@@ -113,6 +113,8 @@ void TfrmProduct::buildControls() {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setModel(model_);
+  // The table has no caption of its own: it is the window's production data.
+  DBGrid1->setAccessibleName(windowTitle());
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -205,7 +205,11 @@ void TFrameCheck::applyTexts() {
   setWindowTitle(hoopText("TFrameCheck.Caption"));
   const char* tabs[] = {"TFrameCheck.tabRround", "TFrameCheck.tabRsquare", "TFrameCheck.tabTround",
                         "TFrameCheck.tabTsquare", "TFrameCheck.tabCap", "TFrameCheck.tabUser"};
-  for (int i = 0; i < pCtrlFrm->count(); ++i) pCtrlFrm->setTabText(i, hoopText(tabs[i]));
+  // Each list is read by its tab's caption (the tab is no label of the list).
+  for (int i = 0; i < pCtrlFrm->count(); ++i) {
+    pCtrlFrm->setTabText(i, hoopText(tabs[i]));
+    listOf(HoopTabFamilies[static_cast<std::size_t>(i)])->setAccessibleName(hoopText(tabs[i]));
+  }
   bbtnEntry->setText(hoopText("TFrameCheck.bbtnEntry"));
   btnFrameToCeneter->setText(hoopText("TFrameCheck.btnFrameToCeneter"));
   btnSendMovingData->setText(hoopText("TFrameCheck.btnSendMovingData"));

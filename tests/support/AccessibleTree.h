@@ -42,9 +42,20 @@ inline bool needsName(QAccessible::Role role) {
   }
 }
 
+// A tree row is read by its first column; a later column is a value of that row and may be
+// empty (a folder's size), as a table's cells may.
+inline bool laterColumnOfATreeRow(QAccessibleInterface* node) {
+  if (node->role() != QAccessible::TreeItem) return false;
+  QAccessibleTableCellInterface* cell = node->tableCellInterface();
+  return cell && cell->columnIndex() > 0;
+}
+
 inline QString describe(QAccessibleInterface* node) {
   QString where;
-  for (QObject* object = node->object(); object; object = object->parent()) {
+  // An item of a view has no object of its own: it is told by its view.
+  QObject* start = node->object();
+  for (QAccessibleInterface* up = node->parent(); !start && up; up = up->parent()) start = up->object();
+  for (QObject* object = start; object; object = object->parent()) {
     if (!object->objectName().isEmpty()) {
       where = object->objectName();
       break;
@@ -52,7 +63,9 @@ inline QString describe(QAccessibleInterface* node) {
   }
   const QString kind = node->object() ? QString::fromLatin1(node->object()->metaObject()->className())
                                       : QStringLiteral("item");
-  return QStringLiteral("%1 (role %2) in %3").arg(kind).arg(static_cast<int>(node->role())).arg(where);
+  QString text = QStringLiteral("%1 (role %2) in %3").arg(kind).arg(static_cast<int>(node->role())).arg(where);
+  if (!node->object() && start) text += QStringLiteral(" of ") + QString::fromLatin1(start->metaObject()->className());
+  return text;
 }
 
 inline void walk(QAccessibleInterface* node, QStringList& nameless, std::set<QAccessibleInterface*>& seen,
@@ -62,7 +75,7 @@ inline void walk(QAccessibleInterface* node, QStringList& nameless, std::set<QAc
   if (state.invisible || state.offscreen) return;
   // A value alone does not say what it is the value of: every control needs a name.
   const bool named = !node->text(QAccessible::Name).trimmed().isEmpty();
-  if (needsName(node->role()) && !named)
+  if (needsName(node->role()) && !named && !laterColumnOfATreeRow(node))
     nameless << describe(node);
   // Item views: their items are checked up to a few hundred, which covers every window here.
   const int children = std::min(node->childCount(), 400);

@@ -96,4 +96,8 @@ struct ArrangerProbe {
   ZV_PROBE(rgbSelectFolder)
   ZV_PROBE(rgbSelectFolderItems)
 #undef ZV_PROBE
+  // The real save dialog as Save shows it (without a layout to save Save stops short of it).
+  static QString chooseExportFile(TfrmArranger& window, const QString& proposed, int& filterIndex) {
+    return window.chooseExportFile(proposed, filterIndex);
+  }
 };

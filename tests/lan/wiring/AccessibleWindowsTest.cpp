@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QStandardItem>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,8 @@
 #include "lan/link/forms/TListSelectForm.h"
 #include "lan/lettering/TdlgPitch.h"
 #include "lan/lettering/TfrmArranger.h"
+#include "lan/production/TDesignListForm.h"
+#include "lan/production/TEntryThreadForm.h"
 #include "lan/production/TEntryThreadToPattern.h"
 #include "lan/production/TPRD_EditOrderForm.h"
 #include "lan/production/TPRD_Form.h"
@@ -47,7 +51,9 @@
 #include "lan/ui/TfrmMessage3.h"
 #include "lan/wiring/DesignViewerParts.h"
 #include "tests/common/formats/FormatsTestSupport.h"
+#include "tests/lan/lettering/ArrangerProbe.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/lan/production/DesignRecordBytes.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/RecordingBoxes.h"
@@ -228,4 +234,66 @@ TEST(AccessibleWindows, TheLayoutWindowsFileListExposesEveryFile) {
       read << item->text(QAccessible::Name);
   read.sort();
   EXPECT_EQ(read, (QStringList{"my.logo.tap", "rose.tap", "zebra.tap"}));
+}
+
+// The production folder's two editors over a real thread list and a registered design: the
+// thread list with its entries, and the design list before and after a design number is chosen
+// (its data and colour grids shown).
+TEST(AccessibleWindows, TheProductionListsNameEveryControl) {
+  TempFolder root;
+  std::filesystem::create_directories(root / "CommonList");
+  std::filesystem::create_directories(root / "DesignData");
+  const std::filesystem::path threads = root / "CommonList" / "UserThreadList.dat";
+  writeBytes(threads, designrecord::threadList({{5, 0x0000FF}, {1000, 0x00FF00}}));
+  writeBytes(root / "DesignData" / "A100.dat", designrecord::bytes("A100", "Rose", "/designs/rose.tap", {5, 1000}));
+
+  TEntryThreadForm::Host host;
+  host.threadListFile = [&] { return std::optional<std::filesystem::path>(threads); };
+  TEntryThreadForm entries(host);
+  EXPECT_EQ(joined(shownAndWalked(entries, QStringLiteral("lan.TEntryThreadForm"))), "");
+
+  TDesignListForm designs{ProductionFolder(root.path())};
+  designs.show();
+  QApplication::processEvents();
+  EXPECT_EQ(joined(namelessControls(&designs)), "");
+  ASSERT_EQ(designs.DL_TreeView->topLevelItemCount(), 1);
+  QTreeWidgetItem* number = designs.DL_TreeView->topLevelItem(0)->child(0);
+  ASSERT_TRUE(number);
+  designs.DL_TreeView->setCurrentItem(number);
+  if (designs.DrawTimer->isActive()) designs.DrawTimerTimer();
+  EXPECT_EQ(joined(shownAndWalked(designs, QStringLiteral("lan.TDesignListForm"))), "");
+}
+
+// The layout window's pitch dialog and its save dialog, each as the window opens it.
+TEST(AccessibleWindows, TheLayoutWindowsPitchAndSaveDialogsNameEveryControl) {
+  TfrmArranger arranger;
+  arranger.show();
+  QApplication::processEvents();
+  const auto walkModal = [&](const QString& screenshot) {
+    auto nameless = std::make_shared<QStringList>();
+    auto ran = formtest::whenModalShows(
+        [nameless, screenshot](QWidget* modal) {
+          QApplication::processEvents();
+          formtest::saveScreenshot(*modal, screenshot);
+          *nameless = namelessControls(modal);
+          modal->close();
+        },
+        10000, &arranger);
+    return std::make_pair(ran, nameless);
+  };
+  {
+    SCOPED_TRACE("pitch");
+    const auto [ran, nameless] = walkModal(QStringLiteral("lan.TfrmArranger.pitch"));
+    arranger.tbtnPitch0Click();
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(joined(*nameless), "");
+  }
+  {
+    SCOPED_TRACE("save");
+    const auto [ran, nameless] = walkModal(QStringLiteral("lan.TfrmArranger.save"));
+    int filterIndex = 1;
+    EXPECT_EQ(ArrangerProbe::chooseExportFile(arranger, QStringLiteral("*.tap"), filterIndex), QString());
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(joined(*nameless), "");
+  }
 }

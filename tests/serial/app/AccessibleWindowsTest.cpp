@@ -3,6 +3,7 @@
 // kind reported. The main window is also looked at on a 1280-pixel screen.
 #include <QAccessible>
 #include <QApplication>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -12,19 +13,28 @@
 #include <memory>
 #include <vector>
 
+#include "common/protocol/FrameView.h"
 #include "common/services/QtSettingsStore.h"
+#include "serial/app/FrameCheckCommand.h"
+#include "serial/app/FrameCheckWindow.h"
 #include "serial/app/LinkDialogs.h"
 #include "serial/app/TCom_Setting.h"
 #include "serial/app/TfrmFileOpen.h"
 #include "serial/app/TfrmModeSetting.h"
 #include "serial/app/TexportMessageForm.h"
+#include "serial/app/TfrmProduct.h"
 #include "serial/app/TprogForm.h"
+#include "serial/hoop/TFrameCheck.h"
 #include "serial/hoop/TdlgCapSizeInput.h"
 #include "serial/hoop/TfrmCustom.h"
 #include "serial/remote/TfrmRemoteMain.h"
 #include "tests/serial/app/MainFormFixture.h"
+#include "tests/serial/link/LinkFixtures.h"
 #include "tests/support/AccessibleTree.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TempFolder.h"
+#include "tools/simulator/MachineFrames.h"
 
 namespace {
 
@@ -73,6 +83,52 @@ TEST_F(SerialMainFormFixture, EveryControlOfEveryWindowHasAName) {
     std::unique_ptr<QWidget> window = w.make();
     EXPECT_EQ(joined(shownAndWalked(*window, QStringLiteral("serial.") + QLatin1String(w.name))), "");
   }
+}
+
+// The hoop check window as the main window shows it, every hoop family's page in turn, and the
+// production window holding a two-head machine's reply.
+TEST_F(SerialMainFormFixture, TheHoopCheckAndProductionWindowsNameEveryControl) {
+  // No port is open: the hoop check window says so in a box, recorded, and goes on.
+  formtest::RecordingBoxes boxes;
+  auto form = makeForm();
+  linktest::FakeTimers timers;
+  FrameCheckWindowParts parts;
+  parts.timers = timers.factory();
+  parts.inputFreePause = [](std::chrono::milliseconds) {};
+  bool ran = false;
+  parts.run = [&](TFrameCheck& window) {
+    ran = true;
+    window.show();
+    for (int page = 0; page < window.pCtrlFrm->count(); ++page) {
+      SCOPED_TRACE(window.pCtrlFrm->tabText(page).toStdString());
+      window.pCtrlFrm->setCurrentIndex(page);
+      QApplication::processEvents();
+      formtest::saveScreenshot(window, QStringLiteral("serial.TFrameCheck.%1").arg(page));
+      EXPECT_EQ(joined(namelessControls(&window)), "");
+    }
+    window.reject();
+  };
+  ShowFrameCheckWindow(*form, FrameCheckSetup{}, parts);
+  EXPECT_TRUE(ran);
+
+  TempFolder data;
+  linktest::FakeTimers productTimers;
+  ProductWindowSetup setup;
+  setup.send = [](ByteView) { return srOk; };
+  setup.checkMachineReady = [] { return ReadyRefusal::None; };
+  setup.resetReceiveState = [] {};
+  setup.dataFolder = QString::fromStdString(data.path().string());
+  setup.timers = productTimers.factory();
+  TfrmProduct production(std::move(setup));
+  MachineFrames::ProductionData machine;
+  machine.headCount = 2;
+  machine.production = {240, 200};
+  machine.threadBreaks = {5, 3};
+  machine.stillMinutes = 120;
+  machine.totalMinutes = 600;
+  const Bytes reply = MachineFrames::productionReply(machine);
+  production.ReceiveProductionReply(FrameView(reply));
+  EXPECT_EQ(joined(shownAndWalked(production, QStringLiteral("serial.TfrmProduct"))), "");
 }
 
 // On a 1280-pixel screen the mode bar fits or folds its last buttons behind its own extension
