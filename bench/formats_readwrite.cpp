@@ -1,7 +1,8 @@
 // Read and write throughput of a 2,000,000-stitch design in each form, the memory a read
 // takes per record, and dialect detection on a 1 GiB file (a bounded prefix only).
 // Reading and decoding run side by side with a plain table look-up loop over the same bytes
-// (PlainTapeLoop.h), timed in turns within each iteration:
+// into an array of two-byte moves (PlainTapeLoop.h), timed in turns within each iteration (each
+// going first every other time):
 //   items_per_second  file records per second of the project's reader
 //   plain rec/s       the same of the plain loop
 //   x plain           the reader's rate over the plain loop's
@@ -118,11 +119,16 @@ void ReadFile(benchmark::State& state, const Form& form) {
   const std::size_t fileRecords = std::filesystem::file_size(path) / 3;
   std::size_t records = 0, bytes = 0;
   double ours = 0, plain = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
+  bool plainFirst = true;
+  const auto runPlain = [&] {
+    const auto start = Clock::now();
     benchmark::DoNotOptimize(plainReadFile(path.c_str(), plainFormOf(form), leadOf(form)));
     plain += secondsSince(start);
-    start = Clock::now();
+  };
+  for (auto _ : state) {
+    // The two take turns at going first, so that neither always meets the caches the other left.
+    if (plainFirst) runPlain();
+    const auto start = Clock::now();
     StitchList list;
     if (!readWithProject(path, form, list)) state.SkipWithError("read failed");
     records = list.Count();
@@ -132,6 +138,8 @@ void ReadFile(benchmark::State& state, const Form& form) {
     const double took = secondsSince(start);
     ours += took;
     state.SetIterationTime(took);
+    if (!plainFirst) runPlain();
+    plainFirst = !plainFirst;
   }
   const double n = static_cast<double>(state.iterations() * fileRecords);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
@@ -147,16 +155,18 @@ void Decode(benchmark::State& state, const Form& form) {
   const NeedleColours needles;
   const std::size_t fileRecords = file.size() / 3;
   double ours = 0, plain = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    {
-      const auto moves = std::make_unique_for_overwrite<std::int8_t[]>(2 * fileRecords + 2);
-      benchmark::DoNotOptimize(
-          plainDecode(plainFormOf(form), file.data() + leadOf(form), file.size() - leadOf(form), moves.get()));
-      benchmark::DoNotOptimize(moves.get());
-    }
+  bool plainFirst = true;
+  const auto runPlain = [&] {
+    const auto start = Clock::now();
+    const auto moves = std::make_unique_for_overwrite<std::int8_t[]>(2 * fileRecords + 2);
+    benchmark::DoNotOptimize(
+        plainDecode(plainFormOf(form), file.data() + leadOf(form), file.size() - leadOf(form), moves.get()));
+    benchmark::DoNotOptimize(moves.get());
     plain += secondsSince(start);
-    start = Clock::now();
+  };
+  for (auto _ : state) {
+    if (plainFirst) runPlain();
+    const auto start = Clock::now();
     {
       StitchList list;
       std::uint32_t needleZero = 1;
@@ -167,6 +177,8 @@ void Decode(benchmark::State& state, const Form& form) {
     const double took = secondsSince(start);
     ours += took;
     state.SetIterationTime(took);
+    if (!plainFirst) runPlain();
+    plainFirst = !plainFirst;
   }
   const double n = static_cast<double>(state.iterations() * fileRecords);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));

@@ -176,28 +176,56 @@ void TapeStreamDecoder::records(const std::uint8_t* p, std::size_t count) {
 
 namespace {
 
-// Plain Zorvo move: no control bit.
-inline unsigned zorvoNotPlain(const std::uint8_t* r) { return r[2] & 0x80u; }
-inline StitchRecord zorvoMove(const std::uint8_t* r) {
+// Every record's plain move is one 32-bit word from table look-ups: bits 0-7 dx, 8-15 dy (the
+// record as it is stored), any bit from 16 on set when the record is not a plain move. A batch
+// then writes the words of a block of records and checks them together, which leaves the
+// common case a few look-ups and additions per record with no branch of its own.
+constexpr std::uint32_t NotPlain = 0xFFFF0000u;
+
+// Zorvo: a byte's digits as dx + bias and dy + bias, the biases of the three bytes adding up
+// to 128, so that the sum of the three words is each axis plus 128 (7..249) and no lane carries
+// into the next; flipping bit 7 of each lane takes the bias off again. Byte 2 with its control
+// bit set marks the record as not plain.
+constexpr std::array<std::uint8_t, 3> ZorvoBias{10, 30, 88};
+constexpr std::array<std::array<std::uint32_t, 256>, 3> zorvoWords() {
   using namespace tape_detail;
-  return StitchRecord::Move(XDecode[0][r[0]] + XDecode[1][r[1]] + XDecode[2][r[2]],
-                            YDecode[0][r[0]] + YDecode[1][r[1]] + YDecode[2][r[2]]);
+  std::array<std::array<std::uint32_t, 256>, 3> table{};
+  for (std::size_t position = 0; position < 3; ++position)
+    for (std::size_t v = 0; v < 256; ++v) {
+      const auto x = static_cast<std::uint32_t>(XDecode[position][v] + ZorvoBias[position]);
+      const auto y = static_cast<std::uint32_t>(YDecode[position][v] + ZorvoBias[position]);
+      const std::uint32_t control = position == 2 && (v & 0x80) ? 0x10000u : 0u;
+      table[position][v] = x | (y << 8) | control;
+    }
+  return table;
 }
-// A magnitude looked up at (base | magnitude), the base taken from the flags byte: base 0 the
-// magnitude as it is, 256 negated, 512 a record that may be more than a plain move (a control
-// kind, a Zsk flag). The signed move is the low byte; bit 8 marks a record that is not a plain
-// move (that, or a magnitude over a move's reach). Two look-ups per axis and no branch on the
+constexpr auto ZorvoWords = zorvoWords();
+static_assert(ZorvoBias[0] + ZorvoBias[1] + ZorvoBias[2] == 128, "the lanes come out as the move plus 128");
+inline std::uint32_t zorvoWord(const std::uint8_t* r) {
+  return (ZorvoWords[0][r[0]] + ZorvoWords[1][r[1]] + ZorvoWords[2][r[2]]) ^ 0x8080u;
+}
+
+// Brd and Zsk: a magnitude looked up at (base | magnitude), the base taken from the flags
+// byte: base 0 the magnitude as it is, 256 negated, 512 a record that may be more than a plain
+// move (a control kind, a Zsk flag). One table gives dx in bits 0-7, the other dy in bits
+// 8-15; a magnitude over a move's reach, or base 512, sets a bit from 16 on. No branch on the
 // signs, which in a design are as good as random.
-constexpr std::array<std::uint16_t, 1024> signedMagnitudes() {
-  std::array<std::uint16_t, 1024> table{};
+template <int shift>
+constexpr std::array<std::uint32_t, 1024> signedMagnitudes() {
+  std::array<std::uint32_t, 1024> table{};
   for (int base = 0; base < 1024; base += 256)
     for (int m = 0; m < 256; ++m)
       table[static_cast<std::size_t>(base | m)] =
-          base >= 512 || m > MaxMove ? 0x100 : static_cast<std::uint8_t>(base == 256 ? -m : m);
+          base >= 512 || m > MaxMove ? 0x10000u << shift
+                                     : static_cast<std::uint32_t>(static_cast<std::uint8_t>(base == 256 ? -m : m))
+                                           << shift;
   return table;
 }
-constexpr auto SignedMagnitude = signedMagnitudes();
+constexpr auto SignedX = signedMagnitudes<0>();
+constexpr auto SignedY = signedMagnitudes<8>();
 
+// The base of dx from the flags byte; dy never depends on more than its sign bit, which is
+// shifted into place rather than looked up, a look-up fewer per record.
 template <int signBit, bool (*notPlain)(std::uint8_t)>
 constexpr std::array<std::uint16_t, 256> baseTable() {
   std::array<std::uint16_t, 256> table{};
@@ -206,47 +234,72 @@ constexpr std::array<std::uint16_t, 256> baseTable() {
         notPlain(static_cast<std::uint8_t>(f)) ? 512 : (f & signBit) ? 256 : 0;
   return table;
 }
-constexpr bool never(std::uint8_t) { return false; }
 constexpr bool brdMayControl(std::uint8_t f) { return (f & 0x80) && (f & 0x09); }
 // Brd (F Y X): x negative with bit 5, y with bit 6. Zsk (Y X F): x with bit 6, y with bit 5.
 constexpr auto BrdXBase = baseTable<0x20, brdMayControl>();
-constexpr auto BrdYBase = baseTable<0x40, never>();
 constexpr auto ZskXBase = baseTable<0x40, ZskRecord::Flagged>();
-constexpr auto ZskYBase = baseTable<0x20, never>();
 
-inline std::uint32_t lookUp(std::uint32_t base, std::uint32_t magnitude) { return SignedMagnitude[base | magnitude]; }
-// The two signed moves as one record, written as one two-byte word.
-inline StitchRecord recordOf(std::uint32_t x, std::uint32_t y) {
-  return std::bit_cast<StitchRecord>(static_cast<std::uint16_t>((x & 0xFFu) | (y << 8)));
+inline std::uint32_t brdWord(const std::uint8_t* r) {
+  const std::size_t f = r[0];
+  return SignedX[std::size_t{BrdXBase[f]} | r[2]] | SignedY[((f & 0x40) << 2) | r[1]];
+}
+inline std::uint32_t zskWord(const std::uint8_t* r) {
+  const std::size_t f = r[2];
+  return SignedX[std::size_t{ZskXBase[f]} | r[1]] | SignedY[((f & 0x20) << 3) | r[0]];
+}
+
+inline StitchRecord recordOf(std::uint32_t word) {
+  return std::bit_cast<StitchRecord>(static_cast<std::uint16_t>(word));
 }
 static_assert(std::endian::native == std::endian::little, "a record's word is dx then dy");
 
-inline std::uint32_t brdX(const std::uint8_t* r) { return lookUp(BrdXBase[r[0]], r[2]); }
-inline std::uint32_t brdY(const std::uint8_t* r) { return lookUp(BrdYBase[r[0]], r[1]); }
-inline unsigned brdNotPlain(const std::uint8_t* r) { return (brdX(r) | brdY(r)) >> 8; }
-// The moves of plain records only: one that may be more gives a zero move here.
-inline StitchRecord brdMove(const std::uint8_t* r) { return recordOf(brdX(r), brdY(r)); }
-inline std::uint32_t zskX(const std::uint8_t* r) { return lookUp(ZskXBase[r[2]], r[1]); }
-inline std::uint32_t zskY(const std::uint8_t* r) { return lookUp(ZskYBase[r[2]], r[0]); }
-inline unsigned zskNotPlain(const std::uint8_t* r) { return (zskX(r) | zskY(r)) >> 8; }
-inline StitchRecord zskMove(const std::uint8_t* r) { return recordOf(zskX(r), zskY(r)); }
+// Records checked together: one branch for the block instead of one per record.
+constexpr std::size_t Block = 8;
 
 }  // namespace
 
-template <unsigned (*notPlain)(const std::uint8_t*), StitchRecord (*plainMove)(const std::uint8_t*),
+template <std::uint32_t (*word)(const std::uint8_t*),
           StitchRecord* (TapeStreamDecoder::*one)(const std::uint8_t*, StitchRecord*), std::ptrdiff_t flagsAt>
 const std::uint8_t* TapeStreamDecoder::batch(const std::uint8_t* p, const std::uint8_t* end) {
   // The previous record's flags (for an end after a colour change) are taken from the bytes
   // when a record needs them, so that plain moves cost nothing for them.
   const std::uint8_t* const start = p;
   StitchRecord* out = list_.AppendPosition();
-  for (; p != end; p += 3) {
-    if (notPlain(p) == 0) [[likely]] {
-      *out++ = plainMove(p);
+  const auto slow = [&](const std::uint8_t* r) {
+    if (r != start) previousFlags_ = r[flagsAt - 3];
+    return (this->*one)(r, out);
+  };
+  // A block's words are written before they are checked; the room of a batch holds them, and
+  // a block with a record that is more than a plain move is written again record by record.
+  while (static_cast<std::size_t>(end - p) >= 3 * Block) {
+    std::uint32_t all = 0;
+    for (std::size_t i = 0; i < Block; ++i) {
+      const std::uint32_t w = word(p + 3 * i);
+      all |= w;
+      out[i] = recordOf(w);
+    }
+    if ((all & NotPlain) == 0) [[likely]] {
+      out += Block;
+      p += 3 * Block;
       continue;
     }
-    if (p != start) previousFlags_ = p[flagsAt - 3];
-    out = (this->*one)(p, out);
+    for (std::size_t i = 0; i < Block; ++i, p += 3) {
+      const std::uint32_t w = word(p);
+      if ((w & NotPlain) == 0) {
+        *out++ = recordOf(w);
+        continue;
+      }
+      out = slow(p);
+      if (!out) return end;
+    }
+  }
+  for (; p != end; p += 3) {
+    const std::uint32_t w = word(p);
+    if ((w & NotPlain) == 0) {
+      *out++ = recordOf(w);
+      continue;
+    }
+    out = slow(p);
     if (!out) return end;
   }
   if (p != start) previousFlags_ = p[flagsAt - 3];
@@ -256,15 +309,15 @@ const std::uint8_t* TapeStreamDecoder::batch(const std::uint8_t* p, const std::u
 
 // The flags byte of a Brd record is its first, of a Zsk record its last (Zorvo keeps none).
 const std::uint8_t* TapeStreamDecoder::zorvoBatch(const std::uint8_t* p, const std::uint8_t* end) {
-  return batch<zorvoNotPlain, zorvoMove, &TapeStreamDecoder::zorvoOne, 2>(p, end);
+  return batch<zorvoWord, &TapeStreamDecoder::zorvoOne, 2>(p, end);
 }
 
 const std::uint8_t* TapeStreamDecoder::brdBatch(const std::uint8_t* p, const std::uint8_t* end) {
-  return batch<brdNotPlain, brdMove, &TapeStreamDecoder::brdOne, 0>(p, end);
+  return batch<brdWord, &TapeStreamDecoder::brdOne, 0>(p, end);
 }
 
 const std::uint8_t* TapeStreamDecoder::zskBatch(const std::uint8_t* p, const std::uint8_t* end) {
-  return batch<zskNotPlain, zskMove, &TapeStreamDecoder::zskOne, 2>(p, end);
+  return batch<zskWord, &TapeStreamDecoder::zskOne, 2>(p, end);
 }
 
 // One record inside a batch: plain moves and jumps with a move straight into the list, the
@@ -273,10 +326,10 @@ const std::uint8_t* TapeStreamDecoder::zskBatch(const std::uint8_t* p, const std
 StitchRecord* TapeStreamDecoder::zorvoOne(const std::uint8_t* r, StitchRecord* out) {
   const std::uint8_t b2 = r[2];
   if (!(b2 & 0x80)) {
-    *out++ = zorvoMove(r);
+    *out++ = recordOf(zorvoWord(r));
     return out;
   }
-  const StitchRecord move = zorvoMove(r);
+  const StitchRecord move = recordOf(zorvoWord(r));
   if ((b2 & 0xC0) == 0x80 && move != StitchRecord::Move(0, 0)) {
     *out++ = StitchRecord::JumpMarker();
     *out++ = move;

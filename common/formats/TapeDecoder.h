@@ -49,7 +49,7 @@ class TapeStreamDecoder {
   const std::uint8_t* zorvoBatch(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* brdBatch(const std::uint8_t* p, const std::uint8_t* end);
   const std::uint8_t* zskBatch(const std::uint8_t* p, const std::uint8_t* end);
-  template <unsigned (*notPlain)(const std::uint8_t*), StitchRecord (*plainMove)(const std::uint8_t*),
+  template <std::uint32_t (*word)(const std::uint8_t*),
             StitchRecord* (TapeStreamDecoder::*one)(const std::uint8_t*, StitchRecord*), std::ptrdiff_t flagsAt>
   const std::uint8_t* batch(const std::uint8_t* p, const std::uint8_t* end);
   StitchRecord* zorvoOne(const std::uint8_t* r, StitchRecord* out);

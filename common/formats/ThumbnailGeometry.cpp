@@ -78,8 +78,12 @@ DesignCounts MeasureAndPlace(std::span<const StitchRecord> records, ThumbnailGeo
   return counts;
 }
 
-DrawnEnd DrawThumbnail(std::span<const StitchRecord> records, const ThumbnailGeometry& geometry,
-                       PixelSurface& surface) {
+namespace {
+
+// The general walk, for pictures whose numbers leave the ranges the thumbnail walk below is
+// exact in.
+DrawnEnd drawThumbnailByWalk(std::span<const StitchRecord> records, const ThumbnailGeometry& geometry,
+                             PixelSurface& surface) {
   DesignWalk walk;
   walk.originX = geometry.originX;
   walk.originY = geometry.originY;
@@ -94,4 +98,126 @@ DrawnEnd DrawThumbnail(std::span<const StitchRecord> records, const ThumbnailGeo
   SurfaceRasteriser rasteriser(surface);
   const WalkResult result = WalkDesignLines(records, walk, rasteriser);
   return {truncateToInt64(result.endX), truncateToInt64(result.endY)};
+}
+
+// A view position (never negative in a placed picture) to its pixel coordinate. Reduced: the
+// quotient toward zero, by a multiply with the divisor's reciprocal (exact for every 32-bit
+// position: Lemire, Kaser and Kurz, "Faster remainder by direct computation", 2019) instead of
+// a division per coordinate, which was most of the cost of a thumbnail. Enlarged: the product.
+class ThumbnailPixels {
+ public:
+  explicit ThumbnailPixels(std::int64_t scale)
+      : divisor_(scale < 0 ? -scale : 1),
+        multiply_(scale > 0 ? scale : 1),
+        reciprocal_(divisor_ > 1 ? ~std::uint64_t{0} / static_cast<std::uint64_t>(divisor_) + 1 : 0) {}
+
+  std::int64_t operator()(std::int64_t position) const {
+    if (divisor_ == 1) return position * multiply_;
+    if (static_cast<std::uint64_t>(position) <= 0xFFFFFFFFu) [[likely]]
+      return static_cast<std::int64_t>(
+          (static_cast<unsigned __int128>(reciprocal_) * static_cast<std::uint64_t>(position)) >> 64);
+    return position / divisor_;
+  }
+
+ private:
+  std::int64_t divisor_;
+  std::int64_t multiply_;
+  std::uint64_t reciprocal_;
+};
+
+// A line with both ends on the surface, pixel for pixel as the design drawing's line drawer
+// draws it (Bresenham, both ends included, the minor axis stepped without a branch). A line to
+// a neighbouring pixel, most lines of a reduced picture, is its two ends.
+inline void drawLineOnSurface(PixelSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                              std::int64_t y1, std::uint32_t pixel) {
+  const std::ptrdiff_t line = surface.pixelsPerLine;
+  std::uint32_t* at = surface.pixels + y0 * line + x0;
+  const auto adx = static_cast<int>(x1 > x0 ? x1 - x0 : x0 - x1);
+  const auto ady = static_cast<int>(y1 > y0 ? y1 - y0 : y0 - y1);
+  if (adx <= 1 && ady <= 1) {
+    *at = pixel;
+    surface.pixels[y1 * line + x1] = pixel;
+    return;
+  }
+  const std::ptrdiff_t stepX = x0 < x1 ? 1 : -1;
+  const std::ptrdiff_t stepY = y0 < y1 ? line : -line;
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error -= ady;
+      at += stepX;
+      const int minor = -static_cast<int>(twice <= adx);
+      error += adx & minor;
+      at += stepY & static_cast<std::ptrdiff_t>(minor);
+    }
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error += adx;
+      at += stepY;
+      const int minor = -static_cast<int>(twice >= -ady);
+      error -= ady & minor;
+      at += stepX & static_cast<std::ptrdiff_t>(minor);
+    }
+  }
+  *at = pixel;
+}
+
+}  // namespace
+
+DrawnEnd DrawThumbnail(std::span<const StitchRecord> records, const ThumbnailGeometry& geometry,
+                       PixelSurface& surface) {
+  // The pixels of the general walk with the pictures' rules (no jump lines, every colour change
+  // sets the pen, the end record ends the design), walked in whole pixels. Positions stay below
+  // 2^52 so that the walk's pixel coordinates, which are doubles, are the same whole numbers;
+  // anything larger goes the general way.
+  constexpr std::int64_t Far = std::int64_t{1} << 40;
+  const bool exact = geometry.scale != 0 && geometry.scale >= -0xFFFFFFFFll && geometry.scale <= 4096 &&
+                     std::abs(geometry.originX) < Far && std::abs(geometry.originY) < Far &&
+                     records.size() < (std::size_t{1} << 32);
+  if (!exact || !surface.CanDraw()) return drawThumbnailByWalk(records, geometry, surface);
+
+  const ThumbnailPixels toPixel(geometry.scale);
+  std::int64_t x = 0, y = 0;  // running sums, y downwards
+  std::int64_t penX = toPixel(geometry.originX), penY = toPixel(geometry.originY);
+  const auto width = static_cast<std::uint64_t>(surface.width), height = static_cast<std::uint64_t>(surface.height);
+  std::uint32_t pen = surfacePixelOf(0);  // black until the first colour change
+  bool jump = false;
+  for (const StitchRecord record : records) {
+    const int dx = record.Dx();
+    if (dx >= -StitchRecord::MaxMove && dx <= StitchRecord::MaxMove) {
+      x += dx;
+      y -= record.Dy();
+      const std::int64_t toX = toPixel(geometry.originX + x), toY = toPixel(geometry.originY + y);
+      // A move within the pixel the pen is on draws that pixel again, in the pen's colour: that
+      // costs less than the branch that would leave it out, as good as random in a dense design.
+      if (jump) {
+        jump = false;
+      } else {
+        if (static_cast<std::uint64_t>(penX) < width && static_cast<std::uint64_t>(toX) < width &&
+            static_cast<std::uint64_t>(penY) < height && static_cast<std::uint64_t>(toY) < height) {
+          drawLineOnSurface(surface, penX, penY, toX, toY, pen);
+        } else {
+          // The line drawer's own rules for a line with an end off the surface; one of its own
+          // for each such line, so that none is left out for ending where an earlier one of its
+          // own ended (the lines between were drawn here).
+          SurfaceRasteriser(surface).DrawLine(static_cast<double>(penX), static_cast<double>(penY),
+                                              static_cast<double>(toX), static_cast<double>(toY), pen);
+        }
+      }
+      penX = toX;
+      penY = toY;
+    } else if (record.IsColourChange()) {
+      pen = surfacePixelOf(ThreadPalette[record.Colour()]);
+    } else if (record.IsJumpMarker()) {
+      jump = true;
+    } else if (record.IsEnd()) {
+      break;
+    }
+  }
+  return {truncateToInt64(static_cast<double>(geometry.originX) + static_cast<double>(x)),
+          truncateToInt64(static_cast<double>(geometry.originY) + static_cast<double>(y))};
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "common/formats/BlockColourRule.h"
 #include "common/formats/NeedleColours.h"
 #include "common/formats/SidecarHeader.h"
@@ -197,6 +201,119 @@ TEST(TapeDecoder, StripsTheDsbAndDszHeadersToGiveTheSameDesignAsBrdAndZskTaps) {
     EXPECT_EQ(tap.substr(0, 2), "C1");
     EXPECT_NE(tap, "C1") << "the body holds records";
     EXPECT_EQ(decode(withHeader(c.body), c.file), tap);
+  }
+}
+
+namespace {
+
+// Plain moves in each form, written from the record layouts: Zorvo by balanced-ternary digits,
+// Brd as F Y X and Zsk as Y X F with magnitudes and sign bits.
+Bytes plainRecord(TapeDialect form, int dx, int dy) {
+  if (form == TapeDialect::Brd)
+    return {static_cast<std::uint8_t>(0x80 | (dy < 0 ? 0x40 : 0) | (dx < 0 ? 0x20 : 0)),
+            static_cast<std::uint8_t>(std::abs(dy)), static_cast<std::uint8_t>(std::abs(dx))};
+  if (form == TapeDialect::Zsk)
+    return {static_cast<std::uint8_t>(std::abs(dy)), static_cast<std::uint8_t>(std::abs(dx)),
+            static_cast<std::uint8_t>(0x80 | (dx < 0 ? 0x40 : 0) | (dy < 0 ? 0x20 : 0))};
+  // Digit weights 1, 3, 9, 27, 81: the byte and the +1 bit of each (the -1 bit is the next one
+  // up for x, the next one down for y).
+  const int xByte[5] = {0, 1, 0, 1, 2}, yByte[5] = {0, 1, 0, 1, 2};
+  const std::uint8_t xPlus[5] = {0x01, 0x01, 0x04, 0x04, 0x04}, yPlus[5] = {0x80, 0x80, 0x20, 0x20, 0x20};
+  Bytes record{0, 0, 0x03};
+  int x = dx, y = dy;
+  for (int i = 0; i < 5; ++i) {
+    const int xd = ((x % 3) + 4) % 3 - 1, yd = ((y % 3) + 4) % 3 - 1;  // -1, 0 or 1
+    x = (x - xd) / 3;
+    y = (y - yd) / 3;
+    if (xd) record[xByte[i]] |= xd > 0 ? xPlus[i] : static_cast<std::uint8_t>(xPlus[i] << 1);
+    if (yd) record[yByte[i]] |= yd > 0 ? yPlus[i] : static_cast<std::uint8_t>(yPlus[i] >> 1);
+  }
+  return record;
+}
+
+struct Special {
+  const char* hex;
+  const char* records;  // what the record gives in the list ("" for nothing)
+  bool ends;
+};
+
+}  // namespace
+
+// Records that are more than a plain move, each at every position of a run of plain moves
+// (the decoder takes plain moves a block at a time, and must fall back to one at a time
+// exactly where such a record lies), the file fed whole and in pieces.
+TEST(TapeDecoder, RecordsThatAreNotPlainMovesAtEveryPositionOfARun) {
+  const std::initializer_list<Special> zorvo = {
+      {"50 55 83", "J (30,-40)", false}, {"00 00 C3", "C2", false},    {"01 00 C3", "C2 (1,0)", false},
+      {"00 00 F3", "E", true},           {"01 00 F3", "E (1,0)", true}, {"00 00 C3 00 00 F3", "C2 E", true},
+  };
+  const std::initializer_list<Special> brd = {
+      {"C1 28 1E", "J (30,-40)", false},          {"88 00 05", "C2 (5,0)", false},
+      {"E8 00 00", "C2", false},                  {"81 00 7D", "J (62,0) J (63,0)", false},
+      {"80 0A 7D", "(62,5) J (63,5)", false},     {"80 7A 00", "(0,61) J (0,61)", false},
+      {"E0 00 00", "(0,0)", false},
+      {"F8 00 00", "E", true},                    {"98 00 05", "E (5,0)", true},
+      {"E8 00 00 F8 00 00", "E", true},           {"88 00 05 F8 00 00", "C2 (5,0) E", true},
+  };
+  const std::initializer_list<Special> zsk = {
+      {"28 1E A1", "J (30,-40)", false},   {"00 00 82", "C2", false}, {"0A 7D 80", "(62,5) J (63,5)", false},
+      {"7D 0A 80", "(5,62) J (5,63)", false}, {"02 03 91", "(3,2)", false},
+      {"00 00 90", "E", true},                {"00 00 82 00 00 90", "E", true},
+  };
+  const struct {
+    const char* name;
+    TapeReadPolicy policy;
+    std::string lead;
+    std::initializer_list<Special> specials;
+    Special zeroJump;  // a jump without a move: kept by TAP readers, dropped by the others
+  } readers[] = {
+      {"tap zorvo", TapeReadPolicy::Tap(TapeDialect::Zorvo), "", zorvo, {"00 00 83", "J (0,0)", false}},
+      {"tap brd", TapeReadPolicy::Tap(TapeDialect::Brd), "E1 00 00", brd, {"E1 00 00", "J (0,0)", false}},
+      {"tap zsk", TapeReadPolicy::Tap(TapeDialect::Zsk), "00 00 00 00 81", zsk, {"00 00 81", "J (0,0)", false}},
+      {"dst", TapeReadPolicy::Dst(), "", zorvo, {"00 00 83", "", false}},
+      {"dsb", TapeReadPolicy::Dsb(), "E1 00 00", brd, {"E1 00 00", "", false}},
+      {"dsz", TapeReadPolicy::Dsz(), "00 00 00 00 81", zsk, {"00 00 81", "", false}},
+  };
+  const std::initializer_list<Special> zskEnds = {{"E5 00 82", "E", true}, {"00 E5 91", "E", true}};
+  constexpr int Run = 29;
+  for (const auto& reader : readers) {
+    const bool dstFamily = reader.policy.headerBytes != 0;
+    // Moves over the whole range, zero and both extremes among them.
+    Bytes moves[Run];
+    std::string moveText[Run];
+    for (int i = 0; i < Run; ++i) {
+      const int dx = i == 0 ? 0 : i == 1 ? 121 : i == 2 ? -121 : (i * 37) % 243 - 121;
+      const int dy = i == 0 ? 0 : i == 1 ? -121 : i == 2 ? 121 : (i * 71 + 5) % 243 - 121;
+      moves[i] = plainRecord(reader.policy.form, dx, dy);
+      moveText[i] = "(" + std::to_string(dx) + "," + std::to_string(dy) + ")";
+    }
+    std::vector<Special> specials(reader.specials);
+    specials.push_back(reader.zeroJump);
+    if (reader.policy.zskE5EndsDesign) specials.insert(specials.end(), zskEnds);
+    for (const Special& special : specials)
+      for (int at = 0; at <= Run; ++at) {
+        // The first record of a .dst is kept whatever it is; the cases say what follows.
+        if (dstFamily && at == 0 && reader.policy.form == TapeDialect::Zorvo) continue;
+        Bytes file = dstFamily ? dstHeader() : Bytes();
+        const Bytes lead = hexBytes(reader.lead);
+        file.insert(file.end(), lead.begin(), lead.end());
+        std::string expected = "C1";
+        for (int i = 0; i < at; ++i) {
+          file.insert(file.end(), moves[i].begin(), moves[i].end());
+          expected += " " + moveText[i];
+        }
+        const Bytes bytes = hexBytes(special.hex);
+        file.insert(file.end(), bytes.begin(), bytes.end());
+        if (*special.records) expected += std::string(" ") + special.records;
+        for (int i = at; i < Run; ++i) {
+          file.insert(file.end(), moves[i].begin(), moves[i].end());
+          if (!special.ends) expected += " " + moveText[i];
+        }
+        SCOPED_TRACE(std::string(reader.name) + ": " + special.hex + " after " + std::to_string(at) + " moves");
+        EXPECT_EQ(decode(file, reader.policy), expected);
+        for (const std::size_t piece : {1, 5, 64})
+          EXPECT_EQ(decodeInPieces(file, reader.policy, piece), expected) << "in pieces of " << piece;
+      }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include <random>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "common/formats/ThreadPalette.h"
 #include "lan/designs/pictures/DesignImage.h"
 #include "lan/designs/pictures/PictureLoader.h"
+#include "lan/designs/pictures/DesignPictureRead.h"
+#include "tests/lan/designs/pictures/GeneralWalkThumbnail.h"
 #include "tests/lan/designs/pictures/PictureFixtures.h"
 
 using namespace pictures_test;
@@ -171,6 +174,79 @@ TEST(PictureLoader, NeedleColoursAreTakenWhenARequestIsMade) {
   ASSERT_TRUE(waitFor([&] { return results.size() == 2; }));
   EXPECT_EQ(colourOf(results[0]), paletteRgb(200));
   EXPECT_EQ(colourOf(results[1]), paletteRgb(90));
+}
+
+
+// Dense satin-like blocks wandering over the design, with jumps now and then, as designs of
+// tens of thousands of stitches are.
+StitchList wanderingDesign(unsigned seed, int stitches, int reach) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> step(-reach, reach);
+  StitchList list;
+  list.Append(StitchRecord::ColourChange(1));
+  for (int i = 0; i < stitches; ++i) {
+    if (i > 0 && i % 1500 == 0) list.Append(StitchRecord::ColourChange(static_cast<std::uint8_t>(i / 1500 + 1)));
+    if (i % 301 == 7) list.Append(StitchRecord::JumpMarker());
+    list.Append(StitchRecord::Move(step(random), step(random)));
+  }
+  list.Append(StitchRecord::End());
+  return list;
+}
+
+// Right by `size`, up by `size`, then back along the diagonal.
+StitchList edgesAndDiagonal(int size) {
+  StitchList list = cornerDesign(size, size);
+  list.Truncate(list.Count() - 1);
+  moveBy(list, -size, -size);
+  list.Append(StitchRecord::End());
+  return list;
+}
+
+// Every thumbnail the pool makes from a real file has the pixels of the general walk over the
+// design as the file reads.
+TEST(PictureLoader, ThumbnailsAreThePixelsOfTheGeneralWalk) {
+  TempFolder folder;
+  const StitchList dense = wanderingDesign(1, 12000, 40);
+  const StitchList longStitches = wanderingDesign(2, 1500, 121);
+  std::vector<std::filesystem::path> paths = {
+      writeTap(folder, "dense.tap", dense),
+      writeDst(folder, "dense.dst", dense),
+      writeTap(folder, "long.tap", longStitches),
+      writeTap(folder, "tiny.tap", wanderingDesign(3, 30, 2)),  // enlarged
+      writeTap(folder, "edges.tap", edgesAndDiagonal(128)),     // as wide as a 64 box holds
+  };
+  for (const TapeDialect form : {TapeDialect::Brd, TapeDialect::Zsk}) {
+    paths.push_back(folder / (form == TapeDialect::Brd ? "brd.tap" : "zsk.tap"));
+    writeTapeFile(dense, form, paths.back());
+  }
+  for (const auto& path : paths)
+    for (const QSize box : {QSize(64, 64), QSize(150, 150), QSize(47, 31)}) {
+      SCOPED_TRACE(path.filename().string() + " in " + std::to_string(box.width()) + " x " +
+                   std::to_string(box.height()));
+      PictureRequest request = requestFor(path, 1);
+      request.box = box;
+      const PictureResult result = renderPicture(request, DesignReadContext{});
+      ASSERT_TRUE(result.readOk());
+
+      StitchList list;
+      SidecarHeader header;
+      ASSERT_TRUE(readDesignPicture(path, PictureReadRule::BrowserThumbnail, TapeDialect::Auto, DesignReadContext{},
+                                    list, header)
+                      .ok());
+      ThumbnailGeometry geometry;
+      MeasureAndPlace(list.Records(), geometry, box.width(), box.height());
+      QImage expected = whitePicture(box);
+      PixelSurface surface{reinterpret_cast<std::uint32_t*>(expected.bits()), expected.width(), expected.height(),
+                           expected.bytesPerLine() / 4};
+      const DrawnEnd end = drawnByTheGeneralWalk(list.Records(), geometry, surface);
+
+      EXPECT_EQ(result.geometry.scale, geometry.scale);
+      EXPECT_EQ(result.end.x, end.x);
+      EXPECT_EQ(result.end.y, end.y);
+      EXPECT_NE(expected, whitePicture(box)) << "the design shows";
+      EXPECT_TRUE(result.image == expected) << "the thumbnail differs from the general walk's";
+      EXPECT_TRUE(result.smallImage == expected.scaled(QSize(32, 32), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
 }
 
 }  // namespace

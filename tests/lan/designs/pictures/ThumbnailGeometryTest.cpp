@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "common/formats/ThreadPalette.h"
 #include "common/formats/ThumbnailGeometry.h"
+#include "tests/lan/designs/pictures/GeneralWalkThumbnail.h"
 
 namespace {
 
@@ -210,6 +213,87 @@ TEST(DrawThumbnail, LinesFarOutsideTheSurfaceAreClipped) {
   DrawThumbnail(records, geometry, canvas.surface);
   for (int y = 0; y < 30; ++y) EXPECT_EQ(canvas.at(15, y), surfacePixelOf(ThreadPalette[16])) << y;
   EXPECT_EQ(canvas.at(14, 10), Canvas::White);
+}
+
+// Stitches of random length in random directions, colour changes, jumps and jump pieces, the
+// end and records after it.
+std::vector<StitchRecord> mixedDesign(unsigned seed, int count, int reach) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> step(-reach, reach);
+  std::vector<StitchRecord> records{StitchRecord::ColourChange(3)};
+  for (int i = 0; i < count; ++i) {
+    if (i % 211 == 17) records.push_back(StitchRecord::ColourChange(static_cast<std::uint8_t>(i % 256)));
+    if (i % 97 == 5) records.push_back(StitchRecord::JumpMarker());
+    if (i % 389 == 100) records.push_back(StitchRecord::ColourChange(9));  // directly before a jump
+    records.push_back(StitchRecord::Move(step(random), step(random)));
+  }
+  records.push_back(StitchRecord::ColourChange(40));  // trailing: sets the pen, draws nothing
+  records.push_back(StitchRecord::End());
+  records.push_back(StitchRecord::Move(50, 50));  // after the end: never drawn
+  return records;
+}
+
+TEST(DrawThumbnail, ThePixelsOfTheGeneralWalk) {
+  struct Case {
+    std::string what;
+    std::vector<StitchRecord> records;
+    int boxWidth, boxHeight;
+    // Moves the placed picture by this much (design units), so that lines run off the surface.
+    std::int64_t shiftX = 0, shiftY = 0;
+    // When not 0: this scale and origin instead of the placed ones.
+    std::int64_t scale = 0, originX = 0, originY = 0;
+    bool drawsSomething = true;
+  };
+  constexpr std::int64_t Bit32 = std::int64_t{1} << 32;
+  std::vector<Case> cases = {
+      {"dense, 64 x 64", mixedDesign(1, 6000, 40), 64, 64},
+      {"dense, 150 x 150", mixedDesign(2, 6000, 40), 150, 150},
+      {"dense, 47 x 31", mixedDesign(3, 6000, 40), 47, 31},
+      {"long stitches, 200 x 120", mixedDesign(4, 800, 121), 200, 120},
+      {"small enough to enlarge", mixedDesign(5, 40, 3), 64, 64},
+      {"a single pixel box", mixedDesign(6, 500, 60), 1, 1},
+      {"shifted off the left and top", mixedDesign(7, 3000, 60), 64, 64, -900, -700},
+      {"shifted off the right and bottom", mixedDesign(8, 3000, 60), 64, 64, 1500, 1300},
+      {"enlarged off the surface", mixedDesign(11, 60, 5), 64, 64, -20, 15},
+      {"positions past 32 bits", mixedDesign(10, 300, 121), 64, 64, 0, 0, -(std::int64_t{1} << 27), Bit32 + 5,
+       3 << 27},
+      {"positions below zero", mixedDesign(12, 300, 121), 64, 64, 0, 0, -40, -300, 600},
+      {"a far origin", mixedDesign(9, 300, 121), 64, 64, 0, 0, -(std::int64_t{1} << 37), std::int64_t{1} << 42, 90},
+      {"a far origin, nothing on the surface", mixedDesign(9, 300, 121), 64, 64, 0, 0, 5, std::int64_t{1} << 42,
+       -(std::int64_t{1} << 41), false},
+      {"a large enlargement", mixedDesign(13, 20, 2), 64, 64, 0, 0, 100000, 0, 0},
+  };
+  // Exactly as wide and high as the box holds: the last column and row of quotients are one
+  // past the surface, so the right and bottom edges are left out; the diagonal back shows.
+  std::vector<StitchRecord> corner{StitchRecord::ColourChange(1)};
+  for (int i = 0; i < 8; ++i) corner.push_back(StitchRecord::Move(16, 0));
+  for (int i = 0; i < 8; ++i) corner.push_back(StitchRecord::Move(0, 16));
+  for (int i = 0; i < 8; ++i) corner.push_back(StitchRecord::Move(-16, -16));
+  corner.push_back(StitchRecord::End());
+  cases.push_back({"exactly as wide as the box", corner, 64, 64});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ThumbnailGeometry geometry;
+    MeasureAndPlace(c.records, geometry, c.boxWidth, c.boxHeight);
+    geometry.originX += c.shiftX;
+    geometry.originY += c.shiftY;
+    if (c.scale != 0) {
+      geometry.scale = c.scale;
+      geometry.originX = c.originX;
+      geometry.originY = c.originY;
+    }
+    Canvas expected(c.boxWidth, c.boxHeight), drawn(c.boxWidth, c.boxHeight);
+    const DrawnEnd expectedEnd = pictures_test::drawnByTheGeneralWalk(c.records, geometry, expected.surface);
+    const DrawnEnd end = DrawThumbnail(c.records, geometry, drawn.surface);
+    EXPECT_EQ(end.x, expectedEnd.x);
+    EXPECT_EQ(end.y, expectedEnd.y);
+    if (c.drawsSomething) {
+      EXPECT_NE(expected.pixels, Canvas(c.boxWidth, c.boxHeight).pixels) << "the case draws";
+    }
+    for (int y = 0; y < c.boxHeight; ++y)
+      for (int x = 0; x < c.boxWidth; ++x)
+        ASSERT_EQ(drawn.at(x, y), expected.at(x, y)) << "at " << x << ", " << y << " (scale " << geometry.scale << ")";
+  }
 }
 
 }  // namespace
