@@ -7,6 +7,8 @@
 //   cpu_ms/design    CPU time per thumbnail
 //   plain_cpu_ms     CPU time per design of the plain pass
 //   x plain          the thumbnail's CPU time over the plain pass's
+//   idle_ms          CPU per design x 500 designs / threads: the time to the last thumbnail on
+//                    that many idle cores, which the wall time shows only on a quiet machine
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
@@ -112,6 +114,7 @@ void ThumbnailsOfAFolder(benchmark::State& state) {
   state.counters["plain_cpu_ms"] = 1000 * plainCpu / designs;
   state.counters["x plain"] = cpu / plainCpu;
   state.counters["threads"] = static_cast<double>(state.range(0));
+  state.counters["idle_ms"] = 1000 * cpu / designs * DesignCount / static_cast<double>(state.range(0));
   state.counters["queue_ms"] = queueing;
   state.counters["longest_ui_turn_ms"] = longestTurn;
 }
