@@ -1,6 +1,7 @@
 #include "common/formats/DesignReader.h"
 
 #include <array>
+#include <span>
 
 #include "common/core/RegularFile.h"
 #include "common/core/SerialSettings.h"
@@ -47,17 +48,37 @@ DesignReadResult readTapeDesign(const std::filesystem::path& path, SidecarHeader
   const std::size_t cursorBefore = list.CursorIndex();
   const std::uint32_t needleZeroBefore = needleZeroNumber;
   {
-    TapeStreamDecoder decoder(policy, colours, list, file.Size());
     std::array<std::uint8_t, ReadPiece> piece;
+    static_assert(ReadPiece >= DialectDetectionPrefix, "the first piece holds what the form is told from");
+    // A read that fails part way leaves the caller's list and record as they were.
+    const auto failed = [&] {
+      list.Truncate(countBefore);
+      list.SetCursorIndex(cursorBefore);
+      needleZeroNumber = needleZeroBefore;
+      result.status = file.Status();
+      result.sidecar.reset();
+    };
+    // A TAP file of no given form: its first piece, read whole, tells the form.
+    std::size_t first = 0;
+    if (policy.formFromFile) {
+      for (;;) {
+        const std::optional<MutableByteView> got = file.Read(std::span(piece).subspan(first));
+        if (!got) {
+          failed();
+          return result;
+        }
+        if (got->empty() || (first += got->size()) == piece.size()) break;
+      }
+    }
+    const TapeDialect told = policy.formFromFile ? detectTapeDialect(ByteView(piece.data(), first)) : policy.form;
+    const TapeReadPolicy resolved =
+        policy.formFromFile ? TapeReadPolicy::Tap(told == TapeDialect::Auto ? TapeDialect::Zorvo : told) : policy;
+    TapeStreamDecoder decoder(resolved, colours, list, file.Size());
+    if (first != 0) decoder.Feed(ByteView(piece.data(), first));
     for (;;) {
       const std::optional<MutableByteView> got = file.Read(piece);
       if (!got) {
-        // A read that fails part way leaves the caller's list and record as they were.
-        list.Truncate(countBefore);
-        list.SetCursorIndex(cursorBefore);
-        needleZeroNumber = needleZeroBefore;
-        result.status = file.Status();
-        result.sidecar.reset();
+        failed();
         return result;
       }
       if (got->empty()) break;
@@ -103,8 +124,9 @@ TNewZorvoTape::TNewZorvoTape(StitchList& list, DesignReadContext context)
 
 DesignReadResult TNewZorvoTape::Read(const std::filesystem::path& path, SidecarHeader& header, TapeDialect form,
                                      SidecarPlacement placement) {
-  return readTapeDesign(path, header, list_, TapeReadPolicy::Tap(resolveTapeDialect(form, path)), placement,
-                        context_, needleZeroNumber_);
+  // Auto: the form is told from the file as it is read.
+  return readTapeDesign(path, header, list_, TapeReadPolicy::ForKind(DesignFileKind::Tap, form), placement, context_,
+                        needleZeroNumber_);
 }
 
 DesignReadResult TNewZorvoTape::ReadZorvoTape(const std::filesystem::path& path, SidecarHeader& header) {
@@ -181,9 +203,6 @@ DesignReadResult readDesignAs(DesignFileKind kind, const std::filesystem::path& 
                               StitchList& list, TapeDialect tapDialect, SidecarPlacement placement,
                               const DesignReadContext& context) {
   std::uint32_t needleZeroNumber = 1;
-  const TapeDialect form = kind == DesignFileKind::Tap || kind == DesignFileKind::None
-                               ? resolveTapeDialect(tapDialect, path)
-                               : TapeDialect::Auto;
-  return readTapeDesign(path, header, list, readPolicyFor(kind, form, context), placement, context,
+  return readTapeDesign(path, header, list, readPolicyFor(kind, tapDialect, context), placement, context,
                         needleZeroNumber);
 }

@@ -7,6 +7,12 @@ TapeReadPolicy TapeReadPolicy::Tap(TapeDialect form) {
   return p;
 }
 
+TapeReadPolicy TapeReadPolicy::TapOfDetectedForm() {
+  TapeReadPolicy p = Tap(TapeDialect::Zorvo);
+  p.formFromFile = true;
+  return p;
+}
+
 namespace {
 TapeReadPolicy dstFamily(TapeDialect form) {
   TapeReadPolicy p;
@@ -40,5 +46,5 @@ TapeReadPolicy TapeReadPolicy::ForKind(DesignFileKind kind, TapeDialect tapDiale
     case DesignFileKind::Tap:
     case DesignFileKind::None: break;
   }
-  return Tap(tapDialect);
+  return tapDialect == TapeDialect::Auto ? TapOfDetectedForm() : Tap(tapDialect);
 }

@@ -48,14 +48,20 @@ struct TapeReadPolicy {
   bool keepZeroLengthJumps = true;
   bool zskE5EndsDesign = false;     // Zsk form only
   SidecarReadExtent sidecarExtent = SidecarReadExtent::ParametersAndEntries;
+  // A TAP file whose form is told from its first records (detectTapeDialect; Zorvo when no
+  // test passes) in the same pass that reads them, so that the file is opened and read once:
+  // the reader then goes by Tap(the form told).
+  bool formFromFile = false;
 
   // The LAN program's readers.
   static TapeReadPolicy Tap(TapeDialect form);
+  // A TAP file in whatever form its first records show.
+  static TapeReadPolicy TapOfDetectedForm();
   static TapeReadPolicy Dst();
   static TapeReadPolicy Dsb();
   static TapeReadPolicy Dsz();
   // The tape plug-in's reader.
   static TapeReadPolicy TapePlugin();
-  // By file kind; `tapDialect` (Auto resolved by the caller) serves TAP files.
+  // By file kind; `tapDialect` serves TAP files (Auto: TapOfDetectedForm).
   static TapeReadPolicy ForKind(DesignFileKind kind, TapeDialect tapDialect);
 };

@@ -383,5 +383,9 @@ TEST(DesignReader, ADesignLongerThanOneReadComesOutWhole) {
     ASSERT_TRUE(readDesign(dir / c.name, header, list, c.form, SidecarPlacement::BesideDesign, {}));
     EXPECT_TRUE(list == design);
     EXPECT_EQ(list.CursorIndex(), 0u);
+    // A TAP file of no given form: the first piece read tells the form and is decoded too.
+    StitchList told;
+    ASSERT_TRUE(readDesign(dir / c.name, header, told, TapeDialect::Auto, SidecarPlacement::BesideDesign, {}));
+    EXPECT_TRUE(told == design);
   }
 }
