@@ -180,7 +180,7 @@ namespace {
 // record as it is stored), any bit from 16 on set when the record is not a plain move. A batch
 // then writes the words of a block of records and checks them together, which leaves the
 // common case a few look-ups and additions per record with no branch of its own.
-constexpr std::uint32_t NotPlain = 0xFFFF0000u;
+constexpr std::uint32_t NotPlainBits = 0xFFFF0000u;
 
 // Zorvo: a byte's digits as dx + bias and dy + bias, the biases of the three bytes adding up
 // to 128, so that the sum of the three words is each axis plus 128 (7..249) and no lane carries
@@ -254,7 +254,7 @@ inline StitchRecord recordOf(std::uint32_t word) {
 static_assert(std::endian::native == std::endian::little, "a record's word is dx then dy");
 
 // Records checked together: one branch for the block instead of one per record.
-constexpr std::size_t Block = 8;
+constexpr std::size_t RecordsPerCheck = 8;
 
 }  // namespace
 
@@ -271,21 +271,21 @@ const std::uint8_t* TapeStreamDecoder::batch(const std::uint8_t* p, const std::u
   };
   // A block's words are written before they are checked; the room of a batch holds them, and
   // a block with a record that is more than a plain move is written again record by record.
-  while (static_cast<std::size_t>(end - p) >= 3 * Block) {
+  while (static_cast<std::size_t>(end - p) >= 3 * RecordsPerCheck) {
     std::uint32_t all = 0;
-    for (std::size_t i = 0; i < Block; ++i) {
+    for (std::size_t i = 0; i < RecordsPerCheck; ++i) {
       const std::uint32_t w = word(p + 3 * i);
       all |= w;
       out[i] = recordOf(w);
     }
-    if ((all & NotPlain) == 0) [[likely]] {
-      out += Block;
-      p += 3 * Block;
+    if ((all & NotPlainBits) == 0) [[likely]] {
+      out += RecordsPerCheck;
+      p += 3 * RecordsPerCheck;
       continue;
     }
-    for (std::size_t i = 0; i < Block; ++i, p += 3) {
+    for (std::size_t i = 0; i < RecordsPerCheck; ++i, p += 3) {
       const std::uint32_t w = word(p);
-      if ((w & NotPlain) == 0) {
+      if ((w & NotPlainBits) == 0) {
         *out++ = recordOf(w);
         continue;
       }
@@ -295,7 +295,7 @@ const std::uint8_t* TapeStreamDecoder::batch(const std::uint8_t* p, const std::u
   }
   for (; p != end; p += 3) {
     const std::uint32_t w = word(p);
-    if ((w & NotPlain) == 0) {
+    if ((w & NotPlainBits) == 0) {
       *out++ = recordOf(w);
       continue;
     }
