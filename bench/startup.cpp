@@ -1,13 +1,21 @@
 // Start-up of both programs: from the start of the process until its first window is shown,
-// timed in turns with an empty Qt Widgets program started the same way. With a display (run
+// timed in turns with two yardsticks started the same way: an empty Qt Widgets program, and
+// the least main window with menus (a menu bar, a tool bar and a status bar with text), which
+// pays the font set and the menu bar's icons that every such window pays. With a display (run
 // it as `xvfb-run -a bench_startup`) the windows go to it; without one they are offscreen.
-//   Time       the program's start-up
-//   empty ms   the empty program's
-//   x empty    the program's time over the empty program's (1.0: as fast as an empty one)
+//   Time        the program's start-up (mean; the counters are medians)
+//   ms          the program's median
+//   empty ms    the empty program's median
+//   window ms   the least main window's median
+//   x empty     ms over empty ms (1.0: as fast as an empty program)
+//   x window    ms over window ms
+// The three start in turns, each turn in another order, so that a load that comes and goes
+// falls on all of them alike; medians keep a start that a busy machine held up from counting.
 // Each program runs in a folder of its own (settings and data), made once, so that every
-// start after the first warm one is an ordinary start. The serial program's settings say its
-// communication choice was made ("from now on"), as after its first run, so that its main
-// window is what comes up.
+// start after the first warm one is an ordinary start. A program is ended at its first frame
+// and leaves its instance lock behind, which an ordinary start never finds: the runtime folder
+// is emptied before each start. The serial program's settings say its communication choice was
+// made ("from now on"), as after its first run, so that its main window is what comes up.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +23,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,32 +93,68 @@ std::filesystem::path homeFor(const OwnedBenchFolder& folder, const char* name) 
   return home;
 }
 
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The instance lock of a program ended at its first frame goes, as after an ordinary end.
+void emptyRuntimeFolder(const std::filesystem::path& home) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(home / "run", ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
+
 void StartUp(benchmark::State& state, const char* program) {
   OwnedBenchFolder folder;
-  const auto emptyHome = homeFor(folder, "empty");
-  const auto home = homeFor(folder, "program");
+  struct Runner {
+    const char* program;
+    std::filesystem::path home;
+    std::vector<double> seconds;
+  };
+  Runner runners[] = {{ZV_EMPTY_PROGRAM, homeFor(folder, "empty"), {}},
+                      {ZV_WINDOW_PROGRAM, homeFor(folder, "window"), {}},
+                      {program, homeFor(folder, "program"), {}}};
+  constexpr std::size_t Count = std::size(runners);
+  const auto start = [](Runner& runner) {
+    emptyRuntimeFolder(runner.home);
+    return startUntilShown(runner.program, runner.home);
+  };
   // The first start of each makes its settings and data folders.
-  if (startUntilShown(ZV_EMPTY_PROGRAM, emptyHome) < 0 || startUntilShown(program, home) < 0) {
-    state.SkipWithError("a program did not show a window");
-    return;
-  }
-  double empty = 0, ours = 0;
-  for (auto _ : state) {
-    const double e = startUntilShown(ZV_EMPTY_PROGRAM, emptyHome);
-    const double p = startUntilShown(program, home);
-    if (e < 0 || p < 0) {
+  for (Runner& runner : runners) {
+    if (start(runner) < 0) {
       state.SkipWithError("a program did not show a window");
       return;
     }
-    empty += e;
-    ours += p;
-    state.SetIterationTime(p);
   }
-  state.counters["empty ms"] = 1000 * empty / static_cast<double>(state.iterations());
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    double ours = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+      const std::size_t which = (turn + i) % Count;
+      const double seconds = start(runners[which]);
+      if (seconds < 0) {
+        state.SkipWithError("a program did not show a window");
+        return;
+      }
+      runners[which].seconds.push_back(seconds);
+      if (which == Count - 1) ours = seconds;
+    }
+    ++turn;
+    state.SetIterationTime(ours);
+  }
+  const double empty = medianOf(runners[0].seconds);
+  const double window = medianOf(runners[1].seconds);
+  const double ours = medianOf(runners[2].seconds);
+  state.counters["ms"] = 1000 * ours;
+  state.counters["empty ms"] = 1000 * empty;
+  state.counters["window ms"] = 1000 * window;
   state.counters["x empty"] = ours / empty;
+  state.counters["x window"] = ours / window;
 }
 
-BENCHMARK_CAPTURE(StartUp, ZORVOLAN, ZV_LAN_PROGRAM)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUp, zorvolink, ZV_SERIAL_PROGRAM)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, ZORVOLAN, ZV_LAN_PROGRAM)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, zorvolink, ZV_SERIAL_PROGRAM)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
