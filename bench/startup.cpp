@@ -14,16 +14,18 @@
 // Each program runs in a folder of its own (settings and data), made once, so that every
 // start after the first warm one is an ordinary start. A program is ended at its first frame
 // and leaves its instance lock behind, which an ordinary start never finds: the runtime folder
-// is emptied before each start. The serial program's settings say its communication choice was
-// made ("from now on"), as after its first run, so that its main window is what comes up.
+// is emptied before each start. That folder is in memory (/dev/shm), as a desktop session's
+// runtime folder is, so that the lock's flush to disk costs what it costs there. The serial
+// program's settings say its communication choice was made ("from now on"), as after its
+// first run, so that its main window is what comes up.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,12 +43,12 @@ double monotonicSeconds() {
 }
 
 // Seconds from the spawn until the first window is shown; negative when it never was.
-double startUntilShown(const char* program, const std::filesystem::path& home) {
+double startUntilShown(const char* program, const std::filesystem::path& home, const std::filesystem::path& runtime) {
   int channel[2];
   if (::pipe(channel) != 0) return -1;
   std::vector<std::string> env = {
       "HOME=" + home.string(),
-      "XDG_RUNTIME_DIR=" + (home / "run").string(),
+      "XDG_RUNTIME_DIR=" + runtime.string(),
       "XDG_CONFIG_HOME=" + (home / "config").string(),
       "XDG_DATA_HOME=" + (home / "data").string(),
       "XDG_CACHE_HOME=" + (home / "cache").string(),
@@ -86,12 +88,38 @@ double startUntilShown(const char* program, const std::filesystem::path& home) {
 
 std::filesystem::path homeFor(const OwnedBenchFolder& folder, const char* name) {
   const std::filesystem::path home = folder.path() / name;
-  std::filesystem::create_directories(home / "run");
-  std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
   std::filesystem::create_directories(home / "config" / "Zorvo");
   std::ofstream(home / "config" / "Zorvo" / "ZorvoLink.ini") << "[FROMNOWON]\ncbFromNowOn=1\n";
   return home;
 }
+
+// The runtime folders (instance locks): in memory, as a desktop session's runtime folder is
+// (/run/user/<uid>), where the shared memory folder is there; beside the homes otherwise.
+class RuntimeFolders {
+ public:
+  explicit RuntimeFolders(const OwnedBenchFolder& fallback) {
+    std::string pattern = "/dev/shm/zvbench-run-XXXXXX";
+    base_ = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : fallback.path();
+    owned_ = base_ != fallback.path();
+  }
+  ~RuntimeFolders() {
+    std::error_code ignored;
+    if (owned_) std::filesystem::remove_all(base_, ignored);
+  }
+  RuntimeFolders(const RuntimeFolders&) = delete;
+  RuntimeFolders& operator=(const RuntimeFolders&) = delete;
+
+  std::filesystem::path make(const char* name) const {
+    const std::filesystem::path folder = base_ / (std::string(name) + "-run");
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    return folder;
+  }
+
+ private:
+  std::filesystem::path base_;
+  bool owned_ = false;
+};
 
 double medianOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -100,26 +128,28 @@ double medianOf(std::vector<double> values) {
 }
 
 // The instance lock of a program ended at its first frame goes, as after an ordinary end.
-void emptyRuntimeFolder(const std::filesystem::path& home) {
+void emptyRuntimeFolder(const std::filesystem::path& runtime) {
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(home / "run", ignored))
+  for (const auto& entry : std::filesystem::directory_iterator(runtime, ignored))
     std::filesystem::remove_all(entry.path(), ignored);
 }
 
 void StartUp(benchmark::State& state, const char* program) {
   OwnedBenchFolder folder;
+  RuntimeFolders runtimes(folder);
   struct Runner {
     const char* program;
     std::filesystem::path home;
+    std::filesystem::path runtime;
     std::vector<double> seconds;
   };
-  Runner runners[] = {{ZV_EMPTY_PROGRAM, homeFor(folder, "empty"), {}},
-                      {ZV_WINDOW_PROGRAM, homeFor(folder, "window"), {}},
-                      {program, homeFor(folder, "program"), {}}};
+  Runner runners[] = {{ZV_EMPTY_PROGRAM, homeFor(folder, "empty"), runtimes.make("empty"), {}},
+                      {ZV_WINDOW_PROGRAM, homeFor(folder, "window"), runtimes.make("window"), {}},
+                      {program, homeFor(folder, "program"), runtimes.make("program"), {}}};
   constexpr std::size_t Count = std::size(runners);
   const auto start = [](Runner& runner) {
-    emptyRuntimeFolder(runner.home);
-    return startUntilShown(runner.program, runner.home);
+    emptyRuntimeFolder(runner.runtime);
+    return startUntilShown(runner.program, runner.home, runner.runtime);
   };
   // The first start of each makes its settings and data folders.
   for (Runner& runner : runners) {
