@@ -93,8 +93,9 @@ std::filesystem::path homeFor(const OwnedBenchFolder& folder, const char* name) 
   return home;
 }
 
-// The runtime folders (instance locks): in memory, as a desktop session's runtime folder is
-// (/run/user/<uid>), where the shared memory folder is there; beside the homes otherwise.
+// The runtime folders (instance locks): in the system's shared-memory folder (/dev/shm), in
+// memory as a desktop session's runtime folder (/run/user/<uid>) is; beside the homes where
+// there is no such folder.
 class RuntimeFolders {
  public:
   explicit RuntimeFolders(const OwnedBenchFolder& fallback) {
