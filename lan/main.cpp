@@ -12,6 +12,7 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/services/SingleInstance.h"
 #include "common/widgets/ProgramStart.h"
+#include "common/widgets/StartupWarmUp.h"
 #include "common/widgets/TerminationSignal.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/DescriptorLimit.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
 
   // 2. The application. Its title, "ZORVOLink LAN", is not set as Qt's display name: that
   // would be appended to every window's caption. There is no help file on this platform.
+  // What the main window's first layout needs is begun while the application connects.
+  const StartupWarmUp warmUp;
   QApplication application(argc, argv);
   QApplication::setWindowIcon(programIcon());
   useLanMessageBoxes();
