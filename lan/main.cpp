@@ -67,9 +67,11 @@ int main(int argc, char** argv) {
 
   // 2. The application. Its title, "ZORVOLink LAN", is not set as Qt's display name: that
   // would be appended to every window's caption. There is no help file on this platform.
-  // What the main window's first layout needs is begun while the application connects.
-  const StartupWarmUp warmUp;
+  // What the main window's first layout needs is begun while the application connects, and
+  // is done before any window.
+  StartupWarmUp warmUp;
   QApplication application(argc, argv);
+  warmUp.finish();
   QApplication::setWindowIcon(programIcon());
   useLanMessageBoxes();
   // SIGTERM, SIGINT and SIGHUP are taken from here on: a box open at start is closed, and

@@ -89,9 +89,10 @@ int main(int argc, char** argv) {
 
   // 2. The application; its title "ZORVO-Link" is not Qt's display name, which would be
   // appended to every caption. There is no help file on this platform. What the main window's
-  // first layout needs is begun while the application connects.
-  const StartupWarmUp warmUp;
+  // first layout needs is begun while the application connects, and is done before any window.
+  StartupWarmUp warmUp;
   QApplication application(argc, argv);
+  warmUp.finish();
   useSerialTexts();
   TMainForm* running = nullptr;
   TerminationSignal termination([&running] {

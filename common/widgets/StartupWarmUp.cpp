@@ -17,10 +17,13 @@ QStringList StartupWarmUp::imageFormatPlugins() {
 StartupWarmUp::StartupWarmUp() {
   QStringList plugins = imageFormatPlugins();
   worker_ = std::jthread([plugins = std::move(plugins)] {
-    // Safe beside Qt's own first call: fontconfig keeps one configuration, whoever makes it.
     FcInit();
     // Qt opens the same files later and finds them loaded. The handles stay open, as Qt keeps
     // its plug-ins loaded; a file that does not load is Qt's to report, when it tries it.
     for (const QString& file : plugins) ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
   });
+}
+
+void StartupWarmUp::finish() {
+  if (worker_.joinable()) worker_.join();
 }
