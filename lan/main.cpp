@@ -1,5 +1,5 @@
-// ZORVOLAN, the LAN program: one instance at a time; the main window and the About box are
-// made at start, the design layout window the first time it is opened; the program ends when
+// ZORVOLAN, the LAN program: one instance at a time; the main window is made at start, the
+// About box and the design layout window the first time each is opened; the program ends when
 // the main window closes.
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +12,7 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/services/SingleInstance.h"
 #include "common/widgets/ProgramStart.h"
+#include "common/widgets/StartupWarmUp.h"
 #include "common/widgets/TerminationSignal.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/DescriptorLimit.h"
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
 
   // 2. The application. Its title, "ZORVOLink LAN", is not set as Qt's display name: that
   // would be appended to every window's caption. There is no help file on this platform.
+  // What the main window's first layout needs is begun while the application connects, and
+  // is done before any window.
+  StartupWarmUp warmUp;
   QApplication application(argc, argv);
+  warmUp.finish();
   QApplication::setWindowIcon(programIcon());
   useLanMessageBoxes();
   // SIGTERM, SIGINT and SIGHUP are taken from here on: a box open at start is closed, and
@@ -91,9 +96,9 @@ int main(int argc, char** argv) {
 
   int result = 0;
   try {
-    // 3. The main window (its language is chosen in it), then the About box, which loads its
-    // texts from the chosen language. The design layout window (with its folder tree and file
-    // list) is built when first opened, so that the program is up as soon as its main window.
+    // 3. The main window (its language is chosen in it). The About box (its texts from the
+    // chosen language) and the design layout window (with its folder tree and file list) are
+    // built when first opened, so that the program is up as soon as its main window.
     installDesignFolderParts();
     installDesignTransferParts();
     installDesignPictures();
@@ -109,7 +114,6 @@ int main(int argc, char** argv) {
     TMainForm::Options options;
     options.arguments = arguments;
     auto mainForm = std::make_unique<TMainForm>(options);
-    AboutBox = new TAboutBox();
     mainForm->SetDesignLayoutWindowMaker([form = QPointer<TMainForm>(mainForm.get())]() -> QDialog* {
       frmArranger = new TfrmArranger();
       // The layout window's Send goes through the Select window of the program's server.

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libgl-dev fonts-dejavu-core xvfb xauth socat zbar-tools poppler-utils ccache lld locales-all
+  libgl-dev libfontconfig-dev fonts-dejavu-core xvfb xauth socat zbar-tools poppler-utils ccache lld locales-all
   clang libclang-rt-14-dev desktop-file-utils
 )
 

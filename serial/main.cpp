@@ -15,6 +15,7 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/services/SingleInstance.h"
 #include "common/widgets/ProgramStart.h"
+#include "common/widgets/StartupWarmUp.h"
 #include "common/widgets/TerminationSignal.h"
 #include "serial/app/FrameCheckWindow.h"
 #include "serial/app/LinkDialogs.h"
@@ -87,8 +88,11 @@ int main(int argc, char** argv) {
   }
 
   // 2. The application; its title "ZORVO-Link" is not Qt's display name, which would be
-  // appended to every caption. There is no help file on this platform.
+  // appended to every caption. There is no help file on this platform. What the main window's
+  // first layout needs is begun while the application connects, and is done before any window.
+  StartupWarmUp warmUp;
   QApplication application(argc, argv);
+  warmUp.finish();
   useSerialTexts();
   TMainForm* running = nullptr;
   TerminationSignal termination([&running] {

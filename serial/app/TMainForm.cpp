@@ -164,7 +164,15 @@ void TMainForm::FormCreate() {
     refreshControls();
   } else {
     state_.remoteMode = false;
-    SetMachineType(oneWay);
+    // A file that already holds the type in these words is not rewritten: the rewrite would
+    // change nothing but cost a backup copy and two disk flushes at every start.
+    const std::string_view stored = oneWay ? S::OneWayMachine : S::TwoWayMachine;
+    if (store.readText(S::MachineType.section, S::MachineType.name) == stored) {
+      state_.oneWayMachine = oneWay;
+      refreshControls();
+    } else {
+      SetMachineType(oneWay);
+    }
   }
   // 6. The link.
   StartLink();

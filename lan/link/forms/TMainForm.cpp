@@ -440,7 +440,9 @@ void TMainForm::DesignLayout1Click() {
 }
 
 void TMainForm::About1Click() {
-  if (AboutBox) AboutBox->exec();
+  // Made on first use; the program deletes it at its end.
+  if (!AboutBox) AboutBox = new TAboutBox();
+  AboutBox->exec();
 }
 
 void TMainForm::TileVertical1Click() {

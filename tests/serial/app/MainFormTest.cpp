@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -193,6 +194,31 @@ TEST_F(SerialMainFormFixture, TheWindowsControlsAreThereByTheirTexts) {
   }
   EXPECT_FALSE(form->pnlProg->isVisible());
   EXPECT_EQ(form->btnCancel->text(), QStringLiteral("Cancel"));
+}
+
+// A start whose stored values already stand leaves the file as it is: nothing hand-written in
+// it is lost to a rewrite, and no write is made.
+TEST_F(SerialMainFormFixture, AStartWithTheTypeAlreadyStoredLeavesTheFileAsItIs) {
+  for (const char* type : {"PAST", "TWOWAY"}) {
+    SCOPED_TRACE(type);
+    QFile::remove(settingsFile());
+    store(QStringLiteral("MACHINESETTING/MachineType"), QString::fromLatin1(type));
+    makeForm()->close();  // the first start writes its defaults, the close the window values
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
+    file.write("; the PC beside machine 4\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    auto form = makeForm();
+    const bool oneWay = QByteArray(type) == "PAST";
+    EXPECT_EQ(form->windowState().oneWayMachine, oneWay);
+    EXPECT_EQ(form->control(C::tbtnRemoteMode)->isEnabled(), !oneWay);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+  }
 }
 
 TEST_F(SerialMainFormFixture, RemoteStart) {

@@ -407,18 +407,26 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   form->DesignLayout1->trigger();
   EXPECT_TRUE(shown);
 
-  // "About(&A)" in the Help menu shows the About box made at start, as the program makes it.
-  AboutBox = new TAboutBox();
-  QString product;
-  formtest::whenModalShows([&](QWidget* modal) {
-    auto* about = qobject_cast<TAboutBox*>(modal);
-    ASSERT_NE(about, nullptr);
-    product = about->ProductName->text();
-    about->OKButton->click();
-  });
+  // "About(&A)" in the Help menu makes the About box the first time and shows that one box
+  // each time.
+  ASSERT_EQ(AboutBox, nullptr);
   ASSERT_TRUE(form->Help1->actions().contains(form->About1));
-  form->About1->trigger();
-  EXPECT_EQ(product, QStringLiteral("ZORVO LINK for LAN"));
+  QList<QWidget*> shownBoxes;
+  for (int time = 0; time < 2; ++time) {
+    QString product;
+    formtest::whenModalShows([&](QWidget* modal) {
+      auto* about = qobject_cast<TAboutBox*>(modal);
+      ASSERT_NE(about, nullptr);
+      shownBoxes << about;
+      product = about->ProductName->text();
+      about->OKButton->click();
+    });
+    form->About1->trigger();
+    EXPECT_EQ(product, QStringLiteral("ZORVO LINK for LAN"));
+  }
+  ASSERT_EQ(shownBoxes.size(), 2);
+  EXPECT_EQ(shownBoxes[0], AboutBox);
+  EXPECT_EQ(shownBoxes[1], AboutBox);
   delete AboutBox;
   AboutBox = nullptr;
 }
