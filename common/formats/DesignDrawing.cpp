@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "common/formats/SidecarHeader.h"
@@ -564,6 +565,93 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
   drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
 }
 
+namespace {
+
+// Lines shorter than this along both axes are drawn from a table instead of stepping.
+constexpr int ShortLine = 16;
+
+// The minor-axis offsets of the pixels of every short line, by its lengths along the two axes:
+// pixel k of a line with adx >= ady lies k columns and minor[k] rows from its start (rows and
+// columns swapped when ady > adx), in the direction of each axis. The steps are those of the
+// stepping loop in drawInside, which depend only on the lengths, never on the directions. The
+// entries past the end repeat the end pixel, so that every short line is the same number of
+// stores, whatever its length, and nothing waits on a loop's end or on the error term.
+struct ShortLineTable {
+  std::array<std::uint8_t, ShortLine * ShortLine * ShortLine> minor{};
+};
+
+constexpr ShortLineTable makeShortLineTable() {
+  ShortLineTable table;
+  for (int ady = 0; ady < ShortLine; ++ady) {
+    for (int adx = 0; adx < ShortLine; ++adx) {
+      std::uint8_t* out = table.minor.data() + (ady * ShortLine + adx) * ShortLine;
+      int error = adx - ady, minor = 0, k = 0;
+      if (adx >= ady) {
+        for (; k < adx; ++k) {
+          out[k] = static_cast<std::uint8_t>(minor);
+          const int twice = 2 * error;
+          error -= ady;
+          if (twice <= adx) error += adx, ++minor;
+        }
+      } else {
+        for (; k < ady; ++k) {
+          out[k] = static_cast<std::uint8_t>(minor);
+          const int twice = 2 * error;
+          error += adx;
+          if (twice >= -ady) error -= ady, ++minor;
+        }
+      }
+      for (; k < ShortLine; ++k) out[k] = static_cast<std::uint8_t>(minor);
+    }
+  }
+  return table;
+}
+
+constexpr ShortLineTable ShortLines = makeShortLineTable();
+
+// The short lines' pixels as offsets from the start pixel in a surface with a given row length,
+// for each of the four directions: 64 kB, made once per thread for the surfaces it draws on, so
+// that a pixel of a short line costs one load and one store.
+constexpr int ShortLineEntries = 4 * ShortLine * ShortLine * ShortLine;
+
+}  // namespace
+
+struct SurfaceRasteriser::ShortLineOffsets {
+  std::ptrdiff_t pixelsPerLine = 0;
+  std::array<std::int32_t, ShortLineEntries> offset{};
+
+  void MakeFor(std::ptrdiff_t line) {
+    pixelsPerLine = line;
+    for (int direction = 0; direction < 4; ++direction) {
+      const std::ptrdiff_t stepX = (direction & 1) != 0 ? -1 : 1;
+      const std::ptrdiff_t stepY = (direction & 2) != 0 ? -line : line;
+      for (int ady = 0; ady < ShortLine; ++ady) {
+        for (int adx = 0; adx < ShortLine; ++adx) {
+          const bool alongX = adx >= ady;
+          const int length = alongX ? adx : ady;
+          const std::ptrdiff_t major = alongX ? stepX : stepY, across = alongX ? stepY : stepX;
+          const int combination = ady * ShortLine + adx;
+          const std::uint8_t* minor = ShortLines.minor.data() + combination * ShortLine;
+          std::int32_t* out = offset.data() + (direction * ShortLine * ShortLine + combination) * ShortLine;
+          for (int k = 0; k < ShortLine; ++k)
+            out[k] = static_cast<std::int32_t>(std::min(k, length) * major + minor[k] * across);
+        }
+      }
+    }
+  }
+};
+
+const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets() {
+  // The thread's table, remade when a surface with other rows comes along; surfaces whose rows
+  // are too long for 32-bit offsets draw every line by stepping.
+  constexpr std::ptrdiff_t Longest = std::numeric_limits<std::int32_t>::max() / (2 * ShortLine);
+  if (surface_.pixelsPerLine <= 0 || surface_.pixelsPerLine > Longest) return nullptr;
+  thread_local std::unique_ptr<ShortLineOffsets> table;
+  if (!table) table = std::make_unique<ShortLineOffsets>();
+  if (table->pixelsPerLine != surface_.pixelsPerLine) table->MakeFor(surface_.pixelsPerLine);
+  return table.get();
+}
+
 void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
   if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
     return;
@@ -581,6 +669,18 @@ void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1, std::uint
   const int ady = std::abs(iy1 - iy0);
   const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
   const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
+  if (adx < ShortLine && ady < ShortLine) {
+    // Another surface drawn meanwhile on this thread may have remade the table for its rows.
+    if (shortLines_ == nullptr || shortLines_->pixelsPerLine != line) shortLines_ = shortLineOffsets();
+    if (shortLines_ != nullptr) {
+      const int direction = (ix0 > ix1 ? 1 : 0) | (iy0 > iy1 ? 2 : 0);
+      const std::int32_t* offset =
+          shortLines_->offset.data() + ((direction * ShortLine + ady) * ShortLine + adx) * ShortLine;
+#pragma GCC unroll 16
+      for (int k = 0; k < ShortLine; ++k) at[offset[k]] = pixel;
+      return;
+    }
+  }
   int error = adx - ady;
   if (adx >= ady) {
     for (int i = 0; i < adx; ++i) {
