@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <type_traits>
 
 #include "common/formats/SidecarHeader.h"
@@ -122,7 +125,7 @@ class Placement {
   // Offset and pixel of the running sums in one go, with the mode fixed at compile time: the
   // plain drawing is one multiply and add per coordinate.
   template <Mode M>
-  void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px, double& py) const {
+  [[gnu::always_inline]] void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px, double& py) const {
     if constexpr (M == PlainMode) {
       ox = static_cast<double>(sumX);
       oy = static_cast<double>(sumY);
@@ -240,6 +243,164 @@ struct BatchedPoints {
 };
 
 }  // namespace
+
+namespace {
+
+// Lines shorter than this along both axes are drawn from a table instead of stepping.
+constexpr int ShortLine = 16;
+
+// The minor-axis offsets of the pixels of every short line, by its lengths along the two axes:
+// pixel k of a line with adx >= ady lies k columns and minor[k] rows from its start (rows and
+// columns swapped when ady > adx), in the direction of each axis. The steps are those of the
+// stepping loop in drawInside, which depend only on the lengths, never on the directions. The
+// entries past the end repeat the end pixel, so that every short line is the same number of
+// stores, whatever its length, and nothing waits on a loop's end or on the error term.
+struct ShortLineTable {
+  std::array<std::uint8_t, ShortLine * ShortLine * ShortLine> minor{};
+};
+
+constexpr ShortLineTable makeShortLineTable() {
+  ShortLineTable table;
+  for (int ady = 0; ady < ShortLine; ++ady) {
+    for (int adx = 0; adx < ShortLine; ++adx) {
+      std::uint8_t* out = table.minor.data() + (ady * ShortLine + adx) * ShortLine;
+      int error = adx - ady, minor = 0, k = 0;
+      if (adx >= ady) {
+        for (; k < adx; ++k) {
+          out[k] = static_cast<std::uint8_t>(minor);
+          const int twice = 2 * error;
+          error -= ady;
+          if (twice <= adx) error += adx, ++minor;
+        }
+      } else {
+        for (; k < ady; ++k) {
+          out[k] = static_cast<std::uint8_t>(minor);
+          const int twice = 2 * error;
+          error += adx;
+          if (twice >= -ady) error -= ady, ++minor;
+        }
+      }
+      for (; k < ShortLine; ++k) out[k] = static_cast<std::uint8_t>(minor);
+    }
+  }
+  return table;
+}
+
+constexpr ShortLineTable ShortLines = makeShortLineTable();
+
+// The short lines' pixels as offsets from the start pixel in a surface with a given row length,
+// for each of the four directions: 64 kB, made once per thread for the surfaces it draws on, so
+// that a pixel of a short line costs one load and one store.
+constexpr int ShortLineEntries = 4 * ShortLine * ShortLine * ShortLine;
+
+}  // namespace
+
+struct SurfaceRasteriser::ShortLineOffsets {
+  std::ptrdiff_t pixelsPerLine = 0;
+  std::array<std::int32_t, ShortLineEntries> offset{};
+
+  void MakeFor(std::ptrdiff_t line) {
+    pixelsPerLine = line;
+    for (int direction = 0; direction < 4; ++direction) {
+      const std::ptrdiff_t stepX = (direction & 1) != 0 ? -1 : 1;
+      const std::ptrdiff_t stepY = (direction & 2) != 0 ? -line : line;
+      for (int ady = 0; ady < ShortLine; ++ady) {
+        for (int adx = 0; adx < ShortLine; ++adx) {
+          const bool alongX = adx >= ady;
+          const int length = alongX ? adx : ady;
+          const std::ptrdiff_t major = alongX ? stepX : stepY, across = alongX ? stepY : stepX;
+          const int combination = ady * ShortLine + adx;
+          const std::uint8_t* minor = ShortLines.minor.data() + combination * ShortLine;
+          std::int32_t* out = offset.data() + (direction * ShortLine * ShortLine + combination) * ShortLine;
+          for (int k = 0; k < ShortLine; ++k)
+            out[k] = static_cast<std::int32_t>(std::min(k, length) * major + minor[k] * across);
+        }
+      }
+    }
+  }
+};
+
+const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets() {
+  // The thread's table, remade when a surface with other rows comes along; surfaces whose rows
+  // are too long for 32-bit offsets draw every line by stepping.
+  constexpr std::ptrdiff_t Longest = std::numeric_limits<std::int32_t>::max() / (2 * ShortLine);
+  if (surface_.pixelsPerLine <= 0 || surface_.pixelsPerLine > Longest) return nullptr;
+  thread_local std::unique_ptr<ShortLineOffsets> table;
+  if (!table) table = std::make_unique<ShortLineOffsets>();
+  if (table->pixelsPerLine != surface_.pixelsPerLine) table->MakeFor(surface_.pixelsPerLine);
+  return table.get();
+}
+
+// Called for every line of a design on the surface: kept in the walk's loop.
+[[gnu::always_inline]] inline void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1,
+                                                                 std::uint32_t pixel) {
+  if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
+    return;
+  lastEndValid_ = true;
+  lastEndX_ = ix1;
+  lastEndY_ = iy1;
+  lastEndPixel_ = pixel;
+  if (strips_ != 1) {
+    // A line within one strip is drawn whole or not at all; one over a strip's edge pixel by
+    // pixel.
+    const int strip0 = iy0 / StripRows, strip1 = iy1 / StripRows;
+    if (strip0 != strip1) return drawChecked(ix0, iy0, ix1, iy1, pixel);
+    if (strip0 % strips_ != strip_) return;
+  }
+
+  const std::ptrdiff_t line = surface_.pixelsPerLine;
+  const int adx = std::abs(ix1 - ix0);
+  const int ady = std::abs(iy1 - iy0);
+  if (adx < ShortLine && ady < ShortLine) {
+    std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
+    // Another surface drawn meanwhile on this thread may have remade the table for its rows.
+    if (shortLines_ == nullptr || shortLines_->pixelsPerLine != line) shortLines_ = shortLineOffsets();
+    if (shortLines_ != nullptr) {
+      const int direction = (ix0 > ix1 ? 1 : 0) | (iy0 > iy1 ? 2 : 0);
+      const std::int32_t* offset =
+          shortLines_->offset.data() + ((direction * ShortLine + ady) * ShortLine + adx) * ShortLine;
+#pragma GCC unroll 16
+      for (int k = 0; k < ShortLine; ++k) at[offset[k]] = pixel;
+      return;
+    }
+  }
+  drawStepped(ix0, iy0, ix1, iy1, pixel);
+}
+
+void SurfaceRasteriser::drawStepped(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
+  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
+  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
+  // random for stitches, and a mispredicted branch per pixel is most of the cost).
+  const std::ptrdiff_t line = surface_.pixelsPerLine;
+  std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
+  const int adx = std::abs(ix1 - ix0);
+  const int ady = std::abs(iy1 - iy0);
+  const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
+  const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error -= ady;
+      at += stepX;
+      const int minor = -static_cast<int>(twice <= adx);
+      error += adx & minor;
+      at += stepY & static_cast<std::ptrdiff_t>(minor);
+    }
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error += adx;
+      at += stepY;
+      const int minor = -static_cast<int>(twice >= -ady);
+      error -= ady & minor;
+      at += stepX & static_cast<std::ptrdiff_t>(minor);
+    }
+  }
+  *at = pixel;
+}
 
 // Our own line drawer takes lines and points straight from the walk, without the batch between.
 struct SurfaceRasteriser::Direct {
@@ -472,6 +633,14 @@ void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& w
 SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
     : surface_(surface), bigDots_(bigDots), lastPixel_(surfacePixelOf(0)) {}
 
+SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots, int strip, int strips)
+    : SurfaceRasteriser(surface, bigDots) {
+  if (strips > 1 && strip >= 0 && strip < strips) {
+    strip_ = strip;
+    strips_ = strips;
+  }
+}
+
 std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {
   if (colour != lastColour_) {
     lastColour_ = colour;
@@ -565,159 +734,23 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
   drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
 }
 
-namespace {
-
-// Lines shorter than this along both axes are drawn from a table instead of stepping.
-constexpr int ShortLine = 16;
-
-// The minor-axis offsets of the pixels of every short line, by its lengths along the two axes:
-// pixel k of a line with adx >= ady lies k columns and minor[k] rows from its start (rows and
-// columns swapped when ady > adx), in the direction of each axis. The steps are those of the
-// stepping loop in drawInside, which depend only on the lengths, never on the directions. The
-// entries past the end repeat the end pixel, so that every short line is the same number of
-// stores, whatever its length, and nothing waits on a loop's end or on the error term.
-struct ShortLineTable {
-  std::array<std::uint8_t, ShortLine * ShortLine * ShortLine> minor{};
-};
-
-constexpr ShortLineTable makeShortLineTable() {
-  ShortLineTable table;
-  for (int ady = 0; ady < ShortLine; ++ady) {
-    for (int adx = 0; adx < ShortLine; ++adx) {
-      std::uint8_t* out = table.minor.data() + (ady * ShortLine + adx) * ShortLine;
-      int error = adx - ady, minor = 0, k = 0;
-      if (adx >= ady) {
-        for (; k < adx; ++k) {
-          out[k] = static_cast<std::uint8_t>(minor);
-          const int twice = 2 * error;
-          error -= ady;
-          if (twice <= adx) error += adx, ++minor;
-        }
-      } else {
-        for (; k < ady; ++k) {
-          out[k] = static_cast<std::uint8_t>(minor);
-          const int twice = 2 * error;
-          error += adx;
-          if (twice >= -ady) error -= ady, ++minor;
-        }
-      }
-      for (; k < ShortLine; ++k) out[k] = static_cast<std::uint8_t>(minor);
-    }
-  }
-  return table;
-}
-
-constexpr ShortLineTable ShortLines = makeShortLineTable();
-
-// The short lines' pixels as offsets from the start pixel in a surface with a given row length,
-// for each of the four directions: 64 kB, made once per thread for the surfaces it draws on, so
-// that a pixel of a short line costs one load and one store.
-constexpr int ShortLineEntries = 4 * ShortLine * ShortLine * ShortLine;
-
-}  // namespace
-
-struct SurfaceRasteriser::ShortLineOffsets {
-  std::ptrdiff_t pixelsPerLine = 0;
-  std::array<std::int32_t, ShortLineEntries> offset{};
-
-  void MakeFor(std::ptrdiff_t line) {
-    pixelsPerLine = line;
-    for (int direction = 0; direction < 4; ++direction) {
-      const std::ptrdiff_t stepX = (direction & 1) != 0 ? -1 : 1;
-      const std::ptrdiff_t stepY = (direction & 2) != 0 ? -line : line;
-      for (int ady = 0; ady < ShortLine; ++ady) {
-        for (int adx = 0; adx < ShortLine; ++adx) {
-          const bool alongX = adx >= ady;
-          const int length = alongX ? adx : ady;
-          const std::ptrdiff_t major = alongX ? stepX : stepY, across = alongX ? stepY : stepX;
-          const int combination = ady * ShortLine + adx;
-          const std::uint8_t* minor = ShortLines.minor.data() + combination * ShortLine;
-          std::int32_t* out = offset.data() + (direction * ShortLine * ShortLine + combination) * ShortLine;
-          for (int k = 0; k < ShortLine; ++k)
-            out[k] = static_cast<std::int32_t>(std::min(k, length) * major + minor[k] * across);
-        }
-      }
-    }
-  }
-};
-
-const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets() {
-  // The thread's table, remade when a surface with other rows comes along; surfaces whose rows
-  // are too long for 32-bit offsets draw every line by stepping.
-  constexpr std::ptrdiff_t Longest = std::numeric_limits<std::int32_t>::max() / (2 * ShortLine);
-  if (surface_.pixelsPerLine <= 0 || surface_.pixelsPerLine > Longest) return nullptr;
-  thread_local std::unique_ptr<ShortLineOffsets> table;
-  if (!table) table = std::make_unique<ShortLineOffsets>();
-  if (table->pixelsPerLine != surface_.pixelsPerLine) table->MakeFor(surface_.pixelsPerLine);
-  return table.get();
-}
-
-void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
-  if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
-    return;
-  lastEndValid_ = true;
-  lastEndX_ = ix1;
-  lastEndY_ = iy1;
-  lastEndPixel_ = pixel;
-
-  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
-  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
-  // random for stitches, and a mispredicted branch per pixel is most of the cost).
-  const std::ptrdiff_t line = surface_.pixelsPerLine;
-  std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
-  const int adx = std::abs(ix1 - ix0);
-  const int ady = std::abs(iy1 - iy0);
-  const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
-  const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
-  if (adx < ShortLine && ady < ShortLine) {
-    // Another surface drawn meanwhile on this thread may have remade the table for its rows.
-    if (shortLines_ == nullptr || shortLines_->pixelsPerLine != line) shortLines_ = shortLineOffsets();
-    if (shortLines_ != nullptr) {
-      const int direction = (ix0 > ix1 ? 1 : 0) | (iy0 > iy1 ? 2 : 0);
-      const std::int32_t* offset =
-          shortLines_->offset.data() + ((direction * ShortLine + ady) * ShortLine + adx) * ShortLine;
-#pragma GCC unroll 16
-      for (int k = 0; k < ShortLine; ++k) at[offset[k]] = pixel;
-      return;
-    }
-  }
-  int error = adx - ady;
-  if (adx >= ady) {
-    for (int i = 0; i < adx; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error -= ady;
-      at += stepX;
-      const int minor = -static_cast<int>(twice <= adx);
-      error += adx & minor;
-      at += stepY & static_cast<std::ptrdiff_t>(minor);
-    }
-  } else {
-    for (int i = 0; i < ady; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error += adx;
-      at += stepY;
-      const int minor = -static_cast<int>(twice >= -ady);
-      error -= ady & minor;
-      at += stepX & static_cast<std::ptrdiff_t>(minor);
-    }
-  }
-  *at = pixel;
-}
-
 void SurfaceRasteriser::drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
   lastEndValid_ = false;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface_.width && x1 >= surface_.width) ||
       (y0 >= surface_.height && y1 >= surface_.height))
     return;
-  // The same steps as the drawing loop above, each pixel checked against the surface.
+  drawChecked(x0, y0, x1, y1, pixel);
+}
+
+void SurfaceRasteriser::drawChecked(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+  // The same steps as the drawing loop above, each pixel checked against the surface and the
+  // drawer's rows.
   const int adx = std::abs(x1 - x0);
   const int ady = std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1;
   const int stepY = y0 < y1 ? 1 : -1;
   const auto plot = [this, pixel](int x, int y) {
-    if (x >= 0 && y >= 0 && x < surface_.width && y < surface_.height)
+    if (x >= 0 && y >= 0 && x < surface_.width && y < surface_.height && ownsRow(y))
       surface_.pixels[static_cast<std::ptrdiff_t>(y) * surface_.pixelsPerLine + x] = pixel;
   };
   int error = adx - ady;
@@ -755,6 +788,14 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
         y < surface_.height + 1.0 + reach))
     return;
   const std::int64_t px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
+  if (strips_ != 1) {
+    for (std::int64_t row = py - reach; row <= py + reach; ++row) {
+      if (row < 0 || row >= surface_.height || !ownsRow(row)) continue;
+      for (std::int64_t column = px - reach; column <= px + reach; ++column)
+        if (column >= 0 && column < surface_.width) surface_.pixels[row * surface_.pixelsPerLine + column] = pixel;
+    }
+    return;
+  }
   if (reach == 0) {
     if (px >= 0 && py >= 0 && px < surface_.width && py < surface_.height) surface_.pixels[py * surface_.pixelsPerLine + px] = pixel;
     return;
@@ -772,4 +813,44 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
       surface_.pixels[row * surface_.pixelsPerLine + column] = pixel;
     }
   }
+}
+
+namespace {
+
+// Below this many records one thread draws faster than several can be started.
+constexpr std::size_t ParallelRecords = 100'000;
+constexpr int MostDrawingThreads = 4;
+
+}  // namespace
+
+WalkResult DrawDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, PixelSurface surface,
+                           int threads) {
+  const int strips = records.size() < ParallelRecords || !surface.CanDraw() ? 1 : std::clamp(threads, 1, MostDrawingThreads);
+  if (strips == 1) {
+    SurfaceRasteriser whole(surface);
+    return WalkDesignLines(records, walk, whole);
+  }
+  const auto drawStrip = [&records, &walk, surface, strips](int strip) {
+    SurfaceRasteriser rows(surface, false, strip, strips);
+    return WalkDesignLines(records, walk, rows);
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(strips - 1));
+  int started = 1;
+  for (; started < strips; ++started) {
+    try {
+      helpers.emplace_back(drawStrip, started);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the strips left are drawn here
+    }
+  }
+  const WalkResult result = drawStrip(0);
+  for (int strip = started; strip < strips; ++strip) drawStrip(strip);
+  for (std::thread& helper : helpers) helper.join();
+  return result;
+}
+
+int DesignDrawingThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores), 1, MostDrawingThreads);
 }

@@ -166,9 +166,18 @@ EachStart findEachStart(std::span<const StitchRecord> records, const EachBlock& 
 // plane without borders, what falls off the surface left out; a line with an end far outside is
 // first clipped to the surface in floating point, so that no coordinate overflows and the cost
 // stays that of a line across the surface.
+//
+// A drawer may be given one of several interleaved sets of strips of rows: it then takes every
+// line and point as the whole surface would, but writes only the pixels in its own rows, so that
+// drawers of all the sets, each walking the whole design on its own thread, leave together the
+// same pixels as one drawer of the whole surface.
 class SurfaceRasteriser final : public DrawingSink {
  public:
+  static constexpr int StripRows = 64;
+
   explicit SurfaceRasteriser(PixelSurface surface, bool bigDots = false);
+  // Only the rows y with (y / StripRows) % strips == strip.
+  SurfaceRasteriser(PixelSurface surface, bool bigDots, int strip, int strips);
 
   void Segments(std::span<const DrawnSegment> segments) override;
   void Points(std::span<const DrawnPoint> points) override;
@@ -183,13 +192,18 @@ class SurfaceRasteriser final : public DrawingSink {
   friend void WalkNeedlePoints(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
   struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
+  bool ownsRow(std::int64_t y) const { return strips_ == 1 || (y / StripRows) % strips_ == strip_; }
   void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  void drawChecked(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  void drawStepped(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   struct ShortLineOffsets;
   const ShortLineOffsets* shortLineOffsets();
 
   PixelSurface surface_;
   bool bigDots_ = false;
+  int strip_ = 0;
+  int strips_ = 1;
   ColorRef lastColour_ = 0;
   std::uint32_t lastPixel_ = 0xFF000000u;
   // The end pixel of the last line drawn: a line that starts and ends there in the same colour
@@ -201,6 +215,15 @@ class SurfaceRasteriser final : public DrawingSink {
   // The pixels of short lines as offsets for this surface's rows (see drawInside).
   const ShortLineOffsets* shortLines_ = nullptr;
 };
+
+// The lines of a walk on a surface, as WalkDesignLines with a SurfaceRasteriser of the whole
+// surface draws them, by up to `threads` threads at once (each walking the whole design and
+// writing its own strips of rows); smaller designs, and a thread that cannot be started, are
+// drawn on the calling thread. Returns when every line is on the surface.
+WalkResult DrawDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, PixelSurface surface,
+                           int threads);
+// How many threads a viewer's drawing uses on this machine.
+int DesignDrawingThreads();
 
 // A double position cut toward zero into int64, saturated at the int64 range (NaN gives 0).
 std::int64_t truncateToInt64(double value);

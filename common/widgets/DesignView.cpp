@@ -225,8 +225,8 @@ void DesignView::drawPicture() {
   }
 
   ++walkCount_;
+  const WalkResult result = DrawDesignLines(records_->Records(), walk, surface, DesignDrawingThreads());
   SurfaceRasteriser rasteriser(surface, dotSize_);
-  const WalkResult result = WalkDesignLines(records_->Records(), walk, rasteriser);
   if (needlePoints_) {
     if (behaviour_.needlePointsInsideViewOnly) {
       // Only the view's part of the buffer: a point outside the view is left out, also when a
