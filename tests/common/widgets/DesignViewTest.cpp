@@ -404,13 +404,15 @@ TEST(DesignView, ShowsThePlainLineDrawersPictureAlsoWhenDragged) {
       return QPoint(static_cast<int>(static_cast<double>(f.view.State().CrossX()) * zoom) - shift.x(),
                     static_cast<int>(static_cast<double>(f.view.State().CrossY()) * zoom) - shift.y());
     };
-    EXPECT_EQ(differenceOutsideTheCross(f.shown(), plainPicture(f.view, list, &header, {}), crossAt({})), "")
+    const QImage shown = f.shown();  // draws, and puts down the cross
+    EXPECT_EQ(differenceOutsideTheCross(shown, plainPicture(f.view, list, &header, {}), crossAt({})), "")
         << "zoomed " << zoomed;
     // A drag shows the margins' pixels.
     f.mouse(QEvent::MouseButtonPress, QPoint(150, 80), Qt::LeftButton, Qt::LeftButton);
     f.mouse(QEvent::MouseMove, QPoint(20, 5), Qt::NoButton, Qt::LeftButton);
     const QPoint shift(130, 75);
-    EXPECT_EQ(differenceOutsideTheCross(f.shown(), plainPicture(f.view, list, &header, shift), crossAt(shift)), "")
+    const QImage dragged = f.shown();
+    EXPECT_EQ(differenceOutsideTheCross(dragged, plainPicture(f.view, list, &header, shift), crossAt(shift)), "")
         << "zoomed " << zoomed;
   }
 }
