@@ -87,8 +87,7 @@ void redraw(benchmark::State& state, const DesignWalk& walk) {
     benchmark::DoNotOptimize(WalkDesignLines(millionStitches().Records(), walk, drawer));
     plain += secondsSince(start);
     start = Clock::now();
-    buffer.image.fill(0xFFFFFFFFu);
-    benchmark::DoNotOptimize(DrawDesignLines(millionStitches().Records(), walk, buffer.surface, threads));
+    benchmark::DoNotOptimize(DrawDesignLines(millionStitches().Records(), walk, buffer.surface, threads, 0xFFFFFFFFu));
     const double took = secondsSince(start);
     ours += took;
     state.SetIterationTime(took);
@@ -191,11 +190,11 @@ int differingPictures() {
   int differing = 0;
   BackBuffer ours, plain;
   for (const Compared& c : comparedWalks()) {
-    ours.image.fill(0xFFFFFFFFu);
+    ours.image.fill(0xFF000000u);  // the drawing fills it with the cloth
     plain.image.fill(0xFFFFFFFFu);
     SurfaceRasteriser rasteriser(ours.surface, c.bigDots);
     ReferenceLineDrawer drawer(plain.surface, c.bigDots);
-    DrawDesignLines(millionStitches().Records(), c.walk, ours.surface, c.threads);
+    DrawDesignLines(millionStitches().Records(), c.walk, ours.surface, c.threads, 0xFFFFFFFFu);
     WalkDesignLines(millionStitches().Records(), c.walk, drawer);
     if (c.points) {
       WalkNeedlePoints(millionStitches().Records(), c.walk, rasteriser);

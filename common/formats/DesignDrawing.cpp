@@ -345,7 +345,7 @@ const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets()
     // pixel.
     const int strip0 = iy0 / StripRows, strip1 = iy1 / StripRows;
     if (strip0 != strip1) return drawChecked(ix0, iy0, ix1, iy1, pixel);
-    if (strip0 % strips_ != strip_) return;
+    if ((strip0 & (strips_ - 1)) != strip_) return;
   }
 
   const std::ptrdiff_t line = surface_.pixelsPerLine;
@@ -635,7 +635,7 @@ SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
 
 SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots, int strip, int strips)
     : SurfaceRasteriser(surface, bigDots) {
-  if (strips > 1 && strip >= 0 && strip < strips) {
+  if (strips > 1 && (strips & (strips - 1)) == 0 && strip >= 0 && strip < strips) {
     strip_ = strip;
     strips_ = strips;
   }
@@ -821,16 +821,27 @@ namespace {
 constexpr std::size_t ParallelRecords = 100'000;
 constexpr int MostDrawingThreads = 4;
 
+void fillRows(PixelSurface surface, int strip, int strips, std::uint32_t cloth) {
+  for (int y = 0; y < surface.height; ++y)
+    if (((y / SurfaceRasteriser::StripRows) & (strips - 1)) == strip)
+      std::fill_n(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pixelsPerLine, surface.width, cloth);
+}
+
 }  // namespace
 
 WalkResult DrawDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, PixelSurface surface,
-                           int threads) {
-  const int strips = records.size() < ParallelRecords || !surface.CanDraw() ? 1 : std::clamp(threads, 1, MostDrawingThreads);
+                           int threads, std::optional<std::uint32_t> cloth) {
+  // A power of two, so that a row's strip is a shift and a mask away.
+  int strips = 1;
+  if (records.size() >= ParallelRecords && surface.CanDraw())
+    while (strips * 2 <= std::min(threads, MostDrawingThreads)) strips *= 2;
   if (strips == 1) {
+    if (cloth && surface.CanDraw()) fillRows(surface, 0, 1, *cloth);
     SurfaceRasteriser whole(surface);
     return WalkDesignLines(records, walk, whole);
   }
-  const auto drawStrip = [&records, &walk, surface, strips](int strip) {
+  const auto drawStrip = [&records, &walk, surface, strips, cloth](int strip) {
+    if (cloth) fillRows(surface, strip, strips, *cloth);
     SurfaceRasteriser rows(surface, false, strip, strips);
     return WalkDesignLines(records, walk, rows);
   };

@@ -176,7 +176,8 @@ class SurfaceRasteriser final : public DrawingSink {
   static constexpr int StripRows = 64;
 
   explicit SurfaceRasteriser(PixelSurface surface, bool bigDots = false);
-  // Only the rows y with (y / StripRows) % strips == strip.
+  // Only the rows y with (y / StripRows) % strips == strip; strips is a power of two (any other
+  // count, or a strip outside it, draws the whole surface).
   SurfaceRasteriser(PixelSurface surface, bool bigDots, int strip, int strips);
 
   void Segments(std::span<const DrawnSegment> segments) override;
@@ -192,7 +193,7 @@ class SurfaceRasteriser final : public DrawingSink {
   friend void WalkNeedlePoints(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
   struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
-  bool ownsRow(std::int64_t y) const { return strips_ == 1 || (y / StripRows) % strips_ == strip_; }
+  bool ownsRow(std::int64_t y) const { return ((y / StripRows) & (strips_ - 1)) == strip_; }
   void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawChecked(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
@@ -217,11 +218,12 @@ class SurfaceRasteriser final : public DrawingSink {
 };
 
 // The lines of a walk on a surface, as WalkDesignLines with a SurfaceRasteriser of the whole
-// surface draws them, by up to `threads` threads at once (each walking the whole design and
-// writing its own strips of rows); smaller designs, and a thread that cannot be started, are
-// drawn on the calling thread. Returns when every line is on the surface.
+// surface draws them, by up to `threads` threads at once (a power of two, at most 4: each walks
+// the whole design and writes its own strips of rows); smaller designs, and a thread that cannot
+// be started, are drawn on the calling thread. With `cloth` the surface is filled with it first
+// (each thread filling its own rows). Returns when every line is on the surface.
 WalkResult DrawDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, PixelSurface surface,
-                           int threads);
+                           int threads, std::optional<std::uint32_t> cloth = std::nullopt);
 // How many threads a viewer's drawing uses on this machine.
 int DesignDrawingThreads();
 

@@ -196,9 +196,8 @@ void DesignView::drawPicture() {
     state_.SetCross(state_.OriginX(), state_.OriginY());
     return;
   }
-  back_.fill(surfacePixelOf(clothColour_));
-
   if (records_ == nullptr || records_->IsEmpty()) {
+    back_.fill(surfacePixelOf(clothColour_));
     state_.SetCross(state_.OriginX(), state_.OriginY());
     return;
   }
@@ -225,7 +224,9 @@ void DesignView::drawPicture() {
   }
 
   ++walkCount_;
-  const WalkResult result = DrawDesignLines(records_->Records(), walk, surface, DesignDrawingThreads());
+  // The cloth and the lines, shared among threads for a big design.
+  const WalkResult result =
+      DrawDesignLines(records_->Records(), walk, surface, DesignDrawingThreads(), surfacePixelOf(clothColour_));
   SurfaceRasteriser rasteriser(surface, dotSize_);
   if (needlePoints_) {
     if (behaviour_.needlePointsInsideViewOnly) {

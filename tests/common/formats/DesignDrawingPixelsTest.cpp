@@ -4,6 +4,7 @@
 // partly outside, on surfaces whose rows are longer than their width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t PixelsBlank = 0xFF0A0B0Cu;
 constexpr std::uint32_t PixelsInk = 0xFF204060u;
+constexpr std::uint32_t PixelsCloth = 0xFFF0E0D0u;
 
 // Two surfaces of the same size, rows `pad` pixels longer than the width, filled alike.
 struct SurfacePair {
@@ -156,7 +158,13 @@ TEST(DrawnPixels, SeveralThreadsLeaveThePixelsOfOne) {
     walk.mapping = {170.0, 400.0, 0.9, 1};
     walk.adjustment = DrawAdjustment{110, 95, 12, 0};
     SurfacePair pair(320, 9 * SurfaceRasteriser::StripRows + 17, 11);
-    const WalkResult shared = DrawDesignLines(records, walk, pair.oursSurface(), threads);
+    // Half the runs fill the cloth first: every row to its width, never the rest of the row.
+    const bool cloth = threads % 2 == 0;
+    const WalkResult shared =
+        cloth ? DrawDesignLines(records, walk, pair.oursSurface(), threads, PixelsCloth)
+              : DrawDesignLines(records, walk, pair.oursSurface(), threads);
+    for (int y = 0; cloth && y < pair.height; ++y)
+      std::fill_n(pair.plain.begin() + static_cast<std::ptrdiff_t>(y) * pair.line, pair.width, PixelsCloth);
     ReferenceLineDrawer plain(pair.plainSurface());
     const WalkResult alone = WalkDesignLines(records, walk, plain);
     EXPECT_EQ(pair.firstDifference(), "") << threads << " threads";
