@@ -105,10 +105,10 @@ DesignWalk angleAndScale() {
 }
 
 void RedrawPlain(benchmark::State& state) { redraw(state, fittedWalk()); }
-BENCHMARK(RedrawPlain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(RedrawPlain)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void RedrawAngleAndScale(benchmark::State& state) { redraw(state, angleAndScale()); }
-BENCHMARK(RedrawAngleAndScale)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(RedrawAngleAndScale)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The needle-down pass alone, over a drawn picture, 1 pixel and 3 x 3.
 void NeedlePoints(benchmark::State& state) {

@@ -402,13 +402,22 @@ void SurfaceRasteriser::drawStepped(int ix0, int iy0, int ix1, int iy1, std::uin
   *at = pixel;
 }
 
+[[gnu::always_inline]] inline std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {
+  if (colour != lastColour_) {
+    lastColour_ = colour;
+    lastPixel_ = surfacePixelOf(colour);
+  }
+  return lastPixel_;
+}
+
 // Our own line drawer takes lines and points straight from the walk, without the batch between.
 struct SurfaceRasteriser::Direct {
   // A line that starts and ends on the pixel the pen's last line ended on changes nothing;
   // reduced pictures of dense designs are mostly such lines.
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
-  void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
+  // Kept in the walk's loop: a call per line costs as much as drawing a short one.
+  [[gnu::always_inline]] void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
     const double w = r.surface_.width, h = r.surface_.height;
     if (x0 >= 0.0 && y0 >= 0.0 && x1 >= 0.0 && y1 >= 0.0 && x0 < w && x1 < w && y0 < h && y1 < h) {
       r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
@@ -418,7 +427,8 @@ struct SurfaceRasteriser::Direct {
     }
   }
   // A line between whole pixels: on the surface it goes straight to the drawing loop.
-  void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, ColorRef colour) {
+  [[gnu::always_inline]] void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                                        ColorRef colour) {
     const std::int64_t w = r.surface_.width, h = r.surface_.height;
     if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
       r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
@@ -639,14 +649,6 @@ SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots, int str
     strip_ = strip;
     strips_ = strips;
   }
-}
-
-std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {
-  if (colour != lastColour_) {
-    lastColour_ = colour;
-    lastPixel_ = surfacePixelOf(colour);
-  }
-  return lastPixel_;
 }
 
 void SurfaceRasteriser::Segments(std::span<const DrawnSegment> segments) {
