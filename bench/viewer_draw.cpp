@@ -77,7 +77,6 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // Fill with the cloth colour and draw the lines: what a redraw does before the copy; in turns
 // with the plain drawer.
 void redraw(benchmark::State& state, const DesignWalk& walk) {
-  const int threads = state.range(0) == 0 ? DesignDrawingThreads() : static_cast<int>(state.range(0));
   BackBuffer buffer, reference;
   double ours = 0, plain = 0;
   for (auto _ : state) {
@@ -87,7 +86,9 @@ void redraw(benchmark::State& state, const DesignWalk& walk) {
     benchmark::DoNotOptimize(WalkDesignLines(millionStitches().Records(), walk, drawer));
     plain += secondsSince(start);
     start = Clock::now();
-    benchmark::DoNotOptimize(DrawDesignLines(millionStitches().Records(), walk, buffer.surface, threads, 0xFFFFFFFFu));
+    buffer.image.fill(0xFFFFFFFFu);
+    SurfaceRasteriser rasteriser(buffer.surface);
+    benchmark::DoNotOptimize(WalkDesignLines(millionStitches().Records(), walk, rasteriser));
     const double took = secondsSince(start);
     ours += took;
     state.SetIterationTime(took);
@@ -95,7 +96,6 @@ void redraw(benchmark::State& state, const DesignWalk& walk) {
   report(state, buffer);
   state.counters["ref ms"] = 1000.0 * plain / static_cast<double>(state.iterations());
   state.counters["x ref"] = plain / ours;
-  state.counters["threads"] = threads;
 }
 
 DesignWalk angleAndScale() {
@@ -105,10 +105,10 @@ DesignWalk angleAndScale() {
 }
 
 void RedrawPlain(benchmark::State& state) { redraw(state, fittedWalk()); }
-BENCHMARK(RedrawPlain)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(RedrawPlain)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void RedrawAngleAndScale(benchmark::State& state) { redraw(state, angleAndScale()); }
-BENCHMARK(RedrawAngleAndScale)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(RedrawAngleAndScale)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The needle-down pass alone, over a drawn picture, 1 pixel and 3 x 3.
 void NeedlePoints(benchmark::State& state) {
@@ -149,7 +149,6 @@ struct Compared {
   DesignWalk walk;
   bool points;
   bool bigDots;
-  int threads = 1;
 };
 
 std::vector<Compared> comparedWalks() {
@@ -175,13 +174,6 @@ std::vector<Compared> comparedWalks() {
     turned.adjustment = DrawAdjustment{93 + conversion * 7, 131 - conversion * 5, 17 * conversion - 60, conversion};
     cases.push_back({"turned and mirrored", turned, conversion % 2 == 0, conversion == 4});
   }
-  // Each once more drawn by several threads, as the viewer draws.
-  const std::size_t single = cases.size();
-  for (std::size_t i = 0; i < single; ++i) {
-    Compared parallel = cases[i];
-    parallel.threads = i % 2 == 0 ? DesignDrawingThreads() : 3;
-    cases.push_back(parallel);
-  }
   return cases;
 }
 
@@ -190,25 +182,25 @@ int differingPictures() {
   int differing = 0;
   BackBuffer ours, plain;
   for (const Compared& c : comparedWalks()) {
-    ours.image.fill(0xFF000000u);  // the drawing fills it with the cloth
+    ours.image.fill(0xFFFFFFFFu);
     plain.image.fill(0xFFFFFFFFu);
     SurfaceRasteriser rasteriser(ours.surface, c.bigDots);
     ReferenceLineDrawer drawer(plain.surface, c.bigDots);
-    DrawDesignLines(millionStitches().Records(), c.walk, ours.surface, c.threads, 0xFFFFFFFFu);
+    WalkDesignLines(millionStitches().Records(), c.walk, rasteriser);
     WalkDesignLines(millionStitches().Records(), c.walk, drawer);
     if (c.points) {
       WalkNeedlePoints(millionStitches().Records(), c.walk, rasteriser);
       WalkNeedlePoints(millionStitches().Records(), c.walk, drawer);
     }
     if (ours.image == plain.image) {
-      std::printf("pixels identical: %s, %d thread(s)\n", c.name, c.threads);
+      std::printf("pixels identical: %s\n", c.name);
       continue;
     }
     ++differing;
     long long count = 0;
     for (int y = 0; y < ours.image.height(); ++y)
       for (int x = 0; x < ours.image.width(); ++x) count += ours.image.pixel(x, y) != plain.image.pixel(x, y) ? 1 : 0;
-    std::printf("*** PIXELS DIFFER: %s, %d thread(s): %lld of %lld pixels ***\n", c.name, c.threads, count,
+    std::printf("*** PIXELS DIFFER: %s: %lld of %lld pixels ***\n", c.name, count,
                 static_cast<long long>(ours.image.width()) * ours.image.height());
   }
   std::fflush(stdout);

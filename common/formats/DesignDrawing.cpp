@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <system_error>
-#include <thread>
-#include <vector>
 #include <type_traits>
 
 #include "common/formats/SidecarHeader.h"
@@ -340,13 +337,6 @@ const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets()
   lastEndX_ = ix1;
   lastEndY_ = iy1;
   lastEndPixel_ = pixel;
-  if (strips_ != 1) {
-    // A line within one strip is drawn whole or not at all; one over a strip's edge pixel by
-    // pixel.
-    const int strip0 = iy0 / StripRows, strip1 = iy1 / StripRows;
-    if (strip0 != strip1) return drawChecked(ix0, iy0, ix1, iy1, pixel);
-    if ((strip0 & (strips_ - 1)) != strip_) return;
-  }
 
   const std::ptrdiff_t line = surface_.pixelsPerLine;
   const int adx = std::abs(ix1 - ix0);
@@ -643,14 +633,6 @@ void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& w
 SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
     : surface_(surface), bigDots_(bigDots), lastPixel_(surfacePixelOf(0)) {}
 
-SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots, int strip, int strips)
-    : SurfaceRasteriser(surface, bigDots) {
-  if (strips > 1 && (strips & (strips - 1)) == 0 && strip >= 0 && strip < strips) {
-    strip_ = strip;
-    strips_ = strips;
-  }
-}
-
 void SurfaceRasteriser::Segments(std::span<const DrawnSegment> segments) {
   if (!surface_.CanDraw()) return;
   for (const DrawnSegment& s : segments) DrawLine(s.x0, s.y0, s.x1, s.y1, pixelOf(s.colour));
@@ -741,18 +723,13 @@ void SurfaceRasteriser::drawNearLine(int x0, int y0, int x1, int y1, std::uint32
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface_.width && x1 >= surface_.width) ||
       (y0 >= surface_.height && y1 >= surface_.height))
     return;
-  drawChecked(x0, y0, x1, y1, pixel);
-}
-
-void SurfaceRasteriser::drawChecked(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
-  // The same steps as the drawing loop above, each pixel checked against the surface and the
-  // drawer's rows.
+  // The same steps as the drawing loop above, each pixel checked against the surface.
   const int adx = std::abs(x1 - x0);
   const int ady = std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1;
   const int stepY = y0 < y1 ? 1 : -1;
   const auto plot = [this, pixel](int x, int y) {
-    if (x >= 0 && y >= 0 && x < surface_.width && y < surface_.height && ownsRow(y))
+    if (x >= 0 && y >= 0 && x < surface_.width && y < surface_.height)
       surface_.pixels[static_cast<std::ptrdiff_t>(y) * surface_.pixelsPerLine + x] = pixel;
   };
   int error = adx - ady;
@@ -790,14 +767,6 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
         y < surface_.height + 1.0 + reach))
     return;
   const std::int64_t px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
-  if (strips_ != 1) {
-    for (std::int64_t row = py - reach; row <= py + reach; ++row) {
-      if (row < 0 || row >= surface_.height || !ownsRow(row)) continue;
-      for (std::int64_t column = px - reach; column <= px + reach; ++column)
-        if (column >= 0 && column < surface_.width) surface_.pixels[row * surface_.pixelsPerLine + column] = pixel;
-    }
-    return;
-  }
   if (reach == 0) {
     if (px >= 0 && py >= 0 && px < surface_.width && py < surface_.height) surface_.pixels[py * surface_.pixelsPerLine + px] = pixel;
     return;
@@ -817,53 +786,3 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
   }
 }
 
-namespace {
-
-// Below this many records one thread draws faster than several can be started.
-constexpr std::size_t ParallelRecords = 100'000;
-constexpr int MostDrawingThreads = 4;
-
-void fillRows(PixelSurface surface, int strip, int strips, std::uint32_t cloth) {
-  for (int y = 0; y < surface.height; ++y)
-    if (((y / SurfaceRasteriser::StripRows) & (strips - 1)) == strip)
-      std::fill_n(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pixelsPerLine, surface.width, cloth);
-}
-
-}  // namespace
-
-WalkResult DrawDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, PixelSurface surface,
-                           int threads, std::optional<std::uint32_t> cloth) {
-  // A power of two, so that a row's strip is a shift and a mask away.
-  int strips = 1;
-  if (records.size() >= ParallelRecords && surface.CanDraw())
-    while (strips * 2 <= std::min(threads, MostDrawingThreads)) strips *= 2;
-  if (strips == 1) {
-    if (cloth && surface.CanDraw()) fillRows(surface, 0, 1, *cloth);
-    SurfaceRasteriser whole(surface);
-    return WalkDesignLines(records, walk, whole);
-  }
-  const auto drawStrip = [&records, &walk, surface, strips, cloth](int strip) {
-    if (cloth) fillRows(surface, strip, strips, *cloth);
-    SurfaceRasteriser rows(surface, false, strip, strips);
-    return WalkDesignLines(records, walk, rows);
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(strips - 1));
-  int started = 1;
-  for (; started < strips; ++started) {
-    try {
-      helpers.emplace_back(drawStrip, started);
-    } catch (const std::system_error&) {
-      break;  // no more threads: the strips left are drawn here
-    }
-  }
-  const WalkResult result = drawStrip(0);
-  for (int strip = started; strip < strips; ++strip) drawStrip(strip);
-  for (std::thread& helper : helpers) helper.join();
-  return result;
-}
-
-int DesignDrawingThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores), 1, MostDrawingThreads);
-}

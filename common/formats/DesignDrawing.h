@@ -166,19 +166,9 @@ EachStart findEachStart(std::span<const StitchRecord> records, const EachBlock& 
 // plane without borders, what falls off the surface left out; a line with an end far outside is
 // first clipped to the surface in floating point, so that no coordinate overflows and the cost
 // stays that of a line across the surface.
-//
-// A drawer may be given one of several interleaved sets of strips of rows: it then takes every
-// line and point as the whole surface would, but writes only the pixels in its own rows, so that
-// drawers of all the sets, each walking the whole design on its own thread, leave together the
-// same pixels as one drawer of the whole surface.
 class SurfaceRasteriser final : public DrawingSink {
  public:
-  static constexpr int StripRows = 64;
-
   explicit SurfaceRasteriser(PixelSurface surface, bool bigDots = false);
-  // Only the rows y with (y / StripRows) % strips == strip; strips is a power of two (any other
-  // count, or a strip outside it, draws the whole surface).
-  SurfaceRasteriser(PixelSurface surface, bool bigDots, int strip, int strips);
 
   void Segments(std::span<const DrawnSegment> segments) override;
   void Points(std::span<const DrawnPoint> points) override;
@@ -193,9 +183,7 @@ class SurfaceRasteriser final : public DrawingSink {
   friend void WalkNeedlePoints(std::span<const StitchRecord>, const DesignWalk&, DrawingSink&);
   struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
-  bool ownsRow(std::int64_t y) const { return ((y / StripRows) & (strips_ - 1)) == strip_; }
   void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
-  void drawChecked(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawStepped(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   struct ShortLineOffsets;
@@ -203,8 +191,6 @@ class SurfaceRasteriser final : public DrawingSink {
 
   PixelSurface surface_;
   bool bigDots_ = false;
-  int strip_ = 0;
-  int strips_ = 1;
   ColorRef lastColour_ = 0;
   std::uint32_t lastPixel_ = 0xFF000000u;
   // The end pixel of the last line drawn: a line that starts and ends there in the same colour
@@ -216,16 +202,6 @@ class SurfaceRasteriser final : public DrawingSink {
   // The pixels of short lines as offsets for this surface's rows (see drawInside).
   const ShortLineOffsets* shortLines_ = nullptr;
 };
-
-// The lines of a walk on a surface, as WalkDesignLines with a SurfaceRasteriser of the whole
-// surface draws them, by up to `threads` threads at once (a power of two, at most 4: each walks
-// the whole design and writes its own strips of rows); smaller designs, and a thread that cannot
-// be started, are drawn on the calling thread. With `cloth` the surface is filled with it first
-// (each thread filling its own rows). Returns when every line is on the surface.
-WalkResult DrawDesignLines(std::span<const StitchRecord> records, const DesignWalk& walk, PixelSurface surface,
-                           int threads, std::optional<std::uint32_t> cloth = std::nullopt);
-// How many threads a viewer's drawing uses on this machine.
-int DesignDrawingThreads();
 
 // A double position cut toward zero into int64, saturated at the int64 range (NaN gives 0).
 std::int64_t truncateToInt64(double value);

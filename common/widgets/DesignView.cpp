@@ -196,8 +196,9 @@ void DesignView::drawPicture() {
     state_.SetCross(state_.OriginX(), state_.OriginY());
     return;
   }
+  back_.fill(surfacePixelOf(clothColour_));
+
   if (records_ == nullptr || records_->IsEmpty()) {
-    back_.fill(surfacePixelOf(clothColour_));
     state_.SetCross(state_.OriginX(), state_.OriginY());
     return;
   }
@@ -224,10 +225,8 @@ void DesignView::drawPicture() {
   }
 
   ++walkCount_;
-  // The cloth and the lines, shared among threads for a big design.
-  const WalkResult result =
-      DrawDesignLines(records_->Records(), walk, surface, DesignDrawingThreads(), surfacePixelOf(clothColour_));
   SurfaceRasteriser rasteriser(surface, dotSize_);
+  const WalkResult result = WalkDesignLines(records_->Records(), walk, rasteriser);
   if (needlePoints_) {
     if (behaviour_.needlePointsInsideViewOnly) {
       // Only the view's part of the buffer: a point outside the view is left out, also when a

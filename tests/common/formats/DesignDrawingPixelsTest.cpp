@@ -4,7 +4,6 @@
 // partly outside, on surfaces whose rows are longer than their width.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -19,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t PixelsBlank = 0xFF0A0B0Cu;
 constexpr std::uint32_t PixelsInk = 0xFF204060u;
-constexpr std::uint32_t PixelsCloth = 0xFFF0E0D0u;
 
 // Two surfaces of the same size, rows `pad` pixels longer than the width, filled alike.
 struct SurfacePair {
@@ -147,51 +145,6 @@ TEST_P(DrawnDesign, IsThePlainDrawersPicture) {
   for (int y = 0; y < pair.height; ++y)
     for (int x = 0; x < pair.width; ++x) inked += pair.ours[static_cast<std::size_t>(y) * pair.line + x] != PixelsBlank;
   EXPECT_GT(inked, 50);
-}
-
-TEST(DrawnPixels, SeveralThreadsLeaveThePixelsOfOne) {
-  // Enough records for the drawing to be shared out, on a surface of many strips of rows; long
-  // and short lines, some over a strip's edge, some running off the surface, needle-down points.
-  const std::vector<StitchRecord> records = madeUpDesign(150'000, 90, 5);
-  for (const int threads : {2, 3, 4, 9}) {
-    DesignWalk walk;
-    walk.mapping = {170.0, 400.0, 0.9, 1};
-    walk.adjustment = DrawAdjustment{110, 95, 12, 0};
-    SurfacePair pair(320, 9 * SurfaceRasteriser::StripRows + 17, 11);
-    // Half the runs fill the cloth first: every row to its width, never the rest of the row.
-    const bool cloth = threads % 2 == 0;
-    const WalkResult shared =
-        cloth ? DrawDesignLines(records, walk, pair.oursSurface(), threads, PixelsCloth)
-              : DrawDesignLines(records, walk, pair.oursSurface(), threads);
-    for (int y = 0; cloth && y < pair.height; ++y)
-      std::fill_n(pair.plain.begin() + static_cast<std::ptrdiff_t>(y) * pair.line, pair.width, PixelsCloth);
-    ReferenceLineDrawer plain(pair.plainSurface());
-    const WalkResult alone = WalkDesignLines(records, walk, plain);
-    EXPECT_EQ(pair.firstDifference(), "") << threads << " threads";
-    EXPECT_EQ(shared.endX, alone.endX);
-    EXPECT_EQ(shared.endY, alone.endY);
-  }
-}
-
-TEST(DrawnPixels, ADrawerOfSomeStripsWritesOnlyItsRows) {
-  SurfacePair pair(40, 4 * SurfaceRasteriser::StripRows, 0);
-  SurfaceRasteriser second(pair.oursSurface(), true, 1, 2);
-  // A short line within a strip of the other set, one within its own, one over both, a point.
-  second.DrawLine(3, 10, 12, 20, PixelsInk);
-  second.DrawLine(3, 70, 12, 80, PixelsInk);
-  second.DrawLine(30, 5, 35, 250, PixelsInk);
-  second.DrawPoint(20, 127.5, PixelsInk);
-  ReferenceLineDrawer plain(pair.plainSurface(), true);
-  plain.Line(3, 70, 12, 80, PixelsInk);
-  plain.Line(30, 5, 35, 250, PixelsInk);
-  plain.Point(20, 127.5, PixelsInk);
-  // The plain drawer's pixels, but only in rows 64..127 and 192..255.
-  for (int y = 0; y < pair.height; ++y)
-    if ((y / SurfaceRasteriser::StripRows) % 2 == 0)
-      for (int x = 0; x < pair.width; ++x) pair.plain[static_cast<std::size_t>(y) * pair.line + x] = PixelsBlank;
-  EXPECT_EQ(pair.firstDifference(), "");
-  EXPECT_EQ(pair.ours[static_cast<std::size_t>(127) * pair.line + 20], PixelsInk);
-  EXPECT_EQ(pair.ours[static_cast<std::size_t>(128) * pair.line + 20], PixelsBlank);
 }
 
 const DrawAdjustment Turned{120, 80, 30, 0};

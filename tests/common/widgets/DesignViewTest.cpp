@@ -387,9 +387,9 @@ std::string differenceOutsideTheCross(const QImage& shown, const QImage& plain, 
 }
 
 TEST(DesignView, ShowsThePlainLineDrawersPictureAlsoWhenDragged) {
-  // Enough stitches for the drawing to be shared among threads; turned and scaled by the
-  // sidecar, zoomed in so that lines run off into the margins and beyond.
-  const StitchList list = denseDesign(160'000);
+  // Turned and scaled by the sidecar, zoomed in so that lines run off into the margins and
+  // beyond.
+  const StitchList list = denseDesign(60'000);
   SidecarHeader header = SidecarHeader::Default("A.tap");
   header.SetScaleX(115);
   header.SetScaleY(90);
