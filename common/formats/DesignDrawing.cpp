@@ -122,7 +122,8 @@ class Placement {
   // Offset and pixel of the running sums in one go, with the mode fixed at compile time: the
   // plain drawing is one multiply and add per coordinate.
   template <Mode M>
-  [[gnu::always_inline]] void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px, double& py) const {
+  [[gnu::always_inline]] void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px,
+                                    double& py) const {
     if constexpr (M == PlainMode) {
       ox = static_cast<double>(sumX);
       oy = static_cast<double>(sumY);
@@ -249,7 +250,7 @@ constexpr int ShortLine = 16;
 // The minor-axis offsets of the pixels of every short line, by its lengths along the two axes:
 // pixel k of a line with adx >= ady lies k columns and minor[k] rows from its start (rows and
 // columns swapped when ady > adx), in the direction of each axis. The steps are those of the
-// stepping loop in drawInside, which depend only on the lengths, never on the directions. The
+// stepping loop in drawStepped, which depend only on the lengths, never on the directions. The
 // entries past the end repeat the end pixel, so that every short line is the same number of
 // stores, whatever its length, and nothing waits on a loop's end or on the error term.
 struct ShortLineTable {
@@ -785,4 +786,3 @@ void SurfaceRasteriser::DrawPoint(double x, double y, std::uint32_t pixel) {
     }
   }
 }
-

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"plainLongLines", 120, 0.3, 1, 150, 110, 0, 0, std::nullopt, true, false, false, false},
         WalkCase{"angleAndScale", 40, 0.3, 1, 150, 110, 0, 0, Turned, true, false, false, false},
         WalkCase{"jumpLinesOffWithPoints", 40, 0.3, 1, 150, 110, 0, 0, std::nullopt, false, false, true, false},
-        WalkCase{"tinyZoom", 127, 0.01, 1, 150, 110, 0, 0, std::nullopt, true, false, true, true},
+        WalkCase{"tinyZoom", StitchRecord::MaxMove, 0.01, 1, 150, 110, 0, 0, std::nullopt, true, false, true, true},
         WalkCase{"hugeZoom", 40, 250.0, 1, 150, 110, -60, 35, std::nullopt, true, false, false, false},
         WalkCase{"zoomedInTurned", 40, 9.7, 1, 150, 110, 13, -8, DrawAdjustment{93, 131, -47, 0}, true, false, false,
                  false},
