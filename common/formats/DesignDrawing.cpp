@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "common/formats/SidecarHeader.h"
@@ -121,7 +122,8 @@ class Placement {
   // Offset and pixel of the running sums in one go, with the mode fixed at compile time: the
   // plain drawing is one multiply and add per coordinate.
   template <Mode M>
-  void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px, double& py) const {
+  [[gnu::always_inline]] void Place(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy, double& px,
+                                    double& py) const {
     if constexpr (M == PlainMode) {
       ox = static_cast<double>(sumX);
       oy = static_cast<double>(sumY);
@@ -240,13 +242,173 @@ struct BatchedPoints {
 
 }  // namespace
 
+namespace {
+
+// Lines shorter than this along both axes are drawn from a table instead of stepping.
+constexpr int ShortLine = 16;
+
+// The minor-axis offsets of the pixels of every short line, by its lengths along the two axes:
+// pixel k of a line with adx >= ady lies k columns and minor[k] rows from its start (rows and
+// columns swapped when ady > adx), in the direction of each axis. The steps are those of the
+// stepping loop in drawStepped, which depend only on the lengths, never on the directions. The
+// entries past the end repeat the end pixel, so that every short line is the same number of
+// stores, whatever its length, and nothing waits on a loop's end or on the error term.
+struct ShortLineTable {
+  std::array<std::uint8_t, ShortLine * ShortLine * ShortLine> minor{};
+};
+
+constexpr ShortLineTable makeShortLineTable() {
+  ShortLineTable table;
+  for (int ady = 0; ady < ShortLine; ++ady) {
+    for (int adx = 0; adx < ShortLine; ++adx) {
+      std::uint8_t* out = table.minor.data() + (ady * ShortLine + adx) * ShortLine;
+      int error = adx - ady, minor = 0, k = 0;
+      if (adx >= ady) {
+        for (; k < adx; ++k) {
+          out[k] = static_cast<std::uint8_t>(minor);
+          const int twice = 2 * error;
+          error -= ady;
+          if (twice <= adx) error += adx, ++minor;
+        }
+      } else {
+        for (; k < ady; ++k) {
+          out[k] = static_cast<std::uint8_t>(minor);
+          const int twice = 2 * error;
+          error += adx;
+          if (twice >= -ady) error -= ady, ++minor;
+        }
+      }
+      for (; k < ShortLine; ++k) out[k] = static_cast<std::uint8_t>(minor);
+    }
+  }
+  return table;
+}
+
+constexpr ShortLineTable ShortLines = makeShortLineTable();
+
+// The short lines' pixels as offsets from the start pixel in a surface with a given row length,
+// for each of the four directions: 64 kB, made once per thread for the surfaces it draws on, so
+// that a pixel of a short line costs one load and one store.
+constexpr int ShortLineEntries = 4 * ShortLine * ShortLine * ShortLine;
+
+}  // namespace
+
+struct SurfaceRasteriser::ShortLineOffsets {
+  std::ptrdiff_t pixelsPerLine = 0;
+  std::array<std::int32_t, ShortLineEntries> offset{};
+
+  void MakeFor(std::ptrdiff_t line) {
+    pixelsPerLine = line;
+    for (int direction = 0; direction < 4; ++direction) {
+      const std::ptrdiff_t stepX = (direction & 1) != 0 ? -1 : 1;
+      const std::ptrdiff_t stepY = (direction & 2) != 0 ? -line : line;
+      for (int ady = 0; ady < ShortLine; ++ady) {
+        for (int adx = 0; adx < ShortLine; ++adx) {
+          const bool alongX = adx >= ady;
+          const int length = alongX ? adx : ady;
+          const std::ptrdiff_t major = alongX ? stepX : stepY, across = alongX ? stepY : stepX;
+          const int combination = ady * ShortLine + adx;
+          const std::uint8_t* minor = ShortLines.minor.data() + combination * ShortLine;
+          std::int32_t* out = offset.data() + (direction * ShortLine * ShortLine + combination) * ShortLine;
+          for (int k = 0; k < ShortLine; ++k)
+            out[k] = static_cast<std::int32_t>(std::min(k, length) * major + minor[k] * across);
+        }
+      }
+    }
+  }
+};
+
+const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets() {
+  // The thread's table, remade when a surface with other rows comes along; surfaces whose rows
+  // are too long for 32-bit offsets draw every line by stepping.
+  constexpr std::ptrdiff_t Longest = std::numeric_limits<std::int32_t>::max() / (2 * ShortLine);
+  if (surface_.pixelsPerLine <= 0 || surface_.pixelsPerLine > Longest) return nullptr;
+  thread_local std::unique_ptr<ShortLineOffsets> table;
+  if (!table) table = std::make_unique<ShortLineOffsets>();
+  if (table->pixelsPerLine != surface_.pixelsPerLine) table->MakeFor(surface_.pixelsPerLine);
+  return table.get();
+}
+
+// Called for every line of a design on the surface: kept in the walk's loop.
+[[gnu::always_inline]] inline void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1,
+                                                                 std::uint32_t pixel) {
+  if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
+    return;
+  lastEndValid_ = true;
+  lastEndX_ = ix1;
+  lastEndY_ = iy1;
+  lastEndPixel_ = pixel;
+
+  const std::ptrdiff_t line = surface_.pixelsPerLine;
+  const int adx = std::abs(ix1 - ix0);
+  const int ady = std::abs(iy1 - iy0);
+  if (adx < ShortLine && ady < ShortLine) {
+    std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
+    // Another surface drawn meanwhile on this thread may have remade the table for its rows.
+    if (shortLines_ == nullptr || shortLines_->pixelsPerLine != line) shortLines_ = shortLineOffsets();
+    if (shortLines_ != nullptr) {
+      const int direction = (ix0 > ix1 ? 1 : 0) | (iy0 > iy1 ? 2 : 0);
+      const std::int32_t* offset =
+          shortLines_->offset.data() + ((direction * ShortLine + ady) * ShortLine + adx) * ShortLine;
+#pragma GCC unroll 16
+      for (int k = 0; k < ShortLine; ++k) at[offset[k]] = pixel;
+      return;
+    }
+  }
+  drawStepped(ix0, iy0, ix1, iy1, pixel);
+}
+
+void SurfaceRasteriser::drawStepped(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
+  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
+  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
+  // random for stitches, and a mispredicted branch per pixel is most of the cost).
+  const std::ptrdiff_t line = surface_.pixelsPerLine;
+  std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
+  const int adx = std::abs(ix1 - ix0);
+  const int ady = std::abs(iy1 - iy0);
+  const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
+  const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
+  int error = adx - ady;
+  if (adx >= ady) {
+    for (int i = 0; i < adx; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error -= ady;
+      at += stepX;
+      const int minor = -static_cast<int>(twice <= adx);
+      error += adx & minor;
+      at += stepY & static_cast<std::ptrdiff_t>(minor);
+    }
+  } else {
+    for (int i = 0; i < ady; ++i) {
+      *at = pixel;
+      const int twice = 2 * error;
+      error += adx;
+      at += stepY;
+      const int minor = -static_cast<int>(twice >= -ady);
+      error -= ady & minor;
+      at += stepX & static_cast<std::ptrdiff_t>(minor);
+    }
+  }
+  *at = pixel;
+}
+
+[[gnu::always_inline]] inline std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {
+  if (colour != lastColour_) {
+    lastColour_ = colour;
+    lastPixel_ = surfacePixelOf(colour);
+  }
+  return lastPixel_;
+}
+
 // Our own line drawer takes lines and points straight from the walk, without the batch between.
 struct SurfaceRasteriser::Direct {
   // A line that starts and ends on the pixel the pen's last line ended on changes nothing;
   // reduced pictures of dense designs are mostly such lines.
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
-  void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
+  // Kept in the walk's loop: a call per line costs as much as drawing a short one.
+  [[gnu::always_inline]] void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
     const double w = r.surface_.width, h = r.surface_.height;
     if (x0 >= 0.0 && y0 >= 0.0 && x1 >= 0.0 && y1 >= 0.0 && x0 < w && x1 < w && y0 < h && y1 < h) {
       r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
@@ -256,7 +418,8 @@ struct SurfaceRasteriser::Direct {
     }
   }
   // A line between whole pixels: on the surface it goes straight to the drawing loop.
-  void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, ColorRef colour) {
+  [[gnu::always_inline]] void LineWhole(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                                        ColorRef colour) {
     const std::int64_t w = r.surface_.width, h = r.surface_.height;
     if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h) {
       r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
@@ -471,14 +634,6 @@ void WalkNeedlePoints(std::span<const StitchRecord> records, const DesignWalk& w
 SurfaceRasteriser::SurfaceRasteriser(PixelSurface surface, bool bigDots)
     : surface_(surface), bigDots_(bigDots), lastPixel_(surfacePixelOf(0)) {}
 
-std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {
-  if (colour != lastColour_) {
-    lastColour_ = colour;
-    lastPixel_ = surfacePixelOf(colour);
-  }
-  return lastPixel_;
-}
-
 void SurfaceRasteriser::Segments(std::span<const DrawnSegment> segments) {
   if (!surface_.CanDraw()) return;
   for (const DrawnSegment& s : segments) DrawLine(s.x0, s.y0, s.x1, s.y1, pixelOf(s.colour));
@@ -562,48 +717,6 @@ void SurfaceRasteriser::DrawLine(double x0, double y0, double x1, double y1, std
     if (!clipToSurface(x0, y0, x1, y1, width, height)) return;
   }
   drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
-}
-
-void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
-  if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
-    return;
-  lastEndValid_ = true;
-  lastEndX_ = ix1;
-  lastEndY_ = iy1;
-  lastEndPixel_ = pixel;
-
-  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
-  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
-  // random for stitches, and a mispredicted branch per pixel is most of the cost).
-  const std::ptrdiff_t line = surface_.pixelsPerLine;
-  std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
-  const int adx = std::abs(ix1 - ix0);
-  const int ady = std::abs(iy1 - iy0);
-  const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
-  const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
-  int error = adx - ady;
-  if (adx >= ady) {
-    for (int i = 0; i < adx; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error -= ady;
-      at += stepX;
-      const int minor = -static_cast<int>(twice <= adx);
-      error += adx & minor;
-      at += stepY & static_cast<std::ptrdiff_t>(minor);
-    }
-  } else {
-    for (int i = 0; i < ady; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error += adx;
-      at += stepY;
-      const int minor = -static_cast<int>(twice >= -ady);
-      error -= ady & minor;
-      at += stepX & static_cast<std::ptrdiff_t>(minor);
-    }
-  }
-  *at = pixel;
 }
 
 void SurfaceRasteriser::drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel) {

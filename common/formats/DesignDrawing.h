@@ -185,6 +185,9 @@ class SurfaceRasteriser final : public DrawingSink {
   std::uint32_t pixelOf(ColorRef colour);
   void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  void drawStepped(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  struct ShortLineOffsets;
+  const ShortLineOffsets* shortLineOffsets();
 
   PixelSurface surface_;
   bool bigDots_ = false;
@@ -196,6 +199,8 @@ class SurfaceRasteriser final : public DrawingSink {
   std::int64_t lastEndX_ = 0;
   std::int64_t lastEndY_ = 0;
   std::uint32_t lastEndPixel_ = 0;
+  // The pixels of short lines as offsets for this surface's rows (see drawInside).
+  const ShortLineOffsets* shortLines_ = nullptr;
 };
 
 // A double position cut toward zero into int64, saturated at the int64 range (NaN gives 0).

@@ -7,12 +7,16 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "common/formats/SidecarHeader.h"
 #include "common/formats/StitchList.h"
 #include "common/widgets/DesignView.h"
+#include "tests/support/ReferenceLineDrawer.h"
 
 namespace {
 
@@ -330,6 +334,87 @@ TEST(DesignView, TheStrongestZoomDrawsLinesThatRunFarOutside) {
   ASSERT_LT(row, 100);
   const QRgb pen = rgbOf(ThreadPalette[22]);
   for (int x : {0, 10, 199}) EXPECT_EQ(image.pixel(x, row), pen) << x;
+}
+
+// A dense design of many colour blocks wandering over about 3000 x 3000 units, with jumps.
+StitchList denseDesign(int stitches) {
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> step(-60, 60);
+  StitchList list;
+  list.Append(R::ColourChange(5));
+  int x = 0, y = 0;
+  for (int i = 0; i < stitches; ++i) {
+    if (i > 0 && i % 3000 == 0) list.Append(R::ColourChange(static_cast<std::uint8_t>(10 + i / 3000)));
+    if (i % 501 == 3) list.Append(R::JumpMarker());
+    int dx = step(random), dy = step(random);
+    if ((x > 1500 && dx > 0) || (x < -1500 && dx < 0)) dx = -dx;
+    if ((y > 1500 && dy > 0) || (y < -1500 && dy < 0)) dy = -dy;
+    x += dx;
+    y += dy;
+    list.Append(R::Move(dx, dy));
+  }
+  list.Append(R::End());
+  return list;
+}
+
+// The picture the plain line drawer makes of what the view shows: a buffer of the view's back
+// buffer size, the design's lines with the margin as offset, the view's part of it cut out at
+// the drag's shift.
+QImage plainPicture(const DesignView& view, const StitchList& list, const SidecarHeader* header, QPoint shift) {
+  const int w = view.width(), h = view.height();
+  QImage buffer(3 * w, 3 * h, QImage::Format_RGB32);
+  buffer.fill(White);
+  ReferenceLineDrawer drawer({reinterpret_cast<std::uint32_t*>(buffer.bits()), buffer.width(), buffer.height(),
+                              buffer.bytesPerLine() / 4});
+  DesignWalk walk;
+  walk.originX = view.State().OriginX();
+  walk.originY = view.State().OriginY();
+  walk.mapping = {double(w), double(h), view.State().Zoom(), 1};
+  if (header != nullptr) walk.adjustment = DrawAdjustment::FromHeader(*header);
+  WalkDesignLines(list.Records(), walk, drawer);
+  return buffer.copy(w + shift.x(), h + shift.y(), w, h);
+}
+
+// The first pixel that differs, leaving out the cross's square.
+std::string differenceOutsideTheCross(const QImage& shown, const QImage& plain, QPoint cross) {
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      if (std::abs(x - cross.x()) <= 22 && std::abs(y - cross.y()) <= 22) continue;
+      if (shown.pixel(x, y) != plain.pixel(x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  return {};
+}
+
+TEST(DesignView, ShowsThePlainLineDrawersPictureAlsoWhenDragged) {
+  // Turned and scaled by the sidecar, zoomed in so that lines run off into the margins and
+  // beyond.
+  const StitchList list = denseDesign(60'000);
+  SidecarHeader header = SidecarHeader::Default("A.tap");
+  header.SetScaleX(115);
+  header.SetScaleY(90);
+  header.SetAngle(25);
+  for (const bool zoomed : {false, true}) {
+    Fixture f;
+    f.view.SetDesign(&list, &header);
+    f.view.FitToDesign(DesignExtent{3200, 3200, 1600, 1600, -1600, -1600});
+    for (int i = 0; zoomed && i < 3; ++i) ASSERT_TRUE(f.view.ZoomIn());
+    const double zoom = f.view.State().Zoom();
+    const auto crossAt = [&](QPoint shift) {
+      return QPoint(static_cast<int>(static_cast<double>(f.view.State().CrossX()) * zoom) - shift.x(),
+                    static_cast<int>(static_cast<double>(f.view.State().CrossY()) * zoom) - shift.y());
+    };
+    const QImage shown = f.shown();  // draws, and puts down the cross
+    EXPECT_EQ(differenceOutsideTheCross(shown, plainPicture(f.view, list, &header, {}), crossAt({})), "")
+        << "zoomed " << zoomed;
+    // A drag shows the margins' pixels.
+    f.mouse(QEvent::MouseButtonPress, QPoint(150, 80), Qt::LeftButton, Qt::LeftButton);
+    f.mouse(QEvent::MouseMove, QPoint(20, 5), Qt::NoButton, Qt::LeftButton);
+    const QPoint shift(130, 75);
+    const QImage dragged = f.shown();
+    EXPECT_EQ(differenceOutsideTheCross(dragged, plainPicture(f.view, list, &header, shift), crossAt(shift)), "")
+        << "zoomed " << zoomed;
+  }
 }
 
 }  // namespace
