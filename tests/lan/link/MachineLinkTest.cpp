@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -204,11 +205,12 @@ TEST_F(ReceiveCheck, ACheckThatComesLateReadsTheRestOfTheFrameFirst) {
   ASSERT_TRUE(check->isActive());
   EXPECT_EQ(check->delay(), 5001ms);
 
-  // The machine finishes the frame half a second later, while the program is busy: the
-  // rest lies in the socket, unread, when the check's turn comes 6 s after the start.
+  // The machine finishes the frame half a second later, while this thread is busy: the
+  // frame is complete on the network side, not yet handed to the link, when the check's turn
+  // comes 6 s after the start.
   fakeNow += 500ms;
   machines.front()->sendRaw(status.mid(20));
-  ASSERT_TRUE(holdTheEventLoopUntil([&] { return link->bytesWaiting() == status.size() - 20; }));
+  ASSERT_TRUE(holdTheEventLoopUntil([&] { return link->bytesWaiting() == status.size(); }));
   fakeNow += 5500ms;
   check->fireNow();
 
@@ -323,23 +325,36 @@ TEST_F(Loopback, ABacklogOfQuickFramesIsHandedOnOverSeveralTurns) {
 // machine still waiting keeps its place after them.
 TEST_F(Loopback, TheExpressPathTakesAFrameOnlyWhenNothingOfItsMachineWaitsBeforeIt) {
   SimulatedMachine& simulated = machine();
+  simulated.setAnswerStatusRequests(false);
   MachineLink* link = connect(simulated, "127.0.0.2");
   ASSERT_TRUE(link);
   const Bytes answer = buildMachineFrame('M', "PPR", Bytes{'Y', 0x0D, 0x00});
+  // The handler runs on the network thread.
+  QMutex seen;
   QList<QByteArray> offered;
   QList<QByteArray> taken;
-  link->setExpressHandler([&](const QByteArray& frame) {
+  link->setExpressHandler([&](const QByteArray& frame, QByteArray& reply) {
+    QMutexLocker lock(&seen);
     offered << frame;
     if (!frameViewOf(frame).is('M', "PPR")) return false;
     taken << frame;
+    reply = asBytes(toBytes(CommandTemplate::MachineStatusRequest));
     return true;
   });
+  const auto takenCount = [&] {
+    QMutexLocker lock(&seen);
+    return taken.size();
+  };
   QList<QByteArray> handedOn;
   QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) { handedOn << frame; });
+  QSignalSpy noticed(link, &MachineLink::expressFramesTaken);
 
-  // Alone: taken as it arrives, never queued.
+  // Alone: taken as it arrives, never queued; the handler's reply goes to the machine at once.
   simulated.sendFrame(answer);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return taken.size() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return takenCount() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return simulated.received().size() == 1; }, 5000));
+  EXPECT_EQ(simulated.received().front(), asBytes(toBytes(CommandTemplate::MachineStatusRequest)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return noticed.count() == 1; }, 5000));
   EXPECT_TRUE(handedOn.isEmpty());
 
   // Behind a frame of the same machine: queued after it, in order.
@@ -351,6 +366,7 @@ TEST_F(Loopback, TheExpressPathTakesAFrameOnlyWhenNothingOfItsMachineWaitsBefore
   ASSERT_TRUE(QTest::qWaitFor([&] { return handedOn.size() == 2; }, 5000));
   EXPECT_EQ(handedOn[0], asBytes(state));
   EXPECT_EQ(handedOn[1], asBytes(answer));
+  QMutexLocker lock(&seen);
   EXPECT_EQ(taken.size(), 1);
   EXPECT_EQ(offered.size(), 2);  // the first answer and the state frame
 }
