@@ -132,7 +132,8 @@ class MachineLink : public QObject {
   void frameReceived(const QByteArray& frame);
   // An unfinished frame was dropped after 5 s.
   void receiveTimedOut();
-  // The express handler took one or more frames since this was last told.
+  // The express handler took one or more frames since this was last told (told a few times
+  // a second at most).
   void expressFramesTaken();
   // The connection was aborted on this side's network (not closed by the machine).
   void abortedByMachine();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -27,6 +28,9 @@ namespace {
 // cannot keep the others waiting; the rest is read at the next wake-up.
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr int WakeupsPerPass = 256;
+// The windows' thread hears of frames taken on the express path at most this often per
+// connection: it shows a transfer's progress a few times a second, not per block.
+constexpr std::chrono::milliseconds ExpressNoticeInterval{50};
 
 }  // namespace
 
@@ -42,6 +46,7 @@ struct NetworkLoop::Connection {
   bool reportedInProgress = false;
   FrameAssembler::TimePoint reportedDeadline{};
   std::uint64_t seq = 0;
+  std::chrono::steady_clock::time_point lastExpressNotice{};
 };
 
 // Lives on the windows' thread: takes the events the network thread hands over and gives
@@ -311,8 +316,11 @@ void NetworkLoop::readFrom(Connection& connection, std::vector<LinkEvent>& event
           qCDebug(lcLinkTrace).noquote() << connection.name << "out" << answer.toHex(' ');
           write(connection, answer.constData(), answer.size());
         }
-        if (!channel.expressNoticePosted.exchange(true))
+        const auto now = std::chrono::steady_clock::now();
+        if (now - connection.lastExpressNotice >= ExpressNoticeInterval && !channel.expressNoticePosted.exchange(true)) {
+          connection.lastExpressNotice = now;
           events.push_back({connection.channel, LinkEvent::Kind::ExpressTaken});
+        }
         return;
       }
     }

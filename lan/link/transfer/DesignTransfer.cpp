@@ -73,7 +73,15 @@ bool DesignTransfer::takeAnswerAtOnce(const QByteArray& frame, QByteArray& nextB
 void DesignTransfer::expressBlocksSent() {
   if (!running_) return;
   restartAnswerWait();
-  emit blockSent(blocksSent_, blockCount());
+  reportBlocksSent();
+}
+
+// Every block is reported once, in order, also those the express path sent since the last
+// report (it tells this thread a few times a second, not per block).
+void DesignTransfer::reportBlocksSent() {
+  const int sent = blocksSent_;
+  const int count = blockCount();
+  while (blocksReported_ < sent) emit blockSent(++blocksReported_, count);
 }
 
 void DesignTransfer::restartAnswerWait() {
@@ -90,7 +98,7 @@ void DesignTransfer::sendBlock(const Bytes& frame) {
   answerTimer_.stop();
   link_->send(frame);
   answerTimer_.start(AnswerWaitMilliseconds);
-  emit blockSent(blocksSent_, blockCount());
+  reportBlocksSent();
 }
 
 bool DesignTransfer::SendDesign(const QString& designPath) {
@@ -131,6 +139,7 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
   lock.lock();
   const auto status = nothingShared ? DesignBlockReader::Status::OutsideRoot : reader_.open(fsPath(designPath), root);
   lock.unlock();
+  blocksReported_ = 0;
   const QString reason = nothingShared ? QStringLiteral("no shared folder") : QString::fromStdString(reader_.error());
   switch (status) {
     case DesignBlockReader::Status::Ok:
@@ -298,6 +307,7 @@ void DesignTransfer::linkClosed() {
 
 void DesignTransfer::end(Outcome outcome, const QString& message) {
   answerTimer_.stop();
+  if (running_) reportBlocksSent();
   std::unique_lock lock(blocks_);
   reader_.close();
   const bool wasRunning = running_;

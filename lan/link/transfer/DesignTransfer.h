@@ -107,6 +107,7 @@ class DesignTransfer : public QObject {
   void expressBlocksSent();
   // The answer wait, counted from the last block sent.
   void restartAnswerWait();
+  void reportBlocksSent();
   void sendBlock(const Bytes& frame);
   // shareRoot: nothing for a design the operator chose; the share's canonical root (empty:
   // nothing is shared) for one a machine asked for.
@@ -136,4 +137,5 @@ class DesignTransfer : public QObject {
   std::atomic<bool> running_{false};
   bool nextBlockPermitted_ = false;
   std::atomic<int> blocksSent_{0};
+  int blocksReported_ = 0;  // by blockSent()
 };
