@@ -1,6 +1,7 @@
 #include "lan/link/NetworkLoop.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThread>
 
@@ -58,12 +59,20 @@ class NetworkLoop::Inbox : public QObject {
     std::lock_guard lock(mutex_);
     for (LinkEvent& event : events) arrived_.push_back(std::move(event));
     events.clear();
+    postLocked();
+  }
+
+ private:
+  // A flood from thousands of machines is taken over several turns: the windows repaint in
+  // between.
+  static constexpr qint64 BudgetMilliseconds = 4;
+
+  void postLocked() {
     if (posted_) return;
     posted_ = true;
     QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
   }
 
- private:
   void drain() {
     {
       std::lock_guard lock(mutex_);
@@ -71,7 +80,15 @@ class NetworkLoop::Inbox : public QObject {
       for (LinkEvent& event : arrived_) queue_.push_back(std::move(event));
       arrived_.clear();
     }
+    QElapsedTimer turn;
+    turn.start();
+    int taken = 0;
     while (!queue_.empty()) {
+      if (++taken % 64 == 0 && turn.elapsed() >= BudgetMilliseconds) {
+        std::lock_guard lock(mutex_);
+        postLocked();
+        return;
+      }
       LinkEvent event = std::move(queue_.front());
       queue_.pop_front();
       if (MachineLink* link = event.channel->link)
