@@ -318,7 +318,9 @@ void MachineLink::handFrameOn(const QByteArray& frame) {
   emit frameReceived(frame);
   --deliveryDepth_;
   // Only now may the express path take this machine's next frame: nothing of it waits.
-  channel_->framesUnhanded.fetch_sub(1);
+  const int unhanded = channel_->framesUnhanded.fetch_sub(1) - 1;
+  if (unhanded <= LinkChannel::ResumeBelow && channel_->readingPaused.load() && channel_->readingPaused.exchange(false))
+    network_->resumeReading(channel_->id);
   if (deliveryDepth_ == 0 && deletePending_) deleteLater();
 }
 

@@ -43,6 +43,7 @@ struct NetworkLoop::Connection {
   FrameAssembler assembler;
   QByteArray unwritten;
   bool watchingWrites = false;
+  bool readingPaused = false;
   bool closing = false;
   bool reportedInProgress = false;
   FrameAssembler::TimePoint reportedDeadline{};
@@ -355,6 +356,7 @@ void NetworkLoop::readFrom(Connection& connection, std::vector<LinkEvent>& event
                          << "byte(s) outside frames";
   // A write of the express path may have found the connection broken.
   if (!find(id)) return;
+  pauseIfBehind(connection);
   const bool inProgress = connection.assembler.inProgress();
   const auto deadline = connection.assembler.deadline();
   if (inProgress != connection.reportedInProgress || (inProgress && deadline != connection.reportedDeadline)) {
@@ -405,8 +407,38 @@ void NetworkLoop::flush(Connection& connection) {
 void NetworkLoop::watchWrites(Connection& connection, bool on) {
   if (connection.watchingWrites == on) return;
   connection.watchingWrites = on;
+  watch(connection);
+}
+
+void NetworkLoop::watch(Connection& connection) {
   epoll_event event{};
-  event.events = EPOLLIN | (on ? EPOLLOUT : 0u);
+  event.events = (connection.readingPaused ? 0u : EPOLLIN) | (connection.watchingWrites ? EPOLLOUT : 0u);
   event.data.u64 = connection.id;
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
+}
+
+// A machine whose frames the windows' thread has not taken yet is not read further: its bytes
+// wait in the system, and the connection's own flow control holds the machine back, so
+// memory stays bounded however fast it sends. Nothing is dropped.
+void NetworkLoop::pauseIfBehind(Connection& connection) {
+  LinkChannel& channel = *connection.channel;
+  if (connection.readingPaused || channel.framesUnhanded.load() < LinkChannel::PauseAbove) return;
+  connection.readingPaused = true;
+  watch(connection);
+  channel.readingPaused = true;
+  // The windows' thread may have taken everything meanwhile and not seen the pause.
+  if (channel.framesUnhanded.load() <= LinkChannel::ResumeBelow && channel.readingPaused.exchange(false))
+    resumeNow(connection);
+}
+
+void NetworkLoop::resumeNow(Connection& connection) {
+  if (!connection.readingPaused) return;
+  connection.readingPaused = false;
+  watch(connection);
+}
+
+void NetworkLoop::resumeReading(std::uint64_t id) {
+  post([this, id] {
+    if (Connection* connection = find(id)) resumeNow(*connection);
+  });
 }

@@ -39,6 +39,11 @@ struct LinkChannel {
   std::atomic<std::int64_t> bytesUnhanded{0};
   std::atomic<bool> held{false};
   std::atomic<bool> expressNoticePosted{false};
+  // Reading stops while this many frames wait for the link and goes on once no more than
+  // ResumeBelow do (the link asks for it: NetworkLoop::resumeReading).
+  static constexpr int PauseAbove = 2048;
+  static constexpr int ResumeBelow = 512;
+  std::atomic<bool> readingPaused{false};
   std::mutex mutex;  // guards express and clock
   ExpressHandler express;
   Clock clock;
@@ -86,6 +91,8 @@ class NetworkLoop {
   void disconnect(std::uint64_t id);
   // Closes at once, dropping unwritten bytes; no event follows.
   void abort(std::uint64_t id);
+  // Reads again from a connection paused because its frames waited (LinkChannel::PauseAbove).
+  void resumeReading(std::uint64_t id);
 
   // Waits for the network thread: takes in what the socket holds, then drops an unfinished
   // frame whose time has run out by `now`.
@@ -108,6 +115,9 @@ class NetworkLoop {
   void write(Connection& connection, const char* data, qsizetype size);
   void flush(Connection& connection);
   void watchWrites(Connection& connection, bool on);
+  void watch(Connection& connection);
+  void pauseIfBehind(Connection& connection);
+  void resumeNow(Connection& connection);
   void close(std::uint64_t id);
   void hand(std::vector<LinkEvent>& events);
   FrameAssembler::TimePoint nowFor(LinkChannel& channel);

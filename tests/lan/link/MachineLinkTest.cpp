@@ -390,3 +390,41 @@ TEST_F(Loopback, FramesOfAHeldLinkWaitForItsRelease) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 20; }, 5000));
   for (std::uint32_t i = 0; i < 20; ++i) EXPECT_EQ(values[static_cast<qsizetype>(i)], i);
 }
+
+// A machine that sends faster than its frames are taken is not read further until they are:
+// its bytes wait in the system (its connection's flow control holds it back), nothing is
+// dropped, and every frame comes in order once its link takes them.
+TEST_F(Loopback, AMachineFarAheadOfItsLinkWaitsInTheSystemAndLosesNothing) {
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  link->holdFrames();
+  constexpr int Frames = 9000;
+  const qint64 frameSize = static_cast<qint64>(MachineFrames::progress(0).size());
+  simulated.setCoalesce(true);
+  for (int i = 0; i < Frames; ++i) simulated.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  simulated.flush();
+  // Every byte has reached this side (held, on its way, or not read yet), and the link's frames
+  // stay as they are while the network thread goes round twice and what it handed over is taken.
+  int previous = -1;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        link->bytesWaiting();
+        link->bytesWaiting();
+        QCoreApplication::sendPostedEvents();
+        const int now = link->framesWaiting();
+        const bool steady = now == previous;
+        previous = now;
+        return steady && now >= LinkChannel::PauseAbove && now * frameSize + link->bytesWaiting() == Frames * frameSize;
+      },
+      20000));
+  EXPECT_LT(link->framesWaiting(), Frames);  // the rest was not read
+  EXPECT_GT(link->bytesWaiting(), 0);
+
+  QList<quint32> values;
+  QObject::connect(link, &MachineLink::frameReceived, link,
+                   [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
+  link->releaseFrames();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 30000)) << values.size();
+  for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
+}
