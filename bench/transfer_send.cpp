@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -81,12 +82,16 @@ double racksCpuSeconds(const std::vector<MachineRack*>& racks) {
   return seconds;
 }
 
+// Sleeps until something happens (a time-bounded processEvents returns at once when nothing
+// is pending and would burn the CPU measured here); a timer wakes the loop to look at the clock.
 bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
   QElapsedTimer clock;
   clock.start();
+  QTimer wake;
+  wake.start(20);
   while (!condition()) {
     if (clock.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
