@@ -2,7 +2,9 @@
 //
 // FiveHundredMachinesReporting: 500 machines, each then sending 100 frames of a normal mix
 // (15 % status frames naming a design, 35 % state frames, 50 % progress reports). Reports the
-// frames handled per second, the program's CPU seconds for them (its main thread) and the
+// frames handled per second, the program's CPU seconds for them (every thread of the process
+// but the machines': the windows' thread and the network thread; the windows' thread alone
+// too) and the
 // longest turn of the window's event loop: while the machines connect (until their windows
 // are placed and painted; target 50 ms), while they report (target: 50 ms at most), and while
 // they disconnect. Every machine's frames must reach its link whole and in the order sent.
@@ -47,11 +49,14 @@ namespace {
 
 constexpr int FramesPerMachine = 100;
 
-double threadCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+// Every thread of the process: the program's (windows and network) and the machines'.
+double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 QHostAddress machineAddress(int index) {
   return QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + index / 250).arg(1 + index % 250));
@@ -216,6 +221,12 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     thread.start();
     auto* fleet = new Fleet(machineCount);
     fleet->moveToThread(&thread);
+    // The machines' own CPU, taken out of the process's to leave the program's.
+    const auto fleetCpu = [fleet] {
+      double seconds = 0;
+      QMetaObject::invokeMethod(fleet, [&] { seconds = threadCpuSeconds(); }, Qt::BlockingQueuedConnection);
+      return seconds;
+    };
     const auto asked = [fleet] {
       int count = 0;
       QMetaObject::invokeMethod(fleet, [&] { count = fleet->asked(); }, Qt::BlockingQueuedConnection);
@@ -247,18 +258,24 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     double reportSeconds = 0;
     double reportTurn = 0;
     double reportCpu = 0;
+    double reportUiCpu = 0;
+    double reportFleetCpu = 0;
     int reportTurnsOver50 = 0;
     int framesHandled = 0;
     if (windowed && report) {
       turns.restart();
       const int before = receivedCount;
       const double cpuBefore = threadCpuSeconds();
+      const double processBefore = processCpuSeconds();
+      const double fleetBefore = fleetCpu();
       clock.restart();
       QMetaObject::invokeMethod(fleet, [fleet] { fleet->sendScript(); });
       complete = runUntil(
           [&] { return fleet->scriptSent && receivedCount >= fleet->sentCount; }, 300000);
       reportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-      reportCpu = threadCpuSeconds() - cpuBefore;
+      reportUiCpu = threadCpuSeconds() - cpuBefore;
+      reportFleetCpu = fleetCpu() - fleetBefore;
+      reportCpu = processCpuSeconds() - processBefore - reportFleetCpu;
       reportTurn = turns.longestMilliseconds();
       reportTurnsOver50 = turns.turnsOver50Milliseconds();
       framesHandled = receivedCount - before;
@@ -307,6 +324,8 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       state.counters["frames"] = framesHandled;
       state.counters["frames/s"] = framesHandled / reportSeconds;
       state.counters["program_cpu_s"] = reportCpu;
+      state.counters["ui_thread_cpu_s"] = reportUiCpu;
+      state.counters["machines_cpu_s"] = reportFleetCpu;
       state.counters["turn_ms_reporting"] = reportTurn;
       state.counters["turns_over_50ms_reporting"] = reportTurnsOver50;
     }

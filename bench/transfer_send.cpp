@@ -1,7 +1,8 @@
 // One 10 MB design sent to 50 simulated machines at once over loopback. The machines answer
 // every block at once, on threads of their own as real machines answer on their own, so
 // the figure is what the PC side can push: seconds for the whole send, the aggregate MB/s
-// and the PC side's CPU (the program's thread) per MB sent. Every machine's copy is compared
+// and the PC side's CPU (every thread but the machines': its main thread and its network
+// thread) per MB sent, and the machines' CPU. Every machine's copy is compared
 // with the file afterwards.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QHostAddress>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -61,18 +63,35 @@ class MachineRack : public QObject {
   std::vector<SimulatedDesignReceiver*> receivers;
 };
 
-double threadCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
+// The CPU of the machines' threads together.
+double racksCpuSeconds(const std::vector<MachineRack*>& racks) {
+  double seconds = 0;
+  for (MachineRack* rack : racks) {
+    double own = 0;
+    QMetaObject::invokeMethod(rack, [&own] { own = threadCpuSeconds(); }, Qt::BlockingQueuedConnection);
+    seconds += own;
+  }
+  return seconds;
+}
+
+// Sleeps until something happens (a time-bounded processEvents returns at once when nothing
+// is pending and would burn the CPU measured here); a timer wakes the loop to look at the clock.
 bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
   QElapsedTimer clock;
   clock.start();
+  QTimer wake;
+  wake.start(20);
   while (!condition()) {
     if (clock.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
@@ -120,12 +139,16 @@ void SendToFiftyMachines(benchmark::State& state) {
   int completed = 0;
   int failed = 0;
   double seconds = 0;
-  double cpuSeconds = 0;
+  double pcCpuSeconds = 0;
+  double uiCpuSeconds = 0;
+  double machinesCpuSeconds = 0;
   for (auto _ : state) {
     completed = failed = 0;
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = threadCpuSeconds();
+    const double processBefore = processCpuSeconds();
+    const double racksBefore = racksCpuSeconds(racks);
     for (MachineLink* link : server.links()) {
       DesignTransfer* transfer = DesignTransfer::of(link);
       QObject::connect(
@@ -138,7 +161,9 @@ void SendToFiftyMachines(benchmark::State& state) {
     }
     waitUntil([&] { return completed + failed == server.connectionCount(); }, 600000);
     seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    cpuSeconds = threadCpuSeconds() - cpuBefore;
+    uiCpuSeconds = threadCpuSeconds() - cpuBefore;
+    machinesCpuSeconds = racksCpuSeconds(racks) - racksBefore;
+    pcCpuSeconds = processCpuSeconds() - processBefore - machinesCpuSeconds;
     state.SetIterationTime(seconds);
   }
 
@@ -151,8 +176,10 @@ void SendToFiftyMachines(benchmark::State& state) {
   const double megabytes = static_cast<double>(DesignSize) * MachineCount / 1e6;
   state.counters["seconds"] = seconds;
   state.counters["MB/s"] = megabytes / seconds;
-  state.counters["pc_cpu_s"] = cpuSeconds;
-  state.counters["pc_cpu_ms_per_MB"] = 1000 * cpuSeconds / megabytes;
+  state.counters["pc_cpu_s"] = pcCpuSeconds;
+  state.counters["pc_cpu_ms_per_MB"] = 1000 * pcCpuSeconds / megabytes;
+  state.counters["pc_main_thread_cpu_s"] = uiCpuSeconds;
+  state.counters["machines_cpu_s"] = machinesCpuSeconds;
   state.counters["completed"] = completed;
   state.counters["identical_copies"] = identical;
   if (!connected || completed != MachineCount || identical != MachineCount)

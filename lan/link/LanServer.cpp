@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -30,22 +29,17 @@ int systemListenBacklog() {
   return ok && value > 0 ? value : SOMAXCONN;
 }
 
-// Asks before a connection becomes a socket object: one refused is closed at once.
+// Hands every accepted descriptor over as it is accepted: the sockets live on the network
+// thread, never as socket objects of this one.
 class AdmittingServer : public QTcpServer {
  public:
-  AdmittingServer(std::function<bool(qintptr)> admit, QObject* parent) : QTcpServer(parent), admit_(std::move(admit)) {}
+  AdmittingServer(std::function<void(qintptr)> take, QObject* parent) : QTcpServer(parent), take_(std::move(take)) {}
 
  protected:
-  void incomingConnection(qintptr descriptor) override {
-    if (!admit_(descriptor)) {
-      ::close(static_cast<int>(descriptor));
-      return;
-    }
-    QTcpServer::incomingConnection(descriptor);
-  }
+  void incomingConnection(qintptr descriptor) override { take_(descriptor); }
 
  private:
-  std::function<bool(qintptr)> admit_;
+  std::function<void(qintptr)> take_;
 };
 
 QHostAddress peerOf(qintptr descriptor) {
@@ -68,13 +62,13 @@ QHostAddress plainAddress(const QHostAddress& address) {
 LanServer::LanServer(MachineList* names, QObject* parent)
     : QObject(parent),
       names_(names),
-      server_(new AdmittingServer([this](qintptr descriptor) { return admit(descriptor); }, this)) {
+      server_(new AdmittingServer([this](qintptr descriptor) { take(descriptor); }, this)),
+      network_(std::make_shared<NetworkLoop>()) {
   qRegisterMetaType<MachineLink*>();
   server_->setListenBacklogSize(systemListenBacklog());
-  // Each connection is taken as it comes (newConnection is handled at once): the server
-  // never stops reading the queue because connections are waiting to be taken.
+  // Each connection is taken as it is accepted: the server never stops reading the queue
+  // because connections are waiting to be taken.
   server_->setMaxPendingConnections(INT_MAX);
-  connect(server_, &QTcpServer::newConnection, this, &LanServer::acceptPending);
   connect(server_, &QTcpServer::acceptError, this, &LanServer::acceptFailed);
 }
 
@@ -171,30 +165,33 @@ void LanServer::acceptFailed() {
   });
 }
 
-void LanServer::acceptPending() {
+void LanServer::take(qintptr descriptor) {
   acceptFailing_ = false;
-  while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    const QHostAddress address = plainAddress(socket->peerAddress());
-    if (MachineLink* older = linkFor(address)) {
-      qCInfo(lcLink) << older->displayName() << "connected again: the older connection is closed";
-      older->abortConnection();
-      dropLink(older);
-    }
-    const QString name = names_ ? names_->nameOf(address) : QString();
-    auto* link = new MachineLink(socket, name, this);
-    if (!link->isConnected()) {  // gone before it was taken
-      link->deleteLater();
-      continue;
-    }
-    link->setDisplayName(uniqueDisplayName(link->name(), address));
-    connect(link, &MachineLink::disconnected, this, [this, link] { dropLink(link); });
-    links_.append(link);
-    byAddress_.insert(link->address(), link);
-    byName_.insert(link->displayName(), link);
-    qCInfo(lcLink) << link->displayName() << "connected from" << address.toString() << link->port();
-    emit machineConnected(link);
-    emit connectionCountChanged(connectionCount());
+  if (!admit(descriptor)) {
+    ::close(static_cast<int>(descriptor));
+    return;
   }
+  const QHostAddress address = peerOf(descriptor);
+  if (MachineLink* older = linkFor(address)) {
+    qCInfo(lcLink) << older->displayName() << "connected again: the older connection is closed";
+    older->abortConnection();
+    dropLink(older);
+  }
+  const QString name = names_ ? names_->nameOf(address) : QString();
+  auto* link = new MachineLink(network_, static_cast<int>(descriptor), name, this);
+  if (!link->isConnected()) {  // gone before it was taken
+    delete link;
+    return;
+  }
+  link->setDisplayName(uniqueDisplayName(link->name(), address));
+  link->attachToNetwork();
+  connect(link, &MachineLink::disconnected, this, [this, link] { dropLink(link); });
+  links_.append(link);
+  byAddress_.insert(link->address(), link);
+  byName_.insert(link->displayName(), link);
+  qCInfo(lcLink) << link->displayName() << "connected from" << address.toString() << link->port();
+  emit machineConnected(link);
+  emit connectionCountChanged(connectionCount());
 }
 
 void LanServer::dropLink(MachineLink* link) {

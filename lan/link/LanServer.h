@@ -3,7 +3,8 @@
 // A machine that connects again from the same address replaces its older link.
 // Every pending connection is taken as soon as the server is told of it (a whole hall
 // connects at once after a power cut); connections beyond the cap, which keeps the process
-// below its open-file limit, are closed at once and counted.
+// below its open-file limit, are closed at once and counted. The connections themselves are
+// served by one network thread (NetworkLoop), which the server's links share.
 
 #include <QHash>
 #include <QHostAddress>
@@ -11,6 +12,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 #include "common/core/Bytes.h"
 #include "lan/link/MachineLink.h"
@@ -71,13 +74,14 @@ class LanServer : public QObject {
 
  private:
   bool admit(qintptr descriptor);
-  void acceptPending();
+  void take(qintptr descriptor);
   void acceptFailed();
   void dropLink(MachineLink* link);
   QString uniqueDisplayName(const QString& name, const QHostAddress& address) const;
 
   MachineList* names_;
   QTcpServer* server_;
+  std::shared_ptr<NetworkLoop> network_;
   QList<MachineLink*> links_;
   QHash<QHostAddress, MachineLink*> byAddress_;
   QHash<QString, MachineLink*> byName_;

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpSocket>
 #include <QTimer>
 
-#include <sys/ioctl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,16 +16,6 @@
 #include "common/services/StateWait.h"
 #include "lan/link/LinkTrace.h"
 #include "lan/link/MachineSessionLink.h"
-
-namespace {
-
-QHostAddress plainAddress(const QHostAddress& address) {
-  bool isIpv4 = false;
-  const quint32 value = address.toIPv4Address(&isIpv4);
-  return isIpv4 ? QHostAddress(value) : address;
-}
-
-}  // namespace
 
 // Hands on the frames of every link, one frame per link in turn, within a time budget per
 // turn of the event loop: a backlog from hundreds of machines is worked off over several
@@ -81,42 +73,71 @@ class FrameDeliveryPump {
   bool posted_ = false;
 };
 
-MachineLink::MachineLink(QTcpSocket* socket, const QString& name, QObject* parent)
-    : QObject(parent), socket_(socket), clock_([] { return FrameAssembler::Clock::now(); }) {
-  socket->setParent(this);
-  address_ = plainAddress(socket->peerAddress());
-  port_ = socket->peerPort();
-  localAddress_ = plainAddress(socket->localAddress());
-  localPort_ = socket->localPort();
+namespace {
+
+QHostAddress addressOf(const sockaddr_in& address) { return QHostAddress(ntohl(address.sin_addr.s_addr)); }
+
+}  // namespace
+
+MachineLink::MachineLink(std::shared_ptr<NetworkLoop> network, int descriptor, const QString& name, QObject* parent)
+    : QObject(parent),
+      network_(std::move(network)),
+      channel_(std::make_shared<LinkChannel>()),
+      descriptor_(descriptor),
+      clock_([] { return FrameAssembler::Clock::now(); }) {
+  channel_->id = network_->nextId();
+  channel_->link = this;
+  sockaddr_in peer{};
+  sockaddr_in local{};
+  socklen_t peerSize = sizeof peer;
+  socklen_t localSize = sizeof local;
+  // A connection the machine ended before it was taken has no peer any more.
+  if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
+      ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || peer.sin_family != AF_INET) {
+    closed_ = true;
+  } else {
+    address_ = addressOf(peer);
+    port_ = ntohs(peer.sin_port);
+    localAddress_ = addressOf(local);
+    localPort_ = ntohs(local.sin_port);
+  }
   name_ = name.isEmpty() ? address_.toString() : name;
   displayName_ = name_;
-  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-
   setReceiveCheckTimer(std::make_unique<QtReceiveCheckTimer>());
-  connect(socket, &QTcpSocket::readyRead, this, &MachineLink::readAvailable);
-  connect(socket, &QTcpSocket::disconnected, this, &MachineLink::markClosed);
-  connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-    if (!socket_) return;
-    switch (error) {
-      case QAbstractSocket::RemoteHostClosedError:
-        break;  // the machine closed or reset the connection: disconnected() follows
-      case QAbstractSocket::NetworkError:
-      case QAbstractSocket::SocketTimeoutError:
-        qCInfo(lcLink) << displayName_ << "connection aborted:" << socket_->errorString();
-        emit abortedByMachine();
-        abortConnection();
-        return;
-      default:
-        qCWarning(lcLink) << displayName_ << "socket error:" << socket_->errorString();
-        break;
-    }
-    if (socket_->state() == QAbstractSocket::UnconnectedState) markClosed();
-  });
-  if (socket->state() != QAbstractSocket::ConnectedState) closed_ = true;
 }
 
 MachineLink::~MachineLink() {
-  if (socket_) socket_->disconnect(this);
+  channel_->link = nullptr;
+  {
+    std::lock_guard lock(channel_->mutex);
+    channel_->express = {};
+  }
+  if (attached_)
+    network_->abort(channel_->id);
+  else if (descriptor_ >= 0)
+    ::close(descriptor_);
+}
+
+void MachineLink::setDisplayName(const QString& displayName) {
+  displayName_ = displayName;
+  if (attached_) network_->rename(channel_->id, displayName);
+}
+
+void MachineLink::attachToNetwork() {
+  if (attached_ || descriptor_ < 0) return;
+  if (closed_) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+    return;
+  }
+  attached_ = true;
+  network_->attach(channel_, descriptor_, displayName_);
+  descriptor_ = -1;
+}
+
+void MachineLink::setExpressHandler(ExpressHandler handler) {
+  std::lock_guard lock(channel_->mutex);
+  channel_->express = std::move(handler);
 }
 
 void MachineLink::send(const Bytes& frame) { send(ByteView(frame)); }
@@ -124,26 +145,70 @@ void MachineLink::send(const Bytes& frame) { send(ByteView(frame)); }
 void MachineLink::send(const QByteArray& frame) { send(frameViewOf(frame).bytes()); }
 
 void MachineLink::send(ByteView frame) {
-  if (closed_ || !socket_) {
+  if (closed_ || !attached_) {
     qCWarning(lcLink) << displayName_ << "not connected: frame of" << frame.size() << "bytes not sent";
     return;
   }
-  const QByteArray bytes = toByteArray(frame);
+  QByteArray bytes = toByteArray(frame);
   qCDebug(lcLinkTrace).noquote() << displayName_ << "out" << bytes.toHex(' ');
-  const qint64 written = socket_->write(bytes);
-  if (written != bytes.size())
-    qCWarning(lcLink) << displayName_ << "write failed:" << socket_->errorString();
+  network_->send(channel_->id, std::move(bytes));
 }
 
 void MachineLink::disconnectFromMachine() {
-  if (closed_ || !socket_) return;
-  socket_->disconnectFromHost();
-  if (socket_ && socket_->state() == QAbstractSocket::UnconnectedState) markClosed();
+  if (closed_) return;
+  // What was sent before still goes out; the network thread closes after it.
+  if (attached_) network_->disconnect(channel_->id);
+  markClosed();
 }
 
 void MachineLink::abortConnection() {
-  if (socket_) socket_->abort();
+  if (attached_ && !closed_) network_->abort(channel_->id);
   markClosed();
+}
+
+void MachineLink::networkEvent(LinkEvent& event) {
+  switch (event.kind) {
+    case LinkEvent::Kind::Frame:
+      channel_->bytesUnhanded.fetch_sub(event.frame.size());
+      takeFrame(std::move(event.frame));
+      return;
+    case LinkEvent::Kind::Receiving:
+      receivingReported(event.inProgress, event.deadline, event.seq);
+      return;
+    case LinkEvent::Kind::ExpressTaken:
+      channel_->expressNoticePosted = false;
+      emit expressFramesTaken();
+      return;
+    case LinkEvent::Kind::Closed:
+      markClosed();
+      return;
+    case LinkEvent::Kind::Aborted:
+      if (closed_) return;
+      qCInfo(lcLink) << displayName_ << "connection aborted:" << event.error;
+      emit abortedByMachine();
+      abortConnection();
+      return;
+  }
+}
+
+void MachineLink::takeFrame(QByteArray&& frame) {
+  // A link closed on this side hands nothing on any more.
+  if (closed_) {
+    channel_->framesUnhanded.fetch_sub(1);
+    return;
+  }
+  inbox_.append(std::move(frame));
+  // Frames are handed on from a posted call, not from here: a handler that waits for this
+  // machine's answer (a nested event loop) must still see the frames that follow.
+  if (!held_) scheduleDelivery();
+}
+
+void MachineLink::receivingReported(bool inProgress, FrameAssembler::TimePoint deadline, std::uint64_t seq) {
+  if (seq <= receivingSeq_) return;  // the receive check has seen a newer state
+  receivingSeq_ = seq;
+  receiving_ = inProgress;
+  receiveDeadline_ = deadline;
+  armReceiveCheck();
 }
 
 void MachineLink::markClosed() {
@@ -198,7 +263,11 @@ int MachineLink::CheckMachineBusy(const StateWaitSetup& setup) {
 
 FrameAssembler::TimePoint MachineLink::now() const { return clock_(); }
 
-void MachineLink::setClock(Clock clock) { clock_ = std::move(clock); }
+void MachineLink::setClock(Clock clock) {
+  clock_ = clock;
+  std::lock_guard lock(channel_->mutex);
+  channel_->clock = std::move(clock);
+}
 
 void MachineLink::setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer) {
   if (receiveCheck_) receiveCheck_->stop();
@@ -211,48 +280,8 @@ void MachineLink::setReceiveCheckTimer(std::unique_ptr<ReceiveCheckTimer> timer)
 }
 
 qint64 MachineLink::bytesWaiting() const {
-  if (!socket_) return 0;
-  qint64 waiting = socket_->bytesAvailable();
-  const qintptr descriptor = socket_->socketDescriptor();
-  int inSystem = 0;
-  if (descriptor >= 0 && ::ioctl(static_cast<int>(descriptor), FIONREAD, &inSystem) == 0 && inSystem > 0)
-    waiting += inSystem;
-  return waiting;
-}
-
-void MachineLink::readWaiting() {
-  if (!socket_ || closed_) return;
-  if (socket_->bytesAvailable() > 0) readAvailable();
-  if (bytesWaiting() <= 0) return;
-  // The system holds bytes, so the zero wait finds the socket readable at once (it cannot
-  // time out) and the read comes back through readyRead.
-  socket_->waitForReadyRead(0);
-  if (socket_ && socket_->bytesAvailable() > 0) readAvailable();
-}
-
-void MachineLink::readAvailable() {
-  if (!socket_) return;
-  const QByteArray bytes = socket_->readAll();
-  if (bytes.isEmpty()) return;
-  const auto droppedBefore = assembler_.framesDropped();
-  const auto skippedBefore = assembler_.bytesSkipped();
-  const auto countBefore = inbox_.size();
-  assembler_.feed(frameViewOf(bytes).bytes(), now(), [this](ByteView frame) {
-    QByteArray copy = toByteArray(frame);
-    qCDebug(lcLinkTrace).noquote() << displayName_ << "in " << copy.toHex(' ');
-    if (express_ && !held_ && inbox_.isEmpty() && deliveryDepth_ == 0 && express_(copy)) return;
-    inbox_.append(std::move(copy));
-  });
-  if (assembler_.framesDropped() != droppedBefore)
-    qCWarning(lcLink) << displayName_ << "dropped" << (assembler_.framesDropped() - droppedBefore)
-                   << "frame(s) with an impossible length";
-  if (assembler_.bytesSkipped() != skippedBefore)
-    qCDebug(lcLinkTrace) << displayName_ << "skipped" << (assembler_.bytesSkipped() - skippedBefore)
-                         << "byte(s) outside frames";
-  armReceiveCheck();
-  // Frames are handed on from a posted call, not from inside readyRead: a handler that
-  // waits for this machine's answer (a nested event loop) must still see readyRead again.
-  if (!held_ && inbox_.size() != countBefore) scheduleDelivery();
+  if (!attached_ || closed_) return 0;
+  return network_->bytesNotAssembled(channel_->id) + channel_->bytesUnhanded.load();
 }
 
 void MachineLink::scheduleDelivery() {
@@ -261,9 +290,15 @@ void MachineLink::scheduleDelivery() {
   FrameDeliveryPump::instance().schedule(this);
 }
 
+void MachineLink::holdFrames() {
+  held_ = true;
+  channel_->held = true;
+}
+
 void MachineLink::releaseFrames() {
   if (!held_) return;
   held_ = false;
+  channel_->held = false;
   if (!inbox_.isEmpty()) scheduleDelivery();
 }
 
@@ -282,6 +317,10 @@ void MachineLink::handFrameOn(const QByteArray& frame) {
   if (const auto state = machineStateFromFrame(frameViewOf(frame))) setMachineState(*state);
   emit frameReceived(frame);
   --deliveryDepth_;
+  // Only now may the express path take this machine's next frame: nothing of it waits.
+  const int unhanded = channel_->framesUnhanded.fetch_sub(1) - 1;
+  if (unhanded <= LinkChannel::ResumeBelow && channel_->readingPaused.load() && channel_->readingPaused.exchange(false))
+    network_->resumeReading(channel_->id);
   if (deliveryDepth_ == 0 && deletePending_) deleteLater();
 }
 
@@ -293,21 +332,26 @@ void MachineLink::deleteWhenIdle() {
 }
 
 void MachineLink::armReceiveCheck() {
-  if (closed_ || !assembler_.inProgress()) {
+  if (closed_ || !receiving_) {
     receiveCheck_->stop();
     return;
   }
   if (receiveCheck_->isActive()) return;
-  const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(assembler_.deadline() - now());
+  const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(receiveDeadline_ - now());
   receiveCheck_->start(std::chrono::milliseconds(std::max<qint64>(0, remaining.count()) + 1));
 }
 
 bool MachineLink::checkReceiveTimeout() {
-  // After a long turn of the event loop this check can run before the socket's read event
-  // does: what has already arrived is taken in first, so only a frame whose bytes stopped
-  // coming is dropped.
-  readWaiting();
-  if (!assembler_.checkTimeout(now())) return false;
+  if (!attached_ || closed_) return false;
+  // After a long turn of this thread the check can run late: the network thread takes in
+  // what has already arrived first, so only a frame whose bytes stopped coming is dropped.
+  const ReceiveCheckResult result = network_->checkReceive(channel_->id, now());
+  if (result.seq > receivingSeq_) {
+    receivingSeq_ = result.seq;
+    receiving_ = result.inProgress;
+    receiveDeadline_ = result.deadline;
+  }
+  if (!result.timedOut) return false;
   qCWarning(lcLink) << displayName_ << "unfinished frame dropped after 5 s";
   emit receiveTimedOut();
   return true;

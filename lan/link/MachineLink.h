@@ -1,7 +1,7 @@
 #pragma once
-// One connected machine: its socket, its own frame assembler, its state and the flags a
-// design transfer needs. Every frame the machine sends arrives here whole, in order, and
-// only here.
+// One connected machine as the windows' thread sees it: its state and the flags a design
+// transfer needs. Its socket and frame assembler live on the network thread (NetworkLoop);
+// every frame the machine sends arrives here whole, in order, and only here.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -17,9 +17,9 @@
 #include "common/protocol/FrameAssembler.h"
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
+#include "lan/link/NetworkLoop.h"
 #include "lan/link/ReceiveCheckTimer.h"
 
-class QTcpSocket;
 struct StateWaitSetup;
 
 // A view of a frame delivered as QByteArray (valid while the array lives unchanged).
@@ -35,15 +35,18 @@ class MachineLink : public QObject {
  public:
   using Clock = std::function<FrameAssembler::TimePoint()>;
 
-  // Takes the connected socket over. name: from the machine list, or empty.
-  MachineLink(QTcpSocket* socket, const QString& name, QObject* parent = nullptr);
+  // Takes the connected descriptor over; attachToNetwork() hands it to the network thread.
+  // name: from the machine list, or empty.
+  MachineLink(std::shared_ptr<NetworkLoop> network, int descriptor, const QString& name, QObject* parent = nullptr);
   ~MachineLink() override;
 
   // The machine's name, else its dotted address: the caption of its window.
   QString name() const { return name_; }
   // The name, told apart from another link's equal name by the address.
   QString displayName() const { return displayName_; }
-  void setDisplayName(const QString& displayName) { displayName_ = displayName; }
+  void setDisplayName(const QString& displayName);
+  // Reading starts: frames go to this link from now on.
+  void attachToNetwork();
   QHostAddress address() const { return address_; }
   quint16 port() const { return port_; }
   QHostAddress localAddress() const { return localAddress_; }
@@ -97,21 +100,24 @@ class MachineLink : public QObject {
   // Takes in what the socket already holds, then drops an unfinished frame older than 5 s;
   // true (and receiveTimedOut()) when it did.
   bool checkReceiveTimeout();
-  bool receiveInProgress() const { return assembler_.inProgress(); }
-  // Bytes that have reached this side but are not read yet (the socket's buffer and the
-  // system's).
+  // As last reported by the network thread.
+  bool receiveInProgress() const { return receiving_; }
+  // Bytes that have reached this side but are not in a frame handed to this link yet (the
+  // system's buffer, an unfinished frame, frames on their way from the network thread).
   qint64 bytesWaiting() const;
 
   // A frame this handler takes as it arrives is not queued behind other machines' frames (a
-  // design transfer's block answer: the next block goes out at once). It is offered only
-  // while no frame of this machine waits before it, so the machine's order holds; false
-  // queues the frame as usual.
-  using ExpressHandler = std::function<bool(const QByteArray& frame)>;
-  void setExpressHandler(ExpressHandler handler) { express_ = std::move(handler); }
+  // design transfer's block answer: the next block goes out at once). It runs on the network
+  // thread, as the frame arrives, without waiting for this one; `answer` is written to the
+  // machine at once. It is offered only while no frame of this machine waits before it, so
+  // the machine's order holds; false queues the frame as usual. Setting it waits until a
+  // call of the one before has returned.
+  using ExpressHandler = LinkChannel::ExpressHandler;
+  void setExpressHandler(ExpressHandler handler);
 
   // While held, complete frames are kept in order and handed on only after release (a
   // machine's window is built some turns after its connection is taken).
-  void holdFrames() { held_ = true; }
+  void holdFrames();
   void releaseFrames();
   bool framesHeld() const { return held_; }
   // Complete frames not handed on yet.
@@ -126,6 +132,9 @@ class MachineLink : public QObject {
   void frameReceived(const QByteArray& frame);
   // An unfinished frame was dropped after 5 s.
   void receiveTimedOut();
+  // The express handler took one or more frames since this was last told (told a few times
+  // a second at most).
+  void expressFramesTaken();
   // The connection was aborted on this side's network (not closed by the machine).
   void abortedByMachine();
   void machineStateChanged(int state);
@@ -133,9 +142,12 @@ class MachineLink : public QObject {
   void disconnected();
 
  private:
-  void readAvailable();
-  void readWaiting();
   friend class FrameDeliveryPump;
+  friend class NetworkLoop;
+  // What the network thread reports for this link, in order.
+  void networkEvent(LinkEvent& event);
+  void takeFrame(QByteArray&& frame);
+  void receivingReported(bool inProgress, FrameAssembler::TimePoint deadline, std::uint64_t seq);
   // Queues the link for the delivery of its next frame (frames go out in order, one per
   // link in turn).
   void scheduleDelivery();
@@ -145,7 +157,13 @@ class MachineLink : public QObject {
   void markClosed();
   FrameAssembler::TimePoint now() const;
 
-  QPointer<QTcpSocket> socket_;
+  std::shared_ptr<NetworkLoop> network_;
+  std::shared_ptr<LinkChannel> channel_;
+  int descriptor_ = -1;
+  bool attached_ = false;
+  bool receiving_ = false;
+  FrameAssembler::TimePoint receiveDeadline_{};
+  std::uint64_t receivingSeq_ = 0;
   QString name_;
   QString displayName_;
   QHostAddress address_;
@@ -157,11 +175,9 @@ class MachineLink : public QObject {
   bool ready_ = true;
   bool transferRunning_ = false;
   bool closed_ = false;
-  FrameAssembler assembler_;
   QList<QByteArray> inbox_;
   bool deliveryScheduled_ = false;
   bool held_ = false;
-  ExpressHandler express_;
   int deliveryDepth_ = 0;
   bool deletePending_ = false;
   std::unique_ptr<ReceiveCheckTimer> receiveCheck_;

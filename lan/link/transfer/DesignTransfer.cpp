@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "common/formats/SidecarPath.h"
@@ -41,32 +43,62 @@ DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
   answerTimer_.setInterval(AnswerWaitMilliseconds);
   connect(&answerTimer_, &QTimer::timeout, this, &DesignTransfer::timedOut);
   connect(link, &MachineLink::disconnected, this, &DesignTransfer::linkClosed);
-  link->setExpressHandler([this](const QByteArray& frame) { return takeAnswerAtOnce(frame); });
+  connect(link, &MachineLink::expressFramesTaken, this, &DesignTransfer::expressBlocksSent);
+  link->setExpressHandler(
+      [this](const QByteArray& frame, QByteArray& nextBlock) { return takeAnswerAtOnce(frame, nextBlock); });
 }
 
+// The link clears its express handler before its children (this one) are deleted.
 DesignTransfer::~DesignTransfer() {
   if (link_) link_->setExpressHandler({});
 }
 
-bool DesignTransfer::takeAnswerAtOnce(const QByteArray& frame) {
-  if (!running_ || !link_ || blocksSent_ >= blockCount()) return false;
+bool DesignTransfer::takeAnswerAtOnce(const QByteArray& frame, QByteArray& nextBlock) {
   const FrameView view = frameViewOf(frame);
   if (!view.is('M', "PPR")) return false;
   const auto answer = readBlockAnswer(view.bytes());
   if (!answer || *answer != BlockAnswer::Accepted) return false;
+  std::lock_guard lock(blocks_);
+  const int sent = blocksSent_;
+  if (!running_ || sent >= static_cast<int>(reader_.blockCount())) return false;
   Bytes block;
-  if (!reader_.frame(static_cast<std::uint32_t>(blocksSent_ + 1), block)) return false;
-  sendBlock(block);
+  if (!reader_.frame(static_cast<std::uint32_t>(sent + 1), block)) return false;
+  nextBlockPermitted_ = false;
+  blocksSent_ = sent + 1;
+  lastBlockAt_ = std::chrono::steady_clock::now();
+  nextBlock = toByteArray(block);
   return true;
+}
+
+void DesignTransfer::expressBlocksSent() {
+  if (!running_) return;
+  restartAnswerWait();
+  reportBlocksSent();
+}
+
+// Every block is reported once, in order, also those the express path sent since the last
+// report (it tells this thread a few times a second, not per block).
+void DesignTransfer::reportBlocksSent() {
+  const int sent = blocksSent_;
+  const int count = blockCount();
+  while (blocksReported_ < sent) emit blockSent(++blocksReported_, count);
+}
+
+void DesignTransfer::restartAnswerWait() {
+  std::chrono::steady_clock::time_point last;
+  {
+    std::lock_guard lock(blocks_);
+    last = lastBlockAt_;
+  }
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - last);
+  answerTimer_.start(std::max<int>(0, AnswerWaitMilliseconds - static_cast<int>(since.count())));
 }
 
 void DesignTransfer::sendBlock(const Bytes& frame) {
   answerTimer_.stop();
-  nextBlockPermitted_ = false;
-  ++blocksSent_;
   link_->send(frame);
-  answerTimer_.start();
-  emit blockSent(blocksSent_, blockCount());
+  answerTimer_.start(AnswerWaitMilliseconds);
+  reportBlocksSent();
 }
 
 bool DesignTransfer::SendDesign(const QString& designPath) {
@@ -86,11 +118,13 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
                            const std::optional<std::filesystem::path>& shareRoot) {
   if (running_) end(Outcome::Replaced, QString());
   answerTimer_.stop();
+  std::unique_lock lock(blocks_);
   reader_.close();
   running_ = false;
   sidecarSent_ = false;
   blocksSent_ = 0;
   nextBlockPermitted_ = true;
+  lock.unlock();
   designPath_ = designPath;
   if (!link_ || !link_->isConnected()) {
     end(Outcome::NotStarted, TransferTexts::noConnection());
@@ -102,7 +136,10 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
   // No root: nothing is shared, so nothing a machine asks for is opened at all.
   const std::filesystem::path root = shareRoot.value_or(std::filesystem::path());
   const bool nothingShared = shareRoot && root.empty();
+  lock.lock();
   const auto status = nothingShared ? DesignBlockReader::Status::OutsideRoot : reader_.open(fsPath(designPath), root);
+  lock.unlock();
+  blocksReported_ = 0;
   const QString reason = nothingShared ? QStringLiteral("no shared folder") : QString::fromStdString(reader_.error());
   switch (status) {
     case DesignBlockReader::Status::Ok:
@@ -123,7 +160,9 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
       return false;
   }
 
+  lock.lock();
   running_ = true;
+  lock.unlock();
   link_->setTransferRunning(true);
   emit started(blockCount());
   recordSend(designPath);
@@ -131,7 +170,7 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
 
   if (sidecarFirst_) sendSidecarFirst(designPath, orderRecord, designRecord, root);
   if (sidecarSent_) {
-    answerTimer_.start();
+    answerTimer_.start(AnswerWaitMilliseconds);
   } else {
     link_->setReady(false);
     SendNextDesignBlock();
@@ -161,7 +200,11 @@ void DesignTransfer::sendSidecarFirst(const QString& designPath, const QByteArra
     if (orderRecord && designRecord) applyProductionMarks(block, bytesOf(*orderRecord), bytesOf(*designRecord));
     sidecarSent_ = true;
     link_->setReady(false);
-    nextBlockPermitted_ = false;
+    {
+      std::lock_guard lock(blocks_);
+      nextBlockPermitted_ = false;
+      lastBlockAt_ = std::chrono::steady_clock::now();
+    }
     link_->send(buildSidecarBlockFrame(block));
   } else {
     const QString text = TransferTexts::readFailed(machineHost_, QString::fromStdString(sidecar->string()),
@@ -193,17 +236,25 @@ void DesignTransfer::SendNextDesignBlock() {
   if (!running_ || !link_) return;
   answerTimer_.stop();
   const int count = blockCount();
-  if (blocksSent_ < count && nextBlockPermitted_) {
+  std::unique_lock lock(blocks_);
+  const bool permitted = nextBlockPermitted_;
+  if (blocksSent_ < count && permitted) {
     Bytes frame;
     if (!reader_.frame(static_cast<std::uint32_t>(blocksSent_ + 1), frame)) {
-      end(Outcome::ReadFailed,
-          TransferTexts::readFailed(machineHost_, designPath_, QString::fromStdString(reader_.error())));
+      const QString error = QString::fromStdString(reader_.error());
+      lock.unlock();
+      end(Outcome::ReadFailed, TransferTexts::readFailed(machineHost_, designPath_, error));
       return;
     }
+    nextBlockPermitted_ = false;
+    ++blocksSent_;
+    lastBlockAt_ = std::chrono::steady_clock::now();
+    lock.unlock();
     sendBlock(frame);
     return;
   }
-  if (nextBlockPermitted_)
+  lock.unlock();
+  if (permitted)
     end(Outcome::Completed, QString());
   else
     end(Outcome::Refused, TransferTexts::refused(machineHost_, designPath_));
@@ -216,7 +267,10 @@ void DesignTransfer::onAcknowledge(const FrameView& frame) {
     qCInfo(lcTransfer) << machineHost_ << "block answer too short:" << frame.size() << "bytes";
     return;
   }
-  nextBlockPermitted_ = *answer == BlockAnswer::Accepted;
+  {
+    std::lock_guard lock(blocks_);
+    nextBlockPermitted_ = *answer == BlockAnswer::Accepted;
+  }
   SendNextDesignBlock();
 }
 
@@ -231,6 +285,17 @@ void DesignTransfer::SendErrorClear() {
 
 void DesignTransfer::timedOut() {
   if (!running_) return;
+  // Blocks the network thread sent meanwhile count: the wait runs from the last of them.
+  {
+    std::lock_guard lock(blocks_);
+    const auto since = std::chrono::steady_clock::now() - lastBlockAt_;
+    if (since < std::chrono::milliseconds(AnswerWaitMilliseconds)) {
+      const auto left = std::chrono::milliseconds(AnswerWaitMilliseconds) -
+                        std::chrono::duration_cast<std::chrono::milliseconds>(since);
+      answerTimer_.start(static_cast<int>(left.count()));
+      return;
+    }
+  }
   qCInfo(lcTransfer) << machineHost_ << "did not answer block" << blocksSent_ << "of" << blockCount();
   end(Outcome::TimedOut, QString());
 }
@@ -242,10 +307,13 @@ void DesignTransfer::linkClosed() {
 
 void DesignTransfer::end(Outcome outcome, const QString& message) {
   answerTimer_.stop();
+  if (running_) reportBlocksSent();
+  std::unique_lock lock(blocks_);
   reader_.close();
   const bool wasRunning = running_;
   running_ = false;
   blocksSent_ = 0;
+  lock.unlock();
   if (link_) {
     link_->setReady(true);
     link_->setTransferRunning(false);

@@ -14,7 +14,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "common/core/Bytes.h"
@@ -95,10 +98,16 @@ class DesignTransfer : public QObject {
  private:
   explicit DesignTransfer(MachineLink* link);
   ~DesignTransfer() override;
-  // The link's express path: an accepted answer to a block that is not the last one sends the
-  // next block at once. Anything else (the last block, a refusal, a read failure, which end
-  // the transfer and tell the windows) is left to the machine window's usual delivery.
-  bool takeAnswerAtOnce(const QByteArray& frame);
+  // The link's express path, on the network thread: an accepted answer to a block that is not
+  // the last one sends the next block at once. Anything else (the last block, a refusal, a
+  // read failure, which end the transfer and tell the windows) is left to the machine
+  // window's usual delivery.
+  bool takeAnswerAtOnce(const QByteArray& frame, QByteArray& nextBlock);
+  // Blocks went out on the express path: the windows are told, the answer wait runs on.
+  void expressBlocksSent();
+  // The answer wait, counted from the last block sent.
+  void restartAnswerWait();
+  void reportBlocksSent();
   void sendBlock(const Bytes& frame);
   // shareRoot: nothing for a design the operator chose; the share's canonical root (empty:
   // nothing is shared) for one a machine asked for.
@@ -114,14 +123,19 @@ class DesignTransfer : public QObject {
   QPointer<MachineLink> link_;
   DesignListCache* cache_ = nullptr;
   bool cacheSet_ = false;
+  // The network thread's express path reads blocks and counts them too: reader_, running_,
+  // blocksSent_, nextBlockPermitted_ and lastBlockAt_ change only under this lock.
+  std::mutex blocks_;
   DesignBlockReader reader_;
+  std::chrono::steady_clock::time_point lastBlockAt_{};
   QTimer answerTimer_;
   QString designPath_;
   QString machineHost_;
   QString machineAddress_;
   bool sidecarFirst_ = false;
   bool sidecarSent_ = false;
-  bool running_ = false;
+  std::atomic<bool> running_{false};
   bool nextBlockPermitted_ = false;
-  int blocksSent_ = 0;
+  std::atomic<int> blocksSent_{0};
+  int blocksReported_ = 0;  // by blockSent()
 };

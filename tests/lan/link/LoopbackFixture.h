@@ -71,6 +71,13 @@ inline bool drain(MachineLink* link, const SimulatedMachine& machine) {
   static const Bytes marker = buildCommandFrame('R', "ZZZ", {});
   const auto before = machine.received().size();
   link->send(ByteView(marker));
+  // Frames the program sends after the marker (a window's timer) may follow it at once.
   return QTest::qWaitFor(
-      [&] { return machine.received().size() > before && isDrainMarker(machine.received().last()); }, 10000);
+      [&] {
+        const QList<QByteArray>& got = machine.received();
+        for (auto i = before; i < got.size(); ++i)
+          if (isDrainMarker(got[i])) return true;
+        return false;
+      },
+      10000);
 }

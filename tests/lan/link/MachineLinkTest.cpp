@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -204,11 +205,12 @@ TEST_F(ReceiveCheck, ACheckThatComesLateReadsTheRestOfTheFrameFirst) {
   ASSERT_TRUE(check->isActive());
   EXPECT_EQ(check->delay(), 5001ms);
 
-  // The machine finishes the frame half a second later, while the program is busy: the
-  // rest lies in the socket, unread, when the check's turn comes 6 s after the start.
+  // The machine finishes the frame half a second later, while this thread is busy: the
+  // frame is complete on the network side, not yet handed to the link, when the check's turn
+  // comes 6 s after the start.
   fakeNow += 500ms;
   machines.front()->sendRaw(status.mid(20));
-  ASSERT_TRUE(holdTheEventLoopUntil([&] { return link->bytesWaiting() == status.size() - 20; }));
+  ASSERT_TRUE(holdTheEventLoopUntil([&] { return link->bytesWaiting() == status.size(); }));
   fakeNow += 5500ms;
   check->fireNow();
 
@@ -323,23 +325,36 @@ TEST_F(Loopback, ABacklogOfQuickFramesIsHandedOnOverSeveralTurns) {
 // machine still waiting keeps its place after them.
 TEST_F(Loopback, TheExpressPathTakesAFrameOnlyWhenNothingOfItsMachineWaitsBeforeIt) {
   SimulatedMachine& simulated = machine();
+  simulated.setAnswerStatusRequests(false);
   MachineLink* link = connect(simulated, "127.0.0.2");
   ASSERT_TRUE(link);
   const Bytes answer = buildMachineFrame('M', "PPR", Bytes{'Y', 0x0D, 0x00});
+  // The handler runs on the network thread.
+  QMutex seen;
   QList<QByteArray> offered;
   QList<QByteArray> taken;
-  link->setExpressHandler([&](const QByteArray& frame) {
+  link->setExpressHandler([&](const QByteArray& frame, QByteArray& reply) {
+    QMutexLocker lock(&seen);
     offered << frame;
     if (!frameViewOf(frame).is('M', "PPR")) return false;
     taken << frame;
+    reply = asBytes(toBytes(CommandTemplate::MachineStatusRequest));
     return true;
   });
+  const auto takenCount = [&] {
+    QMutexLocker lock(&seen);
+    return taken.size();
+  };
   QList<QByteArray> handedOn;
   QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) { handedOn << frame; });
+  QSignalSpy noticed(link, &MachineLink::expressFramesTaken);
 
-  // Alone: taken as it arrives, never queued.
+  // Alone: taken as it arrives, never queued; the handler's reply goes to the machine at once.
   simulated.sendFrame(answer);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return taken.size() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return takenCount() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return simulated.received().size() == 1; }, 5000));
+  EXPECT_TRUE(simulated.received().front().contains("RIR"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return noticed.count() == 1; }, 5000));
   EXPECT_TRUE(handedOn.isEmpty());
 
   // Behind a frame of the same machine: queued after it, in order.
@@ -351,6 +366,7 @@ TEST_F(Loopback, TheExpressPathTakesAFrameOnlyWhenNothingOfItsMachineWaitsBefore
   ASSERT_TRUE(QTest::qWaitFor([&] { return handedOn.size() == 2; }, 5000));
   EXPECT_EQ(handedOn[0], asBytes(state));
   EXPECT_EQ(handedOn[1], asBytes(answer));
+  QMutexLocker lock(&seen);
   EXPECT_EQ(taken.size(), 1);
   EXPECT_EQ(offered.size(), 2);  // the first answer and the state frame
 }
@@ -373,4 +389,42 @@ TEST_F(Loopback, FramesOfAHeldLinkWaitForItsRelease) {
   link->releaseFrames();
   ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 20; }, 5000));
   for (std::uint32_t i = 0; i < 20; ++i) EXPECT_EQ(values[static_cast<qsizetype>(i)], i);
+}
+
+// A machine that sends faster than its frames are taken is not read further until they are:
+// its bytes wait in the system (its connection's flow control holds it back), nothing is
+// dropped, and every frame comes in order once its link takes them.
+TEST_F(Loopback, AMachineFarAheadOfItsLinkWaitsInTheSystemAndLosesNothing) {
+  SimulatedMachine& simulated = machine();
+  MachineLink* link = connect(simulated, "127.0.0.2");
+  ASSERT_TRUE(link);
+  link->holdFrames();
+  constexpr int Frames = 9000;
+  const qint64 frameSize = static_cast<qint64>(MachineFrames::progress(0).size());
+  simulated.setCoalesce(true);
+  for (int i = 0; i < Frames; ++i) simulated.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  simulated.flush();
+  // Every byte has reached this side (held, on its way, or not read yet), and the link's frames
+  // stay as they are while the network thread goes round twice and what it handed over is taken.
+  int previous = -1;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        link->bytesWaiting();
+        link->bytesWaiting();
+        QCoreApplication::sendPostedEvents();
+        const int now = link->framesWaiting();
+        const bool steady = now == previous;
+        previous = now;
+        return steady && now >= LinkChannel::PauseAbove && now * frameSize + link->bytesWaiting() == Frames * frameSize;
+      },
+      20000));
+  EXPECT_LT(link->framesWaiting(), Frames);  // the rest was not read
+  EXPECT_GT(link->bytesWaiting(), 0);
+
+  QList<quint32> values;
+  QObject::connect(link, &MachineLink::frameReceived, link,
+                   [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
+  link->releaseFrames();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 30000)) << values.size();
+  for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
 }

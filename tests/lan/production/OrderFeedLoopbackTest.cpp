@@ -149,6 +149,9 @@ TEST_F(OrderFeedLoopback, OrdersFollowOneAnotherWithTheirSidecarFirst) {
   control.StartOrderTimer(caption);
   orderTimer.fire();
   ASSERT_TRUE(waitUntil([&] { return machine.receiver->designsCompleted() == 1; }));
+  // The machine's answer to the last block reaches the program after the machine has the
+  // block: the send has ended once the program has taken it.
+  ASSERT_TRUE(waitUntil([&] { return !DesignTransfer::of(machine.link)->isRunning(); }));
   // "RJ" went before the sidecar block, which carries the order and the design's threads.
   const QByteArray& sidecar = machine.receiver->sidecar();
   ASSERT_EQ(sidecar.size(), 3072);
@@ -180,6 +183,7 @@ TEST_F(OrderFeedLoopback, OrdersFollowOneAnotherWithTheirSidecarFirst) {
   control.StartOrderTimer(caption);
   orderTimer.fire();
   ASSERT_TRUE(waitUntil([&] { return machine.receiver->designsCompleted() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return !DesignTransfer::of(machine.link)->isRunning(); }));
   EXPECT_FALSE(fs::exists(first));
   const std::string next = readBytes(second);
   EXPECT_EQ(OrderInformation::read(Bytes(next.begin(), next.end())).dispatched, 1);

@@ -132,9 +132,13 @@ TEST_F(FrameMoves, DirectMoveEditsAndNoReply) {
     EXPECT_EQ(form->edDirectSth->text(), QString::fromLatin1(c.shown)) << c.typed;
     EXPECT_EQ(form->stitchNumber(), c.number) << c.typed;
   }
-  // A reply too short for the colour change is dropped.
+  // A reply too short for the colour change is dropped. The state frame comes in the same
+  // write, so the box the short reply posts is still waiting when the time runs out below.
+  simulated->setCoalesce(true);
   simulated->sendFrame(buildMachineFrame('M', "FD", Bytes{'/', 0x39, 0x30, 0x00, 0x00, '/', 0x05}));
   simulated->sendNamed(QStringLiteral("state:DSM"));
+  simulated->flush();
+  simulated->setCoalesce(false);
   ASSERT_TRUE(waitFor([&] { return link->machineState() == 4; }));
   EXPECT_EQ(form->edDirectSth->text(), QStringLiteral("999999"));
   EXPECT_FALSE(form->btnDirectClose->isEnabled());

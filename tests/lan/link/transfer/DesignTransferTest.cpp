@@ -1,6 +1,11 @@
 #include <sys/stat.h>
 
+#include <QThread>
+
+#include <atomic>
+
 #include "common/protocol/transfer/DesignBlockFrame.h"
+#include "tests/lan/link/ManualReceiveCheckTimer.h"
 #include "tests/lan/link/transfer/TransferLoopback.h"
 
 namespace {
@@ -370,6 +375,62 @@ TEST_F(DesignTransferTest, ErrorClearIsSentWhole) {
   DesignTransfer::of(machine.link)->SendErrorClear();
   ASSERT_TRUE(waitUntil([&] { return !machine.simulator->received().isEmpty(); }));
   EXPECT_TRUE(machine.simulator->received().last() == toByteArray(buildErrorClearFrame()));
+}
+
+// The block exchange runs on the network thread: a machine on a thread of its own gets every
+// block while this thread (the windows') runs no event loop at all.
+TEST_F(DesignTransferTest, BlocksGoOnWhileTheWindowsThreadIsBusy) {
+  QThread thread;
+  thread.start();
+  QObject owner;
+  owner.moveToThread(&thread);
+  SimulatedMachine* simulator = nullptr;
+  SimulatedDesignReceiver* receiver = nullptr;
+  std::atomic<int> blocks{0};
+  const QHostAddress local(QStringLiteral("127.0.0.9"));
+  const quint16 port = server->port();
+  QMetaObject::invokeMethod(
+      &owner,
+      [&] {
+        simulator = new SimulatedMachine(&owner);
+        receiver = new SimulatedDesignReceiver(simulator);
+        QObject::connect(simulator, &SimulatedMachine::frameReceived, [&blocks](const QByteArray& frame) {
+          if (frameViewOf(frame).is('M', "PPS")) ++blocks;
+        });
+        simulator->connectToServer(QHostAddress(QHostAddress::LocalHost), port, local);
+      },
+      Qt::BlockingQueuedConnection);
+  ASSERT_TRUE(waitUntil([&] { return server->linkFor(local) != nullptr; }));
+  MachineLink* link = server->linkFor(local);
+  QObject::connect(link, &MachineLink::frameReceived, link, [link](const QByteArray& frame) {
+    if (frameViewOf(frame).is('M', "PPR")) DesignTransfer::of(link)->onAcknowledge(frame);
+  });
+
+  constexpr int Blocks = 40;
+  const std::string content = patterned((Blocks - 1) * 3072 + 100, 5);
+  const auto path = write("busy.tap", content);
+  DesignTransfer* transfer = DesignTransfer::of(link);
+  Ending ending;
+  ending.watch(transfer);
+  QList<int> reported;
+  QObject::connect(transfer, &DesignTransfer::blockSent, transfer, [&](int sent, int count) {
+    EXPECT_EQ(count, Blocks);
+    reported << sent;
+  });
+  ASSERT_TRUE(transfer->SendDesign(qpath(path)));
+  EXPECT_TRUE(holdTheEventLoopUntil([&] { return blocks == Blocks; }, 20000)) << blocks;
+
+  // The machine's answer to the last block ends the transfer here, and every block was
+  // reported once, in order.
+  ASSERT_TRUE(waitUntil([&] { return ending.ended; }));
+  EXPECT_EQ(ending.outcome, Outcome::Completed);
+  ASSERT_EQ(reported.size(), Blocks);
+  for (int i = 0; i < Blocks; ++i) EXPECT_EQ(reported[i], i + 1);
+  QMetaObject::invokeMethod(
+      &owner, [&] { expectReceived(*receiver, content, 0); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(&owner, [&] { delete simulator; }, Qt::BlockingQueuedConnection);
+  thread.quit();
+  thread.wait();
 }
 
 }  // namespace
