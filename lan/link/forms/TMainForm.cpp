@@ -446,14 +446,19 @@ void TMainForm::About1Click() {
 void TMainForm::TileVertical1Click() {
   ++tilePasses_;
   tileSubWindows(mdiArea, TileMode::Vertical);
+  ForgetWindowMoves();
 }
 
 void TMainForm::TileHorizontal1Click() {
   ++tilePasses_;
   tileSubWindows(mdiArea, TileMode::Horizontal);
+  ForgetWindowMoves();
 }
 
-void TMainForm::Cascade1Click() { mdiArea->cascadeSubWindows(); }
+void TMainForm::Cascade1Click() {
+  mdiArea->cascadeSubWindows();
+  ForgetWindowMoves();
+}
 
 void TMainForm::RebuildWindowMenu() {
   Window1->clear();
