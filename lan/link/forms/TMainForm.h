@@ -283,6 +283,10 @@ class TMainForm : public QMainWindow {
   QHash<QMdiSubWindow*, MachineLink*> linkOfSubWindow_;
   QList<QPointer<MachineLink>> windowsToOpen_;
   QList<MachineEntry> windowsToClose_;
+  // Starts the next slice. A timer, not a posted call: calls posted while posted calls are
+  // handled run in the same turn, and a slice that posted the next one could run twice in it.
+  // The timer fires once per turn, after the machines' frames and the operator's input.
+  QTimer* sliceTimer_ = nullptr;
   bool windowSliceScheduled_ = false;
   int windowSlices_ = 0;
   QPointer<QDialog> designLayoutWindow_;

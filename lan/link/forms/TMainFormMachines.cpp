@@ -105,7 +105,7 @@ void TMainForm::ServerSocket1ClientConnect(MachineLink* link) {
 void TMainForm::ScheduleWindowSlice() {
   if (windowSliceScheduled_) return;
   windowSliceScheduled_ = true;
-  QMetaObject::invokeMethod(this, [this] { RunWindowSlice(); }, Qt::QueuedConnection);
+  sliceTimer_->start();
 }
 
 // One slice: the windows of machines that left are closed, then windows are built for the
