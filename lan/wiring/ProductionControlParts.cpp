@@ -123,12 +123,7 @@ void installProductionControlParts() {
     const QString caption = window.Caption();
     production->AttachWindow(caption, std::make_unique<WindowOrderTimer>(window.tmPRD_ORDER));
     QPointer<ProductionControl> guard(production);
-    const MachineWindow* self = &window;
-    QObject::connect(&window, &QObject::destroyed, production, [guard, caption, self] {
-      // The window of a machine that left closes some turns later; a machine that connected
-      // again under the name meanwhile has a window of its own, whose feed stays.
-      const MachineWindow* named = MainForm ? MainForm->MachineWindowNamed(caption) : nullptr;
-      if (named && named != self) return;
+    QObject::connect(&window, &QObject::destroyed, production, [guard, caption] {
       if (guard) guard->DetachWindow(caption);
     });
   });

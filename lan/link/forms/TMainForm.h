@@ -288,6 +288,7 @@ class TMainForm : public QMainWindow {
   // The timer fires once per turn, after the machines' frames and the operator's input.
   QTimer* sliceTimer_ = nullptr;
   bool windowSliceScheduled_ = false;
+  bool activeLeft_ = false;
   int windowSlices_ = 0;
   QPointer<QDialog> designLayoutWindow_;
   std::function<QDialog*()> makeDesignLayoutWindow_;

@@ -112,11 +112,12 @@ void TMainForm::ScheduleWindowSlice() {
 // machines taken, oldest first, then (once none waits) the windows are moved to their tiled
 // places, until the turn's budget is spent. The rest wait for the next turn, after the windows
 // built so far have been painted and the operator's input and the machines' frames have been
-// handled.
+// handled. No window is built while one waits to close: a machine back under its name gets its
+// new window only once the old one is gone, so whatever other parts keep under the name (its
+// log file, its production feed) belongs to one window at a time.
 void TMainForm::RunWindowSlice() {
   windowSliceScheduled_ = false;
-  if (windowsToOpen_.isEmpty() && windowsToClose_.isEmpty() && !tileWanted_ && tileMoves_.isEmpty()) return;
-  ++windowSlices_;
+  if (!windowsToOpen_.isEmpty() || !windowsToClose_.isEmpty()) ++windowSlices_;
   using Clock = std::chrono::steady_clock;
   const auto now = options_.windowClock ? options_.windowClock : [] { return Clock::now(); };
   const Clock::time_point start = now();
@@ -126,6 +127,13 @@ void TMainForm::RunWindowSlice() {
     if (!entry.subWindow) continue;
     CloseWindowNow(entry);
     spent = now() - start >= options_.windowBudget;
+  }
+  if (windowsToClose_.isEmpty() && activeLeft_) {
+    // The active window was one that closed: the window used last before it becomes active.
+    activeLeft_ = false;
+    const QList<QMdiSubWindow*> used = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = used.crbegin(); it != used.crend() && !mdiArea->activeSubWindow(); ++it)
+      if (linkOfSubWindow_.contains(*it)) mdiArea->setActiveSubWindow(*it);
   }
   QPointer<MachineLink> newest;
   while (!spent && !windowsToOpen_.isEmpty()) {
@@ -164,7 +172,8 @@ void TMainForm::MoveTiledWindows(bool& spent, const std::function<std::chrono::s
     for (QMdiSubWindow* subWindow : mdiArea->subWindowList(QMdiArea::CreationOrder))
       if (linkOfSubWindow_.contains(subWindow) && subWindow->isVisible() && !subWindow->isMinimized())
         windows << subWindow;
-    const QList<QRect> places = tileRects(static_cast<int>(windows.size()), mdiArea->viewport()->rect(), TileMode::Vertical);
+    const QList<QRect> places =
+        tileRects(static_cast<int>(windows.size()), mdiArea->viewport()->rect(), TileMode::Vertical);
     tileMoves_.clear();
     for (qsizetype i = 0; i < windows.size(); ++i) tileMoves_.append({windows[i], places[i]});
     if (tileMoves_.isEmpty()) return;
@@ -238,8 +247,8 @@ QPoint TMainForm::NewWindowPlace(int count, const QSize& window, const QRect& ar
   const int columns = std::max(1, area.width() / width);
   const int rows = std::max(1, area.height() / height);
   const int cell = count % (columns * rows);
-  // Each further round of the grid stands one title bar's height lower and to the right,
-  // up to eight rounds, so that windows of later rounds never hide earlier ones whole.
+  // Each further round of the grid stands about a title bar's height lower and to the right,
+  // for eight rounds, so that windows of later rounds do not hide earlier ones whole.
   constexpr int RoundStep = 24;
   const int shift = (count / (columns * rows)) % 8 * RoundStep;
   return {area.left() + cell % columns * width + shift, area.top() + cell / columns * height + shift};
@@ -261,8 +270,12 @@ void TMainForm::CloseMachineConnection(MachineLink* link) {
   entry.window->MachineLeft();
   entry.window->AddLogLine(message(MessageId::SLogOut));
   // Closing the active window would hand activation on to the next one, which may be leaving
-  // too, and every activation walks all windows.
-  if (mdiArea->activeSubWindow() == entry.subWindow) mdiArea->setActiveSubWindow(nullptr);
+  // too, and every activation walks all windows: the window used last before it becomes the
+  // active one once the departed windows are closed.
+  if (mdiArea->activeSubWindow() == entry.subWindow) {
+    mdiArea->setActiveSubWindow(nullptr);
+    activeLeft_ = true;
+  }
   windowsToClose_.append({entry.subWindow, entry.window});
   ScheduleWindowSlice();
 }

@@ -77,7 +77,9 @@ class MachineHall : public MainFormFixture {
   void threeWindowsPerSlice() {
     auto ticks = std::make_shared<int>(0);
     options.windowBudget = 3ms;
-    options.windowClock = [ticks] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(++*ticks)); };
+    options.windowClock = [ticks] {
+      return std::chrono::steady_clock::time_point(std::chrono::milliseconds(++*ticks));
+    };
   }
 };
 
@@ -171,12 +173,31 @@ TEST_F(MachineHall, MachinesLeavingByThemselvesHaveTheirWindowsClosedAndDeleted)
   ASSERT_TRUE(formtest::waitFor([&] { return form->MachineWindows().size() == Machines; }, 30000));
   QList<QPointer<QWidget>> windows;
   for (MachineWindow* window : form->MachineWindows()) windows << window->widget();
+  ASSERT_TRUE(formtest::waitFor([&] { return form->ActiveMachineWindow() != nullptr; }));
+  const QPointer<QWidget> active = form->ActiveMachineWindow()->widget();
+
+  // The active window's machine and three others leave; then the rest.
+  constexpr int Leaving = 4;
+  int others = 0;
+  for (int i = 0; i < Machines; ++i)
+    if (windows[i] == active || (windows[i] != active && others++ < Leaving - 1))
+      sockets[static_cast<std::size_t>(i)]->disconnectFromHost();
+  ASSERT_TRUE(formtest::waitFor([&] {
+    return form->ConnectionCount() == Machines - Leaving && form->mdiArea->subWindowList().size() == Machines - Leaving;
+  }));
+  EXPECT_TRUE(active.isNull());
+  MachineWindow* nowActive = form->ActiveMachineWindow();
+  ASSERT_TRUE(nowActive) << "a window of a machine still there becomes the active one";
+  EXPECT_TRUE(form->MachineWindows().contains(nowActive));
+  EXPECT_EQ(form->server()->activeLink(), nowActive->link());
+
   for (auto& socket : sockets) socket->disconnectFromHost();
   ASSERT_TRUE(formtest::waitFor([&] {
     return form->ConnectionCount() == 0 && form->mdiArea->subWindowList().isEmpty();
   }));
   for (int i = 0; i < Machines; ++i) EXPECT_TRUE(windows[i].isNull()) << "window " << i << " deleted";
   EXPECT_EQ(form->MachineWindowsClosing(), 0);
+  EXPECT_EQ(form->ActiveMachineWindow(), nullptr);
 }
 
 TEST_F(MachineHall, AMachineConnectingAgainWhileItsOldWindowWaitsToCloseGetsAFreshWindow) {
@@ -219,7 +240,8 @@ TEST_F(MachineHall, AMachineConnectingAgainWhileItsOldWindowWaitsToCloseGetsAFre
   const QStringList lines = window->LogLines();
   const auto back = lines.indexOf(QStringLiteral("02/01/03:06\tBACK"));
   ASSERT_GE(back, 0) << lines.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(lines.value(back + 1).endsWith(QStringLiteral("\tLog-out"))) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(lines.value(back + 1).endsWith(QStringLiteral("\tLog-out")))
+      << lines.join(QLatin1Char('|')).toStdString();
   ASSERT_TRUE(formtest::waitFor([&] { return form->mdiArea->subWindowList().size() == 1; }));
   EXPECT_TRUE(oldWindow.isNull());
   EXPECT_EQ(form->ActiveMachineWindow(), window);
@@ -267,7 +289,8 @@ TEST_F(MachineHall, MachineWindowsStandWhereTheAreaWouldPlaceThemBeforeTheyAreTi
   const QList<QMdiSubWindow*> windows = form->mdiArea->subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(shown.places.size(), Machines);
   for (int i = 0; i < Machines; ++i)
-    EXPECT_EQ(shown.places.value(windows[i]), TMainForm::NewWindowPlace(i, windows[i]->size(), form->mdiArea->viewport()->rect()))
+    EXPECT_EQ(shown.places.value(windows[i]),
+              TMainForm::NewWindowPlace(i, windows[i]->size(), form->mdiArea->viewport()->rect()))
         << "window " << i;
 }
 
