@@ -178,12 +178,17 @@ void TMainForm::MoveTiledWindows(bool& spent, const std::function<std::chrono::s
     for (qsizetype i = 0; i < windows.size(); ++i) tileMoves_.append({windows[i], places[i]});
     if (tileMoves_.isEmpty()) return;
   }
+  bool firstMove = true;
   while (!spent && !tileMoves_.isEmpty()) {
     const auto [subWindow, place] = tileMoves_.takeFirst();
     if (!subWindow) continue;
     if (subWindow->isMaximized()) subWindow->showNormal();
     subWindow->setGeometry(place);
     subWindow->setAttribute(Qt::WA_Moved, false);
+    // The first window a turn moves costs the area a walk over every other window it has
+    // painted: with thousands of windows that one move costs many times what the following
+    // ones do, and the budget is for those (it counts from after the first).
+    if (std::exchange(firstMove, false)) start = now();
     spent = now() - start >= options_.windowBudget;
   }
   if (tileMoves_.isEmpty()) ++tilePasses_;
