@@ -5,10 +5,15 @@
 // frames handled per second, the program's CPU seconds for them (its main thread) and the
 // longest turn of the window's event loop: while the machines connect (until their windows
 // are placed and painted; target 50 ms), while they report (target: 50 ms at most), and while
-// they disconnect. Every machine's frames must reach its link whole and in the order sent.
+// they disconnect (until their windows are closed; windows_closed_s). Every machine's frames
+// must reach its link whole and in the order sent.
 //
 // TwoThousandMachinesConnecting: 2,000 machines at once; every one must get its window and
-// its status request. Reports the time to the last window and the longest turn.
+// its status request. Reports the time to the last window and the longest turn, and the same
+// for their leaving at once.
+//
+// In both, one more machine, connected before the others, asks for the listing of the PC's
+// shared folder every 100 ms: listing_ms_* is its longest wait for an answer (target 0.5 s).
 //
 // The machines run on a thread of their own, so the turns measured are the program's. The
 // data folder is a temporary folder on disk.
