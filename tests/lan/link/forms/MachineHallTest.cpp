@@ -16,6 +16,7 @@
 
 #include "common/protocol/Frames.h"
 #include "common/protocol/MachineLog.h"
+#include "common/widgets/MdiTiling.h"
 #include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
@@ -120,6 +121,7 @@ TEST_F(MachineHall, EveryMachineConnectingAtOnceGetsItsWindowInSlicesWithWhatItS
 TEST_F(MachineHall, WhenEveryMachineLeavesAtOnceTheWindowsCloseInSlicesAndAreGone) {
   threeWindowsPerSlice();
   auto form = makeForm();
+  form->resize(1400, 1000);  // room for the tiled windows: no scroll bar changes the area
   ASSERT_TRUE(formtest::waitFor([&] { return form->IsServerActive(); }));
   constexpr int Machines = 10;
   auto sockets = connectWhileTheProgramStandsStill(form->server()->port(), Machines);
@@ -130,8 +132,13 @@ TEST_F(MachineHall, WhenEveryMachineLeavesAtOnceTheWindowsCloseInSlicesAndAreGon
   for (MachineWindow* window : form->MachineWindows()) windows << window->widget();
   for (QMdiSubWindow* frame : form->mdiArea->subWindowList()) frames << frame;
   ASSERT_EQ(frames.size(), Machines);
+  // The windows reach their tiled places a few per turn too, in one tiling.
   ASSERT_TRUE(formtest::waitFor([&] { return form->TilePasses() > 0; }));
   QCoreApplication::processEvents();
+  EXPECT_EQ(form->TilePasses(), 1);
+  const QList<QMdiSubWindow*> tiled = form->mdiArea->subWindowList(QMdiArea::CreationOrder);
+  const QList<QRect> places = tileRects(Machines, form->mdiArea->viewport()->rect(), TileMode::Vertical);
+  for (int i = 0; i < Machines; ++i) EXPECT_EQ(tiled[i]->pos(), places[i].topLeft()) << "window " << i;
 
   // "Break": every link goes at once; the windows no longer stand for a machine, and close
   // three per turn.
