@@ -7,10 +7,15 @@
 // too) and the
 // longest turn of the window's event loop: while the machines connect (until their windows
 // are placed and painted; target 50 ms), while they report (target: 50 ms at most), and while
-// they disconnect. Every machine's frames must reach its link whole and in the order sent.
+// they disconnect (until their windows are closed; windows_closed_s). Every machine's frames
+// must reach its link whole and in the order sent.
 //
 // TwoThousandMachinesConnecting: 2,000 machines at once; every one must get its window and
-// its status request. Reports the time to the last window and the longest turn.
+// its status request. Reports the time to the last window and the longest turn, and the same
+// for their leaving at once.
+//
+// In both, one more machine, connected before the others, asks for the listing of the PC's
+// shared folder every 100 ms: listing_ms_* is its longest wait for an answer (target 0.5 s).
 //
 // The machines run on a thread of their own, so the turns measured are the program's. The
 // data folder is a temporary folder on disk.
@@ -43,6 +48,7 @@
 #include "lan/wiring/DesignPictureParts.h"
 #include "lan/wiring/DesignTransferParts.h"
 #include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SimulatedBrowser.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -77,6 +83,57 @@ Bytes scriptedFrame(int machine, int k) {
   if (slot < 10) return MachineFrames::state(slot % 2 ? QByteArray("DDD") : QByteArray("DSN"));
   return MachineFrames::progress(static_cast<std::uint32_t>(k * 100));
 }
+
+// A machine connected before the others that asks for the listing of the PC's shared folder
+// every 100 ms and times each answer. Lives on the machines' thread.
+class ListingAsker : public QObject {
+ public:
+  void connectTo(quint16 port) {
+    machine_ = new SimulatedMachine(this);
+    machine_->setStateReply("DSN", 0);
+    browser_ = new SimulatedBrowser(machine_);
+    QObject::connect(browser_, &SimulatedBrowser::listingReceived, this, [this] {
+      if (!waiting_) return;
+      waiting_ = false;
+      longestNs = std::max<qint64>(longestNs, asked_.nsecsElapsed());
+      ++answers;
+    });
+    machine_->connectToServer(QHostAddress::LocalHost, port, QHostAddress(QStringLiteral("127.0.200.1")));
+    ticker_ = new QTimer(this);
+    ticker_->setInterval(100);
+    QObject::connect(ticker_, &QTimer::timeout, this, [this] {
+      if (waiting_) {
+        longestNs = std::max<qint64>(longestNs, asked_.nsecsElapsed());
+        return;
+      }
+      waiting_ = true;
+      asked_.start();
+      browser_->requestListing();
+    });
+  }
+  void start() { ticker_->start(); }
+  // Also counts an answer still outstanding.
+  void stop() {
+    ticker_->stop();
+    if (waiting_) longestNs = std::max<qint64>(longestNs, asked_.nsecsElapsed());
+  }
+  void restart() {
+    longestNs = 0;
+    answers = 0;
+    start();
+  }
+  void disconnectFromServer() { machine_->disconnectFromServer(); }
+
+  std::atomic<qint64> longestNs{0};
+  std::atomic<int> answers{0};
+
+ private:
+  SimulatedMachine* machine_ = nullptr;
+  SimulatedBrowser* browser_ = nullptr;
+  QTimer* ticker_ = nullptr;
+  QElapsedTimer asked_;
+  bool waiting_ = false;
+};
 
 // The machines, living on their own thread; every call is made on that thread.
 class Fleet : public QObject {
@@ -176,6 +233,13 @@ void settle(TurnWatch& turns) {
   turns.keep(longest);
 }
 
+// Runs the event loop for 300 ms.
+void settle_quietly() {
+  QElapsedTimer stretch;
+  stretch.start();
+  runUntil([&] { return stretch.elapsed() >= 300; }, 1000);
+}
+
 // Runs the storm once: `machineCount` machines connect at once; with `report`, each then
 // sends its script.
 void storm(benchmark::State& state, int machineCount, bool report) {
@@ -211,6 +275,7 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     int receivedCount = 0;
     QObject::connect(form->server(), &LanServer::machineConnected, form.get(), [&](MachineLink* link) {
       const quint32 address = link->address().toIPv4Address();
+      if (link->address() == QHostAddress(QStringLiteral("127.0.200.1"))) return;  // the listing machine
       QObject::connect(link, &MachineLink::frameReceived, link, [&, address](const QByteArray& frame) {
         received[address].append(frame);
         ++receivedCount;
@@ -232,15 +297,25 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       QMetaObject::invokeMethod(fleet, [&] { count = fleet->asked(); }, Qt::BlockingQueuedConnection);
       return count;
     };
+    const quint16 port = form->server()->port();
+    auto* asker = new ListingAsker;
+    asker->moveToThread(&thread);
+    QMetaObject::invokeMethod(asker, [asker, port] { asker->connectTo(port); });
+    if (!runUntil([&] { return form->MachineWindows().size() == 1; }, 10000)) {
+      state.SkipWithError("the listing machine got no window");
+      return;
+    }
+    settle_quietly();
     TurnWatch turns;
 
     QElapsedTimer clock;
     clock.start();
-    const quint16 port = form->server()->port();
+    QMetaObject::invokeMethod(asker, [asker] { asker->start(); });
     QMetaObject::invokeMethod(fleet, [fleet, port] { fleet->connectAll(port); });
     const bool windowed = runUntil(
         [&] {
-          return form->ConnectionCount() == machineCount && form->mdiArea->subWindowList().size() == machineCount;
+          return form->ConnectionCount() == machineCount + 1 &&
+                 form->mdiArea->subWindowList().size() == machineCount + 1;
         },
         300000);
     const double lastWindowSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -251,6 +326,9 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     const double connectSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double connectTurn = turns.longestMilliseconds();
     const int connectTurnsOver50 = turns.turnsOver50Milliseconds();
+    QMetaObject::invokeMethod(asker, [asker] { asker->stop(); }, Qt::BlockingQueuedConnection);
+    const double connectListingMs = static_cast<double>(asker->longestNs) / 1e6;
+    const int connectListings = asker->answers;
     // The status answers to the windows' first requests settle.
     runUntil([&] { return receivedCount >= fleet->sentCount; }, 10000);
 
@@ -262,7 +340,10 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     double reportFleetCpu = 0;
     int reportTurnsOver50 = 0;
     int framesHandled = 0;
+    double reportListingMs = 0;
+    int reportListings = 0;
     if (windowed && report) {
+      QMetaObject::invokeMethod(asker, [asker] { asker->restart(); }, Qt::BlockingQueuedConnection);
       turns.restart();
       const int before = receivedCount;
       const double cpuBefore = threadCpuSeconds();
@@ -279,6 +360,9 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       reportTurn = turns.longestMilliseconds();
       reportTurnsOver50 = turns.turnsOver50Milliseconds();
       framesHandled = receivedCount - before;
+      QMetaObject::invokeMethod(asker, [asker] { asker->stop(); }, Qt::BlockingQueuedConnection);
+      reportListingMs = static_cast<double>(asker->longestNs) / 1e6;
+      reportListings = asker->answers;
     }
 
     // Every machine's frames arrived as it sent them.
@@ -294,12 +378,17 @@ void storm(benchmark::State& state, int machineCount, bool report) {
 
     turns.restart();
     clock.restart();
+    QMetaObject::invokeMethod(asker, [asker] { asker->disconnectFromServer(); });
     QMetaObject::invokeMethod(fleet, [fleet] { fleet->disconnectAll(); });
-    runUntil([&] { return form->ConnectionCount() == 0; }, 60000);
+    const bool allLeft = runUntil([&] { return form->ConnectionCount() == 0; }, 60000);
     const double disconnectSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    // The windows of the machines that left close a few per turn.
+    const bool allClosed = allLeft && runUntil([&] { return form->mdiArea->subWindowList().isEmpty(); }, 60000);
+    const double windowsClosedSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double disconnectTurn = turns.longestMilliseconds();
 
     QMetaObject::invokeMethod(fleet, [fleet] { fleet->deleteAll(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(asker, [asker] { delete asker; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
     delete fleet;
@@ -314,11 +403,18 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       state.SkipWithError("frames lost, reordered or misrouted");
       return;
     }
+    if (!allClosed) {
+      state.SkipWithError("not every window of the machines that left was closed");
+      return;
+    }
     state.counters["last_window_s"] = lastWindowSeconds;
     state.counters["connect_s"] = connectSeconds;
     state.counters["turn_ms_connecting"] = connectTurn;
     state.counters["turns_over_50ms_connecting"] = connectTurnsOver50;
+    state.counters["listing_ms_connecting"] = connectListingMs;
+    state.counters["listings_connecting"] = connectListings;
     state.counters["disconnect_s"] = disconnectSeconds;
+    state.counters["windows_closed_s"] = windowsClosedSeconds;
     state.counters["turn_ms_disconnecting"] = disconnectTurn;
     if (report) {
       state.counters["frames"] = framesHandled;
@@ -328,6 +424,8 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       state.counters["machines_cpu_s"] = reportFleetCpu;
       state.counters["turn_ms_reporting"] = reportTurn;
       state.counters["turns_over_50ms_reporting"] = reportTurnsOver50;
+      state.counters["listing_ms_reporting"] = reportListingMs;
+      state.counters["listings_reporting"] = reportListings;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <functional>
 
@@ -10,13 +11,18 @@ namespace MachineIcons {
 
 namespace {
 
-QPixmap drawn(int width, int height, const std::function<void(QPainter&)>& draw) {
-  QPixmap picture(width, height);
+// Each picture is drawn once under its key and shared by every machine window: drawing them
+// was half of what building a window cost, and a hall's windows are built a few per turn.
+QPixmap drawn(const QString& key, int width, int height, const std::function<void(QPainter&)>& draw) {
+  QPixmap picture;
+  if (QPixmapCache::find(key, &picture)) return picture;
+  picture = QPixmap(width, height);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing, true);
   draw(painter);
   painter.end();
+  QPixmapCache::insert(key, picture);
   return picture;
 }
 
@@ -29,7 +35,7 @@ QFont smallBold(int pixelSize) {
 
 // A multi-head machine seen from the front: beam, heads, table; the family name on the table.
 QPixmap machine(const QColor& body, int heads, const QString& name) {
-  return drawn(48, 32, [&](QPainter& p) {
+  return drawn(QStringLiteral("zv-machine-model-") + name, 48, 32, [&](QPainter& p) {
     p.setPen(QPen(body.darker(170), 1));
     p.setBrush(body);
     p.drawRoundedRect(QRectF(1.5, 1.5, 45, 8), 2, 2);
@@ -50,8 +56,8 @@ QPixmap machine(const QColor& body, int heads, const QString& name) {
   });
 }
 
-QPixmap stateDisc(const QColor& colour, const std::function<void(QPainter&)>& mark) {
-  return drawn(28, 28, [&](QPainter& p) {
+QPixmap stateDisc(const QString& key, const QColor& colour, const std::function<void(QPainter&)>& mark) {
+  return drawn(key, 28, 28, [&](QPainter& p) {
     p.setPen(QPen(colour.darker(160), 1.5));
     p.setBrush(colour);
     p.drawEllipse(QRectF(2, 2, 24, 24));
@@ -61,7 +67,9 @@ QPixmap stateDisc(const QColor& colour, const std::function<void(QPainter&)>& ma
   });
 }
 
-QIcon glyph(const std::function<void(QPainter&)>& draw) { return QIcon(drawn(32, 32, draw)); }
+QIcon glyph(const QString& key, const std::function<void(QPainter&)>& draw) {
+  return QIcon(drawn(key, 32, 32, draw));
+}
 
 }  // namespace
 
@@ -77,7 +85,7 @@ QPixmap model(ModelIcon icon) {
 }
 
 QPixmap stateRunning() {
-  return stateDisc(QColor(30, 170, 60), [](QPainter& p) {
+  return stateDisc(QStringLiteral("zv-machine-stateRunning"), QColor(30, 170, 60), [](QPainter& p) {
     QPainterPath play;
     play.moveTo(10.5, 8);
     play.lineTo(20, 14);
@@ -88,14 +96,14 @@ QPixmap stateRunning() {
 }
 
 QPixmap stateStopped() {
-  return stateDisc(QColor(220, 150, 20), [](QPainter& p) {
+  return stateDisc(QStringLiteral("zv-machine-stateStopped"), QColor(220, 150, 20), [](QPainter& p) {
     p.drawRect(QRectF(9, 8, 3.5, 12));
     p.drawRect(QRectF(15.5, 8, 3.5, 12));
   });
 }
 
 QPixmap stateColourChange() {
-  return drawn(28, 28, [](QPainter& p) {
+  return drawn(QStringLiteral("zv-machine-stateColourChange"), 28, 28, [](QPainter& p) {
     const QColor spools[] = {QColor(220, 40, 40), QColor(40, 160, 60), QColor(40, 90, 220)};
     for (int i = 0; i < 3; ++i) {
       p.setPen(QPen(spools[i].darker(150), 1));
@@ -109,11 +117,12 @@ QPixmap stateColourChange() {
 }
 
 QPixmap stateEndStop() {
-  return stateDisc(QColor(200, 40, 40), [](QPainter& p) { p.drawRect(QRectF(9, 9, 10, 10)); });
+  return stateDisc(QStringLiteral("zv-machine-stateEndStop"), QColor(200, 40, 40),
+                   [](QPainter& p) { p.drawRect(QRectF(9, 9, 10, 10)); });
 }
 
 QPixmap repeatMark() {
-  return drawn(24, 26, [](QPainter& p) {
+  return drawn(QStringLiteral("zv-machine-repeatMark"), 24, 26, [](QPainter& p) {
     p.setPen(QPen(QColor(255, 220, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(4, 5, 16, 16), 30 * 16, 280 * 16);
@@ -129,7 +138,7 @@ QPixmap repeatMark() {
 }
 
 QPixmap networkMachine() {
-  return drawn(48, 24, [](QPainter& p) {
+  return drawn(QStringLiteral("zv-machine-networkMachine"), 48, 24, [](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(QColor(40, 110, 190));
     p.drawRect(QRectF(2.5, 4.5, 20, 6));
@@ -143,7 +152,7 @@ QPixmap networkMachine() {
 }
 
 QPixmap networkPc() {
-  return drawn(48, 24, [](QPainter& p) {
+  return drawn(QStringLiteral("zv-machine-networkPc"), 48, 24, [](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(QColor(210, 230, 250));
     p.drawRect(QRectF(4.5, 2.5, 16, 12));
@@ -158,7 +167,7 @@ QPixmap networkPc() {
 }
 
 QIcon detail() {
-  return glyph([](QPainter& p) {
+  return glyph(QStringLiteral("zv-machine-detail"), [](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     const int heights[] = {10, 18, 14, 24};
     const QColor colours[] = {QColor(40, 110, 190), QColor(30, 150, 110), QColor(200, 120, 30), QColor(200, 40, 40)};
@@ -171,7 +180,7 @@ QIcon detail() {
 }
 
 QIcon operateMode() {
-  return glyph([](QPainter& p) {
+  return glyph(QStringLiteral("zv-machine-operateMode"), [](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(QColor(90, 90, 100));
     p.drawRoundedRect(QRectF(8.5, 2.5, 15, 27), 3, 3);
@@ -186,7 +195,7 @@ QIcon operateMode() {
 }
 
 QIcon log() {
-  return glyph([](QPainter& p) {
+  return glyph(QStringLiteral("zv-machine-log"), [](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(6.5, 2.5, 19, 27));
@@ -198,7 +207,7 @@ QIcon log() {
 }
 
 QIcon designView() {
-  return glyph([](QPainter& p) {
+  return glyph(QStringLiteral("zv-machine-designView"), [](QPainter& p) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(3.5, 5.5, 25, 21));

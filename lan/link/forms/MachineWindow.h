@@ -5,7 +5,8 @@
 //   - sends the status request "RIR" to the new machine, then calls StartReceiveWait();
 //   - writes "aborted by EMB.machine" through AddLogLine when the link reports an abort;
 //   - posts the error box "It could not get data." when the link drops an unfinished frame;
-//   - when the link goes, writes "Log-out" through AddLogLine and closes the window.
+//   - when the link goes, calls MachineLeft(), writes "Log-out" through AddLogLine and closes
+//     the window a few turns later.
 // Everything else (frames, state, log file) is the machine window's own business.
 
 #include <QStringList>
@@ -31,6 +32,11 @@ class MachineWindow {
   virtual void ApplyWindowMode() = 0;
   // While the data-creation dialog of this machine is open, its M "RCR" replies go to it.
   virtual void SetCreateDialogOpen(bool open) = 0;
+  // The machine's link is gone and the window waits to be closed: its open dialogs end, and
+  // from here on it sends nothing, no timer of it asks the machine (or a machine that has
+  // connected again under its name) anything, and the lines it still writes go to its log
+  // file only.
+  virtual void MachineLeft() = 0;
 };
 
 // The one place where a machine window is made.

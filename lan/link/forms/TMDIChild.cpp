@@ -680,6 +680,14 @@ void TMDIChild::FormCloseQuery() {
   restoreHourglass();
 }
 
+void TMDIChild::MachineLeft() {
+  machineLeft_ = true;
+  FormCloseQuery();
+  for (QTimer* timer : {tmSendPattern, tmPRD_ORDER}) timer->stop();
+  if (link_) disconnect(link_, nullptr, this, nullptr);
+  link_ = nullptr;
+}
+
 bool TMDIChild::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange) {
     // In the MDI area the window keeps its size (no sizing frame) and offers minimise and

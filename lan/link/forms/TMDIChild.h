@@ -56,6 +56,7 @@ class TMDIChild : public QWidget, public MachineWindow {
   void ClearLog() override;
   void StartReceiveWait() override;
   void ApplyWindowMode() override;
+  void MachineLeft() override;
 
   // The machine's name as the window is captioned (the link's display name).
   QString Caption() const { return caption_; }
@@ -280,6 +281,7 @@ class TMDIChild : public QWidget, public MachineWindow {
   QPointer<MachineLink> link_;
   QString caption_;
   std::function<QDateTime()> clock_;
+  bool machineLeft_ = false;
 
   int receiveWaitTicks_ = 0;
   int machineTypeCode_ = 0;

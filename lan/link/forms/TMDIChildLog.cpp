@@ -47,8 +47,10 @@ void TMDIChild::LogErrorRelease() {
 }
 
 void TMDIChild::AddLogLine(const QString& text) {
-  setStatePanelRed(true);
-  setLogRed(true);
+  if (!machineLeft_) {
+    setStatePanelRed(true);
+    setLogRed(true);
+  }
   insertLogLine(dateStamp() + u'\t' + text);
   trimAndSaveLog();
 }
@@ -110,6 +112,12 @@ void TMDIChild::trimAndSaveLog() {
 }
 
 void TMDIChild::showLog() {
+  // A window whose machine has left keeps and saves its lines but no longer shows them: it is
+  // about to close, and a hall leaving at once writes a line into every window in one turn.
+  if (machineLeft_) {
+    emit logChanged();
+    return;
+  }
   memoLog->setPlainText(LogLines().join(u'\n'));
   // The newest line, selected, is what the one-line log shows.
   QTextCursor cursor(memoLog->document());

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -50,6 +51,20 @@ constexpr int StartupMilliseconds = 100;
 constexpr int OrderMilliseconds = 8000;
 constexpr QSize SmallestSize(600, 400);
 constexpr QSize FirstSize(1024, 720);
+
+// The area of the machine windows. QMdiArea's size hint is the largest of all its windows'
+// hints, asked for at every layout pass of the main window, and windows coming and going ask
+// for a pass each time: with a hall's windows that walk alone filled the turn. The machine
+// windows never size the main window, so the hint is the area's own.
+class MachineWindowArea : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+  QSize sizeHint() const override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualSize() : QSize(1024, 768);
+    return desktop * 2 / 3;
+  }
+};
 
 std::string toStd(const QString& text) { return text.toStdString(); }
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
@@ -134,7 +149,7 @@ void TMainForm::CreateControls() {
   resize(FirstSize);
   setWindowIcon(programIcon());
 
-  mdiArea = new QMdiArea(this);
+  mdiArea = new MachineWindowArea(this);
   mdiArea->setObjectName(QStringLiteral("mdiArea"));
   mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -247,6 +262,10 @@ void TMainForm::CreateControls() {
   StartupTimer->setInterval(StartupMilliseconds);
   StartupTimer->setSingleShot(true);
   connect(StartupTimer, &QTimer::timeout, this, &TMainForm::StartupTimerTimer);
+  sliceTimer_ = new QTimer(this);
+  sliceTimer_->setSingleShot(true);
+  sliceTimer_->setInterval(0);
+  connect(sliceTimer_, &QTimer::timeout, this, &TMainForm::RunWindowSlice);
   OrderTimer = new QTimer(this);
   OrderTimer->setObjectName(QStringLiteral("OrderTimer"));
   OrderTimer->setInterval(OrderMilliseconds);
@@ -448,14 +467,19 @@ void TMainForm::About1Click() {
 void TMainForm::TileVertical1Click() {
   ++tilePasses_;
   tileSubWindows(mdiArea, TileMode::Vertical);
+  ForgetWindowMoves();
 }
 
 void TMainForm::TileHorizontal1Click() {
   ++tilePasses_;
   tileSubWindows(mdiArea, TileMode::Horizontal);
+  ForgetWindowMoves();
 }
 
-void TMainForm::Cascade1Click() { mdiArea->cascadeSubWindows(); }
+void TMainForm::Cascade1Click() {
+  mdiArea->cascadeSubWindows();
+  ForgetWindowMoves();
+}
 
 void TMainForm::RebuildWindowMenu() {
   Window1->clear();

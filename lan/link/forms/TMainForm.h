@@ -51,9 +51,10 @@ struct MainFormOptions {
   std::optional<int> port;
   // Tests: faults injected into the writes of the program's own files.
   WriteFaultHook writeFault;
-  // Machine windows are built a few per turn of the event loop, until this much time has gone
-  // in the turn (at least one per turn): a hall connecting at once never holds the program
-  // still. Tests give a clock of their own.
+  // Machine windows are built, and the windows of machines that left are closed, a few per
+  // turn of the event loop, until this much time has gone in the turn (at least one per turn):
+  // a hall connecting or leaving at once never holds the program still. Tests give a clock of
+  // their own.
   std::chrono::milliseconds windowBudget{8};
   std::function<std::chrono::steady_clock::time_point()> windowClock;
 };
@@ -117,16 +118,30 @@ class TMainForm : public QMainWindow {
   // In the order the windows were made.
   QList<MachineWindow*> MachineWindows() const;
 
-  void OpenMachineWindow(MachineLink* link);
-  // Machines taken whose windows are not built yet, and the turns that built windows so far.
+  // Builds the machine's window at once (the server's machines wait for their slice instead).
+  // activate: the window becomes the active one; activating walks every window, so a slice
+  // activates only the last window it builds once no more are waiting.
+  void OpenMachineWindow(MachineLink* link, bool activate = true);
+  // Machines taken whose windows are not built yet, windows of machines that left and are not
+  // closed yet, and the turns that built or closed windows so far.
   int MachineWindowsWaiting() const { return static_cast<int>(windowsToOpen_.size()); }
+  int MachineWindowsClosing() const { return static_cast<int>(windowsToClose_.size()); }
   int WindowSlices() const { return windowSlices_; }
+  // Where a new machine window stands until the windows are tiled: the next free cell of a
+  // grid of windows of its size over the area, row by row, as an empty area is filled; once
+  // every cell is taken the grid starts again a little lower and to the right. count: the
+  // machine windows already shown.
+  static QPoint NewWindowPlace(int count, const QSize& window, const QRect& area);
   // Tiles the machine windows vertically once the current turn of the event loop is over:
-  // a hundred machines connecting at once cost one tiling, not a hundred.
+  // a hundred machines connecting at once cost one tiling, not a hundred. A hall's windows
+  // are moved to their places a few per turn, within the window budget.
   void ScheduleTile();
-  // How many tilings have run (the menu's and the scheduled ones).
+  // How many tilings have run to their end (the menu's and the scheduled ones).
   int TilePasses() const { return tilePasses_; }
+  // The machine left: its log gets "Log-out", its window no longer speaks for it and closes
+  // within a few turns.
   void CloseMachineConnection(MachineLink* link);
+  // Closes every machine window at once (the program ends or the system sleeps).
   void CloseAllMachineWindows();
   void DisconnectActiveMachine();
   void DisconnectSocket(MachineLink* link);
@@ -240,7 +255,14 @@ class TMainForm : public QMainWindow {
   void ServerSocket1ClientConnect(MachineLink* link);
   void ServerSocket1ClientDisconnect(MachineLink* link);
   void ScheduleWindowSlice();
-  void OpenWaitingWindows();
+  void RunWindowSlice();
+  void MoveTiledWindows(bool& spent, const std::function<std::chrono::steady_clock::time_point()>& now,
+                        std::chrono::steady_clock::time_point start);
+  void CloseWindowNow(const MachineEntry& entry);
+  // Tiling, cascading and placing move windows: QMdiArea's own search for a free place, run
+  // for every window added, weighs each moved window against every other. Windows placed by
+  // the program are left out of that search (they are placed again at once anyway).
+  void ForgetWindowMoves();
   void ConnectionRefused(int total);
   void MachineAborted(MachineLink* link);
   void ReceiveTimedOut(MachineLink* link);
@@ -260,7 +282,13 @@ class TMainForm : public QMainWindow {
   QHash<MachineLink*, MachineEntry> machines_;
   QHash<QMdiSubWindow*, MachineLink*> linkOfSubWindow_;
   QList<QPointer<MachineLink>> windowsToOpen_;
+  QList<MachineEntry> windowsToClose_;
+  // Starts the next slice. A timer, not a posted call: calls posted while posted calls are
+  // handled run in the same turn, and a slice that posted the next one could run twice in it.
+  // The timer fires once per turn, after the machines' frames and the operator's input.
+  QTimer* sliceTimer_ = nullptr;
   bool windowSliceScheduled_ = false;
+  bool activeLeft_ = false;
   int windowSlices_ = 0;
   QPointer<QDialog> designLayoutWindow_;
   std::function<QDialog*()> makeDesignLayoutWindow_;
@@ -272,7 +300,8 @@ class TMainForm : public QMainWindow {
   bool productionControl_ = false;
   bool shownOnce_ = false;
   bool closed_ = false;
-  bool tileScheduled_ = false;
+  bool tileWanted_ = false;
+  QList<QPair<QPointer<QMdiSubWindow>, QRect>> tileMoves_;
   int tilePasses_ = 0;
 };
 
