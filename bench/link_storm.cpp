@@ -199,9 +199,10 @@ class TurnWatch {
     longest_ = 0;
     over50_ = 0;
   }
-  // Counts a turn measured before the last restart.
-  void keep(double milliseconds) {
+  // Counts the turns measured before the last restart.
+  void keep(double milliseconds, int over50) {
     longest_ = std::max(longest_, static_cast<qint64>(milliseconds * 1e6));
+    over50_ += over50;
   }
   int turnsOver50Milliseconds() const { return over50_; }
   double longestMilliseconds() const { return static_cast<double>(longest_) / 1e6; }
@@ -220,8 +221,10 @@ void settle(TurnWatch& turns) {
   QElapsedTimer clock;
   clock.start();
   double longest = 0;
+  int over50 = 0;
   while (clock.elapsed() < 10000) {
     const double before = turns.longestMilliseconds();
+    over50 += turns.turnsOver50Milliseconds();
     turns.restart();
     QElapsedTimer stretch;
     stretch.start();
@@ -229,8 +232,9 @@ void settle(TurnWatch& turns) {
     longest = std::max({longest, before, turns.longestMilliseconds()});
     if (turns.longestMilliseconds() < 10) break;
   }
+  over50 += turns.turnsOver50Milliseconds();
   turns.restart();
-  turns.keep(longest);
+  turns.keep(longest, over50);
 }
 
 // Runs the event loop for 300 ms.
