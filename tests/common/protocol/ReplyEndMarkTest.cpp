@@ -10,6 +10,7 @@
 
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
+#include "common/protocol/MachineLog.h"
 #include "common/protocol/MachineStatus.h"
 #include "common/protocol/PatternList.h"
 
@@ -247,4 +248,27 @@ TEST(ReplyEndMark, PatternListPages) {
   EXPECT_EQ(currentPatternOfPage(FrameView(closedFrame('M', "PPM", terminated))), 300);
   // The current pattern's high byte missing: the mark would make it 0x0D2C.
   EXPECT_EQ(currentPatternOfPage(FrameView(closedFrame('M', "PPM", {0x2C}))), std::nullopt);
+}
+
+// I "G" 0xFF 0xFF: 0 at 9, a blank at 10, the text from 11 to its NUL, day 37, month 38, hour 39,
+// minute 40.
+TEST(ReplyEndMark, MachineMessage) {
+  Bytes data(41 - D, 0);
+  data[10 - D] = ' ';
+  for (std::size_t i = 0; i < 4; ++i) data[11 - D + i] = static_cast<std::uint8_t>("OVER"[i]);
+  data[37 - D] = 24;
+  data[38 - D] = 12;
+  data[39 - D] = 9;
+  data[40 - D] = 5;
+  const auto whole = decodeMachineMessage(FrameView(closedFrame('I', "G\xFF\xFF", data)));
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->text, "OVER");
+  EXPECT_EQ(whole->stamp, "12/24/09:05");
+  // The minute missing: the mark would make it 0, the hour 13.
+  EXPECT_FALSE(decodeMachineMessage(FrameView(closedFrame('I', "G\xFF\xFF", Bytes(data.begin(), data.end() - 1)))));
+  EXPECT_FALSE(decodeMachineMessage(FrameView(closedFrame('I', "G\xFF\xFF", Bytes(data.begin(), data.end() - 2)))));
+
+  // The error frame E: its code at byte 10.
+  EXPECT_EQ(machineErrorCodeOf(FrameView(closedFrame('E', "", {0, 0x21}))), 0x21);
+  EXPECT_EQ(machineErrorCodeOf(FrameView(closedFrame('E', "", {0}))), std::nullopt);
 }
