@@ -181,6 +181,8 @@ std::optional<MachineStateChange> decodeStateFrame(const FrameView& received) {
   }
 }
 
+// Read as it came: the LAN link completes this report at its length field's count, short of
+// its end mark, so its last bytes are data even when they are 0x0D 0x00.
 std::optional<ProgressReport> decodeProgressReport(const FrameView& frame) {
   if (frame.size() < 19) return std::nullopt;
   return ProgressReport{repeatAt(frame, 10, 12), *frame.u32(15)};
