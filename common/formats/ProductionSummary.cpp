@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/core/NumberText.h"
+#include "common/protocol/FrameView.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ float productionRate(std::uint16_t production, int minutes, std::uint32_t stillM
   return pieces / static_cast<float>(running);
 }
 
-std::optional<ProductionSummary> parseProductionReply(ByteView frame) {
+std::optional<ProductionSummary> parseProductionReply(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   if (frame.size() < ProductionReplyMinimumSize) return std::nullopt;
   ProductionSummary summary;
   const int heads = std::min<int>(le::u8(frame, HeadCountOffset).value_or(0), ProductionReplyHeadRoom);

@@ -49,3 +49,9 @@ std::optional<ByteView> FrameView::slice(std::size_t offset, std::size_t count) 
   if (!le::fits(bytes_.size(), offset, count)) return std::nullopt;
   return bytes_.subspan(offset, count);
 }
+
+FrameView replyData(ByteView frame) {
+  const std::size_t n = frame.size();
+  if (n >= 2 && frame[n - 2] == 0x0D && frame[n - 1] == 0x00) frame = frame.first(n - 2);
+  return FrameView(frame);
+}

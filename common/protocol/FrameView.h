@@ -56,3 +56,12 @@ class FrameView {
  private:
   ByteView bytes_;
 };
+
+// The part of a machine's reply a parser may read: the frame before its end mark 0x0D 0x00, so
+// that the mark is never taken for a field, a count or an entry. A frame without the mark (one
+// cut at its length, or a test's bare bytes) is read as it came.
+FrameView replyData(ByteView frame);
+inline FrameView replyData(const std::uint8_t* bytes, std::size_t length) {
+  return replyData(ByteView(bytes, length));
+}
+inline FrameView replyData(const FrameView& frame) { return replyData(frame.bytes()); }

@@ -155,7 +155,8 @@ std::string machineFileName(std::string_view machineName, MachineFileKind kind) 
 
 std::string machineLogFileName(std::string_view machineName) { return machineFileName(machineName, MachineFileKind::Log); }
 
-std::optional<MachineMessage> decodeMachineMessage(const FrameView& frame) {
+std::optional<MachineMessage> decodeMachineMessage(const FrameView& received) {
+  const FrameView frame = replyData(received);
   constexpr std::size_t TextOffset = 11;
   constexpr std::size_t DateEnd = 41;  // bytes 37-40
   if (frame.size() < DateEnd) return std::nullopt;
@@ -186,4 +187,4 @@ Bytes buildMessageRecord(std::string_view latin1Text, int day, int month, int ho
   return record;
 }
 
-std::optional<std::uint8_t> machineErrorCodeOf(const FrameView& frame) { return frame.u8(10); }
+std::optional<std::uint8_t> machineErrorCodeOf(const FrameView& frame) { return replyData(frame).u8(10); }

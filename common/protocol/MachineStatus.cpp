@@ -102,7 +102,8 @@ std::string machineFieldText(ByteView field, bool stopAtNul) {
   return latin1ToUtf8(latin1);
 }
 
-std::optional<MachineStatus> decodeMachineStatus(const FrameView& frame) {
+std::optional<MachineStatus> decodeMachineStatus(const FrameView& received) {
+  const FrameView frame = replyData(received);
   constexpr std::size_t TypeOffset = 32;
   constexpr std::size_t ProgressEnd = 45;  // bytes 41-44
   const auto designFlag = frame.u8(9);
@@ -124,7 +125,8 @@ std::optional<MachineStatus> decodeMachineStatus(const FrameView& frame) {
   return status;
 }
 
-std::optional<MachineStateChange> decodeStateFrame(const FrameView& frame) {
+std::optional<MachineStateChange> decodeStateFrame(const FrameView& received) {
+  const FrameView frame = replyData(received);
   if (frame.type() != 'M' || frame.size() < 9) return std::nullopt;
   MachineStateChange change;
   change.letter = static_cast<char>(frame.letter(2));
@@ -179,12 +181,15 @@ std::optional<MachineStateChange> decodeStateFrame(const FrameView& frame) {
   }
 }
 
+// Read as it came: the LAN link completes this report at its length field's count, short of
+// its end mark, so its last bytes are data even when they are 0x0D 0x00.
 std::optional<ProgressReport> decodeProgressReport(const FrameView& frame) {
   if (frame.size() < 19) return std::nullopt;
   return ProgressReport{repeatAt(frame, 10, 12), *frame.u32(15)};
 }
 
-std::optional<DesignTopReply> decodeDesignTop(const FrameView& frame) {
+std::optional<DesignTopReply> decodeDesignTop(const FrameView& received) {
+  const FrameView frame = replyData(received);
   const auto reply = frame.u8(8);
   if (!reply) return std::nullopt;
   if (*reply == 'Y') return DesignTopReply::On;

@@ -35,7 +35,8 @@ const PatternListEntry* findPattern(const std::vector<PatternListEntry>& entries
   return nullptr;
 }
 
-std::optional<PatternNames> decodePatternNames(const FrameView& frame) {
+std::optional<PatternNames> decodePatternNames(const FrameView& received) {
+  const FrameView frame = replyData(received);
   constexpr std::size_t FirstEntry = 10;
   constexpr std::size_t MaxNameEntries = 99;
   constexpr std::size_t RepeatMark = 1594;
@@ -58,7 +59,8 @@ std::optional<PatternNames> decodePatternNames(const FrameView& frame) {
   return names;
 }
 
-std::optional<int> currentPatternOfPage(const FrameView& frame) {
+std::optional<int> currentPatternOfPage(const FrameView& received) {
+  const FrameView frame = replyData(received);
   const auto current = frame.u16(9);
   if (!current) return std::nullopt;
   return *current;
@@ -71,7 +73,8 @@ PatternListCollector::PageResult PatternListCollector::ParsePatternListPage(cons
   return result;
 }
 
-PatternListCollector::PageResult PatternListCollector::parsePage(const FrameView& frame) {
+PatternListCollector::PageResult PatternListCollector::parsePage(const FrameView& received) {
+  const FrameView frame = replyData(received);
   constexpr std::size_t FirstEntry = 13;
   const auto lastPage = frame.u8(11);
   const auto page = frame.u8(12);

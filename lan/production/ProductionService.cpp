@@ -29,7 +29,8 @@ void ProductionService::drop(const FrameView& frame, const char* why) const {
                                   << frame.size() << "bytes dropped:" << why;
 }
 
-void ProductionService::onProductionFrame(const FrameView& frame) {
+void ProductionService::onProductionFrame(const FrameView& received) {
+  const FrameView frame = replyData(received);
   if (frame.letter(0) == 'P') {
     const auto record = frame.slice(OrderOffset, OrderRecordSize);
     if (!record) return drop(frame, "too short for an order record");

@@ -151,7 +151,7 @@ bool SerialFrameDispatcher::deliver(SerialRoute route, const FrameView& frame) {
 void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
   // A frame too short to carry its code still reports an error (code 0): ignoring it would
   // let a send run on.
-  const unsigned code = frame.u8(10).value_or(0);
+  const unsigned code = replyData(frame).u8(10).value_or(0);
   emit usbSendStopRequested();
   errorDuringSend_ = true;
   // One box for the machine's errors however many codes it sends: the newest shown, counted.
@@ -161,7 +161,8 @@ void SerialFrameDispatcher::ShowMachineErrorFrame(const FrameView& frame) {
 
 // The machine's notices come in the plain message box, captioned with the program's title.
 void SerialFrameDispatcher::ShowMachineError(const FrameView& frame) {
-  const unsigned code = frame.u8(9).value_or(0) + 256u * frame.u8(10).value_or(0);
+  const FrameView data = replyData(frame);
+  const unsigned code = data.u8(9).value_or(0) + 256u * data.u8(10).value_or(0);
   PostMessage(boxOwner_, MessageBoxKind::Icon::Information, QString::fromLatin1(SerialProgramTitle),
               QStringLiteral("Machine error:") + QString::number(code), QStringLiteral("machine notice"));
 }
@@ -193,13 +194,14 @@ bool SerialFrameDispatcher::RequestNextPatternListPage() {
 }
 
 void SerialFrameDispatcher::SetFrameCheckMachineType(const FrameView& frame) {
-  machineType_ = frame.u8(32).value_or(0);
+  machineType_ = replyData(frame).u8(32).value_or(0);
   conditions_.frameCheckWaitsForType = false;
 }
 
 void SerialFrameDispatcher::TakeMachineOptions(const FrameView& frame) {
-  machineOptions_ = MachineOptions{frame.u8(33).value_or(0) != 0, frame.u8(32).value_or(0) != 0,
-                                   frame.u8(19).value_or(0) != 0};
+  const FrameView data = replyData(frame);
+  machineOptions_ = MachineOptions{data.u8(33).value_or(0) != 0, data.u8(32).value_or(0) != 0,
+                                   data.u8(19).value_or(0) != 0};
   conditions_.optionsRequested = false;
 }
 

@@ -7,8 +7,10 @@
 namespace folders {
 namespace {
 
-// The frame's bytes [offset, offset + width), zero where the frame has ended.
-std::string fixedField(const FrameView& frame, std::size_t offset, std::size_t width) {
+// The frame's bytes [offset, offset + width), zero where its data has ended (its closing
+// 0x0D 0x00 is no part of a name).
+std::string fixedField(const FrameView& received, std::size_t offset, std::size_t width) {
+  const FrameView frame = replyData(received);
   std::string field(width, '\0');
   for (std::size_t i = 0; i < width; ++i) field[i] = static_cast<char>(frame.u8(offset + i).value_or(0));
   return field;
@@ -49,16 +51,14 @@ std::string listedFileNameOf(const FrameView& frame) {
   return latin1ToUtf8(name);
 }
 
-std::optional<NameSearchRequest> nameSearchRequestOf(const FrameView& frame) {
+std::optional<NameSearchRequest> nameSearchRequestOf(const FrameView& received) {
+  // A name without its zero byte ends where the frame's closing 0x0D 0x00 begin.
+  const FrameView frame = replyData(received);
   auto flag = frame.u8(frames::ValuesOffset);
   if (!flag) return std::nullopt;
   NameSearchRequest request;
   request.sidecarFirst = *flag == 1;
-  // A name without its zero byte ends where the frame's closing 0x0D 0x00 begin.
-  std::size_t end = frame.size();
-  if (end >= frames::ValuesOffset + 3 && frame.u8(end - 2) == 0x0D && frame.u8(end - 1) == 0x00) end -= 2;
-  const std::size_t start = frames::ValuesOffset + 1;
-  request.name = *FrameView(frame.bytes().first(end)).zeroTerminatedText(start, MaxSearchNameLength);
+  request.name = *frame.zeroTerminatedText(frames::ValuesOffset + 1, MaxSearchNameLength);
   return request;
 }
 

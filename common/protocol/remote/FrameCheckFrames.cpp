@@ -21,7 +21,8 @@ Bytes buildFrameMove(std::int16_t x, std::int16_t y) {
   return frame;
 }
 
-std::optional<FramePositionReply> parseFramePositionReply(const FrameView& frame) {
+std::optional<FramePositionReply> parseFramePositionReply(const FrameView& received) {
+  const FrameView frame = replyData(received);
   if (!frame.is('M', "PFP") || frame.size() < FramePositionMinimumSize) return std::nullopt;
   FramePositionReply reply;
   reply.first = {*frame.s16(10), *frame.s16(13)};
@@ -29,7 +30,8 @@ std::optional<FramePositionReply> parseFramePositionReply(const FrameView& frame
   return reply;
 }
 
-std::optional<FrameCheckCapOptions> parseFrameCheckCapOptions(const FrameView& frame) {
+std::optional<FrameCheckCapOptions> parseFrameCheckCapOptions(const FrameView& received) {
+  const FrameView frame = replyData(received);
   if (!frame.is('M', "RCR") || frame.size() < CapOptionsMinimumSize) return std::nullopt;
   return FrameCheckCapOptions{*frame.u8(19) != 0, *frame.u8(32) != 0, *frame.u8(33) != 0};
 }

@@ -48,14 +48,6 @@ std::vector<ColorChangeEntry> entriesAt(const FrameView& frame, std::size_t offs
   return entries;
 }
 
-// The bytes of a reply a parser may read: the frame before its end mark 0x0D 0x00, so that
-// the mark is never taken for a field or a colour-change entry. A frame without the mark is
-// read as it came.
-FrameView replyData(const std::uint8_t* bytes, std::size_t length) {
-  if (length >= 2 && bytes[length - 2] == 0x0D && bytes[length - 1] == 0x00) length -= 2;
-  return FrameView(bytes, length);
-}
-
 // Eight name bytes, a zero byte shown as a blank.
 std::string entryName(const FrameView& frame, std::size_t offset) {
   return machineFieldText(*frame.slice(offset, 8), false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/protocol/FrameView.h"
 #include "common/protocol/transfer/DesignSendKind.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool isBlockAcknowledge(ByteView frame) {
 }
 
 std::optional<BlockAnswer> readBlockAnswer(ByteView frame) {
-  const auto answer = le::u8(frame, BlockAnswerOffset);
+  const auto answer = replyData(frame).u8(BlockAnswerOffset);
   if (!answer) return std::nullopt;
   return *answer == 'Y' ? BlockAnswer::Accepted : BlockAnswer::Refused;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/protocol/FrameView.h"
+
 namespace {
 
 constexpr std::size_t MaximumNameEntries = 99;
@@ -50,17 +52,20 @@ std::string lowerExtension(std::string_view path) {
 
 }  // namespace
 
-std::optional<MachineDesign> readConfirmation8(ByteView frame) {
+std::optional<MachineDesign> readConfirmation8(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   const auto number = le::u8(frame, 9);
   return readConfirmation(frame, number ? std::optional<std::int32_t>(*number) : std::nullopt, 10);
 }
 
-std::optional<MachineDesign> readConfirmation16(ByteView frame) {
+std::optional<MachineDesign> readConfirmation16(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   const auto number = le::u16(frame, 9);
   return readConfirmation(frame, number ? std::optional<std::int32_t>(*number) : std::nullopt, 11);
 }
 
-std::optional<MachineDesignList> readPatternNames8(ByteView frame) {
+std::optional<MachineDesignList> readPatternNames8(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   const auto current = le::u8(frame, 9);
   if (!current) return std::nullopt;
   MachineDesignList list;

@@ -64,7 +64,8 @@ Bytes DesignDataTransfer::NextPacketRequest() {
   return buildCommandFrame('D', "MDR", ByteView(values, sizeof values), false);
 }
 
-std::optional<RepeatReplyDisplay> repeatReplyDisplay(const FrameView& frame, int keptCurrentRepeat) {
+std::optional<RepeatReplyDisplay> repeatReplyDisplay(const FrameView& received, int keptCurrentRepeat) {
+  const FrameView frame = replyData(received);
   const std::optional<std::uint8_t> piecesX = frame.u8(9);
   const std::optional<std::uint8_t> piecesY = frame.u8(10);
   if (!piecesX || !piecesY) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "common/core/NumberText.h"
 #include "common/protocol/MachineLog.h"
+#include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
 #include "lan/production/model/ProductionReports.h"
 
@@ -112,7 +113,8 @@ void HistorySession::start() {
   notify();
 }
 
-void HistorySession::StoreOperatingTimes(ByteView frame) {
+void HistorySession::StoreOperatingTimes(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   if (frame.size() < OperatingTimesNeeds) return drop(frame, "operating times", "too short for the times");
   data_.operatingHeadCount = frame[HeadCountOffset];
   data_.stillMinutes = *le::u32(frame, StillTimeOffset);
@@ -132,7 +134,8 @@ void HistorySession::StoreOperatingTimes(ByteView frame) {
   notify();
 }
 
-void HistorySession::StoreDetailedHistory(ByteView frame) {
+void HistorySession::StoreDetailedHistory(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   if (frame.size() < EndMarkNeeds) return drop(frame, "detailed history", "too short for a record");
   const bool end = std::memcmp(frame.data() + RecordOffset, "END", 3) == 0;
   // The table holds 4096 records: a further one ends the history as "END" would.
@@ -148,14 +151,16 @@ void HistorySession::StoreDetailedHistory(ByteView frame) {
   completeHistory();
 }
 
-void HistorySession::StorePowerHistory(ByteView frame) {
+void HistorySession::StorePowerHistory(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   if (frame.size() < PowerNeeds) return drop(frame, "simple history", "too short for its 11 entries");
   data_.storePowerHistory(frame, PowerOffset);
   WriteReportText(data_, data_.kind, folder_);
   completeHistory();
 }
 
-void HistorySession::StoreThreadBreakHistory(ByteView frame) {
+void HistorySession::StoreThreadBreakHistory(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   if (frame.size() < BreakNeeds) return drop(frame, "thread-break history", "too short for the count table");
   data_.storeBreakCounts(frame, BreakTableOffset);
   // The table has room for 64 heads of 16 needles: larger counts are kept to it.
@@ -164,7 +169,8 @@ void HistorySession::StoreThreadBreakHistory(ByteView frame) {
   completeHistory();
 }
 
-void HistorySession::StoreErrorHistory(ByteView frame) {
+void HistorySession::StoreErrorHistory(ByteView received) {
+  const ByteView frame = replyData(received).bytes();
   if (frame.size() < ErrorPartNeeds) return drop(frame, "error history", "too short for its part number");
   switch (frame[ErrorPartOffset]) {
     case 1:

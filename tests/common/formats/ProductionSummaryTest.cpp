@@ -138,6 +138,48 @@ TEST(ProductionSummary, ShortRepliesAndHeadCountsBeyondTheReplysRoom) {
   EXPECT_EQ(productionText(*none), "");
 }
 
+// The reply closed by the end mark 0x0D 0x00 after its data, counted in the length field.
+Bytes marked(Bytes frame) {
+  frame.push_back(0x0D);
+  frame.push_back(0x00);
+  const std::size_t length = frame.size() - 6;
+  frame[4] = static_cast<std::uint8_t>(length & 0xFF);
+  frame[5] = static_cast<std::uint8_t>(length >> 8);
+  return frame;
+}
+
+// The end mark is no part of the reply: the data before it must hold the times whole.
+TEST(ProductionSummary, ReplyIsReadBeforeItsEndMark) {
+  struct Case {
+    const char* name;
+    Bytes frame;
+    bool taken;
+    std::size_t heads;
+  };
+  const std::vector<Head> two{{5, 1}, {6, 2}};
+  const std::vector<Head> all(32, Head{3, 1});
+  const Case cases[] = {
+      {"whole reply with its name", marked(reply(2, two, 30, 90)), true, 2},
+      {"whole reply without the name", marked(reply(2, two, 30, 90, 150)), true, 2},
+      // The mark where the total time's top two bytes belong would read 0x000D005A minutes.
+      {"total time cut by the mark", marked(reply(2, two, 30, 90, 148)), false, 0},
+      {"total time one byte short", marked(reply(2, two, 30, 90, 149)), false, 0},
+      // A head count beyond the reply's 32 entries reads the 32, mark or not.
+      {"head count 40 with the mark", marked(reply(40, all, 30, 90)), true, 32},
+      {"head count 40 without the mark", reply(40, all, 30, 90), true, 32},
+  };
+  for (const Case& c : cases) {
+    const auto summary = parseProductionReply(c.frame);
+    ASSERT_EQ(summary.has_value(), c.taken) << c.name;
+    if (!c.taken) continue;
+    EXPECT_EQ(summary->stillMinutes, 30u) << c.name;
+    EXPECT_EQ(summary->totalMinutes, 90u) << c.name;
+    ASSERT_EQ(summary->heads.size(), c.heads) << c.name;
+    EXPECT_EQ(summary->heads[1].production, c.heads == 2 ? 6 : 3) << c.name;
+    EXPECT_EQ(summary->heads[1].threadBreaks, c.heads == 2 ? 2 : 1) << c.name;
+  }
+}
+
 TEST(ProductionSummary, RateTextsHaveFourSignificantDigits) {
   EXPECT_EQ(productionRateText(62.5f), "62.5000");
   EXPECT_EQ(productionRateText(0.123456f), "0.1235");

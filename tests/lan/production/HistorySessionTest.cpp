@@ -517,6 +517,114 @@ TEST_F(HistorySessionTest, ShortRepliesAreDroppedAndChangeNothing) {
   EXPECT_EQ(messages, std::vector<Msg>{Msg::NoReplyTryAgain});
 }
 
+// The reply as the machine closes it: the end mark 0x0D 0x00 after the data, counted in the
+// length field.
+Bytes marked(Bytes frame) {
+  frame.push_back(0x0D);
+  frame.push_back(0x00);
+  put16(frame, 4, static_cast<std::uint16_t>(frame.size() - 6));
+  return frame;
+}
+
+// The end mark is no part of a reply's data: a reply whole before its mark is taken as the bare
+// one, and a reply one byte short before its mark is dropped, although counting the mark it would
+// reach its last field.
+TEST_F(HistorySessionTest, RepliesAreReadBeforeTheirEndMark) {
+  struct Case {
+    const char* name;
+    Kind kind;
+    Bytes frame;
+    bool taken;
+    std::function<void(HistorySession&, ByteView)> store;
+  };
+  const auto storeD = [](HistorySession& s, ByteView f) { s.StoreDetailedHistory(f); };
+  const auto storeH = [](HistorySession& s, ByteView f) { s.StorePowerHistory(f); };
+  const auto storeI = [](HistorySession& s, ByteView f) { s.StoreThreadBreakHistory(f); };
+  const auto storeJ = [](HistorySession& s, ByteView f) { s.StoreErrorHistory(f); };
+  Bytes endOnly = detailEnd();
+  endOnly.resize(13);
+  Bytes shortRecord = detailRecord(1);
+  shortRecord.resize(73);
+  Bytes shortEnd = detailEnd();
+  shortEnd.resize(11);  // "E" then the mark where "ND" would be
+  Bytes breaks = reply('I', 2059);
+  breaks[9] = 2;
+  breaks[10] = 3;
+  const Case cases[] = {
+      {"%D record", Kind::Detailed, marked(detailRecord(1)), true, storeD},
+      {"%D END", Kind::Detailed, marked(endOnly), true, storeD},
+      {"%D record one byte short", Kind::Detailed, marked(shortRecord), false, storeD},
+      {"%D END cut by the mark", Kind::Detailed, marked(shortEnd), false, storeD},
+      {"%H", Kind::Simple, marked(reply('H', 230)), true, storeH},
+      {"%H one byte short", Kind::Simple, marked(reply('H', 229)), false, storeH},
+      {"%I", Kind::ThreadBreaks, marked(breaks), true, storeI},
+      {"%I one byte short", Kind::ThreadBreaks, marked(reply('I', 2058)), false, storeI},
+      {"%J part 1", Kind::Errors, marked(errorPart(1, 523)), true, storeJ},
+      {"%J part 1 one byte short", Kind::Errors, marked(errorPart(1, 522)), false, storeJ},
+      {"%J part 2 one byte short", Kind::Errors, marked(errorPart(2, 266)), false, storeJ},
+      {"%J part 3 one byte short", Kind::Errors, marked(errorPart(3, 810)), false, storeJ},
+      {"%J without a part", Kind::Errors, marked(reply('J', 10)), false, storeJ},
+  };
+  for (const Case& c : cases) {
+    make();
+    open();
+    pressReady(c.kind);
+    sent.clear();
+    traces.clear();
+    c.store(*session, c.frame);
+    if (!c.taken) {
+      EXPECT_TRUE(sent.empty()) << c.name;
+      EXPECT_TRUE(shown.empty()) << c.name;
+      EXPECT_FALSE(session->controls().close) << c.name;
+      EXPECT_EQ(traces.size(), 1u) << c.name;
+      EXPECT_EQ(session->data().recordCount(), 0u) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(traces.empty()) << c.name;
+    switch (c.kind) {
+      case Kind::Detailed:
+        EXPECT_EQ(session->data().recordCount(), c.frame.size() == 76 ? 1u : 0u) << c.name;
+        break;
+      case Kind::ThreadBreaks:
+        EXPECT_EQ(session->data().headCount(), 2u) << c.name;
+        EXPECT_EQ(session->data().needleCount(), 3u) << c.name;
+        EXPECT_EQ(shown, std::vector<Kind>{Kind::ThreadBreaks}) << c.name;
+        break;
+      case Kind::Simple: EXPECT_EQ(shown, std::vector<Kind>{Kind::Simple}) << c.name; break;
+      case Kind::Errors: EXPECT_EQ(sent, std::vector<Bytes>{historyRequest('Z', 'A')}) << c.name; break;
+      default: break;
+    }
+  }
+}
+
+// "%C" closed by its mark: the mark is neither a machine name nor the top of the total time.
+TEST_F(HistorySessionTest, OperatingTimesAreReadBeforeTheEndMark) {
+  session->start();
+  session->StoreOperatingTimes(marked(operatingTimes(30, 120, "LINE-7")));
+  EXPECT_EQ(session->data().reportedMachineNameBytes(), "LINE-7");
+  EXPECT_EQ(session->runningTimeText(), "90");
+
+  // The name left out: an empty name, not the mark.
+  make();
+  session->start();
+  session->StoreOperatingTimes(marked(operatingTimes(30, 120, "LINE-7", 150)));
+  EXPECT_EQ(session->data().reportedMachineNameBytes(), "");
+  EXPECT_EQ(session->data().totalMinutes, 120u);
+
+  // The total time's last two bytes missing: the mark would make it 0x000D0078 minutes. The
+  // reply is refused and sets nothing; the window gets no times and says so.
+  make();
+  session->start();
+  sent.clear();
+  session->StoreOperatingTimes(marked(operatingTimes(30, 120, "", 148)));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(session->kind(), Kind::None);
+  EXPECT_EQ(session->data().totalMinutes, 0u);
+  step(1000ms);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(messages, std::vector<Msg>{Msg::NoReplyTryAgain});
+}
+
 TEST_F(HistorySessionTest, SchemaThatCannotBeWrittenIsToldAndTheGridKept) {
   FolderReportTemplates none(folder.path() / "no-templates");
   HistorySession::Host host;

@@ -240,6 +240,33 @@ TEST_F(ProductionServiceTest, FramesTooShortForWhatTheyCarryAreDropped) {
   EXPECT_EQ(refreshes, 0);
 }
 
+// Closed by 0x0D 0x00, a frame one byte short of what it carries is still short: the closing
+// bytes are no part of the block, the texts or the order record; a whole one closed so is taken.
+TEST_F(ProductionServiceTest, ClosingBytesAreNoPartOfWhatAFrameCarries) {
+  const QByteArray mark("\x0D\x00", 2);
+  struct Case {
+    const char* letters;
+    int values;
+  };
+  for (const Case& c : {Case{"CC", 127}, Case{"CM", 2 + 128 + 127}, Case{"P", 511}}) {
+    SCOPED_TRACE(c.letters);
+    peer->sendProductionFrame(c.letters, QByteArray(c.values, 'x') + mark);
+    handled();
+  }
+  EXPECT_EQ(service->productionBlock()[0], 0);
+  EXPECT_EQ(window->productionText2()[0], 0);
+  EXPECT_EQ(service->orderRecord()[0], 0);
+  EXPECT_EQ(refreshes, 0);
+
+  QByteArray block(128, 'b');
+  block[62] = 0x34;
+  block[63] = 0x12;
+  peer->sendProductionFrame("CC", block + mark);
+  handled();
+  EXPECT_EQ(service->orderBusyWord(), 0x1234);
+  EXPECT_EQ(service->productionBlock()[127], 'b');
+}
+
 TEST_F(ProductionServiceTest, WhileProductionControlIsOffTheProductionFramesAreIgnored) {
   writeBytes(production / "CommonList" / "UserThreadList.dat", threadListBytes(1000));
   form->SetProductionControl(false);

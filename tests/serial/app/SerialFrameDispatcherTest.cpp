@@ -291,6 +291,42 @@ TEST_F(SerialDispatcherTest, TheFrameChecksMachineTypeAndTheMachineOptions) {
   EXPECT_EQ(dispatcher.machineOptions(), (SerialFrameDispatcher::MachineOptions{false, false, false}));
 }
 
+// Frames closed by the machine's 0x0D 0x00: the closing bytes are read as missing, never as a
+// code, a type or an option.
+TEST_F(SerialDispatcherTest, ClosingBytesAreNoCodeTypeOrOption) {
+  const Bytes mark{0x0D, 0x00};
+  const struct {
+    Bytes frame;
+    RecordedBox box;
+  } notices[] = {
+      {machineFrame('E', "ERR", {0, 20, 0x0D, 0x00}),
+       {Icon::Error, QStringLiteral("ERROR"), QStringLiteral("E-20   Needle detect")}},
+      // The code missing: the 0x0D would be E-13.
+      {machineFrame('E', "ERR", {0, 0x0D, 0x00}), {Icon::Error, QStringLiteral("ERROR"), QStringLiteral("E-???  Default error")}},
+      // The high byte missing: the 0x0D would make 0x2C + 256 * 13.
+      {machineFrame('M', "DSE", {0x2C, 0x0D, 0x00}),
+       {Icon::Information, QStringLiteral("ZORVO-Link"), QStringLiteral("Machine error:44")}},
+  };
+  for (const auto& notice : notices) {
+    boxes.boxes.clear();
+    feed(notice.frame);
+    EXPECT_EQ(boxesShown(), std::vector<RecordedBox>{notice.box}) << notice.box.text.toStdString();
+  }
+
+  Bytes info(32 - 9, 0);  // up to the type code at 32, which the closing bytes would be
+  info.insert(info.end(), mark.begin(), mark.end());
+  dispatcher.setFrameCheckWaitsForType(true);
+  feed(machineFrame('M', "PI" + FF, info));
+  EXPECT_EQ(dispatcher.machineType(), 0);
+
+  Bytes options(33 - 9, 0);  // up to the wide cap at 33
+  options[19 - 9] = 1;
+  options.insert(options.end(), mark.begin(), mark.end());
+  dispatcher.setOptionsRequested(true);
+  feed(machineFrame('M', "RCR", options));
+  EXPECT_EQ(dispatcher.machineOptions(), (SerialFrameDispatcher::MachineOptions{false, false, true}));
+}
+
 TEST_F(SerialDispatcherTest, RemoteRepliesReachOnlyTheirLivingReceiversAndTheRestIsTraced) {
   QStringList trace;
   static QStringList* traced = nullptr;

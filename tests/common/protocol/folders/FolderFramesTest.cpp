@@ -65,6 +65,9 @@ TEST(FolderFrames, FolderNameIsEightBytesWithTrailingBlanksCut) {
   // A frame that ends early: the missing bytes read as zero.
   EXPECT_EQ(folderNameOf(view(Bytes{'U', '>', 'U', 'N', 5, 0, 'C', 'D', 'F', 'A', 'B'})), "AB");
   EXPECT_EQ(folderNameOf(view(Bytes{'U', '>', 'U', 'N', 3, 0, 'C', 'D', 'F'})), "");
+  // A short name closed by the frame's 0x0D 0x00: the closing bytes are no part of it.
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", "AB"))), "AB");
+  EXPECT_EQ(folderNameOf(view(machineFrame('N', "CDF", ""))), "");
 }
 
 TEST(FolderFrames, ListedFileNameDropsBlanksAndEndsAtZero) {
@@ -73,6 +76,7 @@ TEST(FolderFrames, ListedFileNameDropsBlanksAndEndsAtZero) {
   EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDS", std::string("AB\0CDEFGHIJKL", 13)))), "AB");
   // Thirteen bytes at most, whatever follows.
   EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDL", "../../.bashrc-and-more"))), "../../.bashrc");
+  EXPECT_EQ(listedFileNameOf(view(machineFrame('N', "CDS", "A.DST"))), "A.DST");
 }
 
 TEST(FolderFrames, NameSearchRequestIsBoundedByTheFrame) {
@@ -100,6 +104,8 @@ TEST(FolderFrames, NameSearchRequestIsBoundedByTheFrame) {
   EXPECT_EQ(request->name.size(), MaxSearchNameLength);
 
   EXPECT_FALSE(nameSearchRequestOf(view(Bytes{'U', '>', 'U', 'M', 3, 0, 'S', 'F', 'R'})));
+  // The closing bytes alone: no flag (the 0x0D is none).
+  EXPECT_FALSE(nameSearchRequestOf(view(machineFrame('M', "SFR", ""))));
   request = nameSearchRequestOf(view(Bytes{'U', '>', 'U', 'M', 4, 0, 'S', 'F', 'R', 1}));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->name, "");

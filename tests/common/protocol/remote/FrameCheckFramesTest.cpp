@@ -72,4 +72,39 @@ TEST(FrameCheckFrames, CapOptionsFromBytesNineteenThirtyTwoThirtyThree) {
   EXPECT_FALSE(remote::parseFrameCheckCapOptions(FrameView(frame)).has_value());
 }
 
+// Both replies closed by the end mark 0x0D 0x00: read as the bare reply when whole before it,
+// refused when the mark would stand in for their last field.
+TEST(FrameCheckFrames, RepliesAreReadBeforeTheirEndMark) {
+  const auto marked = [](Bytes frame) {
+    frame.push_back(0x0D);
+    frame.push_back(0x00);
+    le::put16(frame, 4, static_cast<std::uint16_t>(frame.size() - 6));
+    return frame;
+  };
+  const Bytes position = hex("55 3E 55 4D 0F 00 50 46 50 2F 56 FA 2F C8 00 2F 2C 01 2F FB FF");
+  struct PositionCase {
+    const char* name;
+    Bytes frame;
+    std::optional<remote::FramePositionReply> expected;
+  };
+  const remote::FramePositionReply whole{{-1450, 200}, {300, -5}};
+  const PositionCase positions[] = {
+      {"whole", marked(position), whole},
+      {"P2.y one byte short", marked(Bytes(position.begin(), position.end() - 1)), std::nullopt},
+      // The mark where P2.y belongs would read P2.y = 13.
+      {"P2.y missing", marked(Bytes(position.begin(), position.end() - 2)), std::nullopt},
+  };
+  for (const PositionCase& c : positions)
+    EXPECT_EQ(remote::parseFramePositionReply(FrameView(c.frame)), c.expected) << c.name;
+
+  Bytes options(25, 0);
+  options[10] = 1;  // cap frame, byte 19
+  const Bytes caps = buildMachineFrame('M', "RCR", options);
+  EXPECT_EQ(remote::parseFrameCheckCapOptions(FrameView(marked(caps))),
+            (remote::FrameCheckCapOptions{true, false, false}));
+  // Without byte 33 the mark's 0x0D would be read as a wide cap.
+  EXPECT_FALSE(
+      remote::parseFrameCheckCapOptions(FrameView(marked(Bytes(caps.begin(), caps.end() - 1)))).has_value());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/protocol/transfer/DesignBlockFrame.h"
 #include "common/protocol/transfer/DesignBlockReader.h"
+#include "common/protocol/transfer/DesignListOperations.h"
 #include "common/protocol/transfer/DesignSendKind.h"
 #include "tests/support/TempFolder.h"
 
@@ -192,6 +193,64 @@ TEST(BlockAnswer, OnlyYAcceptsAndAShortFrameSaysNothing) {
   Bytes other = ack;
   other[8] = 'E';
   EXPECT_FALSE(isBlockAcknowledge(other));
+}
+
+// The machine's replies around a send, closed by 0x0D 0x00: the closing bytes are never an
+// answer, a stitch count or a list entry.
+TEST(BlockAnswer, ClosingBytesAreNoAnswer) {
+  const Bytes noAnswer{0x55, 0x3E, 0x55, 'M', 0x08, 0x00, 'P', 'P', 'R', 0, 0, 0, 0, 0x0D, 0x00};
+  EXPECT_EQ(readBlockAnswer(noAnswer), std::nullopt);
+}
+
+// M "PPE": number 9, name 10-17, stitches 18-20; M "PPF": number 9-10, name 11-18, stitches
+// 19-21; M "PPN": current 9, 16-byte entries from 10 (number +0, name +2, stitches +12).
+TEST(DesignReplies, ReadBeforeTheirEndMark) {
+  const auto closed = [](std::string_view letters, Bytes data) {
+    Bytes frame{0x55, 0x3E, 0x55, 'M', 0, 0};
+    frame.insert(frame.end(), letters.begin(), letters.end());
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.push_back(0x0D);
+    frame.push_back(0x00);
+    frame[4] = static_cast<std::uint8_t>(frame.size() - 6);
+    return frame;
+  };
+  const Bytes ppe{7, 'L', 'O', 'G', 'O', 0, 0, 0, 0, 0x34, 0x12, 0x01};
+  const auto eight = readConfirmation8(closed("PPE", ppe));
+  ASSERT_TRUE(eight.has_value());
+  EXPECT_EQ(eight->number, 7);
+  EXPECT_EQ(eight->name, "LOGO");
+  EXPECT_EQ(eight->stitches, 0x011234);
+  // The stitches' top byte missing: the mark's 0x0D would be read as it.
+  EXPECT_EQ(readConfirmation8(closed("PPE", Bytes(ppe.begin(), ppe.end() - 1))), std::nullopt);
+  EXPECT_EQ(readConfirmation8(closed("PPE", Bytes(ppe.begin(), ppe.end() - 2))), std::nullopt);
+
+  const Bytes ppf{0x2C, 0x01, 'S', 'T', 'A', 'R', 0, 0, 0, 0, 0x10, 0x00, 0x00};
+  const auto sixteen = readConfirmation16(closed("PPF", ppf));
+  ASSERT_TRUE(sixteen.has_value());
+  EXPECT_EQ(sixteen->number, 300);
+  EXPECT_EQ(sixteen->stitches, 16);
+  EXPECT_EQ(readConfirmation16(closed("PPF", Bytes(ppf.begin(), ppf.end() - 1))), std::nullopt);
+
+  Bytes names{4};
+  for (const std::uint8_t number : {4, 9}) {
+    Bytes entry(16, 0);
+    entry[0] = number;
+    entry[2] = 'A';
+    entry[12] = 100;
+    names.insert(names.end(), entry.begin(), entry.end());
+  }
+  const auto whole = readPatternNames8(closed("PPN", names));
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->current, 4);
+  ASSERT_EQ(whole->designs.size(), 2u);
+  // The second entry's last two bytes missing: the mark would complete it.
+  const auto cut = readPatternNames8(closed("PPN", Bytes(names.begin(), names.end() - 2)));
+  ASSERT_TRUE(cut.has_value());
+  ASSERT_EQ(cut->designs.size(), 1u);
+  EXPECT_EQ(cut->designs[0].number, 4);
+  EXPECT_EQ(cut->designs[0].stitches, 100);
+  // No current design: the mark's 0x0D would be design 13.
+  EXPECT_EQ(readPatternNames8(closed("PPN", {})), std::nullopt);
 }
 
 }  // namespace

@@ -116,6 +116,9 @@ TEST(RepeatReply, ShowsTheKeptRepeatOfAllPieces) {
   }
   const Bytes tooShort = buildMachineFrame('M', "RRP", Bytes{3});
   EXPECT_FALSE(repeatReplyDisplay(FrameView(tooShort), 0).has_value());
+  // Y missing before the closing bytes: the mark's 0x0D is no count of pieces.
+  const Bytes closedShort = buildMachineFrame('M', "RRP", Bytes{3, 0x0D, 0x00});
+  EXPECT_FALSE(repeatReplyDisplay(FrameView(closedShort), 0).has_value());
 }
 
 }  // namespace
