@@ -8,6 +8,7 @@
 // batches) drawing the same walk into a second buffer:
 //   ref ms   the plain drawer's time for the same redraw
 //   x ref    how many times faster the viewer's drawer is
+//   best ms  the fastest redraw of the run (on a loaded machine the mean mostly tells the load)
 // Before the timings the two buffers are compared pixel for pixel, for these walks and a table
 // of others (zoomed in and out, moved, turned, mirrored, partly outside); a difference is
 // printed and the program ends with status 1.
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -78,7 +80,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // with the plain drawer.
 void redraw(benchmark::State& state, const DesignWalk& walk) {
   BackBuffer buffer, reference;
-  double ours = 0, plain = 0;
+  double ours = 0, plain = 0, best = 1e9;
   for (auto _ : state) {
     auto start = Clock::now();
     reference.image.fill(0xFFFFFFFFu);
@@ -91,11 +93,13 @@ void redraw(benchmark::State& state, const DesignWalk& walk) {
     benchmark::DoNotOptimize(WalkDesignLines(millionStitches().Records(), walk, rasteriser));
     const double took = secondsSince(start);
     ours += took;
+    best = std::min(best, took);
     state.SetIterationTime(took);
   }
   report(state, buffer);
   state.counters["ref ms"] = 1000.0 * plain / static_cast<double>(state.iterations());
   state.counters["x ref"] = plain / ours;
+  state.counters["best ms"] = 1000.0 * best;
 }
 
 DesignWalk angleAndScale() {

@@ -86,7 +86,7 @@ class Placement {
 
   // The drawn offset of the running sums: as they are, or scaled, rotated, moved half a unit
   // away from zero and converted.
-  void Offset(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy) const {
+  [[gnu::always_inline]] void Offset(std::int64_t sumX, std::int64_t sumY, double& ox, double& oy) const {
     if (!adjusted_) {
       ox = static_cast<double>(sumX);
       oy = static_cast<double>(sumY);
@@ -96,8 +96,10 @@ class Placement {
     const double v = static_cast<double>(sumY) * scaleY_ / 100.0;
     double p = ((u * 1000.0) * cos_ + (v * 1000.0) * sin_) * 0.001;
     double q = ((v * 1000.0) * cos_ - (u * 1000.0) * sin_) * 0.001;
-    p = p < 0.0 ? p - 0.5 : p + 0.5;
-    q = q < 0.0 ? q - 0.5 : q + 0.5;
+    // Adding -0.5 is subtracting 0.5; as a select of the addend it is no branch (the signs
+    // change with the pen's side of the start point, as good as random for satin stitches).
+    p += p < 0.0 ? -0.5 : 0.5;
+    q += q < 0.0 ? -0.5 : 0.5;
     ConvertPoint(conversion_, p, q, ox, oy);
   }
 
