@@ -116,6 +116,9 @@ TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
       clock_([] { return QDateTime::currentDateTime(); }),
       showClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
   setObjectName(QStringLiteral("MDIChild"));
+  // Spread evenly over the windows as they are made (a step prime to the spread).
+  static int windowsMade = 0;
+  showShare_ = (windowsMade++ * 7) % ShowSpread;
   caption_ = link ? link->displayName() : QString();
   setWindowTitle(caption_);
   setPauseTimer({});
@@ -528,7 +531,7 @@ void TMDIChild::paceHeld() {
   if (atOnce || !shownOnce_ || since >= ShowInterval || since < 0)
     showHeld();
   else if (!tmShowHeld->isActive())
-    tmShowHeld->start(static_cast<int>(ShowInterval - since));
+    tmShowHeld->start(static_cast<int>(ShowInterval - since) + showShare_);
 }
 
 void TMDIChild::showHeld() {

@@ -163,8 +163,14 @@ class TMDIChild : public QWidget, public MachineWindow {
   // change after a quiet spell shows at once, and so does an error. Hundreds of overlapping
   // windows repainting at every frame would hold the program still.
   static constexpr int ShowInterval = 250;
-  // Tests: the clock (milliseconds) that paces the screen.
-  void setShowClock(std::function<qint64()> clock) { showClock_ = std::move(clock); }
+  // Each window waits up to this much longer than the pause, by a share of its own: windows
+  // whose machines all began reporting at once would otherwise all show in the same turn.
+  static constexpr int ShowSpread = 50;
+  // Tests: the clock (milliseconds) that paces the screen; the pause then has no share added.
+  void setShowClock(std::function<qint64()> clock) {
+    showClock_ = std::move(clock);
+    showShare_ = 0;
+  }
   // The counter as the repeat reply has it: shown with the next paced show like the rest.
   void ShowRepeatReply(const QString& text, bool showMark);
   // The stitch count of the latest progress report.
@@ -313,6 +319,7 @@ class TMDIChild : public QWidget, public MachineWindow {
 
   std::function<qint64()> showClock_;
   qint64 shownAt_ = 0;
+  int showShare_ = 0;
   bool shownOnce_ = false;
   bool screenHeld_ = false;
   // Frames being handled (a handler may run an event loop): their changes wait for the end.
