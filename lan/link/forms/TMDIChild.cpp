@@ -448,11 +448,13 @@ void TMDIChild::holdStateIcon(StateIcon icon) {
 void TMDIChild::showModelIcon(std::string_view label) {
   const bool any = !label.empty();
   const ModelIcon icon = modelIconForLabel(label);
-  ImageType_VXA->setVisible(any && icon == ModelIcon::VXA);
-  ImageType_VXB->setVisible(any && icon == ModelIcon::VXB);
-  ImageType_VXK->setVisible(any && icon == ModelIcon::VXK);
-  ImageType_VXM->setVisible(any && icon == ModelIcon::VXM);
-  ImageType_Unknown->setVisible(any && icon == ModelIcon::Unknown);
+  const std::pair<QLabel*, ModelIcon> icons[] = {{ImageType_VXA, ModelIcon::VXA},
+                                                 {ImageType_VXB, ModelIcon::VXB},
+                                                 {ImageType_VXK, ModelIcon::VXK},
+                                                 {ImageType_VXM, ModelIcon::VXM},
+                                                 {ImageType_Unknown, ModelIcon::Unknown}};
+  for (const auto& [model, shows] : icons)
+    if (const bool shown = any && shows == icon; model->isHidden() == shown) model->setVisible(shown);
 }
 
 void TMDIChild::setWindowShade(WindowShade shade) {
