@@ -346,7 +346,7 @@ void TMDIChild::buildControls() {
   connect(tmRecvDesignListTimer, &QTimer::timeout, this, &TMDIChild::tmRecvDesignListTimerTimer);
   tmShowHeld = timer(this, "tmShowHeld", ShowInterval);
   tmShowHeld->setSingleShot(true);
-  connect(tmShowHeld, &QTimer::timeout, this, &TMDIChild::showHeld);
+  connect(tmShowHeld, &QTimer::timeout, this, [this] { showHeld(true); });
 }
 
 void TMDIChild::ApplyWindowMode() {
@@ -523,7 +523,9 @@ void TMDIChild::showProgressValue() {
 
 void TMDIChild::screenChanged() {
   screenHeld_ = true;
-  if (framesInHand_ == 0) showHeld();
+  // Not a frame (the window being made, a button, a timer): shown now, and the pace of the
+  // machine's frames is not held back by it.
+  if (framesInHand_ == 0) showHeld(false);
 }
 
 void TMDIChild::paceHeld() {
@@ -531,18 +533,20 @@ void TMDIChild::paceHeld() {
   if (!screenHeld_) return;
   const qint64 since = showClock_() - shownAt_;
   if (atOnce || !shownOnce_ || since >= ShowInterval || since < 0)
-    showHeld();
+    showHeld(true);
   else if (!tmShowHeld->isActive())
     tmShowHeld->start(static_cast<int>(ShowInterval - since) + showShare_);
 }
 
-void TMDIChild::showHeld() {
+void TMDIChild::showHeld(bool paced) {
   showAtOnce_ = false;
   if (!screenHeld_) return;
   screenHeld_ = false;
   tmShowHeld->stop();
-  shownOnce_ = true;
-  shownAt_ = showClock_();
+  if (paced) {
+    shownOnce_ = true;
+    shownAt_ = showClock_();
+  }
   // Each widget is touched only where it changes: setting a widget to what it already shows
   // still repaints it, through every window it overlaps.
   showStateIcon(heldIcon_);

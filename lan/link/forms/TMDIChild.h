@@ -268,8 +268,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   void screenChanged();
   // After a frame: what it changed shows now when due (or an error), else the timer is set.
   void paceHeld();
-  // Puts everything held on screen now.
-  void showHeld();
+  // Puts everything held on screen now; a paced show starts the next pause.
+  void showHeld(bool paced);
   void showProgressValue();
   void showDesignLine(const QString& text, bool red);
   void showNoPicture();

@@ -133,6 +133,9 @@ TEST_F(MachineWindowPacing, ABurstOfStateFramesShowsTheFirstAtOnceAndTheNewestAf
   const QColor face = QPalette().color(QPalette::Button);
   const QColor shadow = QPalette().color(QPalette::Dark);
 
+  // What the operator does shows at once and does not hold back the machine's first frame.
+  window->btnProgResetClick();
+  now += 10;
   dispatch(*window, stateFrame("DDD"));
   EXPECT_EQ(shownStateIcon(*window), window->Image1Drive);
   EXPECT_EQ(window->palette().color(QPalette::Window), face);
