@@ -528,14 +528,28 @@ void TMDIChild::screenChanged() {
   if (framesInHand_ == 0) showHeld(false);
 }
 
+bool TMDIChild::takeShowNow(qint64 now) {
+  // Shared by all windows: when hundreds of machines begin reporting together, their windows'
+  // first changes would all be painted after the same turn.
+  static qint64 stretchStart = 0;
+  static int shownInStretch = 0;
+  if (now - stretchStart >= ShowStretch || now < stretchStart) {
+    stretchStart = now;
+    shownInStretch = 0;
+  }
+  return ++shownInStretch <= ShowsPerStretch;
+}
+
 void TMDIChild::paceHeld() {
   const bool atOnce = std::exchange(showAtOnce_, false);
   if (!screenHeld_) return;
-  const qint64 since = showClock_() - shownAt_;
-  if (atOnce || !shownOnce_ || since >= ShowInterval || since < 0)
+  const qint64 now = showClock_();
+  const qint64 since = now - shownAt_;
+  const bool due = !shownOnce_ || since >= ShowInterval || since < 0;
+  if (atOnce || (due && takeShowNow(now)))
     showHeld(true);
   else if (!tmShowHeld->isActive())
-    tmShowHeld->start(static_cast<int>(ShowInterval - since) + showShare_);
+    tmShowHeld->start(due ? ShowStretch + showShare_ : static_cast<int>(ShowInterval - since) + showShare_);
 }
 
 void TMDIChild::showHeld(bool paced) {

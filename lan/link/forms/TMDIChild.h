@@ -166,6 +166,10 @@ class TMDIChild : public QWidget, public MachineWindow {
   // Each window waits up to this much longer than the pause, by a share of its own: windows
   // whose machines all began reporting at once would otherwise all show in the same turn.
   static constexpr int ShowSpread = 50;
+  // At most this many windows show a frame's change at once within ShowStretch milliseconds;
+  // the others wait for their timer.
+  static constexpr int ShowsPerStretch = 40;
+  static constexpr int ShowStretch = 10;
   // Tests: the clock (milliseconds) that paces the screen; the pause then has no share added.
   void setShowClock(std::function<qint64()> clock) {
     showClock_ = std::move(clock);
@@ -268,6 +272,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   void screenChanged();
   // After a frame: what it changed shows now when due (or an error), else the timer is set.
   void paceHeld();
+  // Whether one more window may show at once in the present stretch (all windows count).
+  static bool takeShowNow(qint64 now);
   // Puts everything held on screen now; a paced show starts the next pause.
   void showHeld(bool paced);
   void showProgressValue();

@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/services/DataFolder.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/ui/ProgramValues.h"
@@ -210,6 +213,37 @@ TEST_F(MachineWindowPacing, AWindowClosedWithAChangeHeldGoesQuietly) {
   pause.setSingleShot(true);
   pause.start(2 * TMDIChild::ShowInterval);
   EXPECT_TRUE(formtest::waitFor([&] { return !pause.isActive(); }));
+}
+
+TEST_F(MachineWindowPacing, WindowsReportingTogetherShowAFewAtATimeAndAnErrorStillAtOnce) {
+  qint64 now = 10'000'000;
+  std::vector<std::unique_ptr<TMDIChild>> windows;
+  for (int i = 0; i < TMDIChild::ShowsPerStretch + 5; ++i) {
+    windows.push_back(openWindow(link));
+    windows.back()->setShowClock([&now] { return now; });
+  }
+  for (auto& window : windows) dispatch(*window, stateFrame("DDD"));
+  const auto shown = [&] {
+    return std::count_if(windows.begin(), windows.end(),
+                         [](const auto& window) { return shownStateIcon(*window) == window->Image1Drive; });
+  };
+  EXPECT_EQ(shown(), TMDIChild::ShowsPerStretch);
+  for (std::size_t i = TMDIChild::ShowsPerStretch; i < windows.size(); ++i) {
+    ASSERT_TRUE(windows[i]->tmShowHeld->isActive()) << i;
+    EXPECT_EQ(windows[i]->tmShowHeld->interval(), TMDIChild::ShowStretch) << i;
+  }
+
+  // An error stop shows at once however many windows showed before it.
+  dispatch(*windows.back(), stateFrame("DSE"));
+  EXPECT_TRUE(windows.back()->statePanelRed());
+  EXPECT_EQ(shownStateIcon(*windows.back()), nullptr);
+  EXPECT_FALSE(windows.back()->tmShowHeld->isActive());
+
+  // The others follow when their timers run.
+  now += TMDIChild::ShowStretch;
+  for (auto& window : windows)
+    if (window->tmShowHeld->isActive()) window->tmShowHeld->start(0);
+  ASSERT_TRUE(formtest::waitFor([&] { return shown() == static_cast<long>(windows.size()) - 1; }));
 }
 
 // A widget set again to what it shows still repaints through every window it overlaps.
