@@ -37,8 +37,11 @@ void centreOnMainWindow(QWidget* form, QWidget* owner) {
 }
 
 void showValue(QLabel* label, const QString& text) {
-  label->setText(text);
-  label->setAccessibleName(text.trimmed());
+  // Values repeated by frequent reports leave the label alone: a name set again is still
+  // announced to screen readers.
+  if (label->text() != text) label->setText(text);
+  const QString name = text.trimmed();
+  if (label->accessibleName() != name) label->setAccessibleName(name);
 }
 
 bool applyWindowStyle(const QString& name) {

@@ -33,13 +33,10 @@ MachineDesignPicture* attachDesignPicture(TMDIChild& window) {
     // The window's kept repeat stays as the status frames left it.
     const std::optional<RepeatReplyDisplay> display = repeatReplyDisplay(frame, owner->repeatCount().current);
     if (!display) return;
-    if (display->showCounter) {
-      owner->edRepeat2->setText(QString::fromStdString(display->text));
-      owner->ImageRepeat->show();
-    } else {
-      owner->edRepeat2->clear();
-      owner->ImageRepeat->hide();
-    }
+    if (display->showCounter)
+      owner->ShowRepeatReply(QString::fromStdString(display->text), true);
+    else
+      owner->ShowRepeatReply(QString(), false);
   });
   return picture;
 }

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/services/StateWait.h"
 #include "common/widgets/FormSupport.h"
@@ -95,7 +96,7 @@ QFont smallFont(int pixelSize) {
   return font;
 }
 
-void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   // Most state frames repeat the colour already shown: a palette set again would still be
   // handed down to every child and repainted.
   if (widget->testAttribute(Qt::WA_SetPalette) && widget->palette().color(QPalette::Active, role) == colour &&
@@ -113,8 +114,11 @@ TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
     : QWidget(parent),
       link_(link),
       clock_([] { return QDateTime::currentDateTime(); }),
-      progressClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+      showClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
   setObjectName(QStringLiteral("MDIChild"));
+  // Spread evenly over the windows as they are made (a step prime to the spread).
+  static int windowsMade = 0;
+  showShare_ = (windowsMade++ * 7) % ShowSpread;
   caption_ = link ? link->displayName() : QString();
   setWindowTitle(caption_);
   setPauseTimer({});
@@ -122,7 +126,7 @@ TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
 
   // A new window knows nothing of its machine yet: busy, stopped.
   if (link) link->setMachineState(MachineState::Busy);
-  showStateIcon(StateIcon::Stop);
+  holdStateIcon(StateIcon::Stop);
 
   if (link) {
     Edit1->setText(QString::number(link->port()));
@@ -186,7 +190,7 @@ void TMDIChild::buildControls() {
   pnlMacState->setGeometry(188, 2, 101, 30);
   pnlMacState->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pnlMacState->setAutoFillBackground(true);
-  setBackground(pnlMacState, QPalette::Window, Black);
+  setRoleColour(pnlMacState, QPalette::Window, Black);
   setHint(pnlMacState, stateHint);
 
   ImageRepeat = picture(pnlMacState, "ImageRepeat", QRect(2, 3, 24, 26), MachineIcons::repeatMark());
@@ -340,9 +344,9 @@ void TMDIChild::buildControls() {
   connect(tmReceiveWait, &QTimer::timeout, this, &TMDIChild::tmReceiveWaitTimer);
   connect(tmBlink, &QTimer::timeout, this, &TMDIChild::tmBlinkTimer);
   connect(tmRecvDesignListTimer, &QTimer::timeout, this, &TMDIChild::tmRecvDesignListTimerTimer);
-  tmShowProgress = timer(this, "tmShowProgress", ProgressShowInterval);
-  tmShowProgress->setSingleShot(true);
-  connect(tmShowProgress, &QTimer::timeout, this, &TMDIChild::showHeldProgress);
+  tmShowHeld = timer(this, "tmShowHeld", ShowInterval);
+  tmShowHeld->setSingleShot(true);
+  connect(tmShowHeld, &QTimer::timeout, this, [this] { showHeld(true); });
 }
 
 void TMDIChild::ApplyWindowMode() {
@@ -411,13 +415,13 @@ void TMDIChild::tmReceiveWaitTimer() {
   receiveFailed_ = true;
   tmBlink->start(BlinkInterval);
   setStatePanelRed(true);
-  showStateIcon(StateIcon::None);
+  holdStateIcon(StateIcon::None);
   sbDetail->setEnabled(false);
   sbRemote->setEnabled(false);
 }
 
 void TMDIChild::tmBlinkTimer() {
-  showStateIcon(StateIcon::None);
+  holdStateIcon(StateIcon::None);
   setStatePanelRed(!panelRed_);
 }
 
@@ -425,27 +429,39 @@ void TMDIChild::tmBlinkTimer() {
 
 void TMDIChild::showStateIcon(StateIcon icon) {
   if (icon == StateIcon::Unchanged) return;
-  Image1Drive->setVisible(icon == StateIcon::Drive);
-  Image2Stop->setVisible(icon == StateIcon::Stop);
-  Image3Change->setVisible(icon == StateIcon::Change);
-  Image4Stop->setVisible(icon == StateIcon::EndStop);
+  // Hidden first: the place never shows two icons, and a widget left as it is costs nothing.
+  const std::pair<QLabel*, StateIcon> icons[] = {
+      {Image1Drive, StateIcon::Drive}, {Image2Stop, StateIcon::Stop},
+      {Image3Change, StateIcon::Change}, {Image4Stop, StateIcon::EndStop}};
+  for (const auto& [label, shows] : icons)
+    if (shows != icon && !label->isHidden()) label->hide();
+  for (const auto& [label, shows] : icons)
+    if (shows == icon && label->isHidden()) label->show();
+}
+
+void TMDIChild::holdStateIcon(StateIcon icon) {
+  if (icon == StateIcon::Unchanged) return;
+  heldIcon_ = icon;
+  screenChanged();
 }
 
 void TMDIChild::showModelIcon(std::string_view label) {
   const bool any = !label.empty();
   const ModelIcon icon = modelIconForLabel(label);
-  ImageType_VXA->setVisible(any && icon == ModelIcon::VXA);
-  ImageType_VXB->setVisible(any && icon == ModelIcon::VXB);
-  ImageType_VXK->setVisible(any && icon == ModelIcon::VXK);
-  ImageType_VXM->setVisible(any && icon == ModelIcon::VXM);
-  ImageType_Unknown->setVisible(any && icon == ModelIcon::Unknown);
+  const std::pair<QLabel*, ModelIcon> icons[] = {{ImageType_VXA, ModelIcon::VXA},
+                                                 {ImageType_VXB, ModelIcon::VXB},
+                                                 {ImageType_VXK, ModelIcon::VXK},
+                                                 {ImageType_VXM, ModelIcon::VXM},
+                                                 {ImageType_Unknown, ModelIcon::Unknown}};
+  for (const auto& [model, shows] : icons)
+    if (const bool shown = any && shows == icon; model->isHidden() == shown) model->setVisible(shown);
 }
 
 void TMDIChild::setWindowShade(WindowShade shade) {
   switch (shade) {
     case WindowShade::Unchanged: return;
-    case WindowShade::Face: setBackground(this, QPalette::Window, QPalette().color(QPalette::Button)); return;
-    case WindowShade::Shadow: setBackground(this, QPalette::Window, QPalette().color(QPalette::Dark)); return;
+    case WindowShade::Face: setRoleColour(this, QPalette::Window, QPalette().color(QPalette::Button)); return;
+    case WindowShade::Shadow: setRoleColour(this, QPalette::Window, QPalette().color(QPalette::Dark)); return;
   }
 }
 
@@ -455,42 +471,46 @@ void TMDIChild::setStatePanelRed(bool red) {
 }
 
 void TMDIChild::setStatePanelColour(const QColor& colour) {
-  setBackground(pnlMacState, QPalette::Window, colour);
-  setBackground(edRepeat2, QPalette::Base, colour);
+  setRoleColour(pnlMacState, QPalette::Window, colour);
+  setRoleColour(edRepeat2, QPalette::Base, colour);
 }
 
 void TMDIChild::setRepeatCounter(RepeatCount repeat, bool showMark, bool touchMark) {
-  // A report held back would otherwise overwrite this newer change when its pause ends.
-  showHeldProgress();
   if (!repeatCounterShown(repeat)) {
     clearRepeatCounter(touchMark);
     return;
   }
   repeat_ = repeat;
-  edRepeat2->setText(QString::fromStdString(repeatCounterText(repeat)));
-  if (touchMark) ImageRepeat->setVisible(showMark);
+  heldRepeatText_ = QString::fromStdString(repeatCounterText(repeat));
+  if (touchMark) heldRepeatMark_ = showMark;
+  screenChanged();
 }
 
 void TMDIChild::clearRepeatCounter(bool hideMark) {
-  showHeldProgress();
-  edRepeat2->clear();
-  if (hideMark) ImageRepeat->hide();
+  heldRepeatText_.clear();
+  if (hideMark) heldRepeatMark_ = false;
+  screenChanged();
+}
+
+void TMDIChild::ShowRepeatReply(const QString& text, bool showMark) {
+  heldRepeatText_ = text;
+  heldRepeatMark_ = showMark;
+  screenChanged();
+}
+
+void TMDIChild::holdRepeatMark(bool shown) {
+  heldRepeatMark_ = shown;
+  screenChanged();
 }
 
 void TMDIChild::setProgress(int maximum, int position) {
-  showHeldProgress();
-  // A new design: its first progress report is shown at once.
-  progressShownOnce_ = false;
   progressMaximum_ = std::max(0, maximum);
-  // An empty range would make the bar a busy indicator: a design of no stitches shows empty.
-  progProgress->setRange(0, std::max(1, progressMaximum_));
   setProgressPosition(position);
 }
 
 void TMDIChild::setProgressPosition(int position) {
-  showHeldProgress();
   progressPosition_ = std::clamp(position, 0, progressMaximum_);
-  showProgressValue();
+  screenChanged();
 }
 
 void TMDIChild::showProgressValue() {
@@ -501,26 +521,75 @@ void TMDIChild::showProgressValue() {
   progProgress->setUpdatesEnabled(true);
 }
 
-void TMDIChild::showHeldProgress() {
-  if (!progressHeld_) return;
-  progressHeld_ = false;
-  tmShowProgress->stop();
-  progressShownAt_ = progressClock_();
-  setRepeatCounter(heldRepeat_, false, false);
-  showProgressValue();
-  Edit5->setText(QString::number(reportedStitches_));
+void TMDIChild::screenChanged() {
+  screenHeld_ = true;
+  // Not a frame (the window being made, a button, a timer): shown now, and the pace of the
+  // machine's frames is not held back by it.
+  if (framesInHand_ == 0) showHeld(false);
+}
+
+bool TMDIChild::takeShowNow(qint64 now) {
+  // Shared by all windows: when hundreds of machines begin reporting together, their windows'
+  // first changes would all be painted after the same turn.
+  static qint64 stretchStart = 0;
+  static int shownInStretch = 0;
+  if (now - stretchStart >= ShowStretch || now < stretchStart) {
+    stretchStart = now;
+    shownInStretch = 0;
+  }
+  return ++shownInStretch <= ShowsPerStretch;
+}
+
+void TMDIChild::paceHeld() {
+  const bool atOnce = std::exchange(showAtOnce_, false);
+  if (!screenHeld_) return;
+  const qint64 now = showClock_();
+  const qint64 since = now - shownAt_;
+  const bool due = !shownOnce_ || since >= ShowInterval || since < 0;
+  if (atOnce || (due && takeShowNow(now)))
+    showHeld(true);
+  else if (!tmShowHeld->isActive())
+    tmShowHeld->start(due ? ShowStretch + showShare_ : static_cast<int>(ShowInterval - since) + showShare_);
+}
+
+void TMDIChild::showHeld(bool paced) {
+  showAtOnce_ = false;
+  if (!screenHeld_) return;
+  screenHeld_ = false;
+  tmShowHeld->stop();
+  if (paced) {
+    shownOnce_ = true;
+    shownAt_ = showClock_();
+  }
+  // Each widget is touched only where it changes: setting a widget to what it already shows
+  // still repaints it, through every window it overlaps.
+  showStateIcon(heldIcon_);
+  heldIcon_ = StateIcon::Unchanged;
+  setWindowShade(heldShade_);
+  heldShade_ = WindowShade::Unchanged;
+  // An empty range would make the bar a busy indicator: a design of no stitches shows empty.
+  const int maximum = std::max(1, progressMaximum_);
+  if (progProgress->maximum() != maximum) progProgress->setRange(0, maximum);
+  if (progProgress->value() != progressPosition_) showProgressValue();
+  if (edRepeat2->text() != heldRepeatText_) edRepeat2->setText(heldRepeatText_);
+  if (heldRepeatMark_ && ImageRepeat->isHidden() == *heldRepeatMark_) ImageRepeat->setVisible(*heldRepeatMark_);
+  heldRepeatMark_.reset();
+  if (heldStitches_) {
+    heldStitches_ = false;
+    const QString stitches = QString::number(reportedStitches_);
+    if (Edit5->text() != stitches) Edit5->setText(stitches);
+  }
 }
 
 void TMDIChild::showDesignLine(const QString& text, bool red) {
-  QPalette palette = lblPatternName->palette();
-  palette.setColor(QPalette::WindowText, red ? Red : Black);
-  lblPatternName->setPalette(palette);
+  setRoleColour(lblPatternName, QPalette::WindowText, red ? Red : Black);
   showValue(lblPatternName, text);
 }
 
 void TMDIChild::showNoPicture() {
   thumbnailFlag_ = false;
-  paintThumbnail->setText(message(MessageId::SNoPicture));
+  const QString text = message(MessageId::SNoPicture);
+  if (paintThumbnail->text() != text) paintThumbnail->setText(text);
 }
 
 void TMDIChild::SetThumbnailFlag(bool set) {

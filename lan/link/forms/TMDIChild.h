@@ -158,12 +158,26 @@ class TMDIChild : public QWidget, public MachineWindow {
 
   // Tests: the clock of the log's date stamps.
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
-  // Progress reports reach the screen (bar, repeat counter, stitch count) at most once per
-  // this many milliseconds, the latest one last; what the window holds follows every report.
-  // Hundreds of overlapping windows repainting at every report would hold the program still.
-  static constexpr int ProgressShowInterval = 250;
-  // Tests: the clock (milliseconds) that paces progress on screen.
-  void setProgressClock(std::function<qint64()> clock) { progressClock_ = std::move(clock); }
+  // What frames change on screen (state icon, window shade, progress bar, repeat counter,
+  // stitch count) reaches it at most once per this many milliseconds, the newest last; what
+  // the window holds, its log and the machine state follow every frame at once. The first
+  // change after a quiet spell shows at once, and so does an error. Hundreds of overlapping
+  // windows repainting at every frame would hold the program still.
+  static constexpr int ShowInterval = 250;
+  // Each window waits up to this much longer than the pause, by a share of its own: windows
+  // whose machines all began reporting at once would otherwise all show in the same turn.
+  static constexpr int ShowSpread = 50;
+  // At most this many windows show a frame's change at once within ShowStretch milliseconds;
+  // the others wait for their timer.
+  static constexpr int ShowsPerStretch = 40;
+  static constexpr int ShowStretch = 10;
+  // Tests: the clock (milliseconds) that paces the screen; the pause then has no share added.
+  void setShowClock(std::function<qint64()> clock) {
+    showClock_ = std::move(clock);
+    showShare_ = 0;
+  }
+  // The counter as the repeat reply has it: shown with the next paced show like the rest.
+  void ShowRepeatReply(const QString& text, bool showMark);
   // The stitch count of the latest progress report.
   std::uint32_t reportedStitches() const { return reportedStitches_; }
 
@@ -206,8 +220,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   QTimer* tmSendPattern;
   QTimer* tmRecvDesignListTimer;
   QTimer* tmPRD_ORDER;
-  // Shows the latest progress report once its pause is over.
-  QTimer* tmShowProgress;
+  // Puts what frames changed on screen once the pause after the last show is over.
+  QTimer* tmShowHeld;
 
   static constexpr int ClientWidth = 300;
   static constexpr int ReceiveWaitInterval = 250;
@@ -253,8 +267,16 @@ class TMDIChild : public QWidget, public MachineWindow {
   void clearRepeatCounter(bool hideMark);
   void setProgress(int maximum, int position);
   void setProgressPosition(int position);
-  // Puts a progress report held back by the pacing on screen now.
-  void showHeldProgress();
+  void holdStateIcon(StateIcon icon);
+  void holdRepeatMark(bool shown);
+  // Something on screen is to change: at once outside frame handling, else when it is due.
+  void screenChanged();
+  // After a frame: what it changed shows now when due (or an error), else the timer is set.
+  void paceHeld();
+  // Whether one more window may show at once in the present stretch (all windows count).
+  static bool takeShowNow(qint64 now);
+  // Puts everything held on screen now; a paced show starts the next pause.
+  void showHeld(bool paced);
   void showProgressValue();
   void showDesignLine(const QString& text, bool red);
   void showNoPicture();
@@ -303,11 +325,20 @@ class TMDIChild : public QWidget, public MachineWindow {
   bool closing_ = false;
   QString modelLabel_;
 
-  std::function<qint64()> progressClock_;
-  qint64 progressShownAt_ = 0;
-  bool progressShownOnce_ = false;
-  bool progressHeld_ = false;
-  RepeatCount heldRepeat_;
+  std::function<qint64()> showClock_;
+  qint64 shownAt_ = 0;
+  int showShare_ = 0;
+  bool shownOnce_ = false;
+  bool screenHeld_ = false;
+  // Frames being handled (a handler may run an event loop): their changes wait for the end.
+  int framesInHand_ = 0;
+  // The frame in hand stopped on an error: its changes show when it ends.
+  bool showAtOnce_ = false;
+  StateIcon heldIcon_ = StateIcon::Unchanged;
+  WindowShade heldShade_ = WindowShade::Unchanged;
+  QString heldRepeatText_;
+  std::optional<bool> heldRepeatMark_;
+  bool heldStitches_ = false;
   std::uint32_t reportedStitches_ = 0;
 
   MachineLog log_;

@@ -59,7 +59,11 @@ void TMDIChild::DispatchFrame(const FrameView& frame) {
       qCDebug(lcLink).noquote() << caption_ << "frame" << frame.type() << "with unknown letters ignored";
     return;
   }
+  QPointer<TMDIChild> self(this);
+  ++framesInHand_;
   runHandler(route, frame);
+  if (!self) return;
+  if (--framesInHand_ == 0) paceHeld();
 }
 
 void TMDIChild::runHandler(FrameRoute route, const FrameView& frame) {
@@ -72,6 +76,7 @@ void TMDIChild::runHandler(FrameRoute route, const FrameView& frame) {
     case FrameRoute::Ignore:
       return;
     case FrameRoute::ErrorRelease:
+      showAtOnce_ = true;
       setLogRed(false);
       if (panelRed_) {
         setStatePanelRed(false);
@@ -81,6 +86,7 @@ void TMDIChild::runHandler(FrameRoute route, const FrameView& frame) {
     case FrameRoute::MachineError: {
       const auto code = machineErrorCodeOf(frame);
       if (!code) return dropFrame(route, frame, "too short");
+      showAtOnce_ = true;
       ShowMachineError(QString::fromStdString(machineErrorLine(*code, ErrorCodeText(*code).toStdString())));
       break;
     }
@@ -343,13 +349,18 @@ void TMDIChild::ParseMachineStatus(const FrameView& frame) {
 void TMDIChild::SetMachineState(const FrameView& frame) {
   const auto change = decodeStateFrame(frame);
   if (!change) return dropFrame(FrameRoute::WindowMachineState, frame, "too short or unknown state");
-  showStateIcon(change->icon);
-  setWindowShade(change->shade);
+  // The program acts on the state at once; the window shows it with its next paced show.
   if (link_) link_->setMachineState(change->machineState);
+  holdStateIcon(change->icon);
+  if (change->shade != WindowShade::Unchanged) {
+    heldShade_ = change->shade;
+    screenChanged();
+  }
   if (change->zeroProgress) setProgressPosition(0);
   if (change->repeat) setRepeatCounter(*change->repeat, true, true);
   if (!change->error) return;
 
+  showAtOnce_ = true;
   setStatePanelRed(true);
   LogStateError(change->errorNumber, change->errorTextCode);
   // An error stop ends whatever design transfer this window was running.
@@ -367,20 +378,10 @@ void TMDIChild::SetMachineState(const FrameView& frame) {
 void TMDIChild::ShowProgress(const FrameView& frame) {
   const auto report = decodeProgressReport(frame);
   if (!report) return dropFrame(FrameRoute::Progress, frame, "too short");
-  // What the window holds follows every report; the screen follows at its own pace.
   progressPosition_ = std::clamp(reportedProgressFor(report->value, machineTypeCode_), 0, progressMaximum_);
   reportedStitches_ = report->value;
-  if (repeatCounterShown(report->repeat)) repeat_ = report->repeat;
-  heldRepeat_ = report->repeat;
-  progressHeld_ = true;
-  const qint64 now = progressClock_();
-  const qint64 since = now - progressShownAt_;
-  if (!progressShownOnce_ || since >= ProgressShowInterval || since < 0) {
-    progressShownOnce_ = true;
-    showHeldProgress();
-  } else if (!tmShowProgress->isActive()) {
-    tmShowProgress->start(static_cast<int>(ProgressShowInterval - since));
-  }
+  heldStitches_ = true;
+  setRepeatCounter(report->repeat, false, false);
 }
 
 void TMDIChild::ApplyDesignTop(const FrameView& frame) {
@@ -397,7 +398,7 @@ void TMDIChild::ApplyDesignTop(const FrameView& frame) {
 void TMDIChild::ShowPatternFromNames(const FrameView& frame) {
   const auto names = decodePatternNames(frame);
   if (!names) return dropFrame(FrameRoute::PatternNames, frame, "too short");
-  ImageRepeat->hide();
+  holdRepeatMark(false);
   showNoPicture();
   // A current number that the list does not hold is shown as no design at all, never as some
   // other entry.
@@ -416,7 +417,7 @@ void TMDIChild::ShowPatternFromNames(const FrameView& frame) {
 void TMDIChild::ShowPatternFromList(const FrameView& frame) {
   const auto current = currentPatternOfPage(frame);
   if (!current) return dropFrame(FrameRoute::PatternListPage, frame, "too short");
-  ImageRepeat->hide();
+  holdRepeatMark(false);
   showNoPicture();
   const PatternListEntry* entry = *current != 0 ? findPattern(patternList_.entries(), *current) : nullptr;
   if (!entry) {

@@ -103,8 +103,11 @@ void TMDIChild::insertLogLine(const QString& line) {
 }
 
 void TMDIChild::trimAndSaveLog() {
+  // The line just inserted is on screen already; the whole log is set again only when the
+  // trim took lines away.
+  const std::size_t before = log_.lines().size();
   log_.trim();
-  showLog();
+  if (log_.lines().size() != before) showLog();
   const WriteResult saved = log_.save(LogFilePath().toStdString());
   if (!saved)
     qCWarning(lcLink).noquote() << caption_ << "log file" << LogFilePath()

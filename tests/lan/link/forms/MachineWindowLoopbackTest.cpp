@@ -1,5 +1,6 @@
 // Two machine windows on two simulated machines over loopback TCP: each window shows what its
 // own machine sends, and nothing of the other's.
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -68,8 +69,10 @@ TEST_F(TwoMachineWindows, EachWindowShowsItsOwnMachine) {
   Bytes error = stateFrame("DSE");
   error[9] = 60;
   failing->sendFrame(error);
+  // The window holds the frames at once and shows them at its pace.
   ASSERT_TRUE(formtest::waitFor([&] {
-    return runningWindow->progressPosition() == 10000 && failingWindow->statePanelRed();
+    return runningWindow->progressPosition() == 10000 && failingWindow->statePanelRed() &&
+           !runningWindow->tmShowHeld->isActive();
   }));
 
   EXPECT_EQ(runningWindow->lblMacType->text(), QStringLiteral("VXA"));

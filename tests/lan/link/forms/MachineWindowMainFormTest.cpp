@@ -1,5 +1,6 @@
 // Machine windows inside the main window, with simulated machines connecting to its server.
 // With ZV_SCREENSHOT_DIR set, the main window with two machines is saved there as a picture.
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,9 @@ TEST_F(MachineWindowsInTheMainWindow, TwoMachinesShowTheirOwnStateAndTheLogOutIs
   // Progress in the third of three repeats; an error stop with code 60.
   ASSERT_TRUE(running.sendNamed(QStringLiteral("progress:13024:3:2")));
   ASSERT_TRUE(failing.sendNamed(QStringLiteral("state:DSE:60")));
-  ASSERT_TRUE(formtest::waitFor([&] { return a->progressPosition() == 12000 && b->statePanelRed(); }));
+  // The window holds the frames at once and shows them at its pace.
+  ASSERT_TRUE(formtest::waitFor(
+      [&] { return a->progressPosition() == 12000 && b->statePanelRed() && !a->tmShowHeld->isActive(); }));
 
   EXPECT_EQ(a->lblMacType->text(), QStringLiteral("VXA"));
   EXPECT_EQ(a->lblPatternName->text(), QStringLiteral("012  TULIP     21024\n"));

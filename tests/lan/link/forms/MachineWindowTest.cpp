@@ -51,6 +51,9 @@ class MachineWindowTest : public Loopback {
   void openWindow() {
     window = std::make_unique<TMDIChild>(link);
     window->setClock([] { return QDateTime(QDate(2026, 4, 25), QTime(13, 7)); });
+    // What one frame shows is checked here, not the pace: every frame comes a full pause after
+    // the last show.
+    window->setShowClock([this] { return showNow += TMDIChild::ShowInterval; });
   }
 
   void dispatch(const Bytes& frame) { window->DispatchFrame(FrameView(ByteView(frame))); }
@@ -93,6 +96,7 @@ class MachineWindowTest : public Loopback {
 
   SimulatedMachine* simulated = nullptr;
   MachineLink* link = nullptr;
+  qint64 showNow = 0;
   std::unique_ptr<TMDIChild> window;
 };
 
