@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "common/formats/SidecarHeader.h"
+#include "common/formats/SteppedLine.h"
 
 namespace {
 
@@ -361,38 +362,14 @@ const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets()
 }
 
 void SurfaceRasteriser::drawStepped(int ix0, int iy0, int ix1, int iy1, std::uint32_t pixel) {
-  // Bresenham; both ends lie on the surface, and so does every pixel between them. The major
-  // axis steps every pixel; the minor axis steps without a branch (its steps are as good as
-  // random for stitches, and a mispredicted branch per pixel is most of the cost).
+  // Both ends lie on the surface, and so does every pixel between them.
   const std::ptrdiff_t line = surface_.pixelsPerLine;
   std::uint32_t* at = surface_.pixels + static_cast<std::ptrdiff_t>(iy0) * line + ix0;
   const int adx = std::abs(ix1 - ix0);
   const int ady = std::abs(iy1 - iy0);
   const std::ptrdiff_t stepX = ix0 < ix1 ? 1 : -1;
   const std::ptrdiff_t stepY = iy0 < iy1 ? line : -line;
-  int error = adx - ady;
-  if (adx >= ady) {
-    for (int i = 0; i < adx; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error -= ady;
-      at += stepX;
-      const int minor = -static_cast<int>(twice <= adx);
-      error += adx & minor;
-      at += stepY & static_cast<std::ptrdiff_t>(minor);
-    }
-  } else {
-    for (int i = 0; i < ady; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error += adx;
-      at += stepY;
-      const int minor = -static_cast<int>(twice >= -ady);
-      error -= ady & minor;
-      at += stepX & static_cast<std::ptrdiff_t>(minor);
-    }
-  }
-  *at = pixel;
+  drawSteppedLine(at, adx, ady, stepX, stepY, pixel);
 }
 
 [[gnu::always_inline]] inline std::uint32_t SurfaceRasteriser::pixelOf(ColorRef colour) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/formats/ThreadPalette.h"
+#include "common/formats/SteppedLine.h"
 
 namespace {
 
@@ -141,29 +142,7 @@ inline void drawLineOnSurface(PixelSurface& surface, std::int64_t x0, std::int64
   }
   const std::ptrdiff_t stepX = x0 < x1 ? 1 : -1;
   const std::ptrdiff_t stepY = y0 < y1 ? line : -line;
-  int error = adx - ady;
-  if (adx >= ady) {
-    for (int i = 0; i < adx; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error -= ady;
-      at += stepX;
-      const int minor = -static_cast<int>(twice <= adx);
-      error += adx & minor;
-      at += stepY & static_cast<std::ptrdiff_t>(minor);
-    }
-  } else {
-    for (int i = 0; i < ady; ++i) {
-      *at = pixel;
-      const int twice = 2 * error;
-      error += adx;
-      at += stepY;
-      const int minor = -static_cast<int>(twice >= -ady);
-      error -= ady & minor;
-      at += stepX & static_cast<std::ptrdiff_t>(minor);
-    }
-  }
-  *at = pixel;
+  drawSteppedLine(at, adx, ady, stepX, stepY, pixel);
 }
 
 }  // namespace
