@@ -105,6 +105,28 @@ std::size_t leadOf(const Form& form) {
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Runs `ours` (which times itself and returns its seconds) and the plain loop `runPlain`
+// (which returns its seconds) once per iteration, in turns at going first so that neither
+// always meets the caches the other left; puts the plain loop's rate and the ratio in the
+// counters.
+template <typename Ours, typename Plain>
+void inTurnsWithPlain(benchmark::State& state, std::size_t fileRecords, Ours ours, Plain runPlain) {
+  double oursTotal = 0, plainTotal = 0;
+  bool plainFirst = true;
+  for (auto _ : state) {
+    if (plainFirst) plainTotal += runPlain();
+    const double took = ours();
+    oursTotal += took;
+    state.SetIterationTime(took);
+    if (!plainFirst) plainTotal += runPlain();
+    plainFirst = !plainFirst;
+  }
+  const double n = static_cast<double>(state.iterations() * fileRecords);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
+  state.counters["plain rec/s"] = n / plainTotal;
+  state.counters["x plain"] = plainTotal / oursTotal;
+}
+
 bool readWithProject(const std::filesystem::path& path, const Form& form, StitchList& list) {
   SidecarHeader header;
   std::uint32_t needleZero = 1;
@@ -118,16 +140,12 @@ void ReadFile(benchmark::State& state, const Form& form) {
   const auto path = Workspace::get().file(form);
   const std::size_t fileRecords = std::filesystem::file_size(path) / 3;
   std::size_t records = 0, bytes = 0;
-  double ours = 0, plain = 0;
-  bool plainFirst = true;
   const auto runPlain = [&] {
     const auto start = Clock::now();
     benchmark::DoNotOptimize(plainReadFile(path.c_str(), plainFormOf(form), leadOf(form)));
-    plain += secondsSince(start);
+    return secondsSince(start);
   };
-  for (auto _ : state) {
-    // The two take turns at going first, so that neither always meets the caches the other left.
-    if (plainFirst) runPlain();
+  const auto ours = [&] {
     const auto start = Clock::now();
     StitchList list;
     if (!readWithProject(path, form, list)) state.SkipWithError("read failed");
@@ -135,16 +153,9 @@ void ReadFile(benchmark::State& state, const Form& form) {
     bytes = list.CapacityBytes();
     benchmark::DoNotOptimize(list);
     list = StitchList();
-    const double took = secondsSince(start);
-    ours += took;
-    state.SetIterationTime(took);
-    if (!plainFirst) runPlain();
-    plainFirst = !plainFirst;
-  }
-  const double n = static_cast<double>(state.iterations() * fileRecords);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
-  state.counters["plain rec/s"] = n / plain;
-  state.counters["x plain"] = plain / ours;
+    return secondsSince(start);
+  };
+  inTurnsWithPlain(state, fileRecords, ours, runPlain);
   state.counters["list B/rec"] = static_cast<double>(bytes) / static_cast<double>(records);
 }
 
@@ -154,18 +165,15 @@ void Decode(benchmark::State& state, const Form& form) {
   if (form.dstFamily) file.insert(file.begin(), 512, 0x20);
   const NeedleColours needles;
   const std::size_t fileRecords = file.size() / 3;
-  double ours = 0, plain = 0;
-  bool plainFirst = true;
   const auto runPlain = [&] {
     const auto start = Clock::now();
     const auto moves = std::make_unique_for_overwrite<std::int8_t[]>(2 * fileRecords + 2);
     benchmark::DoNotOptimize(
         plainDecode(plainFormOf(form), file.data() + leadOf(form), file.size() - leadOf(form), moves.get()));
     benchmark::DoNotOptimize(moves.get());
-    plain += secondsSince(start);
+    return secondsSince(start);
   };
-  for (auto _ : state) {
-    if (plainFirst) runPlain();
+  const auto ours = [&] {
     const auto start = Clock::now();
     {
       StitchList list;
@@ -174,16 +182,9 @@ void Decode(benchmark::State& state, const Form& form) {
       decodeTape(file, policyOf(form), colours, list);
       benchmark::DoNotOptimize(list);
     }
-    const double took = secondsSince(start);
-    ours += took;
-    state.SetIterationTime(took);
-    if (!plainFirst) runPlain();
-    plainFirst = !plainFirst;
-  }
-  const double n = static_cast<double>(state.iterations() * fileRecords);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
-  state.counters["plain rec/s"] = n / plain;
-  state.counters["x plain"] = plain / ours;
+    return secondsSince(start);
+  };
+  inTurnsWithPlain(state, fileRecords, ours, runPlain);
 }
 
 long statusKib(const char* field) {
