@@ -112,7 +112,8 @@ TEST_F(Loopback, ManyMachinesFramesReachTheirOwnLinksWholeAndInOrder) {
 
 TEST_F(Loopback, AServerClosedWithLiveConnectionsLeavesNoThreadBehind) {
   server.reset();
-  ASSERT_EQ(networkThreads(), 0);
+  // QThread::wait() returns as the thread's run ends; the system thread is gone a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, 5000));
   names = std::make_unique<MachineList>(folder.filePath("machines.hosts"), folder.filePath("no-hosts"));
   server = std::make_unique<LanServer>(names.get());
   ASSERT_TRUE(server->open(0));
@@ -134,5 +135,5 @@ TEST_F(Loopback, AServerClosedWithLiveConnectionsLeavesNoThreadBehind) {
     // Every machine sees its connection end.
     EXPECT_TRUE(QTest::qWaitFor([&] { return hall.ended == Machines; }, 20000)) << hall.ended;
   }
-  EXPECT_EQ(networkThreads(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, 5000)) << networkThreads();
 }
