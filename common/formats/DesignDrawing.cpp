@@ -10,6 +10,7 @@
 
 #include "common/formats/SidecarHeader.h"
 #include "common/formats/SteppedLine.h"
+#include "common/formats/TurnedPlacement.h"
 
 namespace {
 
@@ -80,6 +81,23 @@ class Placement {
       scaleX_ = a.scaleX;
       scaleY_ = a.scaleY;
       conversion_ = a.conversion >= 0 && a.conversion <= 7 ? a.conversion : 0;
+      // Where the conversion takes (p, q): which lands on x, and with what sign.
+      double x, y;
+      ConvertPoint(conversion_, 1.0, 2.0, x, y);
+      turned_.swapped = std::abs(x) == 2.0;
+      turned_.signX = x < 0.0 ? -1.0 : 1.0;
+      turned_.signY = y < 0.0 ? -1.0 : 1.0;
+      turned_.scaleX = scaleX_;
+      turned_.scaleY = scaleY_;
+      turned_.sin = sin_;
+      turned_.cos = cos_;
+      turned_.originX = static_cast<double>(walk.originX);
+      turned_.originY = static_cast<double>(walk.originY);
+      turned_.offsetX = m.offsetX;
+      turned_.offsetY = m.offsetY;
+      turned_.multiply = m.multiply;
+      turned_.divided = divide_ > 1;
+      turned_.divide = static_cast<double>(divide_);
     }
   }
 
@@ -103,6 +121,9 @@ class Placement {
     q += q < 0.0 ? -0.5 : 0.5;
     ConvertPoint(conversion_, p, q, ox, oy);
   }
+
+  // The same arithmetic for a run of records at once (TurnedPlacement).
+  const TurnedPlacement& Turned() const { return turned_; }
 
   // Pixel coordinates (not yet cut) of the view position origin + (ox, oy).
   double PixelX(double ox) const { return pixel(walk_.originX, ox, walk_.mapping.offsetX); }
@@ -172,6 +193,7 @@ class Placement {
   double scaleX_ = 100.0;
   double scaleY_ = 100.0;
   int conversion_ = 0;
+  TurnedPlacement turned_;
 };
 
 }  // namespace
@@ -298,6 +320,12 @@ constexpr int ShortLineEntries = 4 * ShortLine * ShortLine * ShortLine;
 
 struct SurfaceRasteriser::ShortLineOffsets {
   std::ptrdiff_t pixelsPerLine = 0;
+  // Rows short enough that a short line's pixels lie within 65,536 pixels of the lowest one of
+  // its direction: the offsets are kept in 16 bits from that pixel (32 kB, which stays in the
+  // first-level cache beside the surface's lines); longer rows take 32-bit offsets.
+  bool narrow = false;
+  std::array<std::ptrdiff_t, 4> lowest{};
+  std::array<std::uint16_t, ShortLineEntries> offset16{};
   std::array<std::int32_t, ShortLineEntries> offset{};
 
   void MakeFor(std::ptrdiff_t line) {
@@ -317,7 +345,14 @@ struct SurfaceRasteriser::ShortLineOffsets {
             out[k] = static_cast<std::int32_t>(std::min(k, length) * major + minor[k] * across);
         }
       }
+      // The lowest pixel a short line of this direction reaches: the far corner below or left.
+      lowest[direction] = std::min<std::ptrdiff_t>(stepX, 0) * (ShortLine - 1) + std::min<std::ptrdiff_t>(stepY, 0) * (ShortLine - 1);
     }
+    narrow = (ShortLine - 1) * (line + 1) <= std::numeric_limits<std::uint16_t>::max();
+    if (!narrow) return;
+    constexpr int PerDirection = ShortLine * ShortLine * ShortLine;
+    for (int i = 0; i < ShortLineEntries; ++i)
+      offset16[i] = static_cast<std::uint16_t>(offset[i] - lowest[i / PerDirection]);
   }
 };
 
@@ -333,14 +368,17 @@ const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets()
 }
 
 // Called for every line of a design on the surface: kept in the walk's loop.
+template <bool KeepEnd>
 [[gnu::always_inline]] inline void SurfaceRasteriser::drawInside(int ix0, int iy0, int ix1, int iy1,
                                                                  std::uint32_t pixel) {
-  if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
-    return;
-  lastEndValid_ = true;
-  lastEndX_ = ix1;
-  lastEndY_ = iy1;
-  lastEndPixel_ = pixel;
+  if constexpr (KeepEnd) {
+    if (ix0 == ix1 && iy0 == iy1 && lastEndValid_ && ix0 == lastEndX_ && iy0 == lastEndY_ && pixel == lastEndPixel_)
+      return;
+    lastEndValid_ = true;
+    lastEndX_ = ix1;
+    lastEndY_ = iy1;
+    lastEndPixel_ = pixel;
+  }
 
   const std::ptrdiff_t line = surface_.pixelsPerLine;
   const int adx = std::abs(ix1 - ix0);
@@ -351,8 +389,20 @@ const SurfaceRasteriser::ShortLineOffsets* SurfaceRasteriser::shortLineOffsets()
     if (shortLines_ == nullptr || shortLines_->pixelsPerLine != line) shortLines_ = shortLineOffsets();
     if (shortLines_ != nullptr) {
       const int direction = (ix0 > ix1 ? 1 : 0) | (iy0 > iy1 ? 2 : 0);
-      const std::int32_t* offset =
-          shortLines_->offset.data() + ((direction * ShortLine + ady) * ShortLine + adx) * ShortLine;
+      const int entry = ((direction * ShortLine + ady) * ShortLine + adx) * ShortLine;
+      if (shortLines_->narrow) {
+        const std::uint16_t* offset = shortLines_->offset16.data() + entry;
+        // The lowest pixel's address, made once: each pixel is then one load and one store (the
+        // compiler would otherwise add the line's start to every offset).
+        std::uintptr_t lowest = reinterpret_cast<std::uintptr_t>(at) +
+                                static_cast<std::uintptr_t>(shortLines_->lowest[direction]) * sizeof(std::uint32_t);
+        asm("" : "+r"(lowest));
+#pragma GCC unroll 16
+        for (int k = 0; k < ShortLine; ++k)
+          *reinterpret_cast<std::uint32_t*>(lowest + std::uintptr_t{offset[k]} * sizeof(std::uint32_t)) = pixel;
+        return;
+      }
+      const std::int32_t* offset = shortLines_->offset.data() + entry;
 #pragma GCC unroll 16
       for (int k = 0; k < ShortLine; ++k) at[offset[k]] = pixel;
       return;
@@ -387,12 +437,14 @@ struct SurfaceRasteriser::Direct {
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
   // Kept in the walk's loop: a call per line costs as much as drawing a short one.
+  // The viewer's lines (not whole pixels) keep no last end; the walk starts with it unknown.
   [[gnu::always_inline]] void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
     const double w = r.surface_.width, h = r.surface_.height;
     if (x0 >= 0.0 && y0 >= 0.0 && x1 >= 0.0 && y1 >= 0.0 && x0 < w && x1 < w && y0 < h && y1 < h) {
-      r.drawInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
-                   r.pixelOf(colour));
+      r.drawInside<false>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                          r.pixelOf(colour));
     } else {
+      r.lastEndValid_ = false;  // the lines since the last one it kept may have drawn over its end
       r.DrawLine(x0, y0, x1, y1, r.pixelOf(colour));
     }
   }
@@ -412,6 +464,24 @@ struct SurfaceRasteriser::Direct {
 };
 
 namespace {
+
+// The pixels of a turned walk, placed a run of records ahead of the drawing (TurnedPlacement):
+// placed one at a time when its line is drawn, each line would wait on a long chain of
+// multiplies and divides.
+struct PositionsAhead {
+  static constexpr std::size_t Run = 128;
+  std::size_t first = 0;
+  std::size_t end = 0;  // records [first, end) are placed
+  std::array<double, 2 * Run> xy;
+
+  // Places the records from `from` on, the running sums before it given.
+  void Place(std::span<const StitchRecord> records, std::size_t from, std::int64_t sumX, std::int64_t sumY,
+             const Placement& placement) {
+    first = from;
+    end = std::min(records.size(), from + Run);
+    PlaceTurnedRun(placement.Turned(), records.subspan(from, end - from), sumX, sumY, xy.data());
+  }
+};
 
 template <Placement::Mode M, typename Emit>
 WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& walk, const Placement& placement,
@@ -453,9 +523,20 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
     penQx = placement.QuotientX(sumX);
     penQy = placement.QuotientY(sumY);
   }
+  // Our own line drawer takes turned positions placed ahead; the offset of the running sums is
+  // then worked out only where it is asked for.
+  constexpr bool ahead = M == Placement::GeneralMode && Emit::DropsRepeats;
+  PositionsAhead positions;
+  bool placed = each;  // ox, oy hold the offset of the running sums
+  const auto offsetNow = [&] {
+    if constexpr (ahead) {
+      if (placed) placement.Offset(sumX, sumY, ox, oy);
+    }
+  };
   for (; index < count; ++index) {
     if (index == crossRecord) {
       if constexpr (M == Placement::GeneralMode) {
+        offsetNow();
         result.crossX = static_cast<double>(walk.originX) + ox;
         result.crossY = static_cast<double>(walk.originY) + oy;
       } else {
@@ -465,6 +546,9 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
     }
     const StitchRecord record = data[index];
     if (isMove(record)) {
+      if constexpr (ahead) {
+        if (index >= positions.end) positions.Place(records, index, sumX, sumY, placement);
+      }
       sumX += record.Dx();
       sumY -= record.Dy();
       if constexpr (whole) {
@@ -487,7 +571,13 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
         penQy = qy;
       } else {
         double toX, toY;
-        placement.Place<M>(sumX, sumY, ox, oy, toX, toY);
+        if constexpr (ahead) {
+          toX = positions.xy[2 * (index - positions.first)];
+          toY = positions.xy[2 * (index - positions.first) + 1];
+          placed = true;
+        } else {
+          placement.Place<M>(sumX, sumY, ox, oy, toX, toY);
+        }
         if (!jump || jumpLines) {
           emit.Line(penX, penY, toX, toY, pen);
         } else {
@@ -512,6 +602,8 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
   if constexpr (M != Placement::GeneralMode) {
     ox = static_cast<double>(sumX);
     oy = static_cast<double>(sumY);
+  } else {
+    offsetNow();
   }
   result.endX = static_cast<double>(walk.originX) + ox;
   result.endY = static_cast<double>(walk.originY) + oy;
@@ -591,6 +683,7 @@ WalkResult WalkDesignLines(std::span<const StitchRecord> records, const DesignWa
       NoLines none;  // nothing to draw on: only where the walk ends counts
       return walkLinesIn(records, walk, none);
     }
+    rasteriser->lastEndValid_ = false;  // the walk's own lines may not keep it
     SurfaceRasteriser::Direct direct{*rasteriser};
     return walkLinesIn(records, walk, direct);
   }

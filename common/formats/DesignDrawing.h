@@ -184,6 +184,9 @@ class SurfaceRasteriser final : public DrawingSink {
   struct Direct;
   std::uint32_t pixelOf(ColorRef colour);
   void drawNearLine(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+  // Lines of a walk drawn with KeepEnd false leave the last line's end alone (the walk marks it
+  // unknown): the viewer's lines are seldom repeats, and keeping it costs stores on every line.
+  template <bool KeepEnd = true>
   void drawInside(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   void drawStepped(int x0, int y0, int x1, int y1, std::uint32_t pixel);
   struct ShortLineOffsets;
