@@ -11,6 +11,9 @@
 //   x window    ms over window ms
 // The three start in turns, each turn in another order, so that a load that comes and goes
 // falls on all of them alike; medians keep a start that a busy machine held up from counting.
+// Each start waits a moment after the one before has ended: the display server takes 10-12 ms
+// to let a program go, and a program started meanwhile waits for it when it connects. That wait
+// fell mostly on the empty program, which connects soonest, and so flattered the others.
 // Each program runs in a folder of its own (settings and data), made once, so that every
 // start after the first warm one is an ordinary start. A program is ended at its first frame
 // and leaves its instance lock behind, which an ordinary start never finds: the runtime folder
@@ -25,9 +28,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchFolder.h"
@@ -150,6 +155,7 @@ void StartUp(benchmark::State& state, const char* program) {
   constexpr std::size_t Count = std::size(runners);
   const auto start = [](Runner& runner) {
     emptyRuntimeFolder(runner.runtime);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the display server lets the last one go
     return startUntilShown(runner.program, runner.home, runner.runtime);
   };
   // The first start of each makes its settings and data folders.
