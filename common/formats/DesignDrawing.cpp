@@ -469,7 +469,7 @@ namespace {
 // placed one at a time when its line is drawn, each line would wait on a long chain of
 // multiplies and divides.
 struct PositionsAhead {
-  static constexpr std::size_t Run = 128;
+  static constexpr std::size_t Run = 64;
   std::size_t first = 0;
   std::size_t end = 0;  // records [first, end) are placed
   std::array<double, 2 * Run> xy;
@@ -528,15 +528,10 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
   constexpr bool ahead = M == Placement::GeneralMode && Emit::DropsRepeats;
   PositionsAhead positions;
   bool placed = each;  // ox, oy hold the offset of the running sums
-  const auto offsetNow = [&] {
-    if constexpr (ahead) {
-      if (placed) placement.Offset(sumX, sumY, ox, oy);
-    }
-  };
   for (; index < count; ++index) {
     if (index == crossRecord) {
       if constexpr (M == Placement::GeneralMode) {
-        offsetNow();
+        if (ahead && placed) placement.Offset(sumX, sumY, ox, oy);
         result.crossX = static_cast<double>(walk.originX) + ox;
         result.crossY = static_cast<double>(walk.originY) + oy;
       } else {
@@ -603,7 +598,7 @@ WalkResult walkLines(std::span<const StitchRecord> records, const DesignWalk& wa
     ox = static_cast<double>(sumX);
     oy = static_cast<double>(sumY);
   } else {
-    offsetNow();
+    if (ahead && placed) placement.Offset(sumX, sumY, ox, oy);
   }
   result.endX = static_cast<double>(walk.originX) + ox;
   result.endY = static_cast<double>(walk.originY) + oy;
