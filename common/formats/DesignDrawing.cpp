@@ -436,10 +436,14 @@ struct SurfaceRasteriser::Direct {
   // reduced pictures of dense designs are mostly such lines.
   static constexpr bool DropsRepeats = true;
   SurfaceRasteriser& r;
+  // The surface's size, taken once: read from the rasteriser it would be read again after every
+  // pixel stored, as a pixel might be either.
+  const double width = r.surface_.width;
+  const double height = r.surface_.height;
   // Kept in the walk's loop: a call per line costs as much as drawing a short one.
   // The viewer's lines (not whole pixels) keep no last end; the walk starts with it unknown.
   [[gnu::always_inline]] void Line(double x0, double y0, double x1, double y1, ColorRef colour) {
-    const double w = r.surface_.width, h = r.surface_.height;
+    const double w = width, h = height;
     if (x0 >= 0.0 && y0 >= 0.0 && x1 >= 0.0 && y1 >= 0.0 && x0 < w && x1 < w && y0 < h && y1 < h) {
       r.drawInside<false>(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
                           r.pixelOf(colour));
