@@ -3,6 +3,7 @@
 // the one settings key, and every pattern is opened, each once.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSet>
@@ -21,19 +22,26 @@ class HandOverTest : public SerialMainFormFixture {
  protected:
   void SetUp() override {
     SerialMainFormFixture::SetUp();
-    runtime = folder.filePath(QStringLiteral("runtime"));
+    // The settings file and the locks lie in memory where the system has such a folder, as a
+    // session's runtime folder does: every hand-over writes the settings file and waits for its
+    // flush, which on a disk busy with other work can stall for seconds, past a start's bound.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+      shared = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/zv-handover-XXXXXX"));
+    const QTemporaryDir& base = shared && shared->isValid() ? *shared : folder;
+    runtime = base.filePath(QStringLiteral("runtime"));
+    config = base.filePath(QStringLiteral("config"));
     ASSERT_TRUE(QDir().mkpath(runtime));
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The settings file a start finds under its configuration folder is the window's.
-    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("config/Zorvo"))));
-    options.settingsFile = folder.filePath(QStringLiteral("config/Zorvo/ZorvoLink.ini"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/Zorvo")));
+    options.settingsFile = config + QStringLiteral("/Zorvo/ZorvoLink.ini");
   }
 
   std::unique_ptr<QProcess> start(const QString& pattern) {
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program->setProcessEnvironment(environment);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -41,7 +49,9 @@ class HandOverTest : public SerialMainFormFixture {
     return program;
   }
 
+  std::unique_ptr<QTemporaryDir> shared;
   QString runtime;
+  QString config;
 };
 
 }  // namespace
