@@ -44,10 +44,12 @@ function(zv_plugin_module name)
 endfunction()
 
 # A GoogleTest executable registered with CTest. Qt tests run offscreen. PREFIX goes before
-# every CTest name (Suite.Test), so that a group of tests can be run by a plain name.
-#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [PREFIX text])
+# every CTest name (Suite.Test), so that a group of tests can be run by a plain name. ALONE runs
+# its tests while no other test runs: tests that start many programs at once against bounds of
+# real time, which a machine busy with other tests' work could stretch.
+#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [ALONE] [PREFIX text])
 function(zv_add_test)
-  cmake_parse_arguments(ARG "QT" "NAME;PREFIX" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;ALONE" "NAME;PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
@@ -61,11 +63,15 @@ function(zv_add_test)
   if(ARG_PREFIX)
     set(prefix_arguments TEST_PREFIX ${ARG_PREFIX})
   endif()
+  set(alone_properties)
+  if(ARG_ALONE)
+    set(alone_properties RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${ARG_NAME}
     ${prefix_arguments}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${alone_properties})
 endfunction()
 
 # A program's language modules: each translation translations/<base>.<ext>.ts is compiled

@@ -244,6 +244,9 @@ TEST_F(MachineHall, AMachineConnectingAgainWhileItsOldWindowWaitsToCloseGetsAFre
   // existed, after the old window's last line.
   QByteArray got;
   EXPECT_TRUE(receivesWithin(again, asArray(toBytes(CommandTemplate::MachineStatusRequest)), got));
+  // The kept frame reaches the window in a turn of its own, which may come after the request.
+  ASSERT_TRUE(formtest::waitFor([&] { return window->LogLines().contains(QStringLiteral("02/01/03:06\tBACK")); }))
+      << window->LogLines().join(QLatin1Char('|')).toStdString();
   const QStringList lines = window->LogLines();
   const auto back = lines.indexOf(QStringLiteral("02/01/03:06\tBACK"));
   ASSERT_GE(back, 0) << lines.join(QLatin1Char('|')).toStdString();
