@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -63,6 +64,15 @@ FileStamp stampOf(const QString& path) {
 
 }  // namespace
 
+SerialSettings::HandOver readHandOverNow(const QString& settingsFile) {
+  QFile file(settingsFile);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/zorvolink-handover-XXXXXX.ini"));
+  if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) return {};
+  return SerialSettings::readHandOver(*QtSettingsStore::forFile(copy.fileName()));
+}
+
 HandOverSend sendHandOver(const QString& lockPath, const std::function<std::unique_ptr<QtSettingsStore>()>& openSettings,
                           const std::string& patternPath, const HandOverTiming& timing) {
   const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -84,9 +94,9 @@ HandOverSend sendHandOver(const QString& lockPath, const std::function<std::uniq
   while (moving()) {
     if (!locked) locked = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
     if (locked) {
-      auto settings = openSettings();
-      const SerialSettings::HandOver waiting = SerialSettings::readHandOver(*settings);
+      const SerialSettings::HandOver waiting = readHandOverNow(settingsFile);
       if (waiting.path.empty() || !waiting.waiting) {
+        auto settings = openSettings();
         SerialSettings::writeHandOver(*settings, patternPath);
         result = settings->sync() ? HandOverSend::Written : HandOverSend::WriteFailed;
         break;

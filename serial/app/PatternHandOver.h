@@ -48,3 +48,11 @@ HandOverSend sendHandOver(const QString& lockPath, const std::function<std::uniq
                           const std::string& patternPath, const HandOverTiming& timing = {});
 // The lock file of the hand-over: beside the single-instance lock, in the user's runtime folder.
 QString handOverLockPath();
+
+// The hand-over values as the settings file holds them now. Settings opened on the file itself
+// may give what an earlier read of it found: they keep what they read of a file by its name
+// while its size and time (in milliseconds) stand, and a read that races a rewrite keeps the
+// old values under the new file's size and time. Both sides of a hand-over rewrite the file
+// within milliseconds, so the values are read from a copy of the file (in the temporary folder)
+// under a name of its own.
+SerialSettings::HandOver readHandOverNow(const QString& settingsFile);

@@ -326,7 +326,7 @@ QString TMainForm::PatternInfoText() const { return patternInformation->text(); 
 void TMainForm::StartingOpenPatternTimer() {
   // Read fresh from the file: a second start writes both values and ends.
   auto fresh = openSettings();
-  const S::HandOver values = S::readHandOver(*fresh);
+  const S::HandOver values = readHandOverNow(fresh->fileName());
   const HandOverTick tick = handOverTick(values, options_.commandLineCheck, firstTick_);
   firstTick_ = false;
   if (tick.openHandedOver) {

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 TEST(PatternHandOver, TheFirstArgumentIsAPatternWhenItIsAnExistingPatternFile) {
@@ -59,4 +62,33 @@ TEST(PatternHandOver, TickTable) {
     EXPECT_EQ(tick.openHandedOver, row.open) << row.what;
     EXPECT_EQ(tick.commandLine, row.commandLine) << row.what;
   }
+}
+
+TEST(PatternHandOver, TheValuesAreReadAsTheFileHoldsThemNowAfterARewriteOfTheSameSizeAndTime) {
+  // Settings opened on a file keep what they read of it while its size and modification time
+  // (to the millisecond) stand. A second start's pattern written in the same millisecond as the
+  // one before, with a path as long, looks unchanged to them; the hand-over reads what is there.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("ZorvoLink.ini"));
+  const auto write = [&](const char* pattern) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QByteArray("[TOOLSETTING]\nExportPtn=/patterns/") + pattern + "\nIsExportPtn=1\n");
+  };
+  write("p01.tap");
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+  const SerialSettings::HandOver first = readHandOverNow(file);
+  EXPECT_EQ(first.path, "/patterns/p01.tap");
+  EXPECT_TRUE(first.waiting);
+  // What settings opened on the file itself now remember of it.
+  EXPECT_EQ(SerialSettings::readHandOver(*QtSettingsStore::forFile(file)).path, "/patterns/p01.tap");
+
+  write("p02.tap");
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+  const SerialSettings::HandOver second = readHandOverNow(file);
+  EXPECT_EQ(second.path, "/patterns/p02.tap");
+  EXPECT_TRUE(second.waiting);
 }
