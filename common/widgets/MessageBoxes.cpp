@@ -11,6 +11,7 @@
 
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/TerminationSignal.h"
 
 namespace {
 
@@ -72,20 +73,38 @@ MessageBoxKind& messageBoxKind() {
   return kind ? *kind : platform;
 }
 
+// While the program ends nobody is there to read a box, and every question is answered with
+// its "No" (or "Cancel"): so is one that was open when the ending began and was closed by it.
+namespace {
+
+void showOk(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text) {
+  if (TerminationSignal::ending()) return;
+  messageBoxKind().showOk(owner, icon, caption, text);
+}
+
+template <typename Ask>
+int ask(int declined, Ask&& asking) {
+  if (TerminationSignal::ending()) return declined;
+  const int answer = asking();
+  return TerminationSignal::ending() ? declined : answer;
+}
+
+}  // namespace
+
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text) {
-  messageBoxKind().showOk(owner, MessageBoxKind::Icon::Information, caption, text);
+  showOk(owner, MessageBoxKind::Icon::Information, caption, text);
 }
 
 void ShowInformation(QWidget* owner, const QString& text) {
-  messageBoxKind().showOk(owner, MessageBoxKind::Icon::Information, message(MessageId::STitleInformation), text);
+  showOk(owner, MessageBoxKind::Icon::Information, message(MessageId::STitleInformation), text);
 }
 
 void ShowError(QWidget* owner, const QString& text) {
-  messageBoxKind().showOk(owner, MessageBoxKind::Icon::Error, message(MessageId::STitleError), text);
+  showOk(owner, MessageBoxKind::Icon::Error, message(MessageId::STitleError), text);
 }
 
 void ShowWarning(QWidget* owner, const QString& text) {
-  messageBoxKind().showOk(owner, MessageBoxKind::Icon::Warning, message(MessageId::STitleWarning), text);
+  showOk(owner, MessageBoxKind::Icon::Warning, message(MessageId::STitleWarning), text);
 }
 
 int MessageBoxKind::askWarningQuestion(QWidget* owner, const QString& caption, const QString& text,
@@ -111,18 +130,20 @@ void MessageBoxKind::updateOk(QDialog* box, const QString& text) {
   if (auto* platform = qobject_cast<QMessageBox*>(box)) platform->setText(text);
 }
 
-int AskOkCancel(QWidget* owner, const QString& text) { return messageBoxKind().askOkCancel(owner, text); }
+int AskOkCancel(QWidget* owner, const QString& text) {
+  return ask(mrCancel, [&] { return messageBoxKind().askOkCancel(owner, text); });
+}
 
 int AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
-  return messageBoxKind().askYesNo(owner, caption, text);
+  return ask(mrNo, [&] { return messageBoxKind().askYesNo(owner, caption, text); });
 }
 
 int AskYesNoCancelWarning(QWidget* owner, const QString& caption, const QString& text) {
-  return messageBoxKind().askWarningQuestion(owner, caption, text, true);
+  return ask(mrNo, [&] { return messageBoxKind().askWarningQuestion(owner, caption, text, true); });
 }
 
 int AskYesNoWarning(QWidget* owner, const QString& caption, const QString& text) {
-  return messageBoxKind().askWarningQuestion(owner, caption, text, false);
+  return ask(mrNo, [&] { return messageBoxKind().askWarningQuestion(owner, caption, text, false); });
 }
 
 int MessageBoxKind::askInformationOkCancel(QWidget* owner, const QString& caption, const QString& text) {
@@ -133,7 +154,9 @@ int MessageBoxKind::askInformationOkCancel(QWidget* owner, const QString& captio
 }
 
 int AskOkCancelInformation(QWidget* owner, const QString& text) {
-  return messageBoxKind().askInformationOkCancel(owner, message(MessageId::STitleInformation), text);
+  return ask(mrCancel, [&] {
+    return messageBoxKind().askInformationOkCancel(owner, message(MessageId::STitleInformation), text);
+  });
 }
 
 Q_LOGGING_CATEGORY(lcMessageBoxes, "zorvo.messages")

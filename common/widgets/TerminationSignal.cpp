@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,8 +17,11 @@
 namespace {
 int signalPair[2] = {-1, -1};
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+std::atomic<bool> endingFlag{false};
+TerminationSignal* installed = nullptr;
 
-// Closes the modal windows from the top down; one that refuses to close stops the walk.
+// Closes the modal windows from the top down. Their closing questions answer "No" by now; one
+// that still refuses stops the walk (the bound ends the program past it).
 void closeModalWindows() {
   QWidget* previous = nullptr;
   while (QWidget* modal = QApplication::activeModalWidget()) {
@@ -50,15 +56,41 @@ TerminationSignal::TerminationSignal(std::function<void()> onTerminate, QObject*
   if (signalPair[1] < 0) return;
   notifier_ = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::readSignal);
+  installed = this;
 }
 
 TerminationSignal::~TerminationSignal() {
+  if (watcher_.joinable()) {
+    {
+      std::lock_guard lock(watchMutex_);
+      watchStop_ = true;
+    }
+    watchWake_.notify_all();
+    watcher_.join();
+  }
+  if (installed == this) installed = nullptr;
+  // The ending belongs to the program this handler served.
+  endingFlag = false;
   for (int signal : EndingSignals) ::signal(signal, SIG_DFL);
   delete notifier_;
   for (int& end : signalPair) {
     if (end >= 0) ::close(end);
     end = -1;
   }
+}
+
+void TerminationSignal::setBound(std::chrono::milliseconds bound, std::function<void()> lastSteps) {
+  bound_ = bound;
+  lastSteps_ = std::move(lastSteps);
+}
+
+bool TerminationSignal::ending() { return endingFlag.load(); }
+
+bool TerminationSignal::requestEnding() {
+  if (!installed || signalPair[0] < 0) return false;
+  endingFlag = true;
+  handle(0);
+  return true;
 }
 
 void TerminationSignal::handle(int) {
@@ -71,13 +103,46 @@ void TerminationSignal::readSignal() {
   char byte = 0;
   bool any = false;
   while (::read(signalPair[1], &byte, 1) == 1) any = true;
-  if (!any) return;
-  if (!requested_) {
-    requested_ = true;
-    QCoreApplication::instance()->installEventFilter(this);
-  }
+  // A second signal while the program ends changes nothing: the ending runs once.
+  if (!any || requested_) return;
+  requested_ = true;
+  endingFlag = true;
+  QCoreApplication::instance()->installEventFilter(this);
+  startBound();
   closeModalWindows();
   if (onTerminate_) onTerminate_();
+}
+
+void TerminationSignal::startBound() {
+  boundTimer_ = new QTimer(this);
+  boundTimer_->setSingleShot(true);
+  connect(boundTimer_, &QTimer::timeout, this, [this] { runLastStepsAndExit(); });
+  boundTimer_->start(bound_);
+  watcher_ = std::thread([this] { watch(); });
+}
+
+void TerminationSignal::runLastStepsAndExit() {
+  {
+    std::lock_guard lock(watchMutex_);
+    lastStepsBegun_ = true;
+  }
+  std::fprintf(stderr, "%s: still running %lld ms after the signal to end; ending now\n",
+               qPrintable(QCoreApplication::applicationName()), static_cast<long long>(bound_.count()));
+  if (lastSteps_) lastSteps_();
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+void TerminationSignal::watch() {
+  // The main thread gets the bound and a moment more to come to its last steps, and as long
+  // again to finish them.
+  const auto grace = std::chrono::milliseconds(2000);
+  std::unique_lock lock(watchMutex_);
+  if (watchWake_.wait_for(lock, bound_ + grace, [this] { return watchStop_; })) return;
+  if (lastStepsBegun_ && watchWake_.wait_for(lock, grace, [this] { return watchStop_; })) return;
+  static const char said[] = "the program did not end in time after the signal to end: stopped\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said, sizeof said - 1);
+  ::_exit(1);
 }
 
 bool TerminationSignal::eventFilter(QObject* watched, QEvent* event) {

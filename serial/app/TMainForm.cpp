@@ -35,6 +35,7 @@
 #include "common/widgets/MdiTiling.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/TerminationSignal.h"
 #include "serial/app/SerialFrameDispatcher.h"
 #include "serial/app/SerialPatternSend.h"
 #include "serial/app/SerialTexts.h"
@@ -104,7 +105,10 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   buildUsbTimers();
 
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    connect(application, &QGuiApplication::commitDataRequest, this, [this] { EndSessionCleanup(); });
+    connect(application, &QGuiApplication::commitDataRequest, this, [this] {
+      // The session's end takes the way of an ending signal where the program has one.
+      if (!TerminationSignal::requestEnding()) EndSessionCleanup();
+    });
   auto* sleep = new SleepWatcher(this);
   connect(sleep, &SleepWatcher::suspending, this, [this] { HandlePowerBroadcast(PBT_APMSUSPEND); });
   connect(sleep, &SleepWatcher::resumed, this, [this] { HandlePowerBroadcast(PBT_APMRESUMESUSPEND); });
@@ -425,6 +429,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  KeepDataAtEnd();
+  event->accept();
+}
+
+void TMainForm::KeepDataAtEnd() {
   FormCloseSteps();
   QtSettingsStore& store = settings();
   const bool maximised = isMaximized();
@@ -434,7 +443,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // A minimised window is stored as a normal one.
   writeInt(store, S::MainState, maximised ? 2 : 0);
   store.sync();
-  event->accept();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {

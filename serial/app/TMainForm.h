@@ -307,6 +307,9 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The end of the session (SIGTERM, SIGHUP, the session manager): the link, the watches
   // and the closing steps, once; then the window closes.
   void EndSessionCleanup();
+  // The steps of the end that keep data (the closing steps, the window's size and state):
+  // also where the program's end is cut short.
+  void KeepDataAtEnd();
   // Suspend and resume of the computer.
   enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
   void HandlePowerBroadcast(int event);

@@ -11,6 +11,7 @@
 #include "common/widgets/DesignView.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/TerminationSignal.h"
 #include "serial/patterns/PatternEditTexts.h"
 
 namespace zorvolink {
@@ -224,10 +225,14 @@ void TViewForm::ShowEditingFinished() { ShowInformation(this, editingFinishedTex
 void TViewForm::CloseSimpleEdit() { host_.CloseSimpleEditPanel(); }
 
 CloseAnswer TViewForm::AskSave(const QString& question) {
+  // While the program ends the answer is "No", also for a question that was open then.
+  if (TerminationSignal::ending()) return CloseAnswer::No;
   QMessageBox box(QMessageBox::Information, message(MessageId::STitleInformation), question,
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("SaveQuestion"));
-  switch (box.exec()) {
+  const int answer = box.exec();
+  if (TerminationSignal::ending()) return CloseAnswer::No;
+  switch (answer) {
     case QMessageBox::Yes:
       return CloseAnswer::Yes;
     case QMessageBox::No:

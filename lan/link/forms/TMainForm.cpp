@@ -31,6 +31,7 @@
 #include "common/services/SleepWatcher.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/TerminationSignal.h"
 #include "common/widgets/ToolIcons.h"
 #include "lan/link/LanServer.h"
 #include "lan/link/MachineList.h"
@@ -118,7 +119,10 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
       fromStd(LanSettings::readProductControlFolder(store, toStd(values.startFolder))).replace(QStringLiteral("//"), QStringLiteral("/"));
 
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(application, &QGuiApplication::commitDataRequest, this, [this] { ShutDownForSessionEnd(); });
+    connect(application, &QGuiApplication::commitDataRequest, this, [this] {
+      // The session's end takes the way of an ending signal where the program has one.
+      if (!TerminationSignal::requestEnding()) ShutDownForSessionEnd();
+    });
     connect(application, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
   }
   auto* sleep = new SleepWatcher(this);

@@ -156,6 +156,9 @@ class TMainForm : public QMainWindow {
   // --- start-up design, session end, sleep
   void OpenStartupDesign(int mode);
   void ShutDownForSessionEnd();
+  // The steps of the end that keep data (every machine log's "Log-out", the window state),
+  // once: also where the program's end is cut short.
+  void KeepDataAtEnd() { FormClose(); }
   void SuspendForSleep();
   void ResumeFromSleep();
 

@@ -1,0 +1,13 @@
+#pragma once
+// ZORVOLAN, the LAN program: one instance at a time; the main window is made at start, the
+// About box and the design layout window the first time each is opened; the program ends when
+// the main window closes, or when it is told to end (SIGTERM, SIGINT, SIGHUP, the session's
+// end). Returns the program's exit code.
+
+#include <functional>
+
+class TMainForm;
+
+// `whenRunning` is called once the main window shows, just before the event loop runs (the
+// program's own start passes none).
+int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning = {});
