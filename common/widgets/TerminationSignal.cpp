@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ namespace {
 int signalPair[2] = {-1, -1};
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 std::atomic<bool> endingFlag{false};
+// Posted by the handler itself, so that the watch on a bounded ending starts even when the
+// main thread never comes back to its loop to read the signal.
+sem_t signalled;
+bool signalledMade = false;
 TerminationSignal* installed = nullptr;
 
 // Closes the modal windows from the top down. Their closing questions answer "No" by now; one
@@ -43,6 +48,7 @@ void TerminationSignal::catchSignals() {
   }
   ::fcntl(signalPair[0], F_SETFL, O_NONBLOCK);
   ::fcntl(signalPair[1], F_SETFL, O_NONBLOCK);
+  if (!signalledMade) signalledMade = ::sem_init(&signalled, 0, 0) == 0;
   struct sigaction action {};
   action.sa_handler = &TerminationSignal::handle;
   sigemptyset(&action.sa_mask);
@@ -66,7 +72,11 @@ TerminationSignal::~TerminationSignal() {
       watchStop_ = true;
     }
     watchWake_.notify_all();
+    if (signalledMade) ::sem_post(&signalled);
     watcher_.join();
+    // What the wake left counted is no signal.
+    while (::sem_trywait(&signalled) == 0) {
+    }
   }
   if (installed == this) installed = nullptr;
   // The ending belongs to the program this handler served.
@@ -82,6 +92,7 @@ TerminationSignal::~TerminationSignal() {
 void TerminationSignal::setBound(std::chrono::milliseconds bound, std::function<void()> lastSteps) {
   bound_ = bound;
   lastSteps_ = std::move(lastSteps);
+  if (!watcher_.joinable() && signalledMade && notifier_) watcher_ = std::thread([this] { watch(); });
 }
 
 bool TerminationSignal::ending() { return endingFlag.load(); }
@@ -97,6 +108,7 @@ void TerminationSignal::handle(int) {
   const char byte = 1;
   // Only async-signal-safe calls here; a full pipe means a signal is already pending.
   [[maybe_unused]] const ssize_t written = ::write(signalPair[0], &byte, 1);
+  if (signalledMade) ::sem_post(&signalled);
 }
 
 void TerminationSignal::readSignal() {
@@ -114,11 +126,11 @@ void TerminationSignal::readSignal() {
 }
 
 void TerminationSignal::startBound() {
+  if (!watcher_.joinable()) return;
   boundTimer_ = new QTimer(this);
   boundTimer_->setSingleShot(true);
   connect(boundTimer_, &QTimer::timeout, this, [this] { runLastStepsAndExit(); });
   boundTimer_->start(bound_);
-  watcher_ = std::thread([this] { watch(); });
 }
 
 void TerminationSignal::runLastStepsAndExit() {
@@ -134,11 +146,13 @@ void TerminationSignal::runLastStepsAndExit() {
 }
 
 void TerminationSignal::watch() {
-  // The main thread gets the bound and a moment more to come to its last steps, and as long
-  // again to finish them.
+  // From the first signal on, the main thread gets the bound and a moment more to come to
+  // its last steps, and as long again to finish them.
+  while (::sem_wait(&signalled) != 0) {
+  }
   const auto grace = std::chrono::milliseconds(2000);
   std::unique_lock lock(watchMutex_);
-  if (watchWake_.wait_for(lock, bound_ + grace, [this] { return watchStop_; })) return;
+  if (watchStop_ || watchWake_.wait_for(lock, bound_ + grace, [this] { return watchStop_; })) return;
   if (lastStepsBegun_ && watchWake_.wait_for(lock, grace, [this] { return watchStop_; })) return;
   static const char said[] = "the program did not end in time after the signal to end: stopped\n";
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said, sizeof said - 1);

@@ -41,11 +41,12 @@ class TerminationSignal : public QObject {
   // A signal has arrived.
   bool requested() const { return requested_; }
 
-  // The bound on the ending, counted from the first signal. When it passes with the program
-  // still running, `lastSteps` runs on the main thread (from whatever loop runs there) and the
-  // process exits with 0. Should the main thread not come to it within a further moment (it
-  // is stuck outside any loop), the process exits with 1 from a watch thread, saying so on
-  // stderr; the lock file it leaves is taken over by the next start.
+  // Bounds the ending, counted from the first signal (without this call it is not bounded).
+  // When the bound passes with the program still running, `lastSteps` runs on the main thread
+  // (from whatever loop runs there) and the process exits with 0. Should the main thread not
+  // come to it within a further moment (it is held outside any loop), the process exits with
+  // 1 from a watch thread, saying so on stderr; the lock file it leaves is taken over by the
+  // next start.
   void setBound(std::chrono::milliseconds bound, std::function<void()> lastSteps);
 
   // The program is ending: windows close without asking.

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/TerminationSignal.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/FormTestSupport.h"
 
 // Without boxes of its own a program shows the platform's message boxes, titled from the
@@ -212,4 +217,40 @@ TEST(PlatformMessageBoxes, NoticesOfOneKindShareOneBoxWithTheNewestTextAndACount
   EXPECT_EQ(textOver(&owner), (QStringList{QStringLiteral("Constant"), QStringLiteral("E-3\n\n(3 times)")}));
   for (QMessageBox* box : shownBoxes()) box->button(QMessageBox::Ok)->click();
   EXPECT_TRUE(formtest::waitFor([] { return PostedBoxCount() == 0; }));
+}
+
+// Once the program is told to end, every question is answered with its "No" (or "Cancel")
+// and no box shows: that is how a window asking on closing closes without writing what the
+// operator did not save. A question that is up when the signal comes is answered "No" too,
+// and a second signal does not start the ending again.
+TEST(EndingMessageBoxes, QuestionsAnswerNoOnceTheProgramEndsAndAnOpenOneIsClosedWithNo) {
+  int endings = 0;
+  {
+    TerminationSignal termination([&endings] { ++endings; });
+    ASSERT_TRUE(termination.isInstalled());
+    // Up when the signal comes: the platform's box, which the ending closes.
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    EXPECT_EQ(AskYesNoWarning(nullptr, QStringLiteral("Save As"), QStringLiteral("This file changed.")), mrNo);
+    EXPECT_EQ(endings, 1);
+    std::raise(SIGINT);
+    ASSERT_TRUE(formtest::waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    QTest::qWait(0);
+
+    // Afterwards nothing is asked at all: a question asked would be answered Yes here.
+    formtest::RecordingBoxes boxes;
+    boxes.yesNoAnswer = mrYes;
+    EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Close?")), mrNo);
+    EXPECT_EQ(AskYesNoWarning(nullptr, QStringLiteral("Save As"), QStringLiteral("Changed")), mrNo);
+    EXPECT_EQ(AskYesNoCancelWarning(nullptr, QStringLiteral("Save As"), QStringLiteral("Changed")), mrNo);
+    EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("Sure?")), mrCancel);
+    EXPECT_EQ(AskOkCancelInformation(nullptr, QStringLiteral("Sure? Delete")), mrCancel);
+    ShowInformation(nullptr, QStringLiteral("Done"));
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(endings, 1);
+  }
+  // The ending belonged to that handler: the boxes ask again.
+  formtest::RecordingBoxes boxes;
+  boxes.yesNoAnswer = mrYes;
+  EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Close?")), mrYes);
 }

@@ -1,0 +1,230 @@
+// ZORVOLAN ended by SIGTERM, SIGINT and SIGHUP from every state that asks on closing: it ends
+// with 0, without asking and without writing the unsaved work, with every machine log ended by
+// "Log-out", its window state stored and its lock released. A window that holds the end in a
+// loop of its own does not hold it past the bound.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "tools/simulator/SimulatedMachine.h"
+
+namespace {
+
+struct Ended {
+  std::optional<int> exitCode;  // none: it did not end normally in time
+  QString errors;
+};
+
+class LanEndingFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    runtime = folder.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    ASSERT_TRUE(QDir().mkpath(designFolder()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QFile hosts(QDir(dataFolder()).filePath(QStringLiteral("machines.hosts")));
+    ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
+    hosts.write("127.0.0.2   MACHINE-A\n");
+    hosts.close();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.tap"), designPath()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.zv1"),
+                            QDir(designFolder()).filePath(QStringLiteral("zorvo.zv1"))));
+  }
+
+  QString dataFolder() const { return folder.filePath(QStringLiteral("data")); }
+  QString designFolder() const { return folder.filePath(QStringLiteral("designs")); }
+  QString designPath() const { return QDir(designFolder()).filePath(QStringLiteral("zorvo.tap")); }
+  QString settingsFile() const { return folder.filePath(QStringLiteral("config/Zorvo/ZorvoEth.ini")); }
+  QString lockPath() const { return QDir(runtime).filePath(QStringLiteral("zorvolan.lock")); }
+  QString readyPath() const { return folder.filePath(QStringLiteral("ready")); }
+  QString machineLog() const { return QDir(dataFolder()).filePath(QStringLiteral("MACHINE-A.lgh")); }
+
+  // A port nothing on this host listens on at the moment.
+  static quint16 freePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::AnyIPv4, 0)) return 0;
+    return probe.serverPort();
+  }
+
+  // Every file below the temporary folder but the program's own (runtime, settings, logs).
+  QStringList designFiles() const {
+    QStringList found;
+    QDirIterator walk(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+      const QString path = walk.next();
+      if (!path.startsWith(runtime) && !path.startsWith(folder.filePath(QStringLiteral("config"))) &&
+          !path.endsWith(QLatin1String(".lgh")) && path != readyPath())
+        found << path;
+    }
+    found.sort();
+    return found;
+  }
+
+  std::unique_ptr<QProcess> start(const char* program, const QString& state, const QStringList& extra = {}) {
+    QFile::remove(readyPath());
+    QFile settings(settingsFile());
+    EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+    port = freePort();
+    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(port).toLatin1());
+    settings.close();
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
+    environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
+    environment.insert(QStringLiteral("ZV_ENDING_DESIGN"), designPath());
+    process->setProcessEnvironment(environment);
+    QProcess* raw = process.get();
+    errors.clear();
+    QObject::connect(raw, &QProcess::readyReadStandardError, raw,
+                     [this, raw] { errors += QString::fromLocal8Bit(raw->readAllStandardError()); });
+    process->start(QString::fromUtf8(program), QStringList{QStringLiteral("--data-dir"), dataFolder()} + extra);
+    EXPECT_TRUE(process->waitForStarted(10000));
+    return process;
+  }
+
+  // The driven program in `state` with a machine connected; then `signals` one after the other.
+  Ended endFrom(const QString& state, std::initializer_list<int> endingSignals, const QStringList& extra = {}) {
+    auto program = start(ZV_ENDING_DRIVER, state, extra);
+    // The first start stores bfston from the event loop: the server has opened by then.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          QFile stored(settingsFile());
+          return lockHolder() == program->processId() && stored.open(QIODevice::ReadOnly) &&
+                 stored.readAll().contains("bfston=0");
+        },
+        30000));
+    SimulatedMachine machine;
+    machine.connectToServer(QHostAddress::LocalHost, port, QHostAddress(QStringLiteral("127.0.0.2")));
+    // The machine's window asks for its status as it opens.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !machine.received().isEmpty(); }, 30000)) << state.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 30000))
+        << state.toStdString() << ": " << errors.toStdString();
+    for (const int signal : endingSignals) ::kill(static_cast<pid_t>(program->processId()), signal);
+    Ended ended;
+    if (program->waitForFinished(30000) && program->exitStatus() == QProcess::NormalExit)
+      ended.exitCode = program->exitCode();
+    else
+      program->kill();
+    program->waitForFinished(5000);
+    ended.errors = errors;
+    return ended;
+  }
+
+  // The process id written in the lock file, 0 while there is none.
+  qint64 lockHolder() const {
+    QFile lock(lockPath());
+    if (!lock.open(QIODevice::ReadOnly)) return 0;
+    return lock.readLine().trimmed().toLongLong();
+  }
+
+  int logOuts() const {
+    QFile log(machineLog());
+    if (!log.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(log.readAll().count("Log-out"));
+  }
+
+  QByteArray newestLogLine() const {
+    QFile log(machineLog());
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return log.readLine().trimmed();  // newest line first
+  }
+
+  // The ending as it should be: 0, the steps that keep data done, the unsaved work not written.
+  void expectCleanEnd(const Ended& ended, const QStringList& filesBefore, const QByteArray& designBefore) {
+    EXPECT_EQ(ended.exitCode, std::optional<int>(0)) << ended.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(lockPath()));
+    EXPECT_TRUE(newestLogLine().endsWith("Log-out")) << newestLogLine().toStdString();
+    EXPECT_EQ(logOuts(), 1);
+    QSettings stored(settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(stored.contains(QStringLiteral("WSTATE/mstate")));
+    EXPECT_EQ(designFiles(), filesBefore);
+    QFile design(designPath());
+    EXPECT_TRUE(design.open(QIODevice::ReadOnly));
+    EXPECT_EQ(design.readAll(), designBefore);
+  }
+
+  QByteArray designBytes() const {
+    QFile design(designPath());
+    return design.open(QIODevice::ReadOnly) ? design.readAll() : QByteArray();
+  }
+
+  QTemporaryDir folder;
+  QString runtime;
+  QString errors;
+  quint16 port = 0;
+};
+
+const char* signalName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP"; }
+
+}  // namespace
+
+// The windows that ask on closing, each with work the operator has not saved, ended by each
+// signal (the second signal a moment later starts nothing again): they close as if answered
+// "No", and the program ends by its own steps, not by the bound.
+TEST_F(LanEndingFixture, EveryWindowThatAsksOnClosingEndsWithoutAskingOnEverySignal) {
+  struct Row {
+    const char* state;
+    bool designArgument;  // the viewer opens the design given on the command line
+  } rows[] = {{"layout", false}, {"layout-question", false}, {"viewer-editing", true}};
+  const QStringList filesBefore = designFiles();
+  const QByteArray designBefore = designBytes();
+  for (const Row& row : rows) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(row.state) + " " + signalName(signal));
+      QFile::remove(machineLog());
+      const Ended ended = endFrom(QString::fromLatin1(row.state), {signal, signal},
+                                  row.designArgument ? QStringList{designPath()} : QStringList{});
+      expectCleanEnd(ended, filesBefore, designBefore);
+      EXPECT_FALSE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
+    }
+  }
+}
+
+// A window that refuses to close, in a loop of its own that no quit ends: past the bound the
+// steps that keep data run and the program ends with 0; the next start runs.
+TEST_F(LanEndingFixture, AWindowThatRefusesToCloseInALoopOfItsOwnEndsAtTheBound) {
+  const QStringList filesBefore = designFiles();
+  const Ended ended = endFrom(QStringLiteral("refusing-window"), {SIGTERM, SIGINT});
+  expectCleanEnd(ended, filesBefore, designBytes());
+  EXPECT_TRUE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
+
+  auto next = start(ZV_ZORVOLAN, QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lockHolder() == next->processId(); }, 30000));
+  ::kill(static_cast<pid_t>(next->processId()), SIGTERM);
+  ASSERT_TRUE(next->waitForFinished(30000));
+  EXPECT_EQ(next->exitCode(), 0);
+}
+
+// A main thread held outside any loop cannot run the last steps: the watch ends the process
+// with 1 and says so; the lock it leaves does not hold back the next start.
+TEST_F(LanEndingFixture, AMainThreadHeldOutsideAnyLoopIsEndedByTheWatch) {
+  const Ended ended = endFrom(QStringLiteral("stuck"), {SIGTERM});
+  EXPECT_EQ(ended.exitCode, std::optional<int>(1));
+  EXPECT_TRUE(ended.errors.contains(QStringLiteral("did not end in time"))) << ended.errors.toStdString();
+
+  auto next = start(ZV_ZORVOLAN, QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lockHolder() == next->processId(); }, 30000));
+  ::kill(static_cast<pid_t>(next->processId()), SIGTERM);
+  ASSERT_TRUE(next->waitForFinished(30000));
+  EXPECT_EQ(next->exitCode(), 0);
+}
