@@ -1,0 +1,99 @@
+// zorvolink ended by SIGTERM, SIGINT and SIGHUP with a changed pattern, and with the save
+// question of a changed pattern open: it ends with 0 by its own steps, without asking and
+// without writing the pattern or a sidecar, with its window state stored and its lock released.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+class SerialEndingFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    runtime = folder.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QDir().mkpath(patternFolder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.tap"), patternPath()));
+  }
+
+  QString patternFolder() const { return folder.filePath(QStringLiteral("patterns")); }
+  QString patternPath() const { return QDir(patternFolder()).filePath(QStringLiteral("zorvo.tap")); }
+  QString settingsFile() const { return folder.filePath(QStringLiteral("config/Zorvo/ZorvoLink.ini")); }
+  QString lockPath() const { return QDir(runtime).filePath(QStringLiteral("zorvolink.lock")); }
+  QString readyPath() const { return folder.filePath(QStringLiteral("ready")); }
+
+  QByteArray patternBytes() const {
+    QFile pattern(patternPath());
+    return pattern.open(QIODevice::ReadOnly) ? pattern.readAll() : QByteArray();
+  }
+
+  // The driven program in `state`, then the signal twice (the second starts nothing again).
+  std::optional<int> endFrom(const QString& state, int signal, QString& errors) {
+    QFile::remove(readyPath());
+    QFile::remove(settingsFile());
+    {
+      QSettings stored(settingsFile(), QSettings::IniFormat);
+      stored.setValue(QStringLiteral("FROMNOWON/cbFromNowOn"), QStringLiteral("1"));
+    }
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
+    environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
+    program.setProcessEnvironment(environment);
+    QObject::connect(&program, &QProcess::readyReadStandardError, &program,
+                     [&] { errors += QString::fromLocal8Bit(program.readAllStandardError()); });
+    program.start(QStringLiteral(ZV_ENDING_DRIVER),
+                  {QStringLiteral("--data-dir"), folder.filePath(QStringLiteral("data")), patternPath()});
+    EXPECT_TRUE(program.waitForStarted(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 30000)) << errors.toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    std::optional<int> exitCode;
+    if (program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit)
+      exitCode = program.exitCode();
+    else
+      program.kill();
+    program.waitForFinished(5000);
+    return exitCode;
+  }
+
+  QTemporaryDir folder;
+  QString runtime;
+};
+
+}  // namespace
+
+TEST_F(SerialEndingFixture, AChangedPatternAndItsOpenSaveQuestionEndWithoutAskingOnEverySignal) {
+  const QByteArray patternBefore = patternBytes();
+  for (const char* state : {"pattern-edited", "pattern-question"}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(state) + " " + std::to_string(signal));
+      QString errors;
+      EXPECT_EQ(endFrom(QString::fromLatin1(state), signal, errors), std::optional<int>(0)) << errors.toStdString();
+      // By its own steps, not cut short by the bound.
+      EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
+      EXPECT_FALSE(QFile::exists(lockPath()));
+      QSettings stored(settingsFile(), QSettings::IniFormat);
+      EXPECT_EQ(stored.value(QStringLiteral("WSTATE/mstate")).toString(), QStringLiteral("0"));
+      // Nothing written beside the pattern: neither the pattern nor a sidecar.
+      EXPECT_EQ(QDir(patternFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zorvo.tap")});
+      EXPECT_EQ(patternBytes(), patternBefore);
+    }
+  }
+}
