@@ -23,22 +23,12 @@
 #include "lan/designs/viewer/TViewForm.h"
 #include "lan/lettering/TfrmArranger.h"
 #include "lan/link/forms/TMainForm.h"
+#include "tests/support/DrivenProgram.h"
 
 namespace {
 
-void sayReady() {
-  QFile ready(QString::fromLocal8Bit(qgetenv("ZV_ENDING_READY")));
-  if (ready.open(QIODevice::WriteOnly)) ready.write("ready\n");
-}
-
-// Runs `step` every 20 ms until it says it is done.
-void untilDone(QObject* owner, std::function<bool()> step) {
-  auto* timer = new QTimer(owner);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
-    if (step()) timer->deleteLater();
-  });
-  timer->start(20);
-}
+using driven::sayReady;
+using driven::untilDone;
 
 // A box over the layout: its closing question.
 bool questionUp() {
