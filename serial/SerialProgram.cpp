@@ -63,7 +63,9 @@ int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)
 
   // 1. One instance. A second start needs no display: with an existing pattern file it writes
   // the file's absolute path and the waiting flag in one settings write, in turn with other
-  // second starts (sendHandOver); it ends with 1 in every case.
+  // second starts (sendHandOver); it ends with 1 in every case. A pattern it could not hand
+  // over is told on the standard error, and in a box where the operator has a screen: started
+  // from a file manager, the box is all the operator sees.
   SingleInstance instance(QStringLiteral("zorvolink.lock"));
   const SingleInstance::Result locked = instance.tryLock();
   if (locked == SingleInstance::Result::AnotherRuns) {
@@ -71,12 +73,16 @@ int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)
     if (CheckCommandLinePattern(argument) == CommandLinePattern::Found) {
       const QString path = QFileInfo(argument).absoluteFilePath();
       const HandOverSend sent = sendHandOver(handOverLockPath(), [] { return openSerialSettings(); }, path.toStdString());
-      const char* why = sent == HandOverSend::NotTaken     ? "the running zorvolink took no pattern for 10 seconds"
-                        : sent == HandOverSend::LockFailed ? "the hand-over lock file cannot be made"
-                        : sent == HandOverSend::WriteFailed ? "the settings file cannot be written"
-                                                            : nullptr;
-      if (why)
-        std::fprintf(stderr, "zorvolink: %s is not handed over: %s\n", QFile::encodeName(path).constData(), why);
+      if (sent != HandOverSend::Written) {
+        const bool box = operatorSeesBoxes([](const char* name) { return qEnvironmentVariable(name); });
+        std::unique_ptr<QApplication> application;
+        std::unique_ptr<TerminationSignal> termination;
+        if (box) {
+          application = std::make_unique<QApplication>(argc, argv);
+          termination = std::make_unique<TerminationSignal>([] {});
+        }
+        tellHandOverFailure(handOverFailureText(path, sent), box);
+      }
     }
     return 1;
   }

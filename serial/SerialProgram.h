@@ -1,6 +1,7 @@
 #pragma once
 // zorvolink, the serial program: one instance at a time. A second start hands the pattern it
-// was started with to the running instance through the settings and ends, showing nothing.
+// was started with to the running instance through the settings and ends, showing nothing
+// unless the pattern could not be handed over.
 // The program ends when its main window closes, or when it is told to end (SIGTERM, SIGINT,
 // SIGHUP, the session's end). Returns the program's exit code.
 

@@ -92,9 +92,9 @@ void writeHandOver(SettingsStore& store, const std::string& path) {
   writeBool(store, IsExportPtn, true);
 }
 
-void removeHandOver(SettingsStore& store) {
-  store.remove(ExportPtn.section, ExportPtn.name);
-  store.remove(IsExportPtn.section, IsExportPtn.name);
+void writeHandOverTaken(SettingsStore& store) {
+  writeString(store, ExportPtn, "");
+  writeBool(store, IsExportPtn, false);
 }
 
 }  // namespace SerialSettings

@@ -116,9 +116,12 @@ void writeMachineType(SettingsStore& store, bool oneWay);
 struct HandOver {
   std::string path;
   bool waiting = false;
+  bool operator==(const HandOver&) const = default;
 };
 HandOver readHandOver(const SettingsStore& store);
 void writeHandOver(SettingsStore& store, const std::string& path);
-void removeHandOver(SettingsStore& store);
+// The hand-over taken: an empty path and a false flag, written as values. Removing the values
+// instead would write nothing when the store has not seen them yet.
+void writeHandOverTaken(SettingsStore& store);
 
 }  // namespace SerialSettings

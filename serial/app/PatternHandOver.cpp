@@ -10,11 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
-#include "common/services/SingleInstance.h"
-
 #include "common/formats/DesignFileKind.h"
+#include "common/services/SingleInstance.h"
+#include "common/widgets/MessageBoxes.h"
 
 CommandLinePattern CheckCommandLinePattern(const QString& argument) {
   if (argument.isEmpty()) return CommandLinePattern::None;
@@ -75,19 +76,24 @@ SerialSettings::HandOver readHandOverNow(const QString& settingsFile) {
 
 HandOverSend sendHandOver(const QString& lockPath, const std::function<std::unique_ptr<QtSettingsStore>()>& openSettings,
                           const std::string& patternPath, const HandOverTiming& timing) {
+  using Clock = HandOverTiming::Clock;
+  const std::function<Clock::time_point()> now = timing.now ? timing.now : [] { return Clock::now(); };
+  const std::function<void(Clock::duration)> sleep =
+      timing.sleep ? timing.sleep : [](Clock::duration pause) { std::this_thread::sleep_for(pause); };
   const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock == -1) return HandOverSend::LockFailed;
   const QString settingsFile = openSettings()->fileName();
   FileStamp seen = stampOf(settingsFile);
-  auto lastChange = std::chrono::steady_clock::now();
+  Clock::time_point lastChange = now();
   // True while the running instance is still seen to take patterns (the settings change).
   const auto moving = [&] {
-    const FileStamp now = stampOf(settingsFile);
-    if (!(now == seen)) {
-      seen = now;
-      lastChange = std::chrono::steady_clock::now();
+    const FileStamp stamp = stampOf(settingsFile);
+    const Clock::time_point at = now();
+    if (!(stamp == seen)) {
+      seen = stamp;
+      lastChange = at;
     }
-    return std::chrono::steady_clock::now() - lastChange < timing.bound;
+    return at - lastChange < timing.bound;
   };
   HandOverSend result = HandOverSend::NotTaken;
   bool locked = false;
@@ -102,8 +108,55 @@ HandOverSend sendHandOver(const QString& lockPath, const std::function<std::uniq
         break;
       }
     }
-    std::this_thread::sleep_for(timing.pause);
+    sleep(timing.pause);
   }
   ::close(lock);  // the lock goes with it
   return result;
+}
+
+QString handOverFailureText(const QString& patternPath, HandOverSend sent) {
+  const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(HandOverTiming{}.bound).count();
+  QString why;
+  switch (sent) {
+    case HandOverSend::NotTaken:
+      why = QStringLiteral("the running zorvolink took no pattern for %1 seconds").arg(seconds);
+      break;
+    case HandOverSend::LockFailed:
+      why = QStringLiteral("the hand-over lock file cannot be made");
+      break;
+    case HandOverSend::WriteFailed:
+      why = QStringLiteral("the settings file cannot be written");
+      break;
+    case HandOverSend::Written:
+      return QString();
+  }
+  return QStringLiteral("%1 is not handed over: %2").arg(QDir::toNativeSeparators(patternPath), why);
+}
+
+bool operatorSeesBoxes(const std::function<QString(const char* name)>& variable) {
+  const QString platforms = variable("QT_QPA_PLATFORM");
+  const bool x11 = !variable("DISPLAY").isEmpty();
+  const bool wayland = !variable("WAYLAND_DISPLAY").isEmpty();
+  if (platforms.isEmpty()) return x11 || wayland;
+  // The platforms in the order they are tried, each with its options after a colon.
+  for (const QString& choice : platforms.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = choice.section(u':', 0, 0).trimmed();
+    if (name == QLatin1String("offscreen") || name.startsWith(QLatin1String("minimal"))) return false;
+    if (name == QLatin1String("xcb")) {
+      if (x11) return true;
+      continue;
+    }
+    if (name.startsWith(QLatin1String("wayland"))) {
+      if (wayland) return true;
+      continue;
+    }
+    // A platform with a screen of its own (a frame buffer, a VNC server).
+    if (!name.isEmpty()) return true;
+  }
+  return false;
+}
+
+void tellHandOverFailure(const QString& text, bool box) {
+  std::fprintf(stderr, "zorvolink: %s\n", text.toLocal8Bit().constData());
+  if (box) messageBoxKind().showOk(nullptr, MessageBoxKind::Icon::Warning, QStringLiteral("ZORVO-Link"), text);
 }

@@ -33,10 +33,16 @@ HandOverTick handOverTick(const SerialSettings::HandOver& values, CommandLinePat
 // its own and syncs. Many starts at once (a file manager opening twenty patterns) so go in
 // turn and none overwrites another's pattern. The wait is bounded: it gives up when the
 // settings file has not changed for `bound` (the running instance takes no pattern), waiting
-// for the lock included.
+// for the lock included; while the running instance goes on taking other starts' patterns, the
+// file keeps changing and the start waits on.
 struct HandOverTiming {
-  std::chrono::steady_clock::duration bound = std::chrono::seconds(10);
-  std::chrono::steady_clock::duration pause = std::chrono::milliseconds(50);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration bound = std::chrono::seconds(10);
+  Clock::duration pause = std::chrono::milliseconds(50);
+  // The clock the bound is measured on and the pause between two looks; none: the steady
+  // clock and a sleep of the thread.
+  std::function<Clock::time_point()> now;
+  std::function<void(Clock::duration)> sleep;
 };
 enum class HandOverSend {
   Written,    // the pattern is in the settings for the running instance
@@ -46,6 +52,17 @@ enum class HandOverSend {
 };
 HandOverSend sendHandOver(const QString& lockPath, const std::function<std::unique_ptr<QtSettingsStore>()>& openSettings,
                           const std::string& patternPath, const HandOverTiming& timing = {});
+// What a second start says when its pattern is not handed over (`sent` other than Written):
+// the pattern and why, in one line.
+QString handOverFailureText(const QString& patternPath, HandOverSend sent);
+// Whether a start can show the operator a box: a platform with a screen the operator looks
+// at. The offscreen and minimal platforms show nothing to anyone; the X11 and Wayland
+// platforms need their display (a start without one would end in a fatal error, not with its
+// own exit code). `variable` gives the environment's value of a name (empty: not set).
+bool operatorSeesBoxes(const std::function<QString(const char* name)>& variable);
+// Tells `text` on the standard error (a terminal, the session's journal) and, when `box`, in a
+// box of the program's own that waits for the operator.
+void tellHandOverFailure(const QString& text, bool box);
 // The lock file of the hand-over: beside the single-instance lock, in the user's runtime folder.
 QString handOverLockPath();
 

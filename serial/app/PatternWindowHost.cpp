@@ -1,14 +1,17 @@
 // The main window's side of its pattern windows: what an activated window brings into the
 // buttons, indicators and status bar, and the controls after a window has closed.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 #include "common/core/SerialSettings.h"
 #include "common/services/DataFolder.h"
 #include "common/services/MountTableVolumes.h"
 #include "common/services/QtSettingsStore.h"
+#include "serial/app/SerialTexts.h"
 #include "serial/app/TMainForm.h"
 #include "serial/patterns/TViewForm.h"
 
@@ -65,6 +68,12 @@ std::optional<std::uint32_t> TMainForm::StoredClothColour() const {
   auto fresh = openSettings();
   if (!fresh) return std::nullopt;
   return static_cast<std::uint32_t>(readInt(*fresh, S::BackColor, S::DefaultBackColor)) & 0x00FFFFFFu;
+}
+
+void TMainForm::PatternNotOpened(const QString& path) {
+  // Long enough to be read; the pattern figures it covers come back after it.
+  constexpr int ShownFor = 30000;
+  statusBar()->showMessage(serialText("TMainForm.PatternNotFound") + u' ' + QDir::toNativeSeparators(path), ShownFor);
 }
 
 DesignReadContext TMainForm::PatternReadContext() {

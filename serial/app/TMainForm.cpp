@@ -48,7 +48,6 @@ namespace {
 using C = MainControl;
 namespace S = SerialSettings;
 
-constexpr int HandOverInterval = 1000;
 constexpr int PortWatchInterval = 1000;
 constexpr int ReceivePollInterval = 30;
 
@@ -92,7 +91,7 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
   state_.rs232c = S::readCommMethod(settings()) == S::cmRs232c;
 
   StartingOpenPattern = new QTimer(this);
-  StartingOpenPattern->setInterval(HandOverInterval);
+  StartingOpenPattern->setInterval(static_cast<int>(options_.handOverInterval.count()));
   connect(StartingOpenPattern, &QTimer::timeout, this, &TMainForm::StartingOpenPatternTimer);
   tmComWatch = new QTimer(this);
   tmComWatch->setInterval(PortWatchInterval);
@@ -328,31 +327,43 @@ void TMainForm::ShowPatternInfo(const PatternFigures* figures) {
 QString TMainForm::PatternInfoText() const { return patternInformation->text(); }
 
 void TMainForm::StartingOpenPatternTimer() {
-  // Read fresh from the file: a second start writes both values and ends.
-  auto fresh = openSettings();
-  const S::HandOver values = readHandOverNow(fresh->fileName());
+  // As the file holds them now: a second start writes both values and ends.
+  const S::HandOver values = readHandOverNow(settings().fileName());
   const HandOverTick tick = handOverTick(values, options_.commandLineCheck, firstTick_);
   firstTick_ = false;
-  if (tick.openHandedOver) {
-    S::removeHandOver(*fresh);
-    fresh->sync();
-    {
-      TexportMessageForm notice(this);
-      notice.show();
-      notice.close();
-    }
-    patterns_->OpenPatternFile(QString::fromStdString(values.path));
-  }
+  if (tick.openHandedOver) TakeHandOver(values);
   switch (tick.commandLine) {
     case HandOverTick::CommandLine::Open:
       patterns_->OpenPatternFile(options_.commandLinePattern);
       break;
     case HandOverTick::CommandLine::TellNotFound:
-      ShowWarning(this, serialText("TMainForm.PatternNotFound"));
+      // Shown once the tick has returned: the tick never waits for the operator's answer.
+      PostMessage(this, MessageBoxKind::Icon::Warning, message(MessageId::STitleWarning),
+                  serialText("TMainForm.PatternNotFound"));
       break;
     case HandOverTick::CommandLine::Nothing:
       break;
   }
+}
+
+void TMainForm::TakeHandOver(const SerialSettings::HandOver& values) {
+  // A hand-over whose clearing could not be written has been opened already; only the
+  // clearing is tried again while the file holds it.
+  const bool openedAlready = unclearedHandOver_ && *unclearedHandOver_ == values;
+  // Cleared before the pattern opens, so that the next start can write its own whatever the
+  // open does.
+  S::writeHandOverTaken(settings());
+  if (settings().sync())
+    unclearedHandOver_.reset();
+  else
+    unclearedHandOver_ = values;
+  if (openedAlready) return;
+  {
+    TexportMessageForm notice(this);
+    notice.show();
+    notice.close();
+  }
+  patterns_->OpenPatternFile(QString::fromStdString(values.path));
 }
 
 TSendResult TMainForm::SendToMachine(int method, ByteView bytes) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,8 +95,10 @@ class TMainForm : public QMainWindow, public PatternHost {
     std::function<void(TMainForm&)> showAbout;
     // The settings file; empty: the program's own (ZorvoLink.ini).
     QString settingsFile;
-    // The hand-over timer runs from the start (tests drive the tick themselves).
+    // The hand-over timer runs from the start (tests drive the tick themselves), at this
+    // interval.
     bool runHandOverTimer = true;
+    std::chrono::milliseconds handOverInterval{1000};
     // What kind of volume a pattern lies on; none: the mount table.
     const VolumeInfo* volumes = nullptr;
     // The USB pattern send's wait for the machine's state after "RJ", the event loop
@@ -292,7 +295,9 @@ class TMainForm : public QMainWindow, public PatternHost {
   int GetZv1Rd();
   bool SaveActiveSidecar(const SidecarHeader& header);
 
-  // One tick of the hand-over timer.
+  // One tick of the hand-over timer. It waits for no answer of the operator: a pattern handed
+  // over again while its window is open is brought to the front, one that cannot be read is
+  // told in the status line.
   void StartingOpenPatternTimer();
   // The serial link's timers.
   void tmComWatchTimer();
@@ -341,6 +346,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   void CloseSimpleEditPanel() override;
   void PatternWindowClosed(bool othersRemain) override;
   std::optional<std::uint32_t> StoredClothColour() const override;
+  // "Pattern is not found!" with the path, in the status line for a while.
+  void PatternNotOpened(const QString& path) override;
   // Every pattern window shows its edit view while simple edit is on.
   void ShowSimpleEditInPatternWindows(bool on);
   // What a pattern read needs: the settings, the volumes and the start folder.
@@ -448,6 +455,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   void watchSubWindow(QMdiSubWindow* window);
   QtSettingsStore& settings();
   std::unique_ptr<QtSettingsStore> openSettings() const;
+  // The hand-over of a second start: cleared in the settings, then opened.
+  void TakeHandOver(const SerialSettings::HandOver& values);
   QString moduleFolder() const;
   void StopUsbPatternSend();
   TPatternSendResult EndUsbSendEarly(TPatternSendResult result);
@@ -499,6 +508,8 @@ class TMainForm : public QMainWindow, public PatternHost {
   QString otherCaption_;
   std::uint32_t clothColour_ = 0xFFFFFF;  // the cloth colour dialog's cell
   bool firstTick_ = true;
+  // A hand-over opened whose clearing in the settings file could not be written.
+  std::optional<SerialSettings::HandOver> unclearedHandOver_;
   bool closeStepsRun_ = false;
   bool endingSession_ = false;
   bool dsrCheck_ = false;  // stored by the port dialogs; nothing reads it

@@ -17,8 +17,9 @@ class TViewForm;
 class PatternFiles {
  public:
   virtual ~PatternFiles() = default;
-  // Opens the pattern at `path`; tells the operator itself when it cannot. True when a
-  // pattern window shows it.
+  // Opens the pattern at `path` (handed over by a start, or the command line's): a pattern open
+  // already comes to the front, one that cannot be read is told to the operator, neither in a
+  // box that waits for an answer. True when a new pattern window shows it.
   virtual bool OpenPatternFile(const QString& path) = 0;
   // Opens the pattern chosen in the Open dialog, TAP in the given form (Auto: detected), with
   // a default sidecar when it has none.

@@ -3,6 +3,8 @@
 // buttons, indicators, Revert and status text brought up to date when the window becomes the
 // active one, the simple edit panel, and the controls after a window has closed.
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,6 +66,10 @@ class PatternHost {
   // A pattern has opened in the active window (its document set up as after a read): the main
   // window takes over its pattern settings and shows its indicators.
   virtual void SetUpPatternSettings() {}
+  // A pattern named by its path (handed over by a start, or the command line's) could not be
+  // read. Said where the operator sees it without an answer to give: the open runs in a
+  // timer's tick.
+  virtual void PatternNotOpened(const QString& path) { (void)path; }
   // The operator answered Yes to saving an edited window that closes: its save under a name
   // chosen in the save dialog. Saved lets the window close; Cancelled and Failed keep it open
   // with its edits.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <memory>
 #include <system_error>
@@ -30,18 +31,26 @@ PatternWindows::PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSou
 bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDialect) {
   if (!area_ || path.isEmpty()) return false;
   const std::filesystem::path file = ::OpenPatternList::KeyOf(QFile::encodeName(path).toStdString());
+  const bool handedOver = way == OpenWay::HandOver;
   if (openList_.Contains(file)) {
-    ShowInformation(area_->window(), message(MessageId::SPatternAlreadyOpen));
+    if (handedOver)
+      BringToFront(file);
+    else
+      ShowInformation(area_->window(), message(MessageId::SPatternAlreadyOpen));
     return false;
   }
-  if (designFileKindOf(file) == DesignFileKind::None) return false;
+  const auto notOpened = [&] {
+    if (handedOver) host_.PatternNotOpened(path);
+    return false;
+  };
+  if (designFileKindOf(file) == DesignFileKind::None) return notOpened();
 
   WaitCursor waiting;
   const DesignReadContext context = readContext_ ? readContext_() : DesignReadContext{};
   auto document = std::make_unique<PatternDocument>();
   // Only the Open command follows the chosen tape form; a drop or a handed-over path detects it.
   document->Data().tapeDialect = way == OpenWay::Command ? tapeDialect : TapeDialect::Auto;
-  if (!document->Open(file, context)) return false;
+  if (!document->Open(file, context)) return notOpened();
   if (const auto colour = host_.StoredClothColour()) document->Data().cells.backColor = *colour & 0x00FFFFFFu;
 
   // A maximised pattern window makes room for the new one.
@@ -81,6 +90,20 @@ bool PatternWindows::Open(const QString& path, OpenWay way, TapeDialect tapeDial
 }
 
 bool PatternWindows::OpenPatternFile(const QString& path) { return Open(path, OpenWay::HandOver); }
+
+void PatternWindows::BringToFront(const std::filesystem::path& file) {
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    const auto entry = entries_.find(window);
+    if (entry == entries_.end() || *entry->second != file) continue;
+    QWidget* main = area_->window();
+    if (main->isMinimized()) main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->raise();
+    main->activateWindow();
+    if (window->isMinimized()) window->showNormal();
+    area_->setActiveSubWindow(window);
+    return;
+  }
+}
 
 bool PatternWindows::OpenChosenPattern(const QString& path, TapeDialect tapeDialect) {
   return Open(path, OpenWay::Command, tapeDialect);

@@ -48,8 +48,11 @@ class PatternWindows final : public PatternFiles {
   PatternWindows(QMdiArea& area, PatternHost& host, ReadContextSource readContext, Hooks hooks = Hooks());
 
   // Opens one pattern the given way; `tapeDialect` is the tape form of the Open command (Auto:
-  // detected); the other ways always detect. Tells the operator when the pattern is open
-  // already; a read that fails is silent. True when a new window shows it.
+  // detected); the other ways always detect. The Open command and a drop tell the operator in
+  // a box when the pattern is open already, and a read of theirs that fails is silent. A path
+  // handed over asks no answer of the operator (it is opened in the hand-over timer's tick): a
+  // pattern open already is brought to the front, a read that fails is told to the host. True
+  // when a new window shows it.
   bool Open(const QString& path, OpenWay way, TapeDialect tapeDialect = TapeDialect::Auto);
 
   bool OpenPatternFile(const QString& path) override;
@@ -76,6 +79,10 @@ class PatternWindows final : public PatternFiles {
   std::map<const QObject*, std::shared_ptr<std::filesystem::path>> entries_;
   QObject guard_;  // ends the windows' connections to this object with it
   QPointer<TViewForm> lastOpened_;
+
+  // The window of an open pattern raised over the others and made the active one, the main
+  // window with it.
+  void BringToFront(const std::filesystem::path& file);
 };
 
 }  // namespace zorvolink

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -32,8 +33,9 @@ class SerialProgramFixture : public ::testing::Test {
   QString lockPath() const { return QDir(runtime).filePath(QStringLiteral("zorvolink.lock")); }
 
   // `display` false: the process gets no platform to show windows on at all.
+  // `keepErrors`: the standard error is kept for the test to read instead of passed on.
   std::unique_ptr<QProcess> start(const QStringList& arguments, bool display = true,
-                                  const QString& workingDirectory = QString()) {
+                                  const QString& workingDirectory = QString(), bool keepErrors = false) {
     auto program = std::make_unique<QProcess>();
     if (!workingDirectory.isEmpty()) program->setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,7 +50,7 @@ class SerialProgramFixture : public ::testing::Test {
     else
       environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program->setProcessEnvironment(environment);
-    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     program->start(QStringLiteral(ZV_ZORVOLINK), arguments);
     EXPECT_TRUE(program->waitForStarted(10000));
     return program;
@@ -141,6 +143,35 @@ TEST_F(SerialProgramFixture, ASecondStartHandsOverAnExistingPatternAndEndsWithOn
   QSettings stored(settingsFile(), QSettings::IniFormat);
   EXPECT_EQ(stored.value(QStringLiteral("WSTATE/mstate")).toString(), QStringLiteral("0"));
   EXPECT_TRUE(stored.contains(QStringLiteral("LH/mainh")));
+}
+
+TEST_F(SerialProgramFixture, ASecondStartWhosePatternIsNotTakenSaysSoAndEndsWithOne) {
+  // A running instance that takes no pattern: its lock is held, and a pattern handed over
+  // before waits in the settings.
+  QLockFile running(lockPath());
+  running.setStaleLockTime(0);
+  ASSERT_TRUE(running.tryLock(0));
+  {
+    QSettings stored(settingsFile(), QSettings::IniFormat);
+    stored.setValue(QStringLiteral("TOOLSETTING/ExportPtn"), QStringLiteral("/p/before.tap"));
+    stored.setValue(QStringLiteral("TOOLSETTING/IsExportPtn"), QStringLiteral("1"));
+  }
+  QTemporaryDir files;
+  const QString pattern = files.filePath(QStringLiteral("x.tap"));
+  {
+    QFile file(pattern);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  // Offscreen the operator has no screen to see a box on: the start tells its terminal only,
+  // and no box holds it.
+  auto second = start({pattern}, true, QString(), true);
+  EXPECT_EQ(finished(*second), std::optional<int>(1));
+  EXPECT_EQ(QString::fromLocal8Bit(second->readAllStandardError()).trimmed(),
+            QStringLiteral("zorvolink: %1 is not handed over: the running zorvolink took no pattern for 10 seconds")
+                .arg(pattern));
+  const QByteArray after = settingsBytes();
+  EXPECT_TRUE(after.contains("ExportPtn=/p/before.tap"));
+  EXPECT_FALSE(after.contains("x.tap"));
 }
 
 TEST_F(SerialProgramFixture, TheLockOfAKilledInstanceDoesNotBlock) {

@@ -136,9 +136,9 @@ TEST(SerialSettings, HandOverValues) {
   const S::HandOver values = S::readHandOver(store);
   EXPECT_EQ(values.path, "/home/op/x.DsT");
   EXPECT_TRUE(values.waiting);
-  S::removeHandOver(store);
-  EXPECT_EQ(store.readText("TOOLSETTING", "ExportPtn"), std::nullopt);
-  EXPECT_EQ(store.readText("TOOLSETTING", "IsExportPtn"), std::nullopt);
+  S::writeHandOverTaken(store);
+  EXPECT_EQ(store.readText("TOOLSETTING", "ExportPtn"), std::optional<std::string>(""));
+  EXPECT_EQ(store.readText("TOOLSETTING", "IsExportPtn"), std::optional<std::string>("0"));
 }
 
 TEST(SerialSettings, NeedleCountRawForReadersHeldForControls) {

@@ -26,6 +26,9 @@
 #include <csignal>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "common/protocol/Frames.h"
 #include "common/widgets/TerminationSignal.h"
 #include "serial/app/TexportMessageForm.h"
@@ -427,8 +430,9 @@ TEST_F(SerialMainFormFixture, HandOverTicks) {
   form->StartingOpenPatternTimer();
   // The handed-over pattern first, then the command line's.
   EXPECT_EQ(patterns.opened, (QStringList{QStringLiteral("/p/left.DST"), argument}));
-  EXPECT_FALSE(stored(QStringLiteral("TOOLSETTING/ExportPtn")).isValid());
-  EXPECT_FALSE(stored(QStringLiteral("TOOLSETTING/IsExportPtn")).isValid());
+  // Taken: an empty path and a false flag.
+  EXPECT_EQ(stored(QStringLiteral("TOOLSETTING/ExportPtn")).toString(), QString());
+  EXPECT_EQ(stored(QStringLiteral("TOOLSETTING/IsExportPtn")).toString(), QStringLiteral("0"));
   EXPECT_EQ(notices.captions, QStringList{QStringLiteral("Information")});
   EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Open pattern of monogram")});
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -459,13 +463,64 @@ TEST_F(SerialMainFormFixture, AMissingCommandLinePatternIsToldOnceOnTheFirstTick
   auto form = makeForm();
   auto seen = answerBoxes();
   form->StartingOpenPatternTimer();
-  EXPECT_EQ(seen->count, 1);
+  // The tick is back before the operator has answered: it never waits on the box.
+  EXPECT_EQ(seen->count, 0);
+  EXPECT_TRUE(formtest::waitFor([&] { return seen->count == 1; }, 10000));
   EXPECT_EQ(seen->caption, QStringLiteral("Warning"));
   EXPECT_EQ(seen->text, QStringLiteral("Pattern is not found!"));
   EXPECT_EQ(seen->icon, QMessageBox::Warning);
   form->StartingOpenPatternTimer();
   EXPECT_EQ(seen->count, 1);
   EXPECT_TRUE(patterns.opened.isEmpty());
+}
+
+TEST_F(SerialMainFormFixture, AHandOverIsTakenOnceWhateverTheWindowsSettingsHadSeenOfTheFile) {
+  // The window's settings may still hold the file as it was before a start wrote its
+  // hand-over: the start's write fell between their last look at the file and the tick's read
+  // of it, or it left the file's size and time (to the millisecond) as they were. Here the
+  // second: the file rewritten with the hand-over in place of a line of the same length.
+  auto form = makeForm();
+  QByteArray before;
+  {
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    before = file.readAll();
+  }
+  ASSERT_FALSE(before.contains("TOOLSETTING"));
+  const QByteArray handOver = "\n[TOOLSETTING]\nExportPtn=/p/a.tap\nIsExportPtn=1\n";
+  QByteArray other = "\n[OTHER]\nx=";
+  other += QByteArray(handOver.size() - other.size() - 1, 'x') + '\n';
+  ASSERT_EQ(other.size(), handOver.size());
+  const auto rewrite = [&](const QByteArray& tail) {
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(before + tail);
+    file.close();
+    const struct timespec times[2] = {{1700000000, 123000000}, {1700000000, 123000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(settingsFile()).constData(), times, 0), 0);
+  };
+  rewrite(other);
+  form->linkSettings().sync();  // the window's settings read the file as it is now
+  rewrite(handOver);
+
+  form->StartingOpenPatternTimer();
+  form->StartingOpenPatternTimer();
+  EXPECT_EQ(patterns.opened, QStringList{QStringLiteral("/p/a.tap")});
+  EXPECT_EQ(stored(QStringLiteral("TOOLSETTING/IsExportPtn")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(SerialMainFormFixture, AHandOverWhoseClearingCannotBeWrittenIsOpenedOnce) {
+  // A settings file whose rewrite cannot be made beside it (the lock and temporary files'
+  // names are too long for the file system) while it can still be read.
+  options.settingsFile = folder.filePath(QString(250, u'z') + QStringLiteral(".ini"));
+  {
+    QFile file(options.settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FROMNOWON]\ncbFromNowOn=1\n[TOOLSETTING]\nExportPtn=/p/a.tap\nIsExportPtn=1\n");
+  }
+  auto form = makeForm();
+  for (int tick = 0; tick < 3; ++tick) form->StartingOpenPatternTimer();
+  EXPECT_EQ(patterns.opened, QStringList{QStringLiteral("/p/a.tap")});
 }
 
 TEST_F(SerialMainFormFixture, TheHandOverTimerRunsEverySecond) {

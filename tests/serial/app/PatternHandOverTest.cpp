@@ -2,12 +2,143 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/RecordingBoxes.h"
+
+namespace {
+
+using Clock = HandOverTiming::Clock;
+using std::chrono::milliseconds;
+
+// A settings file with a hand-over that no running instance takes, and a second start's
+// timing on a clock of the test's: each pause moves the clock on by the pause and lets the
+// test act as the running instance would at that moment.
+class SendHandOverFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    settingsFile = folder.filePath(QStringLiteral("ZorvoLink.ini"));
+    write("/patterns/waiting.tap", true, 1);
+    timing.bound = milliseconds(300);
+    timing.pause = milliseconds(50);
+    timing.now = [this] { return start + elapsed; };
+    timing.sleep = [this](Clock::duration pause) {
+      elapsed += pause;
+      if (onPause) onPause(elapsed);
+      // A start that never gives up is ended here, as a failure, rather than left to hang.
+      if (elapsed > std::chrono::seconds(60)) {
+        ADD_FAILURE() << "the start still waits after a minute";
+        write("", false, 9999);
+      }
+    };
+  }
+
+  // The running instance's side: the file rewritten, its time the `stamp`th second.
+  void write(const std::string& path, bool waiting, int stamp) {
+    {
+      QSettings file(settingsFile, QSettings::IniFormat);
+      file.setValue(QStringLiteral("TOOLSETTING/ExportPtn"), QString::fromStdString(path));
+      file.setValue(QStringLiteral("TOOLSETTING/IsExportPtn"), waiting ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    const struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(settingsFile).constData(), times, 0), 0);
+  }
+
+  HandOverSend send() {
+    return sendHandOver(folder.filePath(QStringLiteral("handover.lock")),
+                        [this] { return QtSettingsStore::forFile(settingsFile); }, "/patterns/mine.tap", timing);
+  }
+
+  SerialSettings::HandOver stored() const { return readHandOverNow(settingsFile); }
+
+  QTemporaryDir folder;
+  QString settingsFile;
+  HandOverTiming timing;
+  const Clock::time_point start = Clock::time_point() + std::chrono::hours(1);
+  Clock::duration elapsed{};
+  std::function<void(Clock::duration)> onPause;
+};
+
+}  // namespace
+
+TEST_F(SendHandOverFixture, WithoutAChangeOfTheSettingsTheStartGivesUpAfterTheBound) {
+  EXPECT_EQ(send(), HandOverSend::NotTaken);
+  EXPECT_GE(elapsed, timing.bound);
+  EXPECT_LT(elapsed, timing.bound + timing.pause);
+  // Nothing written over the pattern that waits.
+  EXPECT_EQ(stored(), (SerialSettings::HandOver{"/patterns/waiting.tap", true}));
+}
+
+TEST_F(SendHandOverFixture, WhileTheSettingsKeepChangingTheStartWaitsPastTheBound) {
+  // The running instance takes another start's pattern every 200 ms and the next start writes
+  // its own at once; after two seconds the queue is through.
+  int taken = 0;
+  onPause = [&](Clock::duration at) {
+    if (at % milliseconds(200) != Clock::duration::zero()) return;
+    ++taken;
+    if (at < std::chrono::seconds(2))
+      write("/patterns/other" + std::to_string(taken) + ".tap", true, 100 + taken);
+    else
+      write("", false, 100 + taken);
+  };
+  EXPECT_EQ(send(), HandOverSend::Written);
+  EXPECT_GE(elapsed, std::chrono::seconds(2));
+  EXPECT_EQ(stored(), (SerialSettings::HandOver{"/patterns/mine.tap", true}));
+}
+
+TEST(PatternHandOver, AStartThatCannotHandOverSaysWhyOnTheTerminalAndInABoxWhereTheOperatorLooks) {
+  EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::NotTaken),
+            QStringLiteral("/p/x.tap is not handed over: the running zorvolink took no pattern for 10 seconds"));
+  EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::WriteFailed),
+            QStringLiteral("/p/x.tap is not handed over: the settings file cannot be written"));
+  EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::LockFailed),
+            QStringLiteral("/p/x.tap is not handed over: the hand-over lock file cannot be made"));
+  EXPECT_TRUE(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::Written).isEmpty());
+
+  formtest::RecordingBoxes boxes;
+  tellHandOverFailure(QStringLiteral("told"), false);
+  EXPECT_TRUE(boxes.boxes.empty());
+  tellHandOverFailure(QStringLiteral("told"), true);
+  EXPECT_EQ(boxes.boxes, (std::vector<formtest::RecordedBox>{
+                             {MessageBoxKind::Icon::Warning, QStringLiteral("ZORVO-Link"), QStringLiteral("told")}}));
+
+  const struct {
+    const char* platform;
+    const char* display;
+    const char* wayland;
+    bool box;
+  } rows[] = {
+      {"", "", "", false},
+      {"", ":0", "", true},
+      {"", "", "wayland-0", true},
+      {"offscreen", ":0", "wayland-0", false},
+      {"minimal", ":0", "", false},
+      {"xcb", "", "", false},
+      {"xcb", ":0", "", true},
+      {"wayland", ":0", "", false},
+      {"wayland;xcb", ":0", "", true},
+      {"wayland-egl", "", "wayland-0", true},
+      {"offscreen;xcb", ":0", "", false},
+      {"eglfs", "", "", true},
+      {"vnc:size=800x600", "", "", true},
+  };
+  for (const auto& row : rows) {
+    const QHash<QString, QString> environment{{QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(row.platform)},
+                                              {QStringLiteral("DISPLAY"), QString::fromLatin1(row.display)},
+                                              {QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(row.wayland)}};
+    EXPECT_EQ(operatorSeesBoxes([&](const char* name) { return environment.value(QString::fromLatin1(name)); }),
+              row.box)
+        << row.platform << " DISPLAY=" << row.display << " WAYLAND_DISPLAY=" << row.wayland;
+  }
+}
 
 TEST(PatternHandOver, TheFirstArgumentIsAPatternWhenItIsAnExistingPatternFile) {
   QTemporaryDir folder;
