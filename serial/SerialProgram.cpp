@@ -7,7 +7,6 @@
 #include <QMessageBox>
 
 #include <csignal>
-#include <cstdio>
 #include <exception>
 #include <memory>
 
