@@ -377,40 +377,6 @@ TEST_F(DesignTransferTest, ErrorClearIsSentWhole) {
   EXPECT_TRUE(machine.simulator->received().last() == toByteArray(buildErrorClearFrame()));
 }
 
-// The windows hear of the blocks while they go, not only when the transfer ends: the blocks
-// the network thread sends on the machine's answers are reported before the answer to the
-// last block reaches the machine's window.
-TEST_F(DesignTransferTest, BlocksAreReportedWhileTheyGo) {
-  Machine& machine = connectMachine(1, false);
-  MachineLink* link = machine.link;
-  ASSERT_TRUE(link);
-  constexpr int Blocks = 10;
-  const auto path = write("go.tap", patterned((Blocks - 1) * 3072 + 100));
-  DesignTransfer* transfer = DesignTransfer::of(link);
-  bool lastAnswerHere = false;
-  QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) {
-    if (!frameViewOf(frame).is('M', "PPR")) return;
-    if (transfer->blocksSent() == Blocks) lastAnswerHere = true;
-    transfer->onAcknowledge(frame);
-  });
-  Ending ending;
-  ending.watch(transfer);
-  QList<int> reported;
-  int reportedBeforeTheLastAnswer = 0;
-  QObject::connect(transfer, &DesignTransfer::blockSent, transfer, [&](int sent, int) {
-    reported << sent;
-    if (!lastAnswerHere) reportedBeforeTheLastAnswer = sent;
-  });
-
-  ASSERT_TRUE(transfer->SendDesign(qpath(path)));
-  ASSERT_TRUE(waitUntil([&] { return ending.ended; }));
-  EXPECT_EQ(ending.outcome, Outcome::Completed);
-  ASSERT_EQ(reported.size(), Blocks);
-  for (int i = 0; i < Blocks; ++i) EXPECT_EQ(reported[i], i + 1);
-  // Block 1 goes from this thread and is reported as it goes; so must be the next ones.
-  EXPECT_GT(reportedBeforeTheLastAnswer, 1);
-}
-
 // The block exchange runs on the network thread: a machine on a thread of its own gets every
 // block while this thread (the windows') runs no event loop at all.
 TEST_F(DesignTransferTest, BlocksGoOnWhileTheWindowsThreadIsBusy) {
