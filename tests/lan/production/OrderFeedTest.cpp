@@ -695,7 +695,7 @@ TEST_F(OrderFeedTest, ADamagedFirstOrderIsPassedOverLeftAsItIsAndNamedOnce) {
     FeedOutcome outcome{};
     EXPECT_FALSE(feed.PickNextOrder(folder, "EMB", 0, &outcome));
     EXPECT_EQ(outcome, c.outcome);
-    EXPECT_EQ(readBytes(damaged), c.bytes);
+    ASSERT_EQ(readBytes(damaged), c.bytes);
     const std::vector<std::string> once =
         c.reason ? std::vector<std::string>{std::string("EMB EMB_000001.dat: ") + c.reason} : std::vector<std::string>{};
     EXPECT_EQ(told, once);
