@@ -145,7 +145,9 @@ std::optional<DynamicSection> dynamicSectionOf(const QString& file) {
   if (!elf.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = elf.readAll();
   const auto total = static_cast<std::uint64_t>(bytes.size());
-  const auto fits = [total](std::uint64_t offset, std::uint64_t size) { return offset <= total && size <= total - offset; };
+  const auto fits = [total](std::uint64_t offset, std::uint64_t size) {
+    return offset <= total && size <= total - offset;
+  };
   Elf64_Ehdr header{};
   if (!fits(0, sizeof header) || std::memcmp(bytes.constData(), ELFMAG, SELFMAG) != 0 ||
       bytes[EI_CLASS] != ELFCLASS64)

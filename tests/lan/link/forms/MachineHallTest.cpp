@@ -113,7 +113,8 @@ TEST_F(MachineHall, EveryMachineConnectingAtOnceGetsItsWindowInSlicesWithWhatItS
     // after the request.
     EXPECT_TRUE(formtest::waitFor([&] {
       const QStringList lines = window->LogLines();
-      return lines.contains(QStringLiteral("02/01/03:04\tFIRST")) && lines.contains(QStringLiteral("02/01/03:05\tSECOND"));
+      return lines.contains(QStringLiteral("02/01/03:04\tFIRST")) &&
+             lines.contains(QStringLiteral("02/01/03:05\tSECOND"));
     })) << "machine " << i;
     const QStringList lines = window->LogLines();
     const auto first = lines.indexOf(QStringLiteral("02/01/03:04\tFIRST"));
