@@ -14,12 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +130,58 @@ TEST_F(InstalledTree, DesktopEntriesNameTheirProgramAndIconAndAreValid) {
     validate.start(validator, {file});
     ASSERT_TRUE(validate.waitForFinished(30000));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+  }
+}
+
+// What the dynamic section of an installed 64-bit ELF file names: how many libraries it needs,
+// and its library search paths (DT_RPATH, DT_RUNPATH) by the tag's name.
+struct DynamicSection {
+  int needed = 0;
+  std::vector<std::string> searchPaths;
+};
+
+std::optional<DynamicSection> dynamicSectionOf(const QString& file) {
+  QFile elf(file);
+  if (!elf.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = elf.readAll();
+  const auto total = static_cast<std::uint64_t>(bytes.size());
+  const auto fits = [total](std::uint64_t offset, std::uint64_t size) {
+    return offset <= total && size <= total - offset;
+  };
+  Elf64_Ehdr header{};
+  if (!fits(0, sizeof header) || std::memcmp(bytes.constData(), ELFMAG, SELFMAG) != 0 ||
+      bytes[EI_CLASS] != ELFCLASS64)
+    return std::nullopt;
+  std::memcpy(&header, bytes.constData(), sizeof header);
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    const std::uint64_t at = header.e_phoff + std::uint64_t{header.e_phentsize} * i;
+    if (!fits(at, sizeof segment)) return std::nullopt;
+    std::memcpy(&segment, bytes.constData() + at, sizeof segment);
+    if (segment.p_type != PT_DYNAMIC) continue;
+    if (!fits(segment.p_offset, segment.p_filesz)) return std::nullopt;
+    DynamicSection section;
+    for (std::uint64_t entry = 0; entry + sizeof(Elf64_Dyn) <= segment.p_filesz; entry += sizeof(Elf64_Dyn)) {
+      Elf64_Dyn dynamic{};
+      std::memcpy(&dynamic, bytes.constData() + segment.p_offset + entry, sizeof dynamic);
+      if (dynamic.d_tag == DT_NULL) break;
+      if (dynamic.d_tag == DT_NEEDED) ++section.needed;
+      if (dynamic.d_tag == DT_RPATH) section.searchPaths.push_back("RPATH");
+      if (dynamic.d_tag == DT_RUNPATH) section.searchPaths.push_back("RUNPATH");
+    }
+    return section;
+  }
+  return std::nullopt;
+}
+
+// The installed programs and plug-ins find libraries only where the system looks: a search
+// path of their own would let a library put beside them be loaded in place of the system's.
+TEST_F(InstalledTree, TheProgramsAndPlugInsCarryNoLibrarySearchPath) {
+  for (const char* file : {"ZORVOLAN", "zorvolink", "emfcodec.so", "zvTap.so", "ptncodec.so"}) {
+    const std::optional<DynamicSection> section = dynamicSectionOf(path(ProgramFolder + u'/' + QLatin1String(file)));
+    ASSERT_TRUE(section) << file << ": no dynamic section read";
+    EXPECT_GT(section->needed, 0) << file;
+    EXPECT_EQ(section->searchPaths, std::vector<std::string>{}) << file;
   }
 }
 

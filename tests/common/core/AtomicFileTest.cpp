@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -125,18 +126,34 @@ TEST(AtomicFile, AKilledWriterLeavesTheWholeFileOrNoneAndTheNextSaveClearsItsLef
 
     writeBytes(dir / ".report.csv.keep", "not of the pattern");
     writeBytes(dir / ".other.csv.AbC123", "another file's");
+    writeBytes(dir / ".export.csv.AbC123", "another file's of the same length");
     AtomicFileWriter live(target);
     ASSERT_TRUE(live.Open());
     ASSERT_TRUE(writeFileAtomically(target, view("next")));
     std::vector<std::string> left = killtest::temporaryNames(dir.path());
     std::sort(left.begin(), left.end());
-    std::vector<std::string> kept = {".other.csv.AbC123", ".report.csv.keep", live.TemporaryPath().filename().string()};
+    std::vector<std::string> kept = {".export.csv.AbC123", ".other.csv.AbC123", ".report.csv.keep",
+                                     live.TemporaryPath().filename().string()};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(left, kept);
     EXPECT_EQ(readBytes(target), "next");
   }
   // Opened, two writes, flushed, placed: each was a place to die.
   EXPECT_EQ(step, 6);
+}
+
+// A leftover of the target's pattern that belongs to another user is not this program's to
+// remove (a folder shared between users); this user's own leftover beside it goes.
+TEST(AtomicFile, LeftoversOfAnotherOwnerAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
+  TempFolder dir;
+  const auto target = dir / "report.csv";
+  writeBytes(dir / ".report.csv.Xy0Z12", "another user's");
+  ASSERT_EQ(::chown((dir / ".report.csv.Xy0Z12").c_str(), 65534, 65534), 0);
+  writeBytes(dir / ".report.csv.Own123", "this user's leftover");
+  ASSERT_TRUE(writeFileAtomically(target, view("next")));
+  EXPECT_EQ(killtest::temporaryNames(dir.path()), std::vector<std::string>{".report.csv.Xy0Z12"});
+  EXPECT_EQ(readBytes(target), "next");
 }
 
 // Several files made durable first and put into place one right after the other.

@@ -199,26 +199,38 @@ class ReceiveCheck : public Loopback {
 
 TEST_F(ReceiveCheck, ACheckThatComesLateReadsTheRestOfTheFrameFirst) {
   QSignalSpy timedOut(link, &MachineLink::receiveTimedOut);
-  QSignalSpy frames(link, &MachineLink::frameReceived);
-  machines.front()->sendRaw(status.left(20));
+  // The machine is as far ahead of its window as the network thread reads: with the last of
+  // those frames comes the start of a status frame, so the link stops reading this machine
+  // with the status unfinished, and the status's rest stays in the socket.
+  link->holdFrames();
+  SimulatedMachine& simulated = *machines.front();
+  simulated.setCoalesce(true);
+  constexpr int Ahead = LinkChannel::PauseAbove;
+  for (int i = 0; i < Ahead - 1; ++i) simulated.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  simulated.flush();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->framesWaiting() == Ahead - 1; }, 10000));
+  simulated.sendRaw(asBytes(MachineFrames::progress(Ahead - 1)) + status.left(20));
   ASSERT_TRUE(QTest::qWaitFor([&] { return link->receiveInProgress(); }, 5000));
+  ASSERT_EQ(link->framesWaiting(), Ahead);
   ASSERT_TRUE(check->isActive());
   EXPECT_EQ(check->delay(), 5001ms);
 
-  // The machine finishes the frame half a second later, while this thread is busy: the
-  // frame is complete on the network side, not yet handed to the link, when the check's turn
-  // comes 6 s after the start.
+  // The machine finishes the frame half a second later; the check's turn comes 6 s after the
+  // start, with the frame's rest unread in the socket.
   fakeNow += 500ms;
-  machines.front()->sendRaw(status.mid(20));
-  ASSERT_TRUE(holdTheEventLoopUntil([&] { return link->bytesWaiting() == status.size(); }));
+  simulated.sendRaw(status.mid(20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->bytesWaiting() == status.size(); }, 5000));
   fakeNow += 5500ms;
   check->fireNow();
 
   EXPECT_EQ(timedOut.count(), 0);
   EXPECT_FALSE(link->receiveInProgress());
   EXPECT_FALSE(check->isActive());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() == 1; }, 5000));
-  EXPECT_EQ(frames.at(0).at(0).toByteArray(), status);
+  QList<QByteArray> frames;
+  QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) { frames << frame; });
+  link->releaseFrames();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() == Ahead + 1; }, 10000)) << frames.size();
+  EXPECT_EQ(frames.back(), status);
 }
 
 TEST_F(ReceiveCheck, AFrameWhoseBytesStoppedIsDroppedAfterFiveSecondsOnce) {
@@ -426,5 +438,82 @@ TEST_F(Loopback, AMachineFarAheadOfItsLinkWaitsInTheSystemAndLosesNothing) {
                    [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
   link->releaseFrames();
   ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 30000)) << values.size();
+  for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
+}
+
+// A machine that stopped at a frame's end as its window fell 2,048 frames behind is read again
+// once the window is down to 512. Nothing else would read it: no frame is unfinished, so no
+// receive check runs, and the clock stands still.
+TEST_F(ReceiveCheck, AMachinePausedBetweenFramesIsReadAgainOnceItsWindowIsDownTo512) {
+  link->holdFrames();
+  SimulatedMachine& simulated = *machines.front();
+  simulated.setCoalesce(true);
+  constexpr int Ahead = LinkChannel::PauseAbove;
+  constexpr int Frames = Ahead + 1000;
+  for (int i = 0; i < Ahead; ++i) simulated.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  simulated.flush();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->framesWaiting() == Ahead; }, 10000));
+  // The rest waits in the system, whole frames, none of it read.
+  for (int i = Ahead; i < Frames; ++i) simulated.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  simulated.flush();
+  const qint64 frameSize = static_cast<qint64>(MachineFrames::progress(0).size());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->bytesWaiting() == (Frames - Ahead) * frameSize; }, 10000));
+  EXPECT_EQ(link->framesWaiting(), Ahead);
+  EXPECT_FALSE(link->receiveInProgress());
+  EXPECT_FALSE(check->isActive());
+
+  QList<quint32> values;
+  QObject::connect(link, &MachineLink::frameReceived, link,
+                   [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
+  link->releaseFrames();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 30000)) << values.size();
+  for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
+  EXPECT_FALSE(check->isActive());
+}
+
+// The windows' thread takes the frames the network thread hands over a few milliseconds a turn.
+// What a long turn leaves comes in the next turns, also when its machine sends nothing more.
+TEST_F(Loopback, WhatALongTurnLeavesComesInTheNextTurnsWhenNothingMoreArrives) {
+  SimulatedMachine& leaving = machine();
+  SimulatedMachine& quiet = machine();
+  MachineLink* leavingLink = connect(leaving, "127.0.0.2");
+  MachineLink* quietLink = connect(quiet, "127.0.0.3");
+  ASSERT_TRUE(leavingLink && quietLink);
+  // The window of the machine that leaves takes 20 ms over it: the turn that tells it has no
+  // time left for the frames behind.
+  bool left = false;
+  QObject::connect(leavingLink, &MachineLink::disconnected, leavingLink, [&] {
+    left = true;
+    QElapsedTimer busyFor;
+    busyFor.start();
+    while (busyFor.elapsed() < 20) {
+    }
+  });
+  QList<quint32> values;
+  QObject::connect(quietLink, &MachineLink::frameReceived, quietLink,
+                   [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
+
+  // Half a frame, so that the network thread's taking the end of the connection shows: the
+  // connection's unfinished bytes are gone with it.
+  const QByteArray half = asBytes(MachineFrames::progress(0)).left(5);
+  leaving.sendRaw(half);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return leavingLink->bytesWaiting() == half.size(); }, 5000));
+
+  // While this thread is busy, the one machine leaves, then the other sends its last frames
+  // and falls quiet: all of it waits for the windows' thread together, the leaving first.
+  constexpr int Frames = 200;
+  const qint64 frameSize = static_cast<qint64>(MachineFrames::progress(0).size());
+  leaving.abort();
+  ASSERT_TRUE(holdTheEventLoopUntil([&] { return leavingLink->bytesWaiting() == 0; }));
+  quiet.setCoalesce(true);
+  for (int i = 0; i < Frames; ++i) quiet.sendFrame(MachineFrames::progress(static_cast<std::uint32_t>(i)));
+  quiet.flush();
+  ASSERT_TRUE(holdTheEventLoopUntil([&] { return quietLink->bytesWaiting() == Frames * frameSize; }));
+  // The network thread goes round twice: what it read is handed over.
+  quietLink->bytesWaiting();
+  quietLink->bytesWaiting();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 10000)) << values.size();
+  EXPECT_TRUE(left);
   for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
 }

@@ -626,15 +626,18 @@ TEST_F(OrderFeedTest, ResetRestoresFactoryCopiesAndDropsTheOrders) {
 }  // namespace
 
 // A machine's first order cannot be used (a short file of zeros; a whole record whose design
-// number is garbage): it is passed over and left exactly as it is, named once, and the good
-// orders behind it go out one after the other.
+// number is garbage; the first 300 bytes of a finished order, which read as finished): it is
+// passed over and left exactly as it is, named once per state of its file (the short finished
+// one never, as nothing would be picked), and the good orders behind it go out one after the
+// other.
 TEST_F(OrderFeedTest, ADamagedFirstOrderIsPassedOverLeftAsItIsAndNamedOnce) {
   const struct {
     const char* what;
     std::string bytes;
-    const char* reason;
+    const char* reason;  // null: not named
+    FeedOutcome outcome;  // of a pass once the good orders are done
   } cases[] = {
-      {"40 bytes of zeros", std::string(40, '\0'), "the record is 40 bytes, not 512"},
+      {"40 bytes of zeros", std::string(40, '\0'), "the record is 40 bytes, not 512", FeedOutcome::Unusable},
       {"a garbage design number",
        [] {
          OrderInformation order;
@@ -645,7 +648,20 @@ TEST_F(OrderFeedTest, ADamagedFirstOrderIsPassedOverLeftAsItIsAndNamedOnce) {
          order.quantity = 3;
          return bytesText(order.write());
        }(),
-       "design number \"\\x01\\xFE/..\" cannot name a design record"},
+       "design number \"\\x01\\xFE/..\" cannot name a design record", FeedOutcome::NoDesignRecord},
+      {"the first 300 bytes of a finished order",
+       [] {
+         OrderInformation order;
+         order.machineName = "EMB";
+         order.sequenceNo = 1;
+         order.orderNo = "O1";
+         order.designNo = "D1";
+         order.quantity = 3;
+         order.doneCount = 3;
+         order.dispatched = 1;
+         return bytesText(order.write()).substr(0, 300);
+       }(),
+       nullptr, FeedOutcome::NoOrders},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -666,6 +682,7 @@ TEST_F(OrderFeedTest, ADamagedFirstOrderIsPassedOverLeftAsItIsAndNamedOnce) {
     feed.setMachineTable({"EMB"});
 
     EXPECT_EQ(feed.DispatchProductionOrders(folder)[0].second, FeedOutcome::Sent);
+    ASSERT_FALSE(machines.calls.empty());
     EXPECT_EQ(machines.calls.back(), "send EMB rose.tap #2");
     EXPECT_EQ(readOrder(second).dispatched, 1);
     // The machine finishes order 2: order 3 is next.
@@ -677,10 +694,23 @@ TEST_F(OrderFeedTest, ADamagedFirstOrderIsPassedOverLeftAsItIsAndNamedOnce) {
     writeOrder({"EMB", 3, 10, 10, 1});
     FeedOutcome outcome{};
     EXPECT_FALSE(feed.PickNextOrder(folder, "EMB", 0, &outcome));
-    EXPECT_EQ(outcome, c.bytes.size() < OrderInformation::Size ? FeedOutcome::Unusable : FeedOutcome::NoDesignRecord);
+    EXPECT_EQ(outcome, c.outcome);
+    ASSERT_EQ(readBytes(damaged), c.bytes);
+    const std::vector<std::string> once =
+        c.reason ? std::vector<std::string>{std::string("EMB EMB_000001.dat: ") + c.reason} : std::vector<std::string>{};
+    EXPECT_EQ(told, once);
 
+    // Written again, as damaged as before (a second later): named once more, in either feed.
+    const auto written = fs::last_write_time(damaged);
+    writeBytes(damaged, c.bytes);
+    fs::last_write_time(damaged, written + std::chrono::seconds(1));
+    EXPECT_EQ(feed.DispatchProductionOrders(folder)[0].second, c.outcome);
+    EXPECT_FALSE(feed.PickNextOrder(folder, "EMB", 0, &outcome));
+    EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(readBytes(damaged), c.bytes);
-    EXPECT_EQ(told, std::vector<std::string>{std::string("EMB EMB_000001.dat: ") + c.reason});
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(told, twice);
   }
 }
 

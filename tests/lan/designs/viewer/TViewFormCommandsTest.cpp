@@ -414,21 +414,34 @@ TEST(TViewFormCommands, CancelWritesNothingAndKeepsTheMarks) {
 }
 
 TEST(TViewFormCommands, AFailedSidecarKeepsMarksAndFiles) {
-  // The sidecar cannot be written (the volume is read-only media): the TAP already there stays
-  // as it was, no sidecar appears, and the marks stay.
-  {
+  // The sidecar cannot be written: the design already at the chosen name stays as it was, or
+  // is put back byte for byte when the new one had already taken its place; no sidecar
+  // appears, and the marks stay.
+  const struct {
+    const char* what;
+    bool readOnlyMedia;  // the volume is read-only media: nothing is placed
+    bool sidecarNameIsAFolder;  // the new TAP is placed, then its sidecar finds a folder there
+  } cases[] = {
+      {"read-only media", true, false},
+      {"the sidecar's name taken by a folder", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Viewer v;
     RecordedBoxes boxes;
     put(v.dir / "rose.tap", encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
     writeBytes(v.dir / "old.tap", "old bytes");
+    if (c.sidecarNameIsAFolder) std::filesystem::create_directory(v.dir / "old.zv1");
     TViewForm viewer(nullptr, QString(), v.host());
     ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
-    v.volumes = FakeVolumes(DriveKind::CdRom);
+    if (c.readOnlyMedia) v.volumes = FakeVolumes(DriveKind::CdRom);
     viewer.Data().cells.edited = true;
     v.saveAnswer = qPath(v.dir / "old.tap");
     EXPECT_FALSE(viewer.Saveas1Click());
     EXPECT_EQ(readBytes(v.dir / "old.tap"), "old bytes");
-    EXPECT_FALSE(std::filesystem::exists(v.dir / "old.zv1"));
+    EXPECT_EQ(std::filesystem::is_directory(v.dir / "old.zv1"), c.sidecarNameIsAFolder);
+    EXPECT_EQ(std::filesystem::exists(v.dir / "old.zv1"), c.sidecarNameIsAFolder);
+    EXPECT_EQ(killtest::temporaryNames(v.dir.path()), std::vector<std::string>{});
     EXPECT_TRUE(viewer.Data().cells.edited);
     EXPECT_EQ(viewer.windowTitle(), qPath(v.dir / "rose.tap"));
     ASSERT_EQ(boxes.texts.size(), 1);
@@ -666,17 +679,28 @@ std::string sidecarWithMarks(const char* designName) {
 }  // namespace
 
 // Save As writes the new sidecar with the bytes after the colour entries of the design's own
-// sidecar, which the viewer neither read (TAP) nor set (any kind).
+// sidecar, which the viewer neither read (TAP) nor set (any kind), also over a pair already at
+// the chosen name, whose sidecar's own bytes there give way.
 TEST(TViewFormCommands, SaveAsCarriesTheBytesAfterTheEntries) {
-  for (const char* source : {"rose.tap", "rose.dst"}) {
-    SCOPED_TRACE(source);
+  const struct {
+    const char* source;
+    bool overAnExistingPair;
+  } cases[] = {{"rose.tap", false}, {"rose.dst", false}, {"rose.tap", true}, {"rose.dst", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + (c.overAnExistingPair ? " over an existing pair" : ""));
     Viewer v;
-    put(v.dir / source, std::string(source).ends_with("dst") ? dstFile(ThreeBlocks, TapeDialect::Zorvo)
-                                                             : encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
-    const std::string marked = sidecarWithMarks(source);
+    put(v.dir / c.source, std::string(c.source).ends_with("dst") ? dstFile(ThreeBlocks, TapeDialect::Zorvo)
+                                                                 : encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
+    const std::string marked = sidecarWithMarks(c.source);
     writeBytes(v.dir / "rose.zv1", marked);
+    if (c.overAnExistingPair) {
+      writeBytes(v.dir / "copy.tap", "old design bytes");
+      SidecarHeader there = SidecarHeader::Default("copy.tap");
+      std::fill(there.MutableData().begin() + SidecarOffset::EntriesEnd, there.MutableData().end(), 0x11);
+      writeBytes(v.dir / "copy.zv1", asString(there.View()));
+    }
     TViewForm viewer(nullptr, QString(), v.host());
-    ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / source)));
+    ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / c.source)));
     v.saveAnswer = qPath(v.dir / "copy.tap");
     ASSERT_TRUE(viewer.Saveas1Click());
     const std::string written = readBytes(v.dir / "copy.zv1");

@@ -109,6 +109,13 @@ TEST_F(MachineHall, EveryMachineConnectingAtOnceGetsItsWindowInSlicesWithWhatItS
     EXPECT_TRUE(receivesWithin(*sockets[static_cast<std::size_t>(i)], statusRequest, got)) << "machine " << i;
     MachineWindow* window = form->MachineWindowOf(form->server()->linkFor(hallAddress(i)));
     ASSERT_TRUE(window) << i;
+    // The frames sent before the window existed reach it in turns of their own, which may come
+    // after the request.
+    EXPECT_TRUE(formtest::waitFor([&] {
+      const QStringList lines = window->LogLines();
+      return lines.contains(QStringLiteral("02/01/03:04\tFIRST")) &&
+             lines.contains(QStringLiteral("02/01/03:05\tSECOND"));
+    })) << "machine " << i;
     const QStringList lines = window->LogLines();
     const auto first = lines.indexOf(QStringLiteral("02/01/03:04\tFIRST"));
     const auto second = lines.indexOf(QStringLiteral("02/01/03:05\tSECOND"));

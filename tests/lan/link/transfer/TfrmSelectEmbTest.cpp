@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "common/protocol/FrameView.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
 #include "tests/lan/link/transfer/TransferLoopback.h"
@@ -200,6 +202,36 @@ TEST_F(TfrmSelectEmbTest, DuringTheTransferTheControlsAreHeld) {
   emit dialog->ListBox1->itemClicked(dialog->ListBox1->item(0));  // changes nothing
   EXPECT_FALSE(dialog->bitbtnSend->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return completeShown(*dialog); }));
+}
+
+// The bar shows the blocks as they go, not only once the transfer has ended: the blocks the
+// network thread sends on the machine's answers show before the answer to the last block
+// reaches the machine's window.
+TEST_F(TfrmSelectEmbTest, TheProgressBarMovesWhileTheBlocksGo) {
+  Machine& machine = connectMachine(1, false);
+  machine.simulator->setStateReply("DSN", 0);
+  MachineLink* link = machine.link;
+  ASSERT_TRUE(link);
+  constexpr int Blocks = 6;
+  auto dialog = openDialog(write("go.tap", patterned(Blocks * 3072)));
+  bool lastAnswerHere = false;
+  QObject::connect(link, &MachineLink::frameReceived, link, [&](const QByteArray& frame) {
+    if (!frameViewOf(frame).is('M', "PPR")) return;
+    DesignTransfer* transfer = DesignTransfer::of(link);
+    if (transfer->blocksSent() == Blocks) lastAnswerHere = true;
+    transfer->onAcknowledge(frame);
+  });
+  int shownBeforeTheLastAnswer = 0;
+  QObject::connect(dialog->progPatternSend, &QProgressBar::valueChanged, dialog.get(), [&](int value) {
+    if (!lastAnswerHere) shownBeforeTheLastAnswer = std::max(shownBeforeTheLastAnswer, value);
+  });
+  pick(*dialog, link->displayName());
+  dialog->bitbtnSend->click();
+  ASSERT_TRUE(waitUntil([&] { return completeShown(*dialog); }));
+  EXPECT_TRUE(lastAnswerHere);
+  EXPECT_EQ(dialog->progPatternSend->value(), Blocks);
+  // Block 1 goes from this thread and shows as it goes; so must the next ones.
+  EXPECT_GT(shownBeforeTheLastAnswer, 1);
 }
 
 TEST_F(TfrmSelectEmbTest, ClosingTheDialogMidTransferLetsTheTransferFinish) {
