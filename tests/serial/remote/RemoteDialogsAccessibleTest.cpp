@@ -1,12 +1,14 @@
 // zorvolink's remote panel and every dialog it opens, as a screen reader meets them: the panel
 // through the main window's link on a socat pair, each dialog walked once the simulated
-// machine has answered it, the pattern list's rename input opened from the list.
+// machine has answered it, the pattern list's rename input opened from the list; and the
+// position dialog, which no panel opens, on its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPushButton>
 
 #include "common/widgets/remote/TPatternList.h"
+#include "common/widgets/remote/TpositionForm.h"
 #include "tests/serial/remote/RemoteDialogLine.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/FormTestSupport.h"
@@ -73,6 +75,15 @@ TEST_F(RemoteDialogsWalked, EveryControlOfEveryRemoteDialogHasAName) {
     }
   });
   EXPECT_EQ(walked, static_cast<int>(std::size(openers)));
+}
+
+// The position dialog, which no profile of either panel opens, walked on its own.
+TEST(RemoteDialogsAlone, ThePositionDialogNamesEveryControl) {
+  TpositionForm position(nullptr, nullptr);
+  position.show();
+  QApplication::processEvents();
+  formtest::saveScreenshot(position, QStringLiteral("remote.TpositionForm"));
+  EXPECT_EQ(namelessControls(&position).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace
