@@ -3512,5 +3512,17 @@
         <source>Design data</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TPatternList.lvPatternList">
+        <source>Patterns in the machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TPatternList.lbSelPattern">
+        <source>Current pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TfrmMojinui.edInputLetter">
+        <source>Letters</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

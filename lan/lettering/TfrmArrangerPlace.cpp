@@ -40,6 +40,7 @@
 #include "common/services/QtSettingsStore.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/WholeNameTree.h"
 #include "lan/lettering/FolderFilesModel.h"
 #include "lan/lettering/LayoutImageBox.h"
 #include "lan/lettering/TfrmArranger.h"
@@ -140,13 +141,13 @@ void TfrmArranger::buildFilePane() {
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(3);
 
-  // The folder tree: folders only, by name, the name column alone.
+  // The folder tree: folders only, by name, the name column alone, every name whole.
   folderModel = new QFileSystemModel(this);
   folderModel->setObjectName(QStringLiteral("folderModel"));
   folderModel->setReadOnly(true);
   folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   folderModel->setRootPath(QStringLiteral("/"));
-  DirectoryListBox1 = new QTreeView(pnlFileSelect);
+  DirectoryListBox1 = new WholeNameTree<QTreeView>(pnlFileSelect);
   DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
   DirectoryListBox1->setModel(folderModel);
   DirectoryListBox1->setHeaderHidden(true);

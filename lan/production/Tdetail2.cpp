@@ -488,7 +488,7 @@ void Tdetail2::spbProductPrinterSetupClick() { setUpReportPrinter(this, printerD
 
 void Tdetail2::spbProductResetClick() {
   const QPointer<Tdetail2> alive(this);
-  if (AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive && host_.send) {
+  if (AskOkCancelInformation(this, message(MessageId::SFileDelete)) == mrOk && alive && host_.send) {
     const Bytes reset = productionResetFrame('S');
     host_.send(ByteView(reset.data(), reset.size()));
   }
@@ -530,7 +530,7 @@ void Tdetail2::spbLogResetClick() {
   const QPointer<Tdetail2> alive(this);
   MachineLogClear steps;
   steps.confirm = [this, alive] {
-    return AskOkCancel(this, message(MessageId::SFileDelete)) == mrOk && alive;
+    return AskOkCancelInformation(this, message(MessageId::SFileDelete)) == mrOk && alive;
   };
   steps.send = host_.send;
   steps.clearShownLog = [this] { memoLog->clear(); };
@@ -570,7 +570,7 @@ void Tdetail2::btnLotSizeOkClick() {
   } else {
     bool take = true;
     if (!keptLotSizeText_.isEmpty()) {
-      take = AskOkCancel(this, message(MessageId::SSureChange)) == mrOk;
+      take = AskOkCancelInformation(this, message(MessageId::SSureChange)) == mrOk;
       if (!alive) return;
     }
     if (take) {

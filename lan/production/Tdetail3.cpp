@@ -362,13 +362,13 @@ void Tdetail3::spbProductPrinterSetupClick() {
 void Tdetail3::spbProductResetClick() {
   // The box runs the event loop: the window may have gone with its machine window meanwhile.
   const QPointer<Tdetail3> self(this);
-  if (AskOkCancel(this, message(MessageId::SFileDelete)) != mrOk || !self) return;
+  if (AskOkCancelInformation(this, message(MessageId::SFileDelete)) != mrOk || !self) return;
   session_->deleteHistory();
 }
 
 void Tdetail3::spbTimeClearClick() {
   const QPointer<Tdetail3> self(this);
-  if (AskOkCancel(this, message(MessageId::SFileDelete)) != mrOk || !self) return;
+  if (AskOkCancelInformation(this, message(MessageId::SFileDelete)) != mrOk || !self) return;
   session_->resetStillTime();
 }
 
@@ -377,7 +377,7 @@ void Tdetail3::btnProductCloseClick() { closeWindow(); }
 void Tdetail3::spbLoginClearClick() {
   MachineLogClear steps;
   QPointer<Tdetail3> self(this);
-  steps.confirm = [self] { return self && AskOkCancel(self, message(MessageId::SFileDelete)) == mrOk; };
+  steps.confirm = [self] { return self && AskOkCancelInformation(self, message(MessageId::SFileDelete)) == mrOk; };
   steps.send = [self](ByteView frame) {
     if (self && self->host_.send) self->host_.send(frame);
   };

@@ -58,6 +58,8 @@ TPatternList::TPatternList(MachineSession* session, QWidget* owner, RemoteDialog
   lvPatternList->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvPatternList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvPatternList->setAllColumnsShowFocus(true);
+  //% "Patterns in the machine"
+  lvPatternList->setAccessibleName(translatedText(QT_TRID_NOOP("TPatternList.lvPatternList"), "Patterns in the machine"));
 
   lbSelPattern = new QListWidget(this);
   lbSelPattern->setObjectName(QStringLiteral("lbSelPattern"));
@@ -67,6 +69,8 @@ TPatternList::TPatternList(MachineSession* session, QWidget* owner, RemoteDialog
   lbSelPattern->setFont(large);
   lbSelPattern->setFixedHeight(QFontMetrics(large).height() + 10);
   lbSelPattern->setSelectionMode(QAbstractItemView::NoSelection);
+  //% "Current pattern"
+  lbSelPattern->setAccessibleName(translatedText(QT_TRID_NOOP("TPatternList.lbSelPattern"), "Current pattern"));
 
   //% "Select"
   bbtnPatternSelect = commandButton(this, "bbtnPatternSelect", translatedText(QT_TRID_NOOP("TPatternList.bbtnPatternSelect"), "Select"));

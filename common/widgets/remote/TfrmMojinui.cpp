@@ -62,6 +62,9 @@ TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner, RemoteDialogPo
   letters.setFixedPitch(true);
   edInputLetter->setFont(letters);
   edInputLetter->setAttribute(Qt::WA_InputMethodEnabled, false);
+  // The form gives the edit no caption: a screen reader reads this name when it takes the focus.
+  //% "Letters"
+  edInputLetter->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmMojinui.edInputLetter"), "Letters"));
   connect(edInputLetter, &QLineEdit::textChanged, this, &TfrmMojinui::edInputLetterChange);
 
   //% "Font"

@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QHeaderView>
 #include <QMimeData>
 #include <QStyle>
 
@@ -39,16 +38,10 @@ QIcon volumeIcon(DriveKind kind) {
 
 }  // namespace
 
-FolderTreeView::FolderTreeView(QWidget* parent) : QTreeWidget(parent) {
+FolderTreeView::FolderTreeView(QWidget* parent) : WholeNameTree<QTreeWidget>(parent) {
   setHeaderHidden(true);
   setColumnCount(1);
   setIndentation(20);
-  // A folder name is never cut short: the column is as wide as the longest name shown, and
-  // the tree scrolls sideways when that is wider than the pane.
-  header()->setStretchLastSection(false);
-  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setTextElideMode(Qt::ElideNone);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAcceptDrops(true);

@@ -1,15 +1,18 @@
 #pragma once
 // The browser's folder tree: the root "Drives", one node per mounted volume and below them the
 // folders, filled when a node is expanded. Every node keeps its full path (role PathRole; the
-// root's is empty). Only the browser's own drags are taken: a drop of anything else is ignored.
+// root's is empty). A folder's name is never cut short (WholeNameTree). Only the browser's own
+// drags are taken: a drop of anything else is ignored.
 
 #include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 
+#include "common/widgets/WholeNameTree.h"
+
 class QMimeData;
 
-class FolderTreeView : public QTreeWidget {
+class FolderTreeView : public WholeNameTree<QTreeWidget> {
   Q_OBJECT
 
  public:

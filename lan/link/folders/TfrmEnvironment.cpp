@@ -90,6 +90,10 @@ void TfrmEnvironment::CreateControls() {
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  // Every tab's caption reads whole at the opening size: the bar has no scroll arrows to hide
+  // tabs behind, and the dialog is never narrower than its tabs.
+  PageControl1->setUsesScrollButtons(false);
+  PageControl1->setElideMode(Qt::ElideNone);
   layout->addWidget(PageControl1);
 
   // --- Configuration

@@ -142,9 +142,18 @@ void detailedRow(ReportCanvas& canvas, const ProductionHistoryData& data, std::s
   }
 }
 
+// Headings are fitted to the room before the next column as the names are: at 8 points "No."
+// is wider than its column. `followingX` is where the next group of columns starts; 0 for the
+// last group, whose last heading has nothing after it.
 template <std::size_t N>
-void headings(ReportCanvas& canvas, const std::array<Column, N>& columns, int y) {
-  for (const Column& column : columns) canvas.TextOut(column.x, y, column.heading);
+void headings(ReportCanvas& canvas, const std::array<Column, N>& columns, int y, int followingX) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const int next = i + 1 < N ? columns[i + 1].x : followingX;
+    if (next > 0)
+      canvas.TextOutInWidth(columns[i].x, y, columns[i].heading, next - columns[i].x - ColumnGap);
+    else
+      canvas.TextOut(columns[i].x, y, columns[i].heading);
+  }
 }
 
 void printDetailed(ReportPageRun& pages, const ProductionHistoryData& data) {
@@ -154,10 +163,10 @@ void printDetailed(ReportPageRun& pages, const ProductionHistoryData& data) {
     std::size_t first = 0;
     while (true) {
       pages.Header();
-      headings(canvas, FirstColumns, pages.HeadingY());
-      if (pass == 0) headings(canvas, DesignColumns, pages.HeadingY());
-      if (pass == 1) headings(canvas, TimeColumns, pages.HeadingY());
-      if (pass == 2) headings(canvas, RatioColumns, pages.HeadingY());
+      headings(canvas, FirstColumns, pages.HeadingY(), DesignColumns[0].x);
+      if (pass == 0) headings(canvas, DesignColumns, pages.HeadingY(), 0);
+      if (pass == 1) headings(canvas, TimeColumns, pages.HeadingY(), 0);
+      if (pass == 2) headings(canvas, RatioColumns, pages.HeadingY(), 0);
       const std::size_t rows = std::min<std::size_t>(DetailedRowsPerPage, count - first);
       for (std::size_t r = 0; r < rows; ++r)
         detailedRow(canvas, data, first + r, pass, pages.RowY(static_cast<int>(r)));

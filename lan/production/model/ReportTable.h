@@ -2,6 +2,8 @@
 // The report text `<host>.zvo` read back through its schema `<host>.sch` (the file beside it of
 // the same name), as the detail window's grid shows it: the schema's fields are the columns, one
 // row a line of the text. Nothing is copied and nothing is written back: the grid only shows.
+// A field shows its value without the marks the text's layout puts beside it (the comma behind
+// the detailed history's interval).
 
 #include <filesystem>
 #include <optional>

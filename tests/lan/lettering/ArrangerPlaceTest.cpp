@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -34,6 +36,7 @@
 #include "tests/lan/lettering/ArrangerProbe.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TreeNameInView.h"
 
 namespace {
 
@@ -712,6 +715,37 @@ TEST_F(PaneFolders, AFolderChosenInTheTreeIsListedAndStoredForTheSelectedKind) {
   EXPECT_EQ(listed(w), (Names{"in-sub.tap"}));
   // The focus goes on to the direction group, so typed letters reach the layout.
   EXPECT_EQ(w.focusWidget(), P::rgpDirectionItems(w)->checkedButton());
+}
+
+// The pane is narrower than a deep folder's path: the tree shows every name whole and scrolls
+// sideways, opens with the stored folder's name in view, and brings into view the name of each
+// folder the selection moves to.
+TEST_F(PaneFolders, TheTreeShowsNamesWholeWithTheChosenFolderInView) {
+  const fs::path customers = temp / "designs" / "embroidery" / "customers";
+  const fs::path spring = customers / "spring";
+  const fs::path wide = customers / "Customer orders of the spring collection 2026";
+  fs::create_directories(spring);
+  fs::create_directories(wide);
+  store(LanSettings::DesignFolder, withSlash(spring));
+  TfrmArranger& w = open();
+  QTreeView* tree = P::DirectoryListBox1(w);
+  QFileSystemModel* folders = P::folderModel(w);
+  waitListed(folders, customers);
+  QApplication::processEvents();
+  saveScreenshot(w);
+  ASSERT_EQ(tree->currentIndex(), folders->index(QString::fromStdString(spring.string())));
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the path is wider than the pane";
+  EXPECT_EQ(treetest::nameOutOfView(*tree).toStdString(), "");
+  // No name is cut: the column is as wide as the widest name shown.
+  const QModelIndex wideIndex = folders->index(QString::fromStdString(wide.string()));
+  EXPECT_GE(tree->columnViewportPosition(0) + tree->columnWidth(0),
+            tree->visualRect(wideIndex).left() + tree->sizeHintForIndex(wideIndex).width());
+  for (const fs::path& folder : {customers, wide}) {
+    SCOPED_TRACE(folder.filename().string());
+    tree->setCurrentIndex(folders->index(QString::fromStdString(folder.string())));
+    QApplication::processEvents();
+    EXPECT_EQ(treetest::nameOutOfView(*tree).toStdString(), "");
+  }
 }
 
 TEST_F(PaneFolders, LettersFolderWithOnlyADesignsFolderRegistersThatFolderForLetters) {

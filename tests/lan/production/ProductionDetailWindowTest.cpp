@@ -421,8 +421,10 @@ TEST_F(ProductionDetailWindows, ResetAsksThenSendsTheResetAndChecksAgain) {
     ASSERT_TRUE(timers.fire(200ms));
     EXPECT_EQ(detail.tableModel().rowCount(), 2);
   }));
-  EXPECT_EQ(boxes.questions,
-            (std::vector<QString>{QStringLiteral("Sure? Delete"), QStringLiteral("Sure? Delete")}));
+  // Asked in the standard box captioned "INFORMATION", as the log window asks it.
+  const AnsweringBoxes::Box sure{QStringLiteral("INFORMATION"), QStringLiteral("Sure? Delete")};
+  EXPECT_EQ(boxes.standardQuestions, (std::vector<AnsweringBoxes::Box>{sure, sure}));
+  EXPECT_TRUE(boxes.questions.empty());
   EXPECT_EQ(peer->resetsReceived(), QList<char>{'S'});
   EXPECT_EQ(framesReceived(QByteArray("\0\0\0\0\0\0U<UI\x07\0%RS\x0F\xFF\x0D\0", 19)), 1);
   EXPECT_TRUE(boxes.boxes.empty());
@@ -470,7 +472,9 @@ TEST_F(ProductionDetailWindows, TheBatchSizeIsCheckedKeptInItsFileAndHandedToThe
             (AnsweringBoxes::Box{QStringLiteral("INFORMATION"), QStringLiteral("Data do not exist.")}));
   EXPECT_EQ(boxes.boxes[1].caption, QStringLiteral("ERROR"));
   EXPECT_TRUE(boxes.boxes[1].text.startsWith(QStringLiteral("2147483648")));
-  EXPECT_EQ(boxes.questions, std::vector<QString>{QStringLiteral("Sure? Data Change")});
+  EXPECT_EQ(boxes.standardQuestions, (std::vector<AnsweringBoxes::Box>{
+                                         {QStringLiteral("INFORMATION"), QStringLiteral("Sure? Data Change")}}));
+  EXPECT_TRUE(boxes.questions.empty());
   std::string expected("\xDC\x05\x00\x00", 4);  // 1500
   expected += "A       IA                    IA               IA               I";
   expected += std::string("\x00\x00\x01\x00\x00\x00\x01\x00", 8);
@@ -497,6 +501,9 @@ TEST_F(ProductionDetailWindows, TheLogPanelSavesAndClearsTheMachinesLog) {
     detail.spbLogReset->click();
     EXPECT_TRUE(detail.memoLog->toPlainText().isEmpty());
   }));
+  EXPECT_EQ(boxes.standardQuestions, (std::vector<AnsweringBoxes::Box>{
+                                         {QStringLiteral("INFORMATION"), QStringLiteral("Sure? Delete")}}));
+  EXPECT_TRUE(boxes.questions.empty());
   EXPECT_EQ(proposedNames, QStringList{QStringLiteral("Log-ON")});
   const QString printed = pdfText(QString::fromStdString((out / "print.pdf").string())).simplified();
   for (const char* expected :

@@ -236,7 +236,8 @@ TEST(ReportGrid, WrittenReportsOfEveryHistoryReadBack) {
     EXPECT_EQ(row[8], "2016/03/15 09:30:00");
     EXPECT_EQ(row[10], "75.50");
     EXPECT_EQ(row[16], "93.38%");  // 70.5 / 75.5
-    EXPECT_EQ(row[21], "14.50,");  // 10:45:30 to 11:00:00
+    // 10:45:30 to 11:00:00; the text writes "14.50," and the grid shows the minutes alone.
+    EXPECT_EQ(row[21], "14.50");
     const std::vector<std::string> power = rowOf(report.grid, 1);
     EXPECT_EQ(power[1], "");
     EXPECT_EQ(power[13], "2016/03/15 11:00:00");
@@ -298,6 +299,7 @@ TEST(ReportGrid, HandWrittenReportTextsReadBack) {
   ASSERT_EQ(detailed.rowCount(), 3);
   ASSERT_EQ(detailed.columnCount(), 22);
   EXPECT_EQ(rowOf(detailed, 0)[16], "80.00%");
+  EXPECT_EQ(rowOf(detailed, 0)[21], "5.00");  // "5.00," in the text
   EXPECT_EQ(rowOf(detailed, 1)[15], "90.50");
   EXPECT_EQ(rowOf(detailed, 2)[17], "100.00%");
   EXPECT_EQ(rowOf(detailed, 2)[18], "");  // no productivity for a job of no duration

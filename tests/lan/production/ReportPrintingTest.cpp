@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -56,9 +58,10 @@ struct PdfWord {
   QString text;
   double left = 0;  // points
   double right = 0;
+  double top = 0;
 };
 
-// The words of one page of a PDF, in reading order, with their left edges.
+// The words of one page of a PDF, in reading order, with their left, right and top edges.
 std::vector<PdfWord> wordsOnPage(const std::filesystem::path& pdf, int page) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"),
@@ -68,10 +71,11 @@ std::vector<PdfWord> wordsOnPage(const std::filesystem::path& pdf, int page) {
   const QString html = QString::fromUtf8(process.readAllStandardOutput());
   std::vector<PdfWord> words;
   static const QRegularExpression word(
-      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
   for (auto match = word.globalMatch(html); match.hasNext();) {
     const auto found = match.next();
-    words.push_back(PdfWord{found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()});
+    words.push_back(PdfWord{found.captured(4), found.captured(1).toDouble(), found.captured(3).toDouble(),
+                            found.captured(2).toDouble()});
   }
   return words;
 }
@@ -169,6 +173,56 @@ TEST(ReportPrinting, LongNamesAreFittedToTheirColumns) {
   EXPECT_EQ(stitches->text, QStringLiteral("12345678"));
   EXPECT_LT(designName->right, stitches->left);
   EXPECT_LT(machine->right, find(words, QStringLiteral("001"))->left);
+}
+
+// Every column heading of the three passes stands apart from the next one: at least 2 points
+// between them (a fitted name leaves 20 dots, 2.4 points, before the next column).
+TEST(ReportPrinting, DetailedHeadingsStandApart) {
+  TempFolder folder;
+  QPrinter printer(QPrinter::HighResolution);
+  pdfPrinter(printer, folder / "headings.pdf");
+  formtest::AnsweringPrinterDialogs dialogs;
+  const ReportPrintResult printed = printProductionHistory(nullptr, dialogs, printer, threeRecords(),
+                                                          ReportKind::Detailed, QString::fromStdString(Clock));
+  ASSERT_TRUE(printed.job.completed) << printed.job.error.toStdString();
+  const QStringList first{QStringLiteral("No."), QStringLiteral("User ID"), QStringLiteral("User Name"),
+                          QStringLiteral("Machine Name")};
+  const QStringList passes[] = {
+      {QStringLiteral("Design ID"), QStringLiteral("Design Name"), QStringLiteral("Stitches"), QStringLiteral("Output")},
+      {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Total(min.)"), QStringLiteral("Run(min.)"),
+       QStringLiteral("Pause(min.)")},
+      {QStringLiteral("Run(%)"), QStringLiteral("Pause(%)"), QStringLiteral("Productivity/h"),
+       QStringLiteral("Tread break"), QStringLiteral("Error"), QStringLiteral("Interval(min.)")}};
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::vector<PdfWord> words = wordsOnPage(folder / "headings.pdf", page);
+    // Headings that touch are read as one word ("No.User").
+    const auto number = std::find_if(words.begin(), words.end(),
+                                     [](const PdfWord& w) { return w.text.startsWith(QStringLiteral("No.")); });
+    ASSERT_NE(number, words.end());
+    std::vector<PdfWord> line;
+    for (const PdfWord& w : words)
+      if (std::abs(w.top - number->top) < 1.0) line.push_back(w);
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+    // The words joined into the headings, each with its left and right edge.
+    const QStringList expected = first + passes[page - 1];
+    std::vector<PdfWord> headings;
+    std::size_t next = 0;
+    for (const QString& heading : expected) {
+      ASSERT_LT(next, line.size()) << heading.toStdString();
+      PdfWord joined = line[next++];
+      while (joined.text != heading && next < line.size() && joined.text.size() < heading.size()) {
+        joined.text += QLatin1Char(' ') + line[next].text;
+        joined.right = line[next++].right;
+      }
+      ASSERT_EQ(joined.text.toStdString(), heading.toStdString()) << "run together with its neighbour";
+      headings.push_back(joined);
+    }
+    EXPECT_EQ(next, line.size()) << "nothing else on the heading line";
+    for (std::size_t i = 0; i + 1 < headings.size(); ++i)
+      EXPECT_GE(headings[i + 1].left - headings[i].right, 2.0)
+          << headings[i].text.toStdString() << " | " << headings[i + 1].text.toStdString();
+  }
 }
 
 TEST(ReportPrinting, CancelPrintsNothingAndTheJobAlwaysEnds) {

@@ -299,7 +299,13 @@ class OwnerGoneBoxes final : public MessageBoxKind {
     box->deleteLater();
     return box;
   }
-  int askOkCancel(QWidget*, const QString&) override {
+  // The delete is asked in the standard box.
+  int askOkCancel(QWidget*, const QString& text) override {
+    ADD_FAILURE() << "asked in the program's own box: " << text.toStdString();
+    meanwhile_();
+    return mrOk;
+  }
+  int askInformationOkCancel(QWidget*, const QString&, const QString&) override {
     meanwhile_();
     return mrOk;
   }
@@ -330,7 +336,8 @@ TEST_F(Tdetail3Loopback, AMachineWindowGoneWhileTheDeleteIsAskedEndsIt) {
   }
 }
 
-// Answers every OK/Cancel question with OK (the log clear's "Sure? Delete") and counts them.
+// Answers every OK/Cancel question with OK (the log clear's "Sure? Delete") and keeps them,
+// those of the standard box with its caption.
 class ConfirmingBoxes final : public MessageBoxKind {
  public:
   ConfirmingBoxes() { useMessageBoxKind(this); }
@@ -345,8 +352,13 @@ class ConfirmingBoxes final : public MessageBoxKind {
     questions.push_back(text);
     return mrOk;
   }
+  int askInformationOkCancel(QWidget*, const QString& caption, const QString& text) override {
+    standardQuestions.push_back(caption + QStringLiteral(": ") + text);
+    return mrOk;
+  }
   int askYesNo(QWidget*, const QString&, const QString&) override { return mrNo; }
   QStringList questions;
+  QStringList standardQuestions;
 };
 
 TEST_F(Tdetail3Loopback, LogClearTellsTheMachineAndKeepsTheOldLog) {
@@ -361,7 +373,8 @@ TEST_F(Tdetail3Loopback, LogClearTellsTheMachineAndKeepsTheOldLog) {
     const std::string before = readAll(log);
     ConfirmingBoxes confirming;
     detail->spbLoginClearClick();
-    EXPECT_EQ(confirming.questions, QStringList{QStringLiteral("Sure? Delete")});
+    EXPECT_EQ(confirming.standardQuestions, QStringList{QStringLiteral("INFORMATION: Sure? Delete")});
+    EXPECT_TRUE(confirming.questions.empty());
     ASSERT_TRUE(formtest::waitFor([&] { return summary->logClearsReceived().size() == 1; }));
     QByteArray expected = QByteArray::fromHex("553C5549260047FFFFFF20");
     expected += QByteArray(31, '\0');

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 
+#include "common/widgets/remote/TPatternList.h"
 #include "tests/support/AccessibleTree.h"
+#include "tests/support/RemoteDialogAnswers.h"
 #include "tests/support/Screenshots.h"
 
 using namespace remotepaneltest;
@@ -315,8 +317,9 @@ TEST_F(RemotePanel, TheStatusIsJudgedByThePanelsOwnFields) {
   }));
 }
 
-// The panel and the setting windows it opens, as a screen reader meets them: every control
-// has a name.
+// The panel and every dialog it opens, as a screen reader meets them once the machine has
+// answered each: every control and every row has a name. The pattern list's rename input is
+// opened from the list.
 TEST_F(RemotePanel, EveryControlOfThePanelAndItsWindowsHasAName) {
   Machine& m = addMachine("127.0.0.40", 1);
   ASSERT_TRUE(withPanel(m, [&](TfrmRemoteMain& shown) {
@@ -325,14 +328,29 @@ TEST_F(RemotePanel, EveryControlOfThePanelAndItsWindowsHasAName) {
     QApplication::processEvents();
     formtest::saveScreenshot(shown, QStringLiteral("lan.TfrmRemoteMain"));
     EXPECT_EQ(accessibletest::namelessControls(&shown).join(QLatin1Char('\n')).toStdString(), "");
-    for (QAction* tool : {shown.Needle1, shown.Adjust1, shown.Repeat1, shown.Offset1, shown.Frameout1}) {
+    for (QAction* tool : {shown.Pattern1, shown.Needle1, shown.Adjust1, shown.Repeat1, shown.Offset1,
+                          shown.Frameout1, shown.Origin1, shown.tbRemoteCreate, shown.Letter1}) {
       SCOPED_TRACE(tool->objectName().toStdString());
+      ASSERT_TRUE(tool->isEnabled());
       QStringList nameless;
       auto opened = formtest::whenModalShows(
           [&](QWidget* modal) {
+            EXPECT_TRUE(waitFor([&] { return remotewalk::answered(modal); }));
             QApplication::processEvents();
             formtest::saveScreenshot(*modal, QStringLiteral("lan.remote.") + tool->objectName());
             nameless = accessibletest::namelessControls(modal);
+            if (auto* list = qobject_cast<TPatternList*>(modal)) {
+              auto renamed = formtest::whenModalShows(
+                  [&](QWidget* input) {
+                    QApplication::processEvents();
+                    formtest::saveScreenshot(*input, QStringLiteral("lan.remote.Rename"));
+                    nameless << accessibletest::namelessControls(input);
+                    input->close();
+                  },
+                  10000, modal);
+              list->bbtnPatternRename->click();
+              EXPECT_TRUE(waitFor([&] { return *renamed && QApplication::activeModalWidget() == modal; }));
+            }
             modal->close();
           },
           10000, &shown);

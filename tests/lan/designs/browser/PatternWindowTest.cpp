@@ -25,6 +25,7 @@
 #include "lan/designs/browser/FolderTreeView.h"
 #include "tests/lan/designs/browser/PatternTestSupport.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TreeNameInView.h"
 
 using namespace pattern_test;
 
@@ -528,4 +529,49 @@ TEST(PatternWindow, FolderNamesInTheTreeAreShownWhole) {
   EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(node->toolTip(0), folder);
   formtest::saveScreenshot(*browser.window, QStringLiteral("lan.TfrmPattern.long_folder"));
+}
+
+// The tree opens on the stored folder deep down with that folder's name in view, though the path
+// is wider than the pane, and brings into view the name of each folder the selection moves to:
+// one nearer the top, one whose name is wider than the pane.
+TEST(PatternWindow, TheChosenFoldersNameIsInViewWhenTheTreeOpensAndWhenTheSelectionMoves) {
+  TempFolder scratch;
+  TempFolder dir;
+  const auto customers = dir / "designs" / "embroidery" / "customers";
+  const std::string wide = "Customer orders of the spring collection 2026";
+  std::filesystem::create_directories(customers / "spring");
+  std::filesystem::create_directories(customers / wide);
+  writeTap(customers / "spring" / "rose.tap");
+  Browser browser(scratch);
+  writeString(*browser.settings, LanSettings::DesignFolder, (customers / "spring").string());
+  browser.window->SetupBrowser();
+  browser.window->show();
+  FolderTreeView& tree = *browser.window->tvFolder;
+  ASSERT_TRUE(formtest::waitFor(
+      [&] { return FolderTreeView::NodePath(tree.currentItem()) == qpath(customers / "spring") + QLatin1Char('/'); }));
+  ASSERT_TRUE(browser.settle());
+  QApplication::processEvents();
+  formtest::saveScreenshot(*browser.window, QStringLiteral("lan.TfrmPattern.deep_folder"));
+  EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "the path is wider than the pane";
+  EXPECT_EQ(treetest::nameOutOfView(tree).toStdString(), "");
+
+  QTreeWidgetItem* parent = tree.currentItem()->parent();
+  ASSERT_TRUE(parent);
+  QTreeWidgetItem* wideNode = nullptr;
+  for (int i = 0; i < parent->childCount(); ++i)
+    if (parent->child(i)->text(0) == QString::fromStdString(wide)) wideNode = parent->child(i);
+  ASSERT_TRUE(wideNode);
+  for (QTreeWidgetItem* node : {parent->parent(), wideNode}) {
+    SCOPED_TRACE(node->text(0).toStdString());
+    tree.setCurrentItem(node);
+    ASSERT_TRUE(browser.settle());
+    QApplication::processEvents();
+    EXPECT_EQ(treetest::nameOutOfView(tree).toStdString(), "");
+  }
+  // Once the operator scrolls sideways, the tree stays where they put it when it is laid out again.
+  ASSERT_GT(tree.horizontalScrollBar()->value(), 0);
+  tree.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+  new QTreeWidgetItem(parent, {QStringLiteral("new folder")});
+  QApplication::processEvents();
+  EXPECT_EQ(tree.horizontalScrollBar()->value(), 0);
 }

@@ -10,12 +10,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "common/protocol/folders/SearchListFile.h"
 #include "common/services/QtSettingsStore.h"
 #include "tests/lan/link/folders/EnvironmentFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace fs = std::filesystem;
 
@@ -284,6 +286,31 @@ TEST_F(EnvironmentFixture, NetworkDriveAndProductionControlAreHiddenWhileTheyDoN
   EXPECT_FALSE(dialog->PageControl1->isTabVisible(dialog->PageControl1->indexOf(dialog->tsProductionControl)));
   EXPECT_EQ(dialog->PageControl1->tabText(0), "Configuration");
   EXPECT_EQ(dialog->windowTitle(), "Environment options");
+}
+
+// At the size the dialog opens with, every tab's caption is whole inside the tab bar, with and
+// without the production tab, and no tab waits behind scroll arrows.
+TEST_F(EnvironmentFixture, EveryTabCaptionReadsWholeAtTheOpeningSize) {
+  for (const bool production : {false, true}) {
+    SCOPED_TRACE(production);
+    productionControl = production;
+    auto dialog = open();
+    QApplication::processEvents();
+    formtest::saveScreenshot(*dialog, QStringLiteral("lan.TfrmEnvironment.tabs_%1").arg(production));
+    QTabBar* bar = dialog->PageControl1->tabBar();
+    EXPECT_TRUE(dialog->PageControl1->rect().contains(bar->geometry()));
+    int shown = 0;
+    for (int i = 0; i < bar->count(); ++i) {
+      if (!bar->isTabVisible(i)) continue;
+      ++shown;
+      SCOPED_TRACE(bar->tabText(i).toStdString());
+      const QRect tab = bar->tabRect(i);
+      EXPECT_TRUE(bar->rect().contains(tab));
+      EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+    }
+    EXPECT_EQ(shown, production ? 5 : 4);
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+  }
 }
 
 TEST_F(EnvironmentFixture, ProductionControlTabResetsAndCopiesTheConfiguration) {
