@@ -11,6 +11,7 @@
 //   listing_ms_median, listing_ms_max  the other machines' waits for their listing during the
 //                                      flood (target 500 ms at most); listings: how many
 //   listing_ms_quiet                   the longest wait before the flood, for comparison
+//   listed_entries                     entries in a listing (the shared folder holds 41)
 //   frames, frames/s                   what the flooding machine got written
 //   text_requests_per_status           production-text requests ('p' "CESPD") the flooding
 //                                      machine got, per status frame it sent
@@ -383,6 +384,7 @@ class ListingAsker {
     });
   }
   bool asked() const { return !machine_.received().isEmpty(); }
+  int entries() const { return static_cast<int>(browser_->listing().size()); }
   void start() {
     waits_.clear();
     recording_ = true;
@@ -507,6 +509,7 @@ void flood(benchmark::State& state, bool statusOnly) {
       state.SkipWithError("the program closed the flooding machine's connection");
       return;
     }
+    const int entries = askers.front()->entries();
     askers.clear();
     program.stop();
 
@@ -516,6 +519,7 @@ void flood(benchmark::State& state, bool statusOnly) {
     state.counters["listing_ms_max"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
     state.counters["listings"] = static_cast<double>(waits.size());
     state.counters["listing_ms_quiet"] = quietLongest;
+    state.counters["listed_entries"] = entries;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["frames/s"] = static_cast<double>(frames) / floodSeconds;
     state.counters["text_requests_per_status"] =
