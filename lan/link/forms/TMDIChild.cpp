@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -145,8 +147,6 @@ TMDIChild::TMDIChild(MachineLink* link, QWidget* parent)
 TMDIChild::~TMDIChild() { restoreHourglass(); }
 
 void TMDIChild::buildControls() {
-  setAutoFillBackground(true);
-
   //% "Machine type"
   const QString machineTypeHint = translatedText(QT_TRID_NOOP("TMDIChild.lblMacType.Hint"), "Machine type");
   //% "State"
@@ -399,7 +399,7 @@ void TMDIChild::StartReceiveWait() {
 
 void TMDIChild::tmReceiveWaitTimer() {
   tmReceiveWait->stop();
-  if (!lblPatternName->text().isEmpty()) {
+  if (!designLine_.isEmpty()) {
     const Bytes record = BuildMessageRecord(message(MessageId::SLogIn));
     LogMachineMessage(FrameView(ByteView(record)));
     return;
@@ -458,11 +458,19 @@ void TMDIChild::showModelIcon(std::string_view label) {
 }
 
 void TMDIChild::setWindowShade(WindowShade shade) {
-  switch (shade) {
-    case WindowShade::Unchanged: return;
-    case WindowShade::Face: setRoleColour(this, QPalette::Window, QPalette().color(QPalette::Button)); return;
-    case WindowShade::Shadow: setRoleColour(this, QPalette::Window, QPalette().color(QPalette::Dark)); return;
-  }
+  if (shade == WindowShade::Unchanged || shade == shownShade_) return;
+  shownShade_ = shade;
+  update();
+}
+
+void TMDIChild::paintEvent(QPaintEvent* event) {
+  // The shade is painted here, not set as the window's colour: a colour set on the window is
+  // handed down to every control in it as a new palette, and the style then draws (and keeps)
+  // their pictures afresh, at every change, for as long as the machine keeps changing state.
+  const QPalette::ColorRole role = shownShade_ == WindowShade::Face     ? QPalette::Button
+                                   : shownShade_ == WindowShade::Shadow ? QPalette::Dark
+                                                                        : QPalette::Window;
+  QPainter(this).fillRect(event->rect(), palette().color(role));
 }
 
 void TMDIChild::setStatePanelRed(bool red) {
@@ -579,11 +587,17 @@ void TMDIChild::showHeld(bool paced) {
     const QString stitches = QString::number(reportedStitches_);
     if (Edit5->text() != stitches) Edit5->setText(stitches);
   }
+  if (std::exchange(designLineHeld_, false)) {
+    setRoleColour(lblPatternName, QPalette::WindowText, designLineRed_ ? Red : Black);
+    showValue(lblPatternName, designLine_);
+  }
 }
 
 void TMDIChild::showDesignLine(const QString& text, bool red) {
-  setRoleColour(lblPatternName, QPalette::WindowText, red ? Red : Black);
-  showValue(lblPatternName, text);
+  designLine_ = text;
+  designLineRed_ = red;
+  designLineHeld_ = true;
+  screenChanged();
 }
 
 void TMDIChild::showNoPicture() {

@@ -127,7 +127,10 @@ class TMDIChild : public QWidget, public MachineWindow {
   void RequestProductionInfo();
 
   // Runs `then` once, `milliseconds` later, unless the window has gone by then. The pause
-  // after a status frame goes through it; tests put in a timer they drive.
+  // after a status frame goes through it; tests put in a timer they drive. One pause runs at
+  // a time: status frames that come while it runs are answered by the request after the next
+  // pause, so that each is followed by a request at least a pause later, and a machine that
+  // reports without end is asked once a pause, not once a frame.
   using PauseTimer = std::function<void(int milliseconds, std::function<void()> then)>;
   void setPauseTimer(PauseTimer timer);
 
@@ -159,10 +162,10 @@ class TMDIChild : public QWidget, public MachineWindow {
   // Tests: the clock of the log's date stamps.
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
   // What frames change on screen (state icon, window shade, progress bar, repeat counter,
-  // stitch count) reaches it at most once per this many milliseconds, the newest last; what
-  // the window holds, its log and the machine state follow every frame at once. The first
-  // change after a quiet spell shows at once, and so does an error. Hundreds of overlapping
-  // windows repainting at every frame would hold the program still.
+  // stitch count, design line) reaches it at most once per this many milliseconds, the newest
+  // last; what the window holds, its log and the machine state follow every frame at once. The
+  // first change after a quiet spell shows at once, and so does an error. Hundreds of
+  // overlapping windows repainting at every frame would hold the program still.
   static constexpr int ShowInterval = 250;
   // Each window waits up to this much longer than the pause, by a share of its own: windows
   // whose machines all began reporting at once would otherwise all show in the same turn.
@@ -248,6 +251,7 @@ class TMDIChild : public QWidget, public MachineWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -293,6 +297,9 @@ class TMDIChild : public QWidget, public MachineWindow {
   void dropFrame(FrameRoute route, const FrameView& frame, const char* why);
   void handlePatternListPage(const FrameView& frame);
   void handleMachineStatus(const FrameView& frame);
+  // A status frame was shown: the production-text request follows after the pause.
+  void pauseBeforeTextRequest();
+  void textRequestPauseOver();
   void sendToMachine(ByteView frame);
   void restoreHourglass();
 
@@ -336,6 +343,12 @@ class TMDIChild : public QWidget, public MachineWindow {
   bool showAtOnce_ = false;
   StateIcon heldIcon_ = StateIcon::Unchanged;
   WindowShade heldShade_ = WindowShade::Unchanged;
+  // Unchanged: the window's own colour, as it was made.
+  WindowShade shownShade_ = WindowShade::Unchanged;
+  // The design line as the window holds it (on screen, or to be shown).
+  QString designLine_;
+  bool designLineRed_ = false;
+  bool designLineHeld_ = false;
   QString heldRepeatText_;
   std::optional<bool> heldRepeatMark_;
   bool heldStitches_ = false;
@@ -345,6 +358,8 @@ class TMDIChild : public QWidget, public MachineWindow {
   ProductionText productionText1_{};
   ProductionText productionText2_{};
   PauseTimer pauseTimer_;
+  bool textPauseRunning_ = false;
+  bool statusDuringTextPause_ = false;
 
   std::array<FrameHandler, static_cast<std::size_t>(FrameRoute::Production) + 1> frameHandlers_{};
   Hooks hooks_;

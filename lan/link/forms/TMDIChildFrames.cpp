@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/protocol/Frames.h"
 #include "common/protocol/MachineErrors.h"
@@ -222,12 +223,28 @@ void TMDIChild::handleMachineStatus(const FrameView& frame) {
   // The panel reads fewer bytes than the window: it judges the frame by its own fields.
   if (remotePanel_ && remotePanelDialog_) remotePanel_->ShowRemotePatternInfo(frame);
   if (!self || !shownHere) return;
-  // The production texts are asked for a little after the status, not at once. The pause
-  // is a timer: the window goes on taking frames meanwhile.
-  pauseTimer_(StatusPause, [self] {
-    if (self) self->RequestProductionInfo();
-  });
+  pauseBeforeTextRequest();
   if (const FrameHandler& handler = frameHandlers_[static_cast<std::size_t>(FrameRoute::MachineStatus)]) handler(frame);
+}
+
+void TMDIChild::pauseBeforeTextRequest() {
+  // The production texts are asked for a little after the status, not at once. The pause is
+  // a timer: the window goes on taking frames meanwhile.
+  if (textPauseRunning_) {
+    statusDuringTextPause_ = true;
+    return;
+  }
+  textPauseRunning_ = true;
+  QPointer<TMDIChild> self(this);
+  pauseTimer_(StatusPause, [self] {
+    if (self) self->textRequestPauseOver();
+  });
+}
+
+void TMDIChild::textRequestPauseOver() {
+  textPauseRunning_ = false;
+  RequestProductionInfo();
+  if (std::exchange(statusDuringTextPause_, false)) pauseBeforeTextRequest();
 }
 
 void TMDIChild::setPauseTimer(PauseTimer timer) {
@@ -428,5 +445,7 @@ void TMDIChild::ShowPatternFromList(const FrameView& frame) {
   }
   setProgress(progressMaximumFor(entry->stitches), 0);
   showDesignLine(QString::fromStdString(designLine(entry->number, entry->name, entry->stitches)), false);
+  // The whole list has come: the operator asked for it and waits for it.
+  showHeld(false);
   lblPatternName->repaint();
 }

@@ -17,6 +17,7 @@
 #include "lan/production/ProductionService.h"
 #include "lan/wiring/DesignTransferParts.h"
 #include "lan/wiring/ProductionControlParts.h"
+#include "tests/lan/link/LoopbackFixture.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
 #include "tests/lan/production/SteppingTime.h"
 #include "tests/support/TempFolder.h"
@@ -85,9 +86,13 @@ class ProductionServiceTest : public MainFormFixture {
   }
 
   // Everything the machine sent before has been handled once the window has taken a status
-  // frame sent after it (one connection keeps the order): it arms the pause of its text request.
+  // frame sent after it (one connection keeps the order): it arms the pause of its text request
+  // (the pause before ends first: one runs at a time).
   void handled() {
-    pauses.clear();
+    for (auto& then : std::exchange(pauses, {})) then();
+    // A request those pauses sent has reached the machine (and been counted) before a marker
+    // sent after it.
+    ASSERT_TRUE(drain(window->link(), *simulated));
     simulated->sendNamed(QStringLiteral("status"));
     ASSERT_TRUE(formtest::waitFor([this] { return !pauses.empty(); }));
   }

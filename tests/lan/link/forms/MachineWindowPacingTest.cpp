@@ -122,6 +122,9 @@ TEST_F(MachineWindowPacing, AHeldReportNeverOverwritesANewerChange) {
   EXPECT_FALSE(window->Image4Stop->isHidden());
 }
 
+// The window's own colour as it is painted, at a spot no control covers.
+QRgb shownBackground(TMDIChild& window) { return window.grab().toImage().pixel(50, 150); }
+
 // The state icon on screen, or null while none shows.
 QLabel* shownStateIcon(const TMDIChild& window) {
   for (QLabel* icon : {window.Image1Drive, window.Image2Stop, window.Image3Change, window.Image4Stop})
@@ -141,7 +144,7 @@ TEST_F(MachineWindowPacing, ABurstOfStateFramesShowsTheFirstAtOnceAndTheNewestAf
   now += 10;
   dispatch(*window, stateFrame("DDD"));
   EXPECT_EQ(shownStateIcon(*window), window->Image1Drive);
-  EXPECT_EQ(window->palette().color(QPalette::Window), face);
+  EXPECT_EQ(shownBackground(*window), face.rgb());
 
   // Within the pause the program acts on every state; the screen stays as it was.
   const struct {
@@ -153,14 +156,14 @@ TEST_F(MachineWindowPacing, ABurstOfStateFramesShowsTheFirstAtOnceAndTheNewestAf
     dispatch(*window, stateFrame(frame.letters));
     EXPECT_EQ(link->machineState(), frame.state) << frame.letters;
     EXPECT_EQ(shownStateIcon(*window), window->Image1Drive) << frame.letters;
-    EXPECT_EQ(window->palette().color(QPalette::Window), face) << frame.letters;
+    EXPECT_EQ(shownBackground(*window), face.rgb()) << frame.letters;
   }
   ASSERT_TRUE(window->tmShowHeld->isActive());
   now = 20000 + TMDIChild::ShowInterval;
   window->tmShowHeld->start(0);
   ASSERT_TRUE(formtest::waitFor([&] { return !window->tmShowHeld->isActive(); }));
   EXPECT_EQ(shownStateIcon(*window), window->Image4Stop);
-  EXPECT_EQ(window->palette().color(QPalette::Window), shadow);
+  EXPECT_EQ(shownBackground(*window), shadow.rgb());
 }
 
 TEST_F(MachineWindowPacing, AnErrorStopShowsAtOnceAndTheLogHasEveryChange) {
@@ -181,7 +184,7 @@ TEST_F(MachineWindowPacing, AnErrorStopShowsAtOnceAndTheLogHasEveryChange) {
   dispatch(*window, error);
   EXPECT_EQ(link->machineState(), 3);
   EXPECT_EQ(shownStateIcon(*window), nullptr);
-  EXPECT_EQ(window->palette().color(QPalette::Window), QPalette().color(QPalette::Dark));
+  EXPECT_EQ(shownBackground(*window), QPalette().color(QPalette::Dark).rgb());
   EXPECT_EQ(window->pnlMacState->palette().color(QPalette::Window), QColor(255, 0, 0));
   EXPECT_FALSE(window->tmShowHeld->isActive());
   now += 10;
@@ -195,6 +198,47 @@ TEST_F(MachineWindowPacing, AnErrorStopShowsAtOnceAndTheLogHasEveryChange) {
                                              QStringLiteral("04/25/13:07\tRelease. Error message"),
                                              QStringLiteral("04/25/13:07\tE-300 undefinition")}));
   EXPECT_FALSE(window->tmShowHeld->isActive());
+}
+
+TEST_F(MachineWindowPacing, TheDesignLineFollowsStatusFramesAtThePaceOfTheRest) {
+  auto window = openWindow(link);
+  qint64 now = 60000;
+  window->setShowClock([&now] { return now; });
+  dispatch(*window, statusFrame({}));
+  EXPECT_EQ(window->lblPatternName->text(), QStringLiteral("007  ROSE      5024\n"));
+
+  // Within the pause the window takes every status; the line shows the one shown last.
+  now += 20;
+  dispatch(*window, statusFrame({.number = 8, .name = "TULIP", .stitches = 6024}));
+  now += 20;
+  dispatch(*window, statusFrame({.design = false}));
+  now += 20;
+  dispatch(*window, statusFrame({.number = 9, .name = "LILY", .stitches = 7024}));
+  EXPECT_EQ(window->designNumber(), 9);
+  EXPECT_EQ(window->progressMaximum(), 7024 - 1024);
+  EXPECT_EQ(window->lblPatternName->text(), QStringLiteral("007  ROSE      5024\n"));
+  EXPECT_EQ(window->lblPatternName->accessibleName(), QStringLiteral("007  ROSE      5024"));
+
+  ASSERT_TRUE(window->tmShowHeld->isActive());
+  now = 60000 + TMDIChild::ShowInterval;
+  window->tmShowHeld->start(0);
+  ASSERT_TRUE(formtest::waitFor([&] { return !window->tmShowHeld->isActive(); }));
+  EXPECT_EQ(window->lblPatternName->text(), QStringLiteral("009  LILY      7024\n"));
+  EXPECT_EQ(window->lblPatternName->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+TEST_F(MachineWindowPacing, AStatusHeldByThePaceEndsTheReceiveWait) {
+  auto window = openWindow(link);
+  qint64 now = 70000;
+  window->setShowClock([&now] { return now; });
+  window->StartReceiveWait();
+  dispatch(*window, progressFrame(4, 1, 2024));  // shown: the pause begins
+  now += 10;
+  dispatch(*window, statusFrame({}));
+  ASSERT_TRUE(window->lblPatternName->text().isEmpty()) << "held by the pace";
+  window->tmReceiveWaitTimer();
+  EXPECT_FALSE(window->tmReceiveWait->isActive());
+  EXPECT_EQ(window->LogLines(), QStringList{QStringLiteral("04/25/13:07\tLog-in")});
 }
 
 TEST_F(MachineWindowPacing, AWindowClosedWithAChangeHeldGoesQuietly) {

@@ -73,6 +73,8 @@ class MachineWindowTest : public Loopback {
   }
 
   QColor colourOf(QWidget* widget, QPalette::ColorRole role) const { return widget->palette().color(role); }
+  // The window's own colour as it is painted, at a spot no control covers.
+  QRgb shownBackground() const { return window->grab().toImage().pixel(50, 150); }
 
   std::vector<QLabel*> modelIcons() const {
     return {window->ImageType_VXA, window->ImageType_VXB, window->ImageType_VXK, window->ImageType_VXM,
@@ -402,6 +404,34 @@ TEST_F(ProductionTextRequest, AStatusFrameArmsOnePauseOfAHundredMillisecondsAndT
   EXPECT_EQ(requestsOnTheWire(), 2);
 }
 
+TEST_F(ProductionTextRequest, StatusFramesDuringThePauseAreAnsweredByTheRequestAfterTheNextPause) {
+  for (int i = 0; i < 50; ++i) dispatch(statusFrame({}));
+  ASSERT_EQ(pauses.armed.size(), 1u) << "one pause runs at a time";
+  pauses.fireAll();
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 1);
+  // The frames that came during that pause get a pause of their own and the request after it.
+  ASSERT_EQ(pauses.armed.size(), 1u);
+  EXPECT_EQ(pauses.armed.front().first, 100);
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 1);
+  pauses.fireAll();
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 2);
+  EXPECT_TRUE(pauses.armed.empty()) << "no status frame came during the second pause";
+
+  // Texts that come meanwhile end the requests, the pending one too.
+  dispatch(statusFrame({}));
+  dispatch(statusFrame({}));
+  const Bytes text{'A'};
+  window->SetProductionTexts(ByteView(text), {});
+  pauses.fireAll();
+  pauses.fireAll();
+  drain();
+  EXPECT_EQ(requestsOnTheWire(), 2);
+  EXPECT_TRUE(pauses.armed.empty());
+}
+
 TEST_F(ProductionTextRequest, OnlyWhileBothTextsAreEmpty) {
   const Bytes none;
   const Bytes text{'A', 'B', 'C'};
@@ -451,7 +481,10 @@ TEST_F(ProductionTextRequest, TextsAreKeptAtTheirSizeAndAWindowThatWentSendsNoth
 TEST_F(MachineWindowTest, TheSevenStateFrames) {
   const QColor face = QPalette().color(QPalette::Button);
   const QColor shadow = QPalette().color(QPalette::Dark);
-  const QColor start = colourOf(window.get(), QPalette::Window);
+  const QColor start = QColor::fromRgb(shownBackground());
+  // The shade is what the window paints: its controls keep their palettes (a new one, at every
+  // change of state, has the style draw their pictures afresh and keep them).
+  const qint64 buttonPalette = window->sbDetail->palette().cacheKey();
   const struct {
     const char* letters;
     QLabel* TMDIChild::*icon;  // null: none shown
@@ -482,8 +515,9 @@ TEST_F(MachineWindowTest, TheSevenStateFrames) {
     } else {
       EXPECT_TRUE(noneVisible(stateIcons()));
     }
-    EXPECT_EQ(colourOf(window.get(), QPalette::Window), c.colour);
+    EXPECT_EQ(shownBackground(), c.colour.rgb());
     EXPECT_EQ(link->machineState(), c.state);
+    EXPECT_EQ(window->sbDetail->palette().cacheKey(), buttonPalette);
   }
 }
 

@@ -1,0 +1,546 @@
+// One broken machine that sends frames without pause, as fast as its connection takes them,
+// beside three machines that ask for the folder listing every 100 ms. The LAN program runs as
+// a process of its own (the release ZORVOLAN, offscreen, with a folder of its own for its
+// settings and data), so that its memory is its own and its threads are its own.
+//
+// StatusFlood: only status frames M "PI" (the design number changes with every frame, so the
+// design line changes with every frame). DefaultMix: the mix of a running hall, over any 20
+// frames 3 status frames, 7 state frames and 10 progress reports.
+//
+// Reported:
+//   listing_ms_median, listing_ms_max  the other machines' waits for their listing during the
+//                                      flood (target 500 ms at most); listings: how many
+//   listing_ms_quiet                   the longest wait before the flood, for comparison
+//   listed_entries                     entries in a listing (the shared folder holds 41)
+//   frames, frames/s                   what the flooding machine got written
+//   text_requests_per_status           production-text requests ('p' "CESPD") the flooding
+//                                      machine got, per status frame it sent
+//   rss_mb_start                       the program's resident memory before the flood
+//   rss_mb_5s, rss_mb_50pct, rss_mb_end  at 5 s, half-way and at the end of the flood
+//   growth_bytes_per_frame             (rss_mb_end - rss_mb_5s) over the frames sent between
+//   rss_mb_after_quiet                 5 s after the flood, the machine still connected
+//   rss_mb_after_leaving               3 s after the machine has left
+//   program_cpu_s, ui_thread_cpu_s     the program's CPU during the flood (all its threads;
+//                                      its windows' thread alone)
+//
+// The flood lasts 40 s (StatusFlood) and 180 s (DefaultMix); ZV_FLOOD_SECONDS sets another
+// length for both. The RSS timeline, one line a second, goes to stderr with ZV_FLOOD_TRACE=1.
+// ZV_FLOOD_CACHE=N starts the program with N designs in its design-list cache (sent to other
+// machines), which every status frame looks its design up in; none by default.
+// ZV_FLOOD_WRAPPER runs the program under a tool, e.g. ZV_FLOOD_WRAPPER="heaptrack -o /tmp/flood"
+// (the figures are then the program's, found below the tool).
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchFolder.h"
+#include "bench/EventLoopWait.h"
+#include "common/protocol/transfer/DesignListCache.h"
+#include "tools/simulator/MachineFrames.h"
+#include "tools/simulator/SimulatedBrowser.h"
+#include "tools/simulator/SimulatedMachine.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Askers = 3;
+
+// ---- the program ---------------------------------------------------------------------------
+
+// A port nobody listens on now (the system's choice).
+quint16 freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  quint16 port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+class Program {
+ public:
+  Program(const fs::path& home, quint16 port) : home_(home), port_(port) {
+    fs::create_directories(home / "config" / "Zorvo");
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    const fs::path shared = home / "shared";
+    fs::create_directories(shared / "FOLDER");
+    // A shared folder as a hall has it: some designs and a folder.
+    for (int i = 0; i < 40; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "DSN%03d.DST", i);
+      std::ofstream(shared / name, std::ios::binary) << std::string(512, 'x');
+    }
+    if (const char* entries = std::getenv("ZV_FLOOD_CACHE")) {
+      DesignListCache cache(home / "zvdata", nullptr);
+      fs::create_directories(home / "zvdata");
+      for (int i = 0; i < std::atoi(entries); ++i) {
+        SentDesign sent;
+        sent.designPath = (shared / ("SENT" + std::to_string(i) + ".DST")).string();
+        sent.readPath = sent.designPath;
+        sent.machineAddress = "127.0.1." + std::to_string(1 + i % 200);
+        sent.machineHost = sent.machineAddress;
+        sent.driveType = 3;
+        cache.CountSentDesign(sent);
+      }
+    }
+    std::ofstream(home / "config" / "Zorvo" / "ZorvoEth.ini")
+        << "[ETHPORT]\nethPortNumber=" << port << "\n[ACCESSPATH]\nAccessFolder=" << shared.string() << "\n";
+  }
+  ~Program() { stop(); }
+
+  bool start() {
+    std::vector<std::string> env = {
+        "HOME=" + home_.string(),
+        "XDG_RUNTIME_DIR=" + (home_ / "run").string(),
+        "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+        "XDG_DATA_HOME=" + (home_ / "data").string(),
+        "XDG_CACHE_HOME=" + (home_ / "cache").string(),
+        "QT_QPA_PLATFORM=offscreen",
+    };
+    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("ZV_FLOOD_WRAPPER")) {
+      std::istringstream split(wrapper);
+      for (std::string word; split >> word;) words.push_back(word);
+    }
+    words.insert(words.end(), {ZV_LAN_PROGRAM, "--data-dir", (home_ / "zvdata").string()});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (::posix_spawnp(&spawned_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    pid_ = 0;
+    // Listening once its socket is in the system's table (a connection to find out would
+    // be a machine of its own).
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+      if (pid_ == 0) pid_ = descendantNamed(spawned_, "ZORVOLAN");
+      if (pid_ > 0 && listening()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  void stop() {
+    if (spawned_ <= 0) return;
+    ::kill(pid_ > 0 ? pid_ : spawned_, SIGTERM);
+    int status = 0;
+    // A tool around the program may take its time to write what it found.
+    for (int i = 0; i < 1200 && ::waitpid(spawned_, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (::waitpid(spawned_, &status, WNOHANG) == 0) {
+      if (pid_ > 0) ::kill(pid_, SIGKILL);
+      ::kill(spawned_, SIGKILL);
+      ::waitpid(spawned_, &status, 0);
+    }
+    spawned_ = 0;
+    pid_ = 0;
+  }
+
+  pid_t pid() const { return pid_; }
+
+  double rssMegabytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+  }
+
+  // CPU seconds of the whole program, or of its windows' thread (the first thread).
+  double cpuSeconds(bool windowsThreadOnly) const {
+    const std::string path = "/proc/" + std::to_string(pid_) +
+                             (windowsThreadOnly ? "/task/" + std::to_string(pid_) + "/stat" : "/stat");
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto end = text.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    // Fields 3 to 15 follow the name; utime and stime are the 12th and 13th of them.
+    for (int i = 0; i < 13 && fields >> field; ++i)
+      if (i >= 11) ticks += std::strtod(field.c_str(), nullptr);
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+
+ private:
+  bool listening() const {
+    std::ifstream table("/proc/" + std::to_string(pid_) + "/net/tcp");
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, ":%04X", port_);
+    std::string line;
+    while (std::getline(table, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == wanted) return true;
+    }
+    return false;
+  }
+
+  // The program itself when a tool started it: the first process below `root` of that name
+  // (the root itself when it has the name); 0 while there is none yet.
+  static pid_t descendantNamed(pid_t root, const std::string& name) {
+    struct Process {
+      pid_t pid, parent;
+      std::string name;
+    };
+    std::vector<Process> processes;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string id = entry.path().filename().string();
+      if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream file(entry.path() / "stat");
+      std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      const auto open = text.find('(');
+      const auto close = text.rfind(')');
+      if (open == std::string::npos || close == std::string::npos || close + 4 >= text.size()) continue;
+      processes.push_back({static_cast<pid_t>(std::atoi(id.c_str())),
+                           static_cast<pid_t>(std::atoi(text.c_str() + close + 4)),
+                           text.substr(open + 1, close - open - 1)});
+    }
+    std::vector<pid_t> family{root};
+    for (std::size_t i = 0; i < family.size(); ++i)
+      for (const Process& process : processes) {
+        if (process.pid == family[i] && process.name == name) return process.pid;
+        if (process.parent == family[i]) family.push_back(process.pid);
+      }
+    return 0;
+  }
+
+  fs::path home_;
+  quint16 port_;
+  pid_t spawned_ = 0;
+  pid_t pid_ = 0;
+};
+
+// ---- the flooding machine ------------------------------------------------------------------
+
+// The frames the flooding machine sends, over and over.
+QByteArray floodCycle(bool statusOnly, std::size_t& framesInCycle) {
+  QByteArray cycle;
+  constexpr int Frames = 1400;  // a whole number of the 7 designs and of the mix's 20 slots
+  for (int k = 0; k < Frames; ++k) {
+    Bytes frame;
+    const int slot = (k * 7) % 20;
+    if (statusOnly || slot < 3) {
+      MachineProfile profile;
+      profile.designNumber = static_cast<std::uint16_t>(1 + k % 7);
+      profile.designName = QByteArray("FLOOD0") + QByteArray::number(k % 7);
+      profile.stitches = 20000 + static_cast<std::uint32_t>(k % 7);
+      profile.progress = static_cast<std::uint32_t>(2000 + k * 10);
+      frame = MachineFrames::status(profile);
+    } else if (slot < 10) {
+      frame = MachineFrames::state(slot % 2 ? QByteArray("DDD") : QByteArray("DSN"));
+    } else {
+      frame = MachineFrames::progress(static_cast<std::uint32_t>(2000 + k * 10));
+    }
+    cycle.append(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
+  }
+  framesInCycle = Frames;
+  return cycle;
+}
+
+// A plain socket on a thread of its own: writes whenever the connection takes more, reads and
+// counts what the program sends it (a machine that stopped reading would hold the program's
+// answers in its buffers instead).
+class FloodingMachine {
+ public:
+  FloodingMachine(quint16 port, bool statusOnly) : cycle_(floodCycle(statusOnly, framesInCycle_)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = inet_addr("127.0.0.2");
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+                 ::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+    thread_ = std::thread([this] { run(); });
+  }
+  ~FloodingMachine() { leave(); }
+
+  bool connected() const { return connected_; }
+  void setSending(bool on) { sending_ = on; }
+  void leave() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  std::int64_t framesSent() const {
+    return bytesSent_.load() * static_cast<std::int64_t>(framesInCycle_) / cycle_.size();
+  }
+  std::int64_t bytesReceived() const { return bytesReceived_; }
+  std::int64_t textRequests() const { return textRequests_; }
+  bool closedByProgram() const { return closed_; }
+
+ private:
+  void run() {
+    if (!connected_) return;
+    static const QByteArray request = QByteArray::fromHex("55 3C 55 70 07 00 43 45 53 50 44");
+    QByteArray tail;
+    std::vector<char> buffer(65536);
+    qsizetype offset = 0;
+    while (!stop_) {
+      pollfd watch{fd_, static_cast<short>(POLLIN | (sending_ ? POLLOUT : 0)), 0};
+      if (::poll(&watch, 1, 20) <= 0) continue;
+      if (watch.revents & (POLLIN | POLLHUP | POLLERR)) {
+        const ssize_t got = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+          closed_ = true;
+          return;
+        }
+        if (got > 0) {
+          bytesReceived_ += got;
+          tail.append(buffer.data(), got);
+          textRequests_ += tail.count(request);
+          tail = tail.right(request.size() - 1);
+        }
+      }
+      if (sending_ && (watch.revents & POLLOUT)) {
+        const qsizetype size = std::min<qsizetype>(cycle_.size() - offset, 65536);
+        const ssize_t sent = ::send(fd_, cycle_.constData() + offset, static_cast<std::size_t>(size),
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+          bytesSent_ += sent;
+          offset = (offset + sent) % cycle_.size();
+        }
+      }
+    }
+  }
+
+  std::size_t framesInCycle_ = 0;
+  QByteArray cycle_;
+  int fd_ = -1;
+  bool connected_ = false;
+  std::atomic<bool> sending_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> closed_{false};
+  std::atomic<std::int64_t> bytesSent_{0};
+  std::atomic<std::int64_t> bytesReceived_{0};
+  std::atomic<std::int64_t> textRequests_{0};
+  std::thread thread_;
+};
+
+// ---- the machines asking for the listing ---------------------------------------------------
+
+// Asks for the listing of the PC's shared folder every 100 ms (not again while an answer is
+// outstanding) and notes each wait. Lives on the benchmark's thread, which does nothing else.
+class ListingAsker {
+ public:
+  ListingAsker(quint16 port, const QHostAddress& from) {
+    machine_.setStateReply("DSN", 0);
+    browser_ = new SimulatedBrowser(&machine_);
+    QObject::connect(browser_, &SimulatedBrowser::listingReceived, &machine_, [this] {
+      if (!waiting_) return;
+      waiting_ = false;
+      if (recording_) waits_.push_back(static_cast<double>(asked_.nsecsElapsed()) / 1e6);
+    });
+    machine_.connectToServer(QHostAddress::LocalHost, port, from);
+    ticker_.setInterval(100);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] {
+      if (waiting_) return;
+      waiting_ = true;
+      asked_.start();
+      browser_->requestListing();
+    });
+  }
+  bool asked() const { return !machine_.received().isEmpty(); }
+  int entries() const { return static_cast<int>(browser_->listing().size()); }
+  void start() {
+    waits_.clear();
+    recording_ = true;
+    ticker_.start();
+  }
+  // An answer still outstanding counts with its wait so far.
+  std::vector<double> stop() {
+    ticker_.stop();
+    if (waiting_ && recording_) waits_.push_back(static_cast<double>(asked_.nsecsElapsed()) / 1e6);
+    recording_ = false;
+    return waits_;
+  }
+  bool settled() const { return !waiting_; }
+
+ private:
+  SimulatedMachine machine_;
+  SimulatedBrowser* browser_ = nullptr;
+  QTimer ticker_;
+  QElapsedTimer asked_;
+  bool waiting_ = false;
+  bool recording_ = false;
+  std::vector<double> waits_;
+};
+
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void runFor(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  runUntil([&] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
+}
+
+void flood(benchmark::State& state, bool statusOnly) {
+  int seconds = static_cast<int>(state.range(0));
+  if (const char* chosen = std::getenv("ZV_FLOOD_SECONDS")) seconds = std::max(6, std::atoi(chosen));
+  const bool trace = std::getenv("ZV_FLOOD_TRACE") != nullptr;
+  for (auto _ : state) {
+    OwnedBenchFolder folder;
+    const quint16 port = freePort();
+    if (folder.path().empty() || port == 0) {
+      state.SkipWithError("no folder or port");
+      return;
+    }
+    Program program(folder.path(), port);
+    if (!program.start()) {
+      state.SkipWithError("the program did not start listening");
+      return;
+    }
+    std::vector<std::unique_ptr<ListingAsker>> askers;
+    for (int i = 0; i < Askers; ++i)
+      askers.push_back(
+          std::make_unique<ListingAsker>(port, QHostAddress(QStringLiteral("127.0.0.%1").arg(3 + i))));
+    FloodingMachine flooding(port, statusOnly);
+    // Every machine has its window once its window has asked it for its status.
+    const bool windowed = flooding.connected() && runUntil(
+                                                      [&] {
+                                                        return flooding.bytesReceived() > 0 &&
+                                                               std::all_of(askers.begin(), askers.end(),
+                                                                           [](const auto& a) { return a->asked(); });
+                                                      },
+                                                      20000);
+    if (!windowed) {
+      state.SkipWithError("the machines got no windows");
+      return;
+    }
+    runFor(1000);
+    if (trace) std::fprintf(stderr, "program %d\n", static_cast<int>(program.pid()));
+
+    // Quiet: the listings as they are answered without a flood.
+    for (auto& asker : askers) asker->start();
+    runFor(2000);
+    double quietLongest = 0;
+    for (auto& asker : askers)
+      for (double wait : asker->stop()) quietLongest = std::max(quietLongest, wait);
+    runUntil([&] { return std::all_of(askers.begin(), askers.end(), [](const auto& a) { return a->settled(); }); },
+             5000);
+
+    const double rssStart = program.rssMegabytes();
+    const double cpuBefore = program.cpuSeconds(false);
+    const double uiCpuBefore = program.cpuSeconds(true);
+    for (auto& asker : askers) asker->start();
+    flooding.setSending(true);
+    QElapsedTimer clock;
+    clock.start();
+    double rss5 = 0;
+    double rssHalf = 0;
+    std::int64_t framesAt5 = 0;
+    for (int second = 1; second <= seconds; ++second) {
+      runUntil([&] { return clock.elapsed() >= second * 1000; }, 2000, 5);
+      const double rss = program.rssMegabytes();
+      if (second == 5) {
+        rss5 = rss;
+        framesAt5 = flooding.framesSent();
+      }
+      if (second == seconds / 2) rssHalf = rss;
+      if (trace)
+        std::fprintf(stderr, "%3d s  rss %.1f MB  frames %lld\n", second, rss,
+                     static_cast<long long>(flooding.framesSent()));
+    }
+    flooding.setSending(false);
+    const double floodSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const std::int64_t frames = flooding.framesSent();
+    const double rssEnd = program.rssMegabytes();
+    std::vector<double> waits;
+    for (auto& asker : askers)
+      for (double wait : asker->stop()) waits.push_back(wait);
+    const double programCpu = program.cpuSeconds(false) - cpuBefore;
+    const double uiCpu = program.cpuSeconds(true) - uiCpuBefore;
+
+    runFor(5000);
+    const double rssQuiet = program.rssMegabytes();
+    const std::int64_t textRequests = flooding.textRequests();
+    flooding.leave();
+    runFor(3000);
+    const double rssLeft = program.rssMegabytes();
+    if (flooding.closedByProgram()) {
+      state.SkipWithError("the program closed the flooding machine's connection");
+      return;
+    }
+    const int entries = askers.front()->entries();
+    askers.clear();
+    program.stop();
+
+    state.SetIterationTime(floodSeconds);
+    const std::int64_t statusFrames = statusOnly ? frames : frames * 3 / 20;
+    state.counters["listing_ms_median"] = medianOf(waits);
+    state.counters["listing_ms_max"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
+    state.counters["listings"] = static_cast<double>(waits.size());
+    state.counters["listing_ms_quiet"] = quietLongest;
+    state.counters["listed_entries"] = entries;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frames/s"] = static_cast<double>(frames) / floodSeconds;
+    state.counters["text_requests_per_status"] =
+        statusFrames ? static_cast<double>(textRequests) / static_cast<double>(statusFrames) : 0;
+    state.counters["rss_mb_start"] = rssStart;
+    state.counters["rss_mb_5s"] = rss5;
+    state.counters["rss_mb_50pct"] = rssHalf;
+    state.counters["rss_mb_end"] = rssEnd;
+    state.counters["growth_bytes_per_frame"] =
+        frames > framesAt5 ? (rssEnd - rss5) * 1048576.0 / static_cast<double>(frames - framesAt5) : 0;
+    state.counters["rss_mb_after_quiet"] = rssQuiet;
+    state.counters["rss_mb_after_leaving"] = rssLeft;
+    state.counters["program_cpu_s"] = programCpu;
+    state.counters["ui_thread_cpu_s"] = uiCpu;
+  }
+}
+
+void StatusFlood(benchmark::State& state) { flood(state, true); }
+BENCHMARK(StatusFlood)->Arg(40)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void DefaultMix(benchmark::State& state) { flood(state, false); }
+BENCHMARK(DefaultMix)->Arg(180)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
