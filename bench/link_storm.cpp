@@ -15,10 +15,13 @@
 // for their leaving at once.
 //
 // In both, one more machine, connected before the others, asks for the listing of the PC's
-// shared folder every 100 ms: listing_ms_* is its longest wait for an answer (target 0.5 s).
+// shared folder throughout each phase, at its start and then every 100 ms: listing_ms_* is its
+// longest wait for an answer (target 0.5 s), listings_* the answers behind it. A phase in which
+// no listing was answered fails the run.
 //
-// The machines run on a thread of their own, so the turns measured are the program's. The
-// data folder is a temporary folder on disk.
+// The machines run on a thread of their own and the listing machine on another, so that it
+// asks while the others send, and the turns measured are the program's. The data folder is a
+// temporary folder on disk.
 #include <benchmark/benchmark.h>
 
 #include <QMdiArea>
@@ -85,7 +88,7 @@ Bytes scriptedFrame(int machine, int k) {
 }
 
 // A machine connected before the others that asks for the listing of the PC's shared folder
-// every 100 ms and times each answer. Lives on the machines' thread.
+// every 100 ms and times each answer. Lives on a thread of its own.
 class ListingAsker : public QObject {
  public:
   void connectTo(quint16 port) {
@@ -101,17 +104,12 @@ class ListingAsker : public QObject {
     machine_->connectToServer(QHostAddress::LocalHost, port, QHostAddress(QStringLiteral("127.0.200.1")));
     ticker_ = new QTimer(this);
     ticker_->setInterval(100);
-    QObject::connect(ticker_, &QTimer::timeout, this, [this] {
-      if (waiting_) {
-        longestNs = std::max<qint64>(longestNs, asked_.nsecsElapsed());
-        return;
-      }
-      waiting_ = true;
-      asked_.start();
-      browser_->requestListing();
-    });
+    QObject::connect(ticker_, &QTimer::timeout, this, &ListingAsker::ask);
   }
-  void start() { ticker_->start(); }
+  void start() {
+    ask();
+    ticker_->start();
+  }
   // Also counts an answer still outstanding.
   void stop() {
     ticker_->stop();
@@ -128,6 +126,17 @@ class ListingAsker : public QObject {
   std::atomic<int> answers{0};
 
  private:
+  // A new request unless one is still unanswered, whose wait so far then counts.
+  void ask() {
+    if (waiting_) {
+      longestNs = std::max<qint64>(longestNs, asked_.nsecsElapsed());
+      return;
+    }
+    waiting_ = true;
+    asked_.start();
+    browser_->requestListing();
+  }
+
   SimulatedMachine* machine_ = nullptr;
   SimulatedBrowser* browser_ = nullptr;
   QTimer* ticker_ = nullptr;
@@ -302,8 +311,15 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       return count;
     };
     const quint16 port = form->server()->port();
+    QThread askerThread;
+    askerThread.start();
     auto* asker = new ListingAsker;
-    asker->moveToThread(&thread);
+    asker->moveToThread(&askerThread);
+    const auto askerCpu = [asker] {
+      double seconds = 0;
+      QMetaObject::invokeMethod(asker, [&] { seconds = threadCpuSeconds(); }, Qt::BlockingQueuedConnection);
+      return seconds;
+    };
     QMetaObject::invokeMethod(asker, [asker, port] { asker->connectTo(port); });
     if (!runUntil([&] { return form->MachineWindows().size() == 1; }, 10000)) {
       state.SkipWithError("the listing machine got no window");
@@ -352,14 +368,14 @@ void storm(benchmark::State& state, int machineCount, bool report) {
       const int before = receivedCount;
       const double cpuBefore = threadCpuSeconds();
       const double processBefore = processCpuSeconds();
-      const double fleetBefore = fleetCpu();
+      const double fleetBefore = fleetCpu() + askerCpu();
       clock.restart();
       QMetaObject::invokeMethod(fleet, [fleet] { fleet->sendScript(); });
       complete = runUntil(
           [&] { return fleet->scriptSent && receivedCount >= fleet->sentCount; }, 300000);
       reportSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
       reportUiCpu = threadCpuSeconds() - cpuBefore;
-      reportFleetCpu = fleetCpu() - fleetBefore;
+      reportFleetCpu = fleetCpu() + askerCpu() - fleetBefore;
       reportCpu = processCpuSeconds() - processBefore - reportFleetCpu;
       reportTurn = turns.longestMilliseconds();
       reportTurnsOver50 = turns.turnsOver50Milliseconds();
@@ -395,6 +411,8 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     QMetaObject::invokeMethod(asker, [asker] { delete asker; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
+    askerThread.quit();
+    askerThread.wait();
     delete fleet;
     form.reset();
 
@@ -409,6 +427,10 @@ void storm(benchmark::State& state, int machineCount, bool report) {
     }
     if (!allClosed) {
       state.SkipWithError("not every window of the machines that left was closed");
+      return;
+    }
+    if (connectListings == 0 || (report && reportListings == 0)) {
+      state.SkipWithError("no listing was answered in a phase: its longest wait has nothing behind it");
       return;
     }
     state.counters["last_window_s"] = lastWindowSeconds;

@@ -1,6 +1,7 @@
 // Thumbnails of a folder of 500 designs of 30,000 stitches, read and drawn by the picture pool
 // while the UI thread runs its event loop: the time until the last thumbnail has arrived, and
-// the longest stretch the UI thread spent in one turn of its loop (queueing the jobs included).
+// the longest stretch the UI thread spent in one turn of its loop (the turn that queues the jobs
+// included; queue_ms is that turn alone).
 // The CPU time of the whole process per design, and the same of a plain pass in the same run
 // that only reads each file and decodes its records by table look-up (PlainTapeLoop.h) on the
 // same pool, give a figure that holds on a loaded machine:
@@ -91,7 +92,9 @@ void ThumbnailsOfAFolder(benchmark::State& state) {
       request.smallBox = QSize(32, 32);
       loader.Request(request);
     }
+    // Queueing the requests is a turn of the UI thread's loop too, and counts with the others.
     queueing = std::max(queueing, static_cast<double>(turn.nsecsElapsed()) / 1e6);
+    longestTurn = std::max(longestTurn, queueing);
     // A turn of the loop runs from waking up to going to sleep again.
     QEventLoop loop;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();

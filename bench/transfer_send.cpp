@@ -2,8 +2,10 @@
 // every block at once, on threads of their own as real machines answer on their own, so
 // the figure is what the PC side can push: seconds for the whole send, the aggregate MB/s
 // and the PC side's CPU (every thread but the machines': its main thread and its network
-// thread) per MB sent, and the machines' CPU. Every machine's copy is compared
-// with the file afterwards.
+// thread) per MB sent, and the machines' CPU with their share of the process's. A machine
+// keeps only what is checked afterwards, a running checksum of the blocks and their count
+// (keeping every frame would make the machines most of the work measured), compared with
+// the file's.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +18,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -43,22 +46,20 @@ class MachineRack : public QObject {
   void connectAll(quint16 port, int first, int count) {
     for (int i = first; i < first + count; ++i) {
       auto* machine = new SimulatedMachine(this);
-      receivers.push_back(new SimulatedDesignReceiver(machine));
+      machine->setKeepReceived(false);
+      auto* receiver = new SimulatedDesignReceiver(machine);
+      receiver->setKeepData(false);
+      receivers.push_back(receiver);
       machine->connectToServer(QHostAddress(QHostAddress::LocalHost), port,
                                QHostAddress(QStringLiteral("127.0.1.%1").arg(i + 1)));
     }
   }
-  // Machines whose copy is the payload followed by zeros up to a whole block.
-  int identicalCopies(const QByteArray& payload) const {
-    int identical = 0;
-    for (const SimulatedDesignReceiver* receiver : receivers) {
-      const QByteArray& got = receiver->design();
-      if (got.size() < payload.size() || got.size() - payload.size() >= 3072) continue;
-      if (got.left(payload.size()) != payload) continue;
-      if (got.mid(payload.size()).count('\0') != got.size() - payload.size()) continue;
-      ++identical;
-    }
-    return identical;
+  // Machines that received every block of the padded payload, in order.
+  int identicalCopies(std::size_t checksum, int blocks) const {
+    return static_cast<int>(std::count_if(receivers.begin(), receivers.end(), [&](const SimulatedDesignReceiver* r) {
+      return r->designsCompleted() > 0 && r->blockCount() == blocks && r->blocksReceived() == blocks &&
+             r->designChecksum() == checksum;
+    }));
   }
   std::vector<SimulatedDesignReceiver*> receivers;
 };
@@ -167,10 +168,16 @@ void SendToFiftyMachines(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 
+  // What a machine stores: the payload followed by zeros up to a whole block.
+  constexpr int BlockSize = 3072;
+  const int blocks = static_cast<int>((DesignSize + BlockSize - 1) / BlockSize);
+  const std::size_t checksum =
+      SimulatedDesignReceiver::checksumOf(payload + QByteArray(qsizetype{blocks} * BlockSize - DesignSize, '\0'));
   int identical = 0;
   for (MachineRack* rack : racks) {
     int copies = 0;
-    QMetaObject::invokeMethod(rack, [&] { copies = rack->identicalCopies(payload); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(rack, [&] { copies = rack->identicalCopies(checksum, blocks); },
+                              Qt::BlockingQueuedConnection);
     identical += copies;
   }
   const double megabytes = static_cast<double>(DesignSize) * MachineCount / 1e6;
@@ -180,6 +187,7 @@ void SendToFiftyMachines(benchmark::State& state) {
   state.counters["pc_cpu_ms_per_MB"] = 1000 * pcCpuSeconds / megabytes;
   state.counters["pc_main_thread_cpu_s"] = uiCpuSeconds;
   state.counters["machines_cpu_s"] = machinesCpuSeconds;
+  state.counters["machines_cpu_share_%"] = 100 * machinesCpuSeconds / (machinesCpuSeconds + pcCpuSeconds);
   state.counters["completed"] = completed;
   state.counters["identical_copies"] = identical;
   if (!connected || completed != MachineCount || identical != MachineCount)

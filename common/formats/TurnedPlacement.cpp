@@ -6,14 +6,17 @@
 #include <cstddef>
 #include <cstdlib>
 
+// Each product and sum rounds on its own, as in the single-point arithmetic: clang would fuse
+// a x b + c into one rounding inside the FMA functions (g++ is told by common/formats/CMakeLists.txt).
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#endif
+
 namespace {
 
 using TwoDoubles = double __attribute__((vector_size(16)));
-using TwoLongs = long long __attribute__((vector_size(16)));
 using FourDoubles = double __attribute__((vector_size(32)));
-using FourLongs = long long __attribute__((vector_size(32)));
 using EightDoubles = double __attribute__((vector_size(64)));
-using EightLongs = long long __attribute__((vector_size(64)));
 
 // The placement's constants, each repeated for the lanes: x and y of one record, or of two.
 template <typename Lanes>
@@ -40,15 +43,33 @@ LaneConstants<Lanes> laneConstants(const TurnedPlacement& t) {
   return c;
 }
 
+// x and y of each lane pair exchanged. The lane numbers are constants, as
+// __builtin_shufflevector takes them: both g++ and clang know it (the fuzz targets build with
+// clang).
+template <typename Lanes>
+[[gnu::always_inline]] inline void swapPairs(const Lanes& lanes, Lanes& swapped) {
+  constexpr int Count = sizeof(Lanes) / sizeof(double);
+  static_assert(Count == 2 || Count == 4 || Count == 8);
+  if constexpr (Count == 2)
+    swapped = __builtin_shufflevector(lanes, lanes, 1, 0);
+  else if constexpr (Count == 4)
+    swapped = __builtin_shufflevector(lanes, lanes, 1, 0, 3, 2);
+  else
+    swapped = __builtin_shufflevector(lanes, lanes, 1, 0, 3, 2, 5, 4, 7, 6);
+}
+
 // The arithmetic of the header on (sumX, sumY) lane pairs, from u and v on.
-template <typename Lanes, typename Swap>
+template <typename Lanes>
 [[gnu::always_inline]] inline void placeFromUV(const Lanes& uv, const LaneConstants<Lanes>& c, bool swapped,
-                                               bool divided, const Swap& swap, Lanes& pixel) {
+                                               bool divided, Lanes& pixel) {
   const Lanes t = uv * 1000.0;
-  const Lanes across = __builtin_shuffle(t, swap) * c.sin;
+  Lanes across;
+  swapPairs(t, across);
+  across *= c.sin;
   Lanes pq = (t * c.cos + across * c.acrossSign) * 0.001;
   pq += pq < 0.0 ? -0.5 : 0.5;
-  Lanes converted = swapped ? __builtin_shuffle(pq, swap) : pq;
+  Lanes converted = pq;
+  if (swapped) swapPairs(pq, converted);
   converted *= c.signs;
   const Lanes units = c.origins + converted;
   pixel = divided ? c.offsets + units * c.multiply / c.divide : c.offsets + units * c.multiply;
@@ -65,10 +86,9 @@ template <typename Lanes, typename Swap>
 [[gnu::always_inline]] inline void placeOne(std::int64_t sumX, std::int64_t sumY, const LaneConstants<TwoDoubles>& c,
                                             const TurnedPlacement& turn, double* xy) {
   const TwoDoubles sums = {static_cast<double>(sumX), static_cast<double>(sumY)};
-  const TwoLongs swap = {1, 0};
   const TwoDoubles uv = sums * c.scales / 100.0;
   TwoDoubles pixel;
-  placeFromUV(uv, c, turn.swapped, turn.divided, swap, pixel);
+  placeFromUV(uv, c, turn.swapped, turn.divided, pixel);
   xy[0] = pixel[0];
   xy[1] = pixel[1];
 }
@@ -109,7 +129,6 @@ void placeSingly(const TurnedPlacement& turn, std::span<const StitchRecord> reco
 [[gnu::target("avx2,fma")]] void placeInTwos(const TurnedPlacement& turn, std::span<const StitchRecord> records,
                                              std::int64_t sumX, std::int64_t sumY, double* xy) {
   const LaneConstants<FourDoubles> c = laneConstants<FourDoubles>(turn);
-  const FourLongs swap = {1, 0, 3, 2};
   const std::size_t pairs = records.size() / 2;
   for (std::size_t i = 0; i < pairs; ++i) {
     addMove(records[2 * i], sumX, sumY);
@@ -119,7 +138,7 @@ void placeSingly(const TurnedPlacement& turn, std::span<const StitchRecord> reco
                               static_cast<double>(sumY)};
     FourDoubles uv, pixel;
     hundredthOf(sums * c.scales, uv);
-    placeFromUV(uv, c, turn.swapped, turn.divided, swap, pixel);
+    placeFromUV(uv, c, turn.swapped, turn.divided, pixel);
     __builtin_memcpy(xy + 4 * i, &pixel, sizeof pixel);
   }
   placeSingly(turn, records.subspan(2 * pairs), sumX, sumY, xy + 4 * pairs);
@@ -133,11 +152,6 @@ void placeSingly(const TurnedPlacement& turn, std::span<const StitchRecord> reco
                                                            std::span<const StitchRecord> records, std::int64_t sumX,
                                                            std::int64_t sumY, double* xy) {
   const LaneConstants<EightDoubles> c = laneConstants<EightDoubles>(turn);
-  const EightLongs swap = {1, 0, 3, 2, 5, 4, 7, 6};
-  const EightLongs dxOfEachRecord = {0, 0, 2, 2, 4, 4, 6, 6};
-  const EightLongs oneRecordOn = {0, 1, 8, 9, 10, 11, 12, 13};    // zero, then lanes 0..5
-  const EightLongs twoRecordsOn = {0, 1, 2, 3, 8, 9, 10, 11};     // zeros, then lanes 0..3
-  const EightLongs lastRecord = {6, 7, 6, 7, 6, 7, 6, 7};
   const EightDoubles ySign = {1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
   const EightDoubles zero = {};
   const double startX = static_cast<double>(sumX), startY = static_cast<double>(sumY);
@@ -147,17 +161,18 @@ void placeSingly(const TurnedPlacement& turn, std::span<const StitchRecord> reco
     long long bytes;
     __builtin_memcpy(&bytes, records.data() + 4 * i, sizeof bytes);
     const __m512d widened = _mm512_cvtepi64_pd(_mm512_maskz_cvtepi8_epi64(0xFF, _mm_cvtsi64_si128(bytes)));
-    const EightDoubles dx = __builtin_shuffle(EightDoubles(widened), dxOfEachRecord);
+    const EightDoubles lanes = widened;
+    const EightDoubles dx = __builtin_shufflevector(lanes, lanes, 0, 0, 2, 2, 4, 4, 6, 6);  // each record's dx
     const __mmask8 isMove = _mm512_cmp_pd_mask(dx, _mm512_set1_pd(-StitchRecord::MaxMove), _CMP_GE_OQ) &
                             _mm512_cmp_pd_mask(dx, _mm512_set1_pd(StitchRecord::MaxMove), _CMP_LE_OQ);
     EightDoubles moves = _mm512_maskz_mul_pd(isMove, widened, ySign);
-    moves += __builtin_shuffle(zero, moves, oneRecordOn);
-    moves += __builtin_shuffle(zero, moves, twoRecordsOn);
+    moves += __builtin_shufflevector(zero, moves, 0, 1, 8, 9, 10, 11, 12, 13);  // zero, then lanes 0..5
+    moves += __builtin_shufflevector(zero, moves, 0, 1, 2, 3, 8, 9, 10, 11);    // zeros, then lanes 0..3
     const EightDoubles sums = moves + carry;
-    carry = __builtin_shuffle(sums, lastRecord);
+    carry = __builtin_shufflevector(sums, sums, 6, 7, 6, 7, 6, 7, 6, 7);  // the last record's sums
     EightDoubles uv, pixel;
     hundredthOf(sums * c.scales, uv);
-    placeFromUV(uv, c, turn.swapped, turn.divided, swap, pixel);
+    placeFromUV(uv, c, turn.swapped, turn.divided, pixel);
     __builtin_memcpy(xy + 8 * i, &pixel, sizeof pixel);
   }
   placeSingly(turn, records.subspan(4 * fours), static_cast<std::int64_t>(carry[0]),

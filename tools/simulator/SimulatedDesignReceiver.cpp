@@ -1,8 +1,11 @@
 #include "tools/simulator/SimulatedDesignReceiver.h"
 
 #include <QFile>
+#include <QHashFunctions>
 #include <QSaveFile>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "common/protocol/FrameView.h"
 #include "common/protocol/Frames.h"
@@ -25,6 +28,11 @@ void append24(Bytes& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 16));
 }
 
+// Chained through the seed, so that the order of the blocks counts as well as their bytes.
+std::size_t nextChecksum(std::size_t checksum, QByteArrayView block) {
+  return qHashBits(block.data(), static_cast<std::size_t>(block.size()), checksum);
+}
+
 bool writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -45,14 +53,15 @@ void SimulatedDesignReceiver::frameFromPc(const QByteArray& frame) {
   const auto count = view.u16(11);
   if (!number || !count || frame.size() < BlockDataOffset + BlockDataSize) return;
   ++framesReceived_;
-  const QByteArray data = frame.mid(BlockDataOffset, BlockDataSize);
+  const QByteArrayView data = QByteArrayView(frame).sliced(BlockDataOffset, BlockDataSize);
 
   // A machine tells the sidecar by its signature: it travels alone as block 1 of 1.
   const bool sidecar = *number == 1 && *count == 1 && data.startsWith(SidecarMagic);
   if (sidecar) {
     lastWasSidecar_ = true;
-    sidecar_ = data;
+    sidecar_ = data.toByteArray();
     design_.clear();
+    checksum_ = 0;
     blocksReceived_ = 0;
     blockCount_ = 0;
     emit blockReceived(1, 1, true);
@@ -64,11 +73,13 @@ void SimulatedDesignReceiver::frameFromPc(const QByteArray& frame) {
     design_.clear();
     if (keepData_) design_.reserve(qsizetype{*count} * BlockDataSize);
     blocksReceived_ = 0;
+    checksum_ = 0;
   }
   lastWasSidecar_ = false;
   blockCount_ = *count;
   ++blocksReceived_;
   if (keepData_) design_ += data;
+  checksum_ = nextChecksum(checksum_, data);
   emit blockReceived(*number, *count, false);
 
   if (disconnectAt_ == *number) {
@@ -84,6 +95,13 @@ void SimulatedDesignReceiver::frameFromPc(const QByteArray& frame) {
   }
   answer(refuse ? 'N' : 'Y');
   if (last && !refuse) emit designReceived();
+}
+
+std::size_t SimulatedDesignReceiver::checksumOf(QByteArrayView blocks) {
+  std::size_t checksum = 0;
+  for (qsizetype at = 0; at < blocks.size(); at += BlockDataSize)
+    checksum = nextChecksum(checksum, blocks.sliced(at, std::min<qsizetype>(BlockDataSize, blocks.size() - at)));
+  return checksum;
 }
 
 void SimulatedDesignReceiver::answer(char letter) {

@@ -5,11 +5,13 @@
 // its memory (PPE/PPF confirmations, PPN names, PPM list pages).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 class SimulatedMachine;
@@ -36,6 +38,11 @@ class SimulatedDesignReceiver : public QObject {
   void setAnswerDelay(int milliseconds) { answerDelay_ = milliseconds; }
   // Keep the received blocks (on by default); a benchmark that only counts may switch it off.
   void setKeepData(bool keep) { keepData_ = keep; }
+  // A running checksum of the design's blocks as they arrived (every block's 3072 bytes, in
+  // order), kept with or without the data: a check that keeps no data compares it with
+  // checksumOf() the bytes sent, padded to whole blocks.
+  std::size_t designChecksum() const { return checksum_; }
+  static std::size_t checksumOf(QByteArrayView blocks);
 
   // The last sidecar block received (3072 bytes), empty when none came with the last design.
   const QByteArray& sidecar() const { return sidecar_; }
@@ -79,6 +86,7 @@ class SimulatedDesignReceiver : public QObject {
   bool lastWasSidecar_ = false;
   QByteArray sidecar_;
   QByteArray design_;
+  std::size_t checksum_ = 0;
   QString saveTo_;
   int blocksReceived_ = 0;
   int blockCount_ = 0;

@@ -128,7 +128,7 @@ void SimulatedMachine::readAvailable() {
   }
   QPointer<SimulatedMachine> self(this);
   for (const QByteArray& frame : frames) {
-    received_.append(frame);
+    if (keepReceived_) received_.append(frame);
     emit frameReceived(frame);
     if (!self) return;
     if (MachineFrames::isSettingFrame(frame)) {

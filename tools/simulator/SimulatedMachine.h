@@ -66,6 +66,9 @@ class SimulatedMachine : public QObject {
   qint64 bytesWritten() const { return written_; }
   // Frames received from the PC (echoed as frameReceived too).
   const QList<QByteArray>& received() const { return received_; }
+  // Keep every frame received in received() (on by default). A machine that only checks what
+  // it gets (a benchmark's, which would otherwise measure its machines' memory) switches it off.
+  void setKeepReceived(bool keep) { keepReceived_ = keep; }
   // The setting frames among them (types 'M' and 'O'), in order.
   const QList<QByteArray>& settingsReceived() const { return settings_; }
   // Answer the remote operation requests ("RCR", "RND", "RFO", "RW", "ROF", "RAD", "ROG",
@@ -122,6 +125,7 @@ class SimulatedMachine : public QObject {
   FrameAssembler assembler_;
   FrameSplitter splitter_;
   QList<QByteArray> received_;
+  bool keepReceived_ = true;
   QList<QByteArray> settings_;
   bool answerRemote_ = true;
   QList<LetterOrder> letterOrders_;
