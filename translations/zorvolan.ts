@@ -3512,5 +3512,9 @@
         <source>Design data</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmArranger.SPlaceReader">
+        <source>%1 files cannot be read: their reader %2 is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
