@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix: the two programs, the plug-ins and the language
 # modules together in one private program folder (the programs load plug-ins and language
 # modules only from their own folder, the one their executable really lies in), a link to each
-# program in the bin folder, and a desktop entry and an icon for each program. Nothing else:
+# program in the bin folder, a desktop entry and an icon for each program, and the shared MIME
+# package that names the design kinds the entries offer the programs for. Nothing else:
 # the libraries are static, the tests, benchmarks and developer tools stay in the build tree.
 include(GNUInstallDirs)
 set(ZV_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/zorvo" CACHE STRING
@@ -51,3 +52,6 @@ foreach(program IN LISTS zv_installed_programs)
   install(FILES ${base}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${base}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endforeach()
+# The design kinds by name; the system's MIME database takes it in when it is rebuilt
+# (update-mime-database PREFIX/share/mime; packaging tools do this on their own).
+install(FILES ${PROJECT_SOURCE_DIR}/common/desktop/zorvo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

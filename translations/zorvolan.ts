@@ -3524,5 +3524,9 @@
         <source>Letters</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="TfrmArranger.SPlaceReader">
+        <source>%1 files cannot be read: their reader %2 is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -121,13 +121,35 @@ QString chooseFileToOpen(QWidget* owner, const QString& proposed, const QString&
   return dialog.selectedFiles().constFirst();
 }
 
-// Why a design file that exists was not placed.
-QString notPlacedReason(const std::string& path) {
-  if (!IsLayoutDesignFile(path))
+// The name a design kind goes by in the layout's filters, by the file name's extension.
+QString kindCaption(const std::string& path) {
+  struct Kind {
+    const char* extension;
+    const char* caption;
+  };
+  static constexpr Kind kinds[] = {{"tap", "Zorvo Embroidery (.tap)"},
+                                   {"dst", "Tajima DST (.dst)"},
+                                   {"exp", "DOS Expanded (.exp)"},
+                                   {"epl", "Zorvo Home (.epl)"}};
+  for (const Kind& kind : kinds)
+    if (HasExtension(path, kind.extension)) return QLatin1String(kind.caption);
+  return {};
+}
+
+// Why a design file that exists was not placed: its kind is none the layout reads, the reader
+// of its kind cannot be called (the file may be perfectly good), or the reader refused it.
+QString notPlacedReason(const PluginBinder& plugins, const std::string& path) {
+  const std::optional<PluginExport> reader = LayoutDesignReader(path);
+  if (!reader)
     //% "Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), DOS Expanded (.exp) and Zorvo Home (.epl) files can."
     return translatedText(QT_TRID_NOOP("TfrmArranger.SPlaceKind"),
                           "Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), "
                           "DOS Expanded (.exp) and Zorvo Home (.epl) files can.");
+  if (!plugins.Provides(*reader))
+    //% "%1 files cannot be read: their reader %2 is not installed."
+    return translatedText(QT_TRID_NOOP("TfrmArranger.SPlaceReader"),
+                          "%1 files cannot be read: their reader %2 is not installed.")
+        .arg(kindCaption(path), QLatin1String(reader->library));
   //% "This file could not be read as a design."
   return translatedText(QT_TRID_NOOP("TfrmArranger.SPlaceRead"), "This file could not be read as a design.");
 }
@@ -381,7 +403,7 @@ void TfrmArranger::placeDesign(const std::string& givenPath, bool fromPane) {
       currentLine = nullptr;
       newLine.reset();
     }
-    ShowWarning(this, fromLocalPath(path) + QLatin1Char('\n') + notPlacedReason(path));
+    ShowWarning(this, fromLocalPath(path) + QLatin1Char('\n') + notPlacedReason(plugins_, path));
   }
   // 10. The object that was selected stays selected, one place further on, so that typing
   // inserts letter after letter in front of it. A failed load moved nothing and keeps the

@@ -1,7 +1,8 @@
 // The installed tree: `cmake --install` of this build into a temporary prefix holds the two
 // programs with their plug-ins in one folder, a link to each in bin, a desktop entry and an icon
-// each, and nothing else; both installed programs start through their links and take their own
-// folder as the one the executable really lies in (where plug-ins and language modules load from).
+// each, the MIME package of the design kinds, and nothing else; both installed programs start
+// through their links and take their own folder as the one the executable really lies in (where
+// plug-ins and language modules load from).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -90,6 +92,7 @@ TEST_F(InstalledTree, HoldsTheProgramsPlugInsDesktopEntriesAndIconsAndNothingEls
       "share/applications/zorvolink.desktop",
       "share/icons/hicolor/scalable/apps/zorvolan.svg",
       "share/icons/hicolor/scalable/apps/zorvolink.svg",
+      "share/mime/packages/zorvo.xml",
   };
   expected.merge(languageModules());
   EXPECT_EQ(treeOf(prefix->path()), expected);
@@ -183,6 +186,69 @@ TEST_F(InstalledTree, TheProgramsAndPlugInsCarryNoLibrarySearchPath) {
     EXPECT_GT(section->needed, 0) << file;
     EXPECT_EQ(section->searchPaths, std::vector<std::string>{}) << file;
   }
+
+// The values of a desktop entry's list key ("a;b;" as {"a", "b"}), read as the entry's own
+// lines: the settings reader would take ';' for the start of a comment.
+std::set<std::string> desktopList(const QString& file, const QString& key) {
+  QFile entry(file);
+  if (!entry.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  std::set<std::string> values;
+  while (!entry.atEnd()) {
+    const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+    if (!line.startsWith(key + u'=')) continue;
+    for (const QString& value : line.mid(key.size() + 1).split(u';', Qt::SkipEmptyParts))
+      values.insert(value.toStdString());
+  }
+  return values;
+}
+
+// The installed MIME package, taken in by the system's own tool into a database of its own:
+// every design kind the programs open is known by its file name in any letter case, each under
+// a type of its own, and both desktop entries offer their program for exactly those types.
+TEST_F(InstalledTree, TheDesignKindsAreNamedAndBothEntriesAreOfferedForThem) {
+  const QString package = path(QStringLiteral("share/mime/packages/zorvo.xml"));
+  ASSERT_TRUE(QFileInfo(package).isFile());
+  const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+  ASSERT_FALSE(updater.isEmpty()) << "update-mime-database (shared-mime-info) is not installed";
+  QTemporaryDir database;
+  ASSERT_TRUE(database.isValid());
+  ASSERT_TRUE(QDir().mkpath(database.filePath(QStringLiteral("mime/packages"))));
+  ASSERT_TRUE(QFile::copy(package, database.filePath(QStringLiteral("mime/packages/zorvo.xml"))));
+  QProcess update;
+  update.setProcessChannelMode(QProcess::MergedChannels);
+  update.start(updater, {database.filePath(QStringLiteral("mime"))});
+  ASSERT_TRUE(update.waitForFinished(60000));
+  const QByteArray told = update.readAll();
+  // The tool answers 0 even for a package it could not parse; what it made tells.
+  ASSERT_EQ(update.exitCode(), 0) << told.toStdString();
+
+  // globs2: "weight:type:glob[:flags]" a line; the flag "cs" would make a glob case-sensitive.
+  QFile globs(database.filePath(QStringLiteral("mime/globs2")));
+  ASSERT_TRUE(globs.open(QIODevice::ReadOnly | QIODevice::Text)) << told.toStdString();
+  std::map<std::string, std::vector<QStringList>> byGlob;
+  while (!globs.atEnd()) {
+    const QString line = QString::fromUtf8(globs.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList fields = line.split(u':');
+    ASSERT_GE(fields.size(), 3) << line.toStdString();
+    byGlob[fields[2].toStdString()].push_back(fields);
+  }
+  std::set<std::string> types;
+  for (const char* glob : {"*.tap", "*.dst", "*.dsb", "*.dsz"}) {
+    ASSERT_EQ(byGlob[glob].size(), 1u) << glob << "\n" << told.toStdString();
+    const QStringList& fields = byGlob[glob].front();
+    EXPECT_FALSE(fields.size() > 3 && fields[3].split(u',').contains(QStringLiteral("cs"))) << glob;
+    EXPECT_TRUE(fields[1].startsWith(QStringLiteral("application/"))) << glob;
+    types.insert(fields[1].toStdString());
+  }
+  EXPECT_EQ(types.size(), 4u) << "each kind a type of its own";
+  EXPECT_EQ(byGlob.size(), 4u) << "the package names the design kinds and nothing else";
+
+  for (const char* entry : {"zorvolan.desktop", "zorvolink.desktop"})
+    EXPECT_EQ(desktopList(path(QStringLiteral("share/applications/") + QLatin1String(entry)),
+                          QStringLiteral("MimeType")),
+              types)
+        << entry;
 }
 
 // Each installed program started through its link in bin, as a desktop entry starts it.

@@ -29,6 +29,12 @@ class PluginLoader {
 
 PluginLoader& systemPluginLoader();
 
+// One export of one library.
+struct PluginExport {
+  const char* library;
+  const char* name;
+};
+
 class PluginBinder {
  public:
   // `loader` must outlive the binder; the default is systemPluginLoader().
@@ -50,6 +56,14 @@ class PluginBinder {
       result = reinterpret_cast<Fn>(symbol)(std::forward<Args>(args)...);
     });
     return result;
+  }
+
+  // True when the export could be called: the library loads from the folder, answers this
+  // interface version and has the export. The library is loaded and released as for a call.
+  bool Provides(PluginExport wanted) const {
+    bool found = false;
+    withExport(wanted.library, wanted.name, [&found](void*) { found = true; });
+    return found;
   }
 
  private:

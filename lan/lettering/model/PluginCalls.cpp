@@ -24,11 +24,11 @@ int appendToList(void* ctx, std::uint8_t b0, std::uint8_t b1) {
   }
 }
 
-std::uint8_t readStitches(const PluginBinder& binder, const char* library, const char* exportName,
-                          StitchList& list, const std::filesystem::path& path) {
+std::uint8_t readStitches(const PluginBinder& binder, PluginExport reader, StitchList& list,
+                          const std::filesystem::path& path) {
   ZvStitchSink sink = sinkInto(list);
   // ZvReadZorvoTapFn, ZvReadTajimaDstFn and ZvReadMelcoDataFn are one signature.
-  return binder.Call<ZvReadZorvoTapFn>(library, exportName, &sink, path.c_str()).value_or(StartingResult);
+  return binder.Call<ZvReadZorvoTapFn>(reader.library, reader.name, &sink, path.c_str()).value_or(StartingResult);
 }
 
 std::uint8_t writeStitches(const PluginBinder& binder, const char* library, const char* exportName,
@@ -51,7 +51,7 @@ ZvStitchSpan spanOf(const StitchList& list) {
 }
 
 std::uint8_t ReadZorvoTap(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path) {
-  return readStitches(binder, ZV_LIBRARY_ZVTAP, "readZorvoTap", list, path);
+  return readStitches(binder, ZorvoTapReader, list, path);
 }
 
 std::uint8_t WriteZorvoTap(const PluginBinder& binder, const StitchList& list, const std::filesystem::path& path) {
@@ -59,7 +59,7 @@ std::uint8_t WriteZorvoTap(const PluginBinder& binder, const StitchList& list, c
 }
 
 std::uint8_t ReadTajimaDst(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path) {
-  return readStitches(binder, ZV_LIBRARY_TAJIMADST, "readTajimaDst", list, path);
+  return readStitches(binder, TajimaDstReader, list, path);
 }
 
 std::uint8_t WriteTajimaDst(const PluginBinder& binder, const StitchList& list, const std::filesystem::path& path) {
@@ -67,7 +67,7 @@ std::uint8_t WriteTajimaDst(const PluginBinder& binder, const StitchList& list, 
 }
 
 std::uint8_t ReadMelcoData(const PluginBinder& binder, StitchList& list, const std::filesystem::path& path) {
-  return readStitches(binder, ZV_LIBRARY_MELCO, "readMelcoData", list, path);
+  return readStitches(binder, MelcoDataReader, list, path);
 }
 
 std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplInfo& info,
@@ -75,7 +75,7 @@ std::uint8_t ReadZorvoEplFile(const PluginBinder& binder, StitchList& list, EplI
   ZvStitchSink sink = sinkInto(list);
   std::vector<std::uint8_t> images(ZV_EPL_IMAGE_BYTES, 0);
   return binder
-      .Call<ZvReadZorvoEplFileFn>(ZV_LIBRARY_ZORVOEMB, "readZorvoEplFile", &sink, info.data(), images.data(),
+      .Call<ZvReadZorvoEplFileFn>(ZorvoEplReader.library, ZorvoEplReader.name, &sink, info.data(), images.data(),
                                   path.c_str(), EplFlag)
       .value_or(StartingResult);
 }

@@ -28,6 +28,12 @@ using EplInfo = std::array<std::int32_t, 10>;
 // The 33 one-bit 56 x 56 images of an EPL design.
 using EplImages = std::span<const std::uint8_t, ZV_EPL_IMAGE_BYTES>;
 
+// The readers of the layout's design files.
+inline constexpr PluginExport ZorvoTapReader{ZV_LIBRARY_ZVTAP, "readZorvoTap"};
+inline constexpr PluginExport TajimaDstReader{ZV_LIBRARY_TAJIMADST, "readTajimaDst"};
+inline constexpr PluginExport MelcoDataReader{ZV_LIBRARY_MELCO, "readMelcoData"};
+inline constexpr PluginExport ZorvoEplReader{ZV_LIBRARY_ZORVOEMB, "readZorvoEplFile"};
+
 // What the caller keeps before the call: a reader that is never called has failed.
 inline constexpr std::uint8_t StartingResult = 0;
 // The last argument of both EPL exports, as the layout editor always passes it.

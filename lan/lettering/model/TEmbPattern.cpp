@@ -6,11 +6,15 @@
 #include "lan/lettering/model/LayoutStitchList.h"
 #include "lan/lettering/model/PluginCalls.h"
 
-bool IsLayoutDesignFile(std::string_view fileName) {
-  for (const std::string_view extension : {"tap", "dst", "exp", "epl"})
-    if (HasExtension(fileName, extension)) return true;
-  return false;
+std::optional<PluginExport> LayoutDesignReader(std::string_view fileName) {
+  if (HasExtension(fileName, "dst")) return PluginCalls::TajimaDstReader;
+  if (HasExtension(fileName, "exp")) return PluginCalls::MelcoDataReader;
+  if (HasExtension(fileName, "epl")) return PluginCalls::ZorvoEplReader;
+  if (HasExtension(fileName, "tap")) return PluginCalls::ZorvoTapReader;
+  return std::nullopt;
 }
+
+bool IsLayoutDesignFile(std::string_view fileName) { return LayoutDesignReader(fileName).has_value(); }
 
 TEmbPattern::TEmbPattern(std::string fileName, LayoutPoint position, SourceKind sourceKind, std::int32_t bankIndex)
     : TEmbroidery(std::move(fileName), position, sourceKind, bankIndex) {}

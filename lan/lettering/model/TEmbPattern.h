@@ -9,15 +9,19 @@
 // list that is not one fails the load and is dropped.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/formats/PatternInfo.h"
+#include "lan/lettering/model/PluginBinder.h"
 #include "lan/lettering/model/TEmbroidery.h"
 
 // True when `fileName` has the extension of a design file the layout reads (tap, dst, exp,
 // epl): what a file of any other kind is placed as says nothing.
 bool IsLayoutDesignFile(std::string_view fileName);
+// The plug-in export that reads a design file of that kind; nothing for any other kind.
+std::optional<PluginExport> LayoutDesignReader(std::string_view fileName);
 
 class TEmbPattern : public TEmbroidery {
  public:

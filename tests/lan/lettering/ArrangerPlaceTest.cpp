@@ -498,15 +498,16 @@ TEST_F(ArrangerPlace, AMissingFileShowsTheMessageAndPlacesNothing) {
 }
 
 // A file that exists but is no design the layout reads places nothing and says why: its kind,
-// or that it could not be read.
+// or that the reader of its kind is not there.
 TEST_F(ArrangerPlace, AFileThatDoesNotLoadPlacesNothingAndSaysWhy) {
   writeBytes(letters / "logo.xyz", letterBytes(2));
-  // DST designs are read by a plug-in this test does not have.
+  // DST designs are read by a plug-in that the program does not ship.
   writeBytes(letters / "broken.dst", std::string(512, ' '));
   const QString kindText = QStringLiteral(
       "Files of this kind cannot be placed: only Zorvo Embroidery (.tap), Tajima DST (.dst), DOS Expanded (.exp) "
       "and Zorvo Home (.epl) files can.");
-  const QString readText = QStringLiteral("This file could not be read as a design.");
+  const QString readerText =
+      QStringLiteral("Tajima DST (.dst) files cannot be read: their reader tajimaDst.so is not installed.");
   const auto told = [](const fs::path& file, const QString& why) {
     return formtest::RecordedBox{MessageBoxKind::Icon::Warning, WarningCaption,
                                  QString::fromStdString(file.string()) + QLatin1Char('\n') + why};
@@ -535,7 +536,7 @@ TEST_F(ArrangerPlace, AFileThatDoesNotLoadPlacesNothingAndSaysWhy) {
   EXPECT_EQ(current->SelectedIndex(), 1);
   EXPECT_EQ(P::undoHistory(w)->UndoCount(), 2);
   EXPECT_EQ(boxes.boxes, (std::vector<formtest::RecordedBox>{told(letters / "logo.xyz", kindText),
-                                                             told(letters / "broken.dst", readText)}));
+                                                             told(letters / "broken.dst", readerText)}));
 }
 
 // A design whose name has dots of its own is read by the kind after its last dot: a double
