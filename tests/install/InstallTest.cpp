@@ -186,6 +186,7 @@ TEST_F(InstalledTree, TheProgramsAndPlugInsCarryNoLibrarySearchPath) {
     EXPECT_GT(section->needed, 0) << file;
     EXPECT_EQ(section->searchPaths, std::vector<std::string>{}) << file;
   }
+}
 
 // The values of a desktop entry's list key ("a;b;" as {"a", "b"}), read as the entry's own
 // lines: the settings reader would take ';' for the start of a comment.
