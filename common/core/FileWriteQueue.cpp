@@ -93,9 +93,19 @@ std::optional<Bytes> FileWriteQueue::Newest(const std::filesystem::path& path) c
   return std::nullopt;
 }
 
-void FileWriteQueue::Flush() {
+void FileWriteQueue::Flush(const std::function<void()>& eachWrite) {
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return order_.empty() && !writingPath_; });
+  std::size_t seen = writesDone_;
+  for (;;) {
+    done_.wait(lock, [&] { return (order_.empty() && !writingPath_) || (eachWrite && writesDone_ != seen); });
+    if (writesDone_ != seen && eachWrite) {
+      seen = writesDone_;
+      lock.unlock();
+      eachWrite();
+      lock.lock();
+    }
+    if (order_.empty() && !writingPath_) return;
+  }
 }
 
 bool FileWriteQueue::Idle() const {
@@ -148,7 +158,7 @@ void FileWriteQueue::run() {
     ++writesDone_;
     // Content handed over meanwhile supersedes what failed.
     if (!result && !waiting_.count(path)) failed_.insert_or_assign(path, job);
-    if (order_.empty()) done_.notify_all();
+    done_.notify_all();
   }
 }
 

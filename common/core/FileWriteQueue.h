@@ -54,8 +54,9 @@ class FileWriteQueue {
   // The newest content of a file that is not known to be on disk yet (waiting, being written,
   // or failed); none when the file itself holds the newest content.
   std::optional<Bytes> Newest(const std::filesystem::path& path) const;
-  // Waits until every write handed over before has been done or has failed.
-  void Flush();
+  // Waits until every write handed over before has been done or has failed; `eachWrite`, when
+  // given, runs on the waiting thread after each write that ends meanwhile.
+  void Flush(const std::function<void()>& eachWrite = {});
   bool Idle() const;
   // Writes once more, and waits for, every file whose last write failed.
   void RetryFailed();

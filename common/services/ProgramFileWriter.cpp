@@ -46,8 +46,8 @@ ProgramFileWriter::~ProgramFileWriter() {
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void ProgramFileWriter::Flush() {
-  queue_->Flush();
+void ProgramFileWriter::Flush(const std::function<void()>& eachWrite) {
+  queue_->Flush(eachWrite);
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "common/core/FileWriteQueue.h"
@@ -27,8 +28,9 @@ class ProgramFileWriter : public QObject {
   ~ProgramFileWriter() override;
 
   FileWriteQueue& queue() { return *queue_; }
-  // Waits for the writes handed over so far, then tells the failures they met.
-  void Flush();
+  // Waits for the writes handed over so far, then tells the failures they met. `eachWrite`
+  // runs on the caller's thread as each write ends (the ending counts them as its steps).
+  void Flush(const std::function<void()>& eachWrite = {});
   // Files of ours that an interrupted write can leave a temporary file for.
   static bool WrittenByUs(QStringView fileName);
 

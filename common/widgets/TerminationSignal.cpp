@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <semaphore.h>
@@ -24,6 +26,17 @@ std::atomic<bool> endingFlag{false};
 sem_t signalled;
 bool signalledMade = false;
 TerminationSignal* installed = nullptr;
+
+// How far the main thread has come: every event it takes while the program ends, every step of
+// the ending, and the watch's own pings all move it. Read by the watch thread.
+std::atomic<std::uint64_t> mainThreadMoves{0};
+// When the ending last did one of its steps (steady clock, nanoseconds).
+std::atomic<std::int64_t> lastStepAt{0};
+
+std::int64_t steadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Closes the modal windows from the top down. Their closing questions answer "No" by now; one
 // that still refuses stops the walk (the bound ends the program past it).
@@ -125,20 +138,34 @@ void TerminationSignal::readSignal() {
   if (onTerminate_) onTerminate_();
 }
 
+void TerminationSignal::progressed() {
+  mainThreadMoves.fetch_add(1, std::memory_order_relaxed);
+  lastStepAt.store(steadyNow(), std::memory_order_relaxed);
+}
+
 void TerminationSignal::startBound() {
   if (!watcher_.joinable()) return;
+  // The bound counts from the signal, and again from each step the ending makes.
+  progressed();
   boundTimer_ = new QTimer(this);
   boundTimer_->setSingleShot(true);
-  connect(boundTimer_, &QTimer::timeout, this, [this] { runLastStepsAndExit(); });
+  connect(boundTimer_, &QTimer::timeout, this, &TerminationSignal::boundPassed);
   boundTimer_->start(bound_);
 }
 
-void TerminationSignal::runLastStepsAndExit() {
-  {
-    std::lock_guard lock(watchMutex_);
-    lastStepsBegun_ = true;
+void TerminationSignal::boundPassed() {
+  // A long ending done in one turn (a hall of windows closing) makes this timer overdue by the
+  // time it can fire: it ends the program only when the steps have stood still for the bound.
+  const auto still = std::chrono::nanoseconds(steadyNow() - lastStepAt.load(std::memory_order_relaxed));
+  if (still < bound_) {
+    boundTimer_->start(std::chrono::ceil<std::chrono::milliseconds>(bound_ - still));
+    return;
   }
-  std::fprintf(stderr, "%s: still running %lld ms after the signal to end; ending now\n",
+  runLastStepsAndExit();
+}
+
+void TerminationSignal::runLastStepsAndExit() {
+  std::fprintf(stderr, "%s: the ending has not moved for %lld ms after the signal to end; ending now\n",
                qPrintable(QCoreApplication::applicationName()), static_cast<long long>(bound_.count()));
   if (lastSteps_) lastSteps_();
   std::fflush(nullptr);
@@ -146,20 +173,37 @@ void TerminationSignal::runLastStepsAndExit() {
 }
 
 void TerminationSignal::watch() {
-  // From the first signal on, the main thread gets the bound and a moment more to come to
-  // its last steps, and as long again to finish them.
   while (::sem_wait(&signalled) != 0) {
   }
-  const auto grace = std::chrono::milliseconds(2000);
+  // From the signal on, the main thread is pinged: any loop running there takes the ping, and
+  // so does the reading of the signal itself. Only a main thread that takes no ping and makes
+  // no step of the ending for the whole bound is held outside any loop, and is stopped.
+  const auto look = std::clamp(std::chrono::milliseconds(bound_ / 20), std::chrono::milliseconds(10),
+                               std::chrono::milliseconds(250));
   std::unique_lock lock(watchMutex_);
-  if (watchStop_ || watchWake_.wait_for(lock, bound_ + grace, [this] { return watchStop_; })) return;
-  if (lastStepsBegun_ && watchWake_.wait_for(lock, grace, [this] { return watchStop_; })) return;
+  std::uint64_t seen = mainThreadMoves.load();
+  auto stillSince = std::chrono::steady_clock::now();
+  for (;;) {
+    if (watchStop_) return;
+    QMetaObject::invokeMethod(
+        this, [] { mainThreadMoves.fetch_add(1, std::memory_order_relaxed); }, Qt::QueuedConnection);
+    if (watchWake_.wait_for(lock, look, [this] { return watchStop_; })) return;
+    const std::uint64_t moves = mainThreadMoves.load();
+    const auto now = std::chrono::steady_clock::now();
+    if (moves != seen) {
+      seen = moves;
+      stillSince = now;
+    } else if (now - stillSince >= bound_) {
+      break;
+    }
+  }
   static const char said[] = "the program did not end in time after the signal to end: stopped\n";
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said, sizeof said - 1);
   ::_exit(1);
 }
 
 bool TerminationSignal::eventFilter(QObject* watched, QEvent* event) {
+  mainThreadMoves.fetch_add(1, std::memory_order_relaxed);
   // A box that opens while the program ends is closed from its own loop, once that runs.
   if (event->type() == QEvent::Show) {
     auto* dialog = qobject_cast<QDialog*>(watched);

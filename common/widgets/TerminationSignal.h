@@ -9,7 +9,9 @@
 // answered "No" without being shown (nothing the operator did not save is written), a modal
 // box or dialog open at that moment is closed, and so is one that opens later. A second
 // signal does not start the ending again. Whatever a window or a nested loop still does, the
-// ending is bounded: past the bound the steps that keep data run and the process exits.
+// ending is bounded: once its steps have stopped moving for the bound, the steps that keep data
+// run and the process exits. A long ending that keeps moving (a hall of machine windows on a
+// busy PC) is never cut short: only a main thread that has stopped moving is.
 
 #include <QObject>
 
@@ -41,13 +43,17 @@ class TerminationSignal : public QObject {
   // A signal has arrived.
   bool requested() const { return requested_; }
 
-  // Bounds the ending, counted from the first signal (without this call it is not bounded).
-  // When the bound passes with the program still running, `lastSteps` runs on the main thread
-  // (from whatever loop runs there) and the process exits with 0. Should the main thread not
-  // come to it within a further moment (it is held outside any loop), the process exits with
-  // 1 from a watch thread, saying so on stderr; the lock file it leaves is taken over by the
-  // next start.
+  // Bounds the ending (without this call it is not bounded). When the ending's steps have not
+  // moved for the bound (a window holds the end in a loop of its own), `lastSteps` runs on the
+  // main thread, from whatever loop runs there, and the process exits with 0. When the main
+  // thread itself has not moved for the bound (it is held outside any loop), the process exits
+  // with 1 from a watch thread, saying so on stderr; the lock file it leaves is taken over by
+  // the next start.
   void setBound(std::chrono::milliseconds bound, std::function<void()> lastSteps);
+
+  // A step of the ending was done (a machine logged out, a window torn down, a file written):
+  // the bound counts again from here. Main thread only; cheap enough to call per window.
+  static void progressed();
 
   // The program is ending: windows close without asking.
   static bool ending();
@@ -62,6 +68,7 @@ class TerminationSignal : public QObject {
   static void handle(int signal);
   void readSignal();
   void startBound();
+  void boundPassed();
   void watch();
   [[noreturn]] void runLastStepsAndExit();
 
@@ -77,5 +84,4 @@ class TerminationSignal : public QObject {
   std::mutex watchMutex_;
   std::condition_variable watchWake_;
   bool watchStop_ = false;
-  bool lastStepsBegun_ = false;
 };

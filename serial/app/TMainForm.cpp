@@ -424,6 +424,8 @@ void TMainForm::EndSessionCleanup() {
   connection_->closePort();
   tmUSBwatch->stop();
   tmSync->stop();
+  // The window state is kept before the pattern windows close, however long they take.
+  StoreWindowState();
   close();
 }
 
@@ -446,6 +448,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::KeepDataAtEnd() {
   FormCloseSteps();
+  StoreWindowState();
+}
+
+void TMainForm::StoreWindowState() {
   QtSettingsStore& store = settings();
   const bool maximised = isMaximized();
   const QRect normal = (isMinimized() || maximised) ? normalGeometry() : geometry();
@@ -454,6 +460,7 @@ void TMainForm::KeepDataAtEnd() {
   // A minimised window is stored as a normal one.
   writeInt(store, S::MainState, maximised ? 2 : 0);
   store.sync();
+  TerminationSignal::progressed();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {

@@ -315,6 +315,7 @@ class TMainForm : public QMainWindow, public PatternHost {
   // The steps of the end that keep data (the closing steps, the window's size and state):
   // also where the program's end is cut short.
   void KeepDataAtEnd();
+  void StoreWindowState();
   // Suspend and resume of the computer.
   enum PowerEvent { PBT_APMSUSPEND = 4, PBT_APMRESUMESUSPEND = 7 };
   void HandlePowerBroadcast(int event);

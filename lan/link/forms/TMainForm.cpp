@@ -607,11 +607,20 @@ void TMainForm::FormClose() {
   closed_ = true;
   tmBreakSignal->stop();
   OrderTimer->stop();
-  server_->close();
+  KeepMachineRecords();
   CloseAllMachineWindows();
-  // The machines' last lines ("Log-out") are on disk before the program goes on to end.
-  fileWriter_->Flush();
+  // What the windows wrote as they closed.
+  fileWriter_->Flush(&TerminationSignal::progressed);
+}
+
+void TMainForm::KeepMachineRecords() {
+  // Every machine's "Log-out" is written as its connection closes; the lines are on disk and
+  // the window state is stored before the windows are torn down, which with a hall connected
+  // is the longest part of the ending.
+  server_->close();
+  fileWriter_->Flush(&TerminationSignal::progressed);
   StoreWindowState();
+  TerminationSignal::progressed();
 }
 
 void TMainForm::StoreWindowState() {
@@ -628,7 +637,7 @@ void TMainForm::StoreWindowState() {
 }
 
 void TMainForm::ShutDownForSessionEnd() {
-  server_->close();
+  KeepMachineRecords();
   CloseAllMachineWindows();
   FormPaint();
   close();

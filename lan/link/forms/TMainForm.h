@@ -253,6 +253,7 @@ class TMainForm : public QMainWindow {
   void ChooseLanguage();
   void FormClose();
   void StoreWindowState();
+  void KeepMachineRecords();
   SettingsStore& settings();
 
   void ServerSocket1ClientConnect(MachineLink* link);

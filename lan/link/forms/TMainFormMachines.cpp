@@ -20,6 +20,7 @@
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/TMainForm.h"
+#include "common/widgets/TerminationSignal.h"
 #include "lan/ui/ProgramValues.h"
 
 bool TMainForm::IsServerActive() const { return server_ && server_->isListening(); }
@@ -274,6 +275,7 @@ void TMainForm::CloseMachineConnection(MachineLink* link) {
   // turn.
   entry.window->MachineLeft();
   entry.window->AddLogLine(message(MessageId::SLogOut));
+  TerminationSignal::progressed();
   // Closing the active window would hand activation on to the next one, which may be leaving
   // too, and every activation walks all windows: the window used last before it becomes the
   // active one once the departed windows are closed.
@@ -291,6 +293,7 @@ void TMainForm::CloseWindowNow(const MachineEntry& entry) {
   entry.subWindow->close();
   // Deleted here rather than later, so that its cost falls within the turn's budget.
   delete entry.subWindow.data();
+  TerminationSignal::progressed();
 }
 
 void TMainForm::CloseAllMachineWindows() {

@@ -9,16 +9,25 @@
 //   viewer-editing   the viewer (the design given as argument) editing, with a changed stitch
 //   refusing-window  a window that refuses to close and runs a loop of its own that no quit ends
 //   stuck            the main thread held outside any loop
+//   slow-hall        ZV_ENDING_MACHINES machine windows open, each taking ZV_ENDING_CLOSE_MS
+//                    to close: an ending that lasts well past the bound and moves all along
+// With ZV_ENDING_BY=session the desktop session ends once the state is reached, instead of the
+// test's signal.
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolButton>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
+#include "common/formats/StitchList.h"
+#include "common/widgets/FormSupport.h"
 #include "lan/LanProgram.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "lan/lettering/TfrmArranger.h"
@@ -30,20 +39,26 @@ namespace {
 using driven::sayReady;
 using driven::untilDone;
 
+// A window of a machine that is slow to close (a busy PC): the ending waits for each.
+class SlowClosing : public QObject {
+ public:
+  SlowClosing(std::chrono::milliseconds each, QObject* parent) : QObject(parent), each_(each) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) std::this_thread::sleep_for(each_);
+    return false;
+  }
+
+ private:
+  std::chrono::milliseconds each_;
+};
+
 // A box over the layout: its closing question.
 bool questionUp() {
   QWidget* modal = QApplication::activeModalWidget();
   return modal && modal != frmArranger;
 }
-
-// A window that keeps the program in a loop of its own and refuses every close.
-class RefusingWindow : public QDialog {
- public:
-  void reject() override {}
-
- protected:
-  void closeEvent(QCloseEvent* event) override { event->ignore(); }
-};
 
 void driveInto(TMainForm& form, const QByteArray& state) {
   if (state == "layout" || state == "layout-question") {
@@ -78,18 +93,31 @@ void driveInto(TMainForm& form, const QByteArray& state) {
       TViewForm* viewer = TViewForm::ViewForm;
       if (!viewer || !viewer->isVisible()) return false;
       viewer->SimpleEditClick();
-      viewer->Data().cells.edited = true;
+      // The first stitch deleted as the operator deletes it, the question answered "Yes".
+      viewer->tbtnSearchNext->click();
+      const StitchList before = viewer->Data().stitches;
+      QTimer::singleShot(50, viewer, [] {
+        if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) question->done(mrYes);
+      });
+      viewer->spbDeleteClick();
+      if (viewer->Data().stitches == before || !viewer->Data().cells.edited) {
+        std::fprintf(stderr, "the stitch was not deleted (%zu records before, %zu after, edited %d)\n",
+                     before.Count(), viewer->Data().stitches.Count(), int(viewer->Data().cells.edited));
+        return true;
+      }
       sayReady();
       return true;
     });
   } else if (state == "refusing-window") {
-    QTimer::singleShot(0, &form, [&form] {
-      RefusingWindow window;
-      window.setParent(&form, Qt::Dialog);
-      window.setModal(true);
-      window.show();
+    driven::holdInARefusingWindow(&form);
+  } else if (state == "slow-hall") {
+    const int machines = qEnvironmentVariableIntValue("ZV_ENDING_MACHINES");
+    qApp->installEventFilter(
+        new SlowClosing(std::chrono::milliseconds(qEnvironmentVariableIntValue("ZV_ENDING_CLOSE_MS")), &form));
+    untilDone(&form, [&form, machines] {
+      if (form.findChildren<QMdiSubWindow*>().size() < machines) return false;
       sayReady();
-      for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      return true;
     });
   } else if (state == "stuck") {
     QTimer::singleShot(0, &form, [] {

@@ -1,10 +1,12 @@
 // ZORVOLAN ended by SIGTERM, SIGINT and SIGHUP from every state that asks on closing: it ends
 // with 0, without asking and without writing the unsaved work, with every machine log ended by
-// "Log-out", its window state stored and its lock released. A window that holds the end in a
+// "Log-out", its window state stored and its lock released, also when the ending lasts long
+// past the bound because a hall of windows is slow to close. A window that holds the end in a
 // loop of its own does not hold it past the bound.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <list>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -92,6 +95,8 @@ class LanEndingFixture : public ::testing::Test {
     environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
     environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
     environment.insert(QStringLiteral("ZV_ENDING_DESIGN"), designPath());
+    for (auto value = driverEnvironment.cbegin(); value != driverEnvironment.cend(); ++value)
+      environment.insert(value.key(), value.value());
     process->setProcessEnvironment(environment);
     QProcess* raw = process.get();
     errors.clear();
@@ -172,6 +177,7 @@ class LanEndingFixture : public ::testing::Test {
   QString runtime;
   QString errors;
   quint16 port = 0;
+  QMap<QString, QString> driverEnvironment;
 };
 
 const char* signalName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP"; }
@@ -227,4 +233,58 @@ TEST_F(LanEndingFixture, AMainThreadHeldOutsideAnyLoopIsEndedByTheWatch) {
   ::kill(static_cast<pid_t>(next->processId()), SIGTERM);
   ASSERT_TRUE(next->waitForFinished(30000));
   EXPECT_EQ(next->exitCode(), 0);
+}
+
+// The end of the desktop session, with the layout's closing question open, takes the ending's
+// way: the question is answered "No" without being shown and nothing unsaved is written.
+TEST_F(LanEndingFixture, TheSessionsEndWithAQuestionOpenEndsAsASignalDoes) {
+  const QStringList filesBefore = designFiles();
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_BY"), QStringLiteral("session"));
+  const Ended ended = endFrom(QStringLiteral("layout-question"), {});
+  expectCleanEnd(ended, filesBefore, designBytes());
+  EXPECT_FALSE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
+}
+
+// A hall whose windows are slow to close (a busy PC) ends well past the bound, moving all the
+// time: it is not cut short, every machine's log ends with its one "Log-out", the window state
+// is stored and the program ends with 0 by its own steps.
+TEST_F(LanEndingFixture, AHallSlowToCloseEndsWithEveryRecordKept) {
+  constexpr int Machines = 120;
+  constexpr int CloseMilliseconds = 70;  // 8.4 s of closing in all: well past the 5 s bound
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_MACHINES"), QString::number(Machines));
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_CLOSE_MS"), QString::number(CloseMilliseconds));
+  auto program = start(ZV_ENDING_DRIVER, QStringLiteral("slow-hall"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile stored(settingsFile());
+        return lockHolder() == program->processId() && stored.open(QIODevice::ReadOnly) &&
+               stored.readAll().contains("bfston=0");
+      },
+      30000));
+  std::list<SimulatedMachine> hall;
+  for (int index = 0; index < Machines; ++index) {
+    const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(1 + index / 200).arg(2 + index % 200));
+    hall.emplace_back().connectToServer(QHostAddress::LocalHost, port, from);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 60000)) << errors.toStdString();
+  ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 120000));
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program->exitCode(), 0) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("did not end in time"))) << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(lockPath()));
+  QSettings stored(settingsFile(), QSettings::IniFormat);
+  EXPECT_TRUE(stored.contains(QStringLiteral("WSTATE/mstate")));
+
+  const QStringList logs = QDir(dataFolder()).entryList({QStringLiteral("*.lgh")}, QDir::Files);
+  EXPECT_EQ(logs.size(), Machines);
+  int ended = 0;
+  for (const QString& name : logs) {
+    QFile log(QDir(dataFolder()).filePath(name));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    if (lines.left(lines.indexOf('\n')).trimmed().endsWith("Log-out") && lines.count("Log-out") == 1) ++ended;
+  }
+  EXPECT_EQ(ended, Machines);
 }

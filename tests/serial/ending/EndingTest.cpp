@@ -1,6 +1,8 @@
 // zorvolink ended by SIGTERM, SIGINT and SIGHUP with a changed pattern, and with the save
 // question of a changed pattern open: it ends with 0 by its own steps, without asking and
-// without writing the pattern or a sidecar, with its window state stored and its lock released.
+// without writing the pattern or a sidecar, with its window state stored and its lock released;
+// so does the end of the desktop session. A window that holds the end in a loop of its own does
+// not hold it past the bound, and the steps that keep data still run.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -39,8 +41,9 @@ class SerialEndingFixture : public ::testing::Test {
     return pattern.open(QIODevice::ReadOnly) ? pattern.readAll() : QByteArray();
   }
 
-  // The driven program in `state`, then the signal twice (the second starts nothing again).
-  std::optional<int> endFrom(const QString& state, int signal, QString& errors) {
+  // The driven program in `state`, then the signal twice (the second starts nothing again); no
+  // signal where the driver ends the session itself.
+  std::optional<int> endFrom(const QString& state, int signal, QString& errors, bool sessionEnd = false) {
     QFile::remove(readyPath());
     QFile::remove(settingsFile());
     {
@@ -55,6 +58,7 @@ class SerialEndingFixture : public ::testing::Test {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
     environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
+    if (sessionEnd) environment.insert(QStringLiteral("ZV_ENDING_BY"), QStringLiteral("session"));
     program.setProcessEnvironment(environment);
     QObject::connect(&program, &QProcess::readyReadStandardError, &program,
                      [&] { errors += QString::fromLocal8Bit(program.readAllStandardError()); });
@@ -62,8 +66,10 @@ class SerialEndingFixture : public ::testing::Test {
                   {QStringLiteral("--data-dir"), folder.filePath(QStringLiteral("data")), patternPath()});
     EXPECT_TRUE(program.waitForStarted(10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 30000)) << errors.toStdString();
-    ::kill(static_cast<pid_t>(program.processId()), signal);
-    ::kill(static_cast<pid_t>(program.processId()), signal);
+    if (!sessionEnd) {
+      ::kill(static_cast<pid_t>(program.processId()), signal);
+      ::kill(static_cast<pid_t>(program.processId()), signal);
+    }
     std::optional<int> exitCode;
     if (program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit)
       exitCode = program.exitCode();
@@ -71,6 +77,16 @@ class SerialEndingFixture : public ::testing::Test {
       program.kill();
     program.waitForFinished(5000);
     return exitCode;
+  }
+
+  // The ending as it should be, whatever ended it: the window state stored, the lock free, and
+  // neither the pattern nor a sidecar written.
+  void expectDataKept(const QByteArray& patternBefore) {
+    EXPECT_FALSE(QFile::exists(lockPath()));
+    QSettings stored(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("WSTATE/mstate")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(QDir(patternFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zorvo.tap")});
+    EXPECT_EQ(patternBytes(), patternBefore);
   }
 
   QTemporaryDir folder;
@@ -88,12 +104,25 @@ TEST_F(SerialEndingFixture, AChangedPatternAndItsOpenSaveQuestionEndWithoutAskin
       EXPECT_EQ(endFrom(QString::fromLatin1(state), signal, errors), std::optional<int>(0)) << errors.toStdString();
       // By its own steps, not cut short by the bound.
       EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
-      EXPECT_FALSE(QFile::exists(lockPath()));
-      QSettings stored(settingsFile(), QSettings::IniFormat);
-      EXPECT_EQ(stored.value(QStringLiteral("WSTATE/mstate")).toString(), QStringLiteral("0"));
-      // Nothing written beside the pattern: neither the pattern nor a sidecar.
-      EXPECT_EQ(QDir(patternFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zorvo.tap")});
-      EXPECT_EQ(patternBytes(), patternBefore);
+      expectDataKept(patternBefore);
     }
   }
+}
+
+TEST_F(SerialEndingFixture, TheSessionsEndWithTheSaveQuestionOpenEndsAsASignalDoes) {
+  const QByteArray patternBefore = patternBytes();
+  QString errors;
+  EXPECT_EQ(endFrom(QStringLiteral("pattern-question"), 0, errors, true), std::optional<int>(0)) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
+  expectDataKept(patternBefore);
+}
+
+// Past the bound the steps that keep data run from the window's own loop, and the program ends
+// with 0.
+TEST_F(SerialEndingFixture, AWindowThatRefusesToCloseInALoopOfItsOwnEndsAtTheBound) {
+  const QByteArray patternBefore = patternBytes();
+  QString errors;
+  EXPECT_EQ(endFrom(QStringLiteral("refusing-window"), SIGTERM, errors), std::optional<int>(0)) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
+  expectDataKept(patternBefore);
 }
