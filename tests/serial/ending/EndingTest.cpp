@@ -109,12 +109,17 @@ TEST_F(SerialEndingFixture, AChangedPatternAndItsOpenSaveQuestionEndWithoutAskin
   }
 }
 
-TEST_F(SerialEndingFixture, TheSessionsEndWithTheSaveQuestionOpenEndsAsASignalDoes) {
+// The end of the desktop session takes the ending's way: the changed pattern's save question,
+// whether it is about to be asked or already open, is answered "No" without being shown.
+TEST_F(SerialEndingFixture, TheSessionsEndWithAChangedPatternOrItsQuestionOpenEndsAsASignalDoes) {
   const QByteArray patternBefore = patternBytes();
-  QString errors;
-  EXPECT_EQ(endFrom(QStringLiteral("pattern-question"), 0, errors, true), std::optional<int>(0)) << errors.toStdString();
-  EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
-  expectDataKept(patternBefore);
+  for (const char* state : {"pattern-edited", "pattern-question"}) {
+    SCOPED_TRACE(state);
+    QString errors;
+    EXPECT_EQ(endFrom(QString::fromLatin1(state), 0, errors, true), std::optional<int>(0)) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
+    expectDataKept(patternBefore);
+  }
 }
 
 // Past the bound the steps that keep data run from the window's own loop, and the program ends
