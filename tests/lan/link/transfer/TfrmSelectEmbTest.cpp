@@ -241,8 +241,8 @@ TEST_F(TfrmSelectEmbTest, TheProgressBarMovesWhileTheBlocksGo) {
   ASSERT_TRUE(waitUntil([&] { return completeShown(*dialog); }));
   EXPECT_TRUE(lastAnswerHere);
   EXPECT_EQ(dialog->progPatternSend->value(), Blocks);
-  // Block 1 goes from this thread and shows as it goes; so must every block after it, up to
-  // the last one's.
+  // Block 1 goes from this thread and shows as it goes; so must every count after it but the
+  // last.
   QList<int> missing;
   for (int block = 1; block < Blocks; ++block)
     if (!shownBeforeTheLastAnswer.contains(block)) missing << block;
