@@ -29,9 +29,6 @@ namespace {
 // cannot keep the others waiting; the rest is read at the next wake-up.
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr int WakeupsPerPass = 256;
-// The windows' thread hears of frames taken on the express path at most this often per
-// connection: it shows a transfer's progress a few times a second, not per block.
-constexpr std::chrono::milliseconds ExpressNoticeInterval{50};
 
 }  // namespace
 
@@ -335,7 +332,8 @@ void NetworkLoop::readFrom(Connection& connection, std::vector<LinkEvent>& event
           write(connection, answer.constData(), answer.size());
         }
         const auto now = std::chrono::steady_clock::now();
-        if (now - connection.lastExpressNotice >= ExpressNoticeInterval && !channel.expressNoticePosted.exchange(true)) {
+        if (now - connection.lastExpressNotice >= LinkChannel::ExpressNoticeInterval &&
+            !channel.expressNoticePosted.exchange(true)) {
           connection.lastExpressNotice = now;
           events.push_back({connection.channel, LinkEvent::Kind::ExpressTaken});
         }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,10 @@ struct LinkChannel {
   std::atomic<int> framesUnhanded{0};
   std::atomic<std::int64_t> bytesUnhanded{0};
   std::atomic<bool> held{false};
+  // The windows' thread hears of frames taken on the express path at most this often per
+  // connection: it shows a transfer's progress a few times a second, not per block. One
+  // notice at a time is on its way; the link clears the flag when it takes it.
+  static constexpr std::chrono::milliseconds ExpressNoticeInterval{50};
   std::atomic<bool> expressNoticePosted{false};
   // Reading stops while this many frames wait for the link and goes on once no more than
   // ResumeBelow do (the link asks for it: NetworkLoop::resumeReading).

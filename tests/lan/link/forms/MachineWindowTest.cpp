@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,8 +74,10 @@ class MachineWindowTest : public Loopback {
   }
 
   QColor colourOf(QWidget* widget, QPalette::ColorRole role) const { return widget->palette().color(role); }
-  // The window's own colour as it is painted, at a spot no control covers.
-  QRgb shownBackground() const { return window->grab().toImage().pixel(50, 150); }
+  // A spot of the window no control covers.
+  static constexpr QPoint OpenSpot{50, 150};
+  // The window's own colour as it is painted there (grab() paints it afresh).
+  QRgb shownBackground() const { return window->grab().toImage().pixel(OpenSpot); }
 
   std::vector<QLabel*> modelIcons() const {
     return {window->ImageType_VXA, window->ImageType_VXB, window->ImageType_VXK, window->ImageType_VXM,
@@ -481,7 +484,23 @@ TEST_F(ProductionTextRequest, TextsAreKeptAtTheirSizeAndAWindowThatWentSendsNoth
 TEST_F(MachineWindowTest, TheSevenStateFrames) {
   const QColor face = QPalette().color(QPalette::Button);
   const QColor shadow = QPalette().color(QPalette::Dark);
+  // What the window repaints of itself on screen: a new shade must be repainted there, and a
+  // grab() cannot tell (it paints the window afresh whether or not the window asked for it).
+  struct PaintWatch : QObject {
+    QWidget* watched = nullptr;
+    QRegion painted;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (object == watched && event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } repaints;
+  repaints.watched = window.get();
+  window->installEventFilter(&repaints);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return repaints.painted.contains(OpenSpot); }, 5000));
   const QColor start = QColor::fromRgb(shownBackground());
+  QColor shown = start;
   // The shade is what the window paints: its controls keep their palettes (a new one, at every
   // change of state, has the style draw their pictures afresh and keep them).
   const qint64 buttonPalette = window->sbDetail->palette().cacheKey();
@@ -505,7 +524,13 @@ TEST_F(MachineWindowTest, TheSevenStateFrames) {
     SCOPED_TRACE(c.letters);
     std::vector<bool> before;
     for (QLabel* icon : stateIcons()) before.push_back(icon->isHidden());
+    repaints.painted = QRegion();
     dispatch(stateFrame(c.letters));
+    if (c.colour != shown) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return repaints.painted.contains(OpenSpot); }, 5000))
+          << "the new shade is not repainted";
+    }
+    shown = c.colour;
     if (c.iconsUnchanged) {
       std::vector<bool> after;
       for (QLabel* icon : stateIcons()) after.push_back(icon->isHidden());

@@ -7,13 +7,20 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
+#include <chrono>
+#include <string>
 
 #include "common/protocol/FrameView.h"
 #include "lan/link/transfer/TfrmSelectEmb.h"
 #include "tests/lan/link/transfer/TransferLoopback.h"
 
 namespace {
+
+std::string listed(const QList<int>& values) {
+  std::string text;
+  for (int value : values) text += (text.empty() ? "" : " ") + std::to_string(value);
+  return text;
+}
 
 class TfrmSelectEmbTest : public TransferLoopback {
  protected:
@@ -206,10 +213,14 @@ TEST_F(TfrmSelectEmbTest, DuringTheTransferTheControlsAreHeld) {
 
 // The bar shows the blocks as they go, not only once the transfer has ended: the blocks the
 // network thread sends on the machine's answers show before the answer to the last block
-// reaches the machine's window.
+// reaches the machine's window. The machine answers each block a little after the network
+// thread may tell the windows' thread again, so every block the express path sends is told
+// before the next answer, and the bar passes through every count while the blocks go.
 TEST_F(TfrmSelectEmbTest, TheProgressBarMovesWhileTheBlocksGo) {
   Machine& machine = connectMachine(1, false);
   machine.simulator->setStateReply("DSN", 0);
+  const auto pace = LinkChannel::ExpressNoticeInterval + std::chrono::milliseconds(30);
+  machine.receiver->setAnswerDelay(static_cast<int>(pace.count()));
   MachineLink* link = machine.link;
   ASSERT_TRUE(link);
   constexpr int Blocks = 6;
@@ -221,17 +232,22 @@ TEST_F(TfrmSelectEmbTest, TheProgressBarMovesWhileTheBlocksGo) {
     if (transfer->blocksSent() == Blocks) lastAnswerHere = true;
     transfer->onAcknowledge(frame);
   });
-  int shownBeforeTheLastAnswer = 0;
+  QList<int> shownBeforeTheLastAnswer;
   QObject::connect(dialog->progPatternSend, &QProgressBar::valueChanged, dialog.get(), [&](int value) {
-    if (!lastAnswerHere) shownBeforeTheLastAnswer = std::max(shownBeforeTheLastAnswer, value);
+    if (!lastAnswerHere) shownBeforeTheLastAnswer << value;
   });
   pick(*dialog, link->displayName());
   dialog->bitbtnSend->click();
   ASSERT_TRUE(waitUntil([&] { return completeShown(*dialog); }));
   EXPECT_TRUE(lastAnswerHere);
   EXPECT_EQ(dialog->progPatternSend->value(), Blocks);
-  // Block 1 goes from this thread and shows as it goes; so must the next ones.
-  EXPECT_GT(shownBeforeTheLastAnswer, 1);
+  // Block 1 goes from this thread and shows as it goes; so must every count after it but the
+  // last.
+  QList<int> missing;
+  for (int block = 1; block < Blocks; ++block)
+    if (!shownBeforeTheLastAnswer.contains(block)) missing << block;
+  EXPECT_TRUE(missing.isEmpty()) << "not shown before the last answer: " << listed(missing)
+                                 << "; shown: " << listed(shownBeforeTheLastAnswer);
 }
 
 TEST_F(TfrmSelectEmbTest, ClosingTheDialogMidTransferLetsTheTransferFinish) {
