@@ -1,9 +1,12 @@
 #include "lan/production/ReportPrinting.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,9 +38,12 @@ class PainterReportCanvas final : public ReportCanvas {
     items_.push_back(PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
   }
 
-  void TextOutInWidth(int x, int y, std::string_view text, int width) override {
+  void TextOutInColumn(int x, int y, std::string_view text, int end) override {
     PageItem item = PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    item.fitWidth = width;
+    // The font is the one the item will be drawn in: a change of size draws the items before it.
+    // One dot more than two spaces, so that rounding never leaves less.
+    const qreal space = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(QLatin1Char(' '));
+    item.fitWidth = std::max(1, end - x - static_cast<int>(std::ceil(2 * space)) - 1);
     items_.push_back(std::move(item));
   }
 
