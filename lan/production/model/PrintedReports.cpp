@@ -252,9 +252,9 @@ void printSimple(ReportPageRun& pages, const ProductionHistoryData& data) {
 }
 
 // The thread-break table in the largest of these types whose columns fit the page: a needle's
-// column holds its sum over 64 heads of full counts ("4194240") with two and a half word spaces
-// of DejaVu Sans after it, the Total column the sum of all ("67107840"), the first column
-// "Head No.". Ten needles fit an A4 page in 8 points, sixteen in 5.
+// column holds its sum over 64 heads of full counts ("4194240") with more than two word spaces of
+// DejaVu Sans after it, the Total column the sum of all ("67107840"), the first column
+// "Head No.". Ten needles fit an A4 page in 8 points, fifteen in 6, sixteen in 5.
 struct BreakTableType {
   int points;
   int firstNeedleX;

@@ -149,26 +149,29 @@ ColumnGaps expectColumnsApart(const std::filesystem::path& pdf, int page, const 
   for (std::size_t i = 0; i < expected.size() && 2 + i < lines.size(); ++i) {
     const std::vector<PdfWord>& words = lines[2 + i];
     std::size_t next = 0;
+    bool whole = true;
     for (const Cell& cell : expected[i]) {
-      if (next >= words.size()) {
-        ADD_FAILURE() << "page " << page << " line " << i << ": no words left for " << cell.text.toStdString();
-        break;
-      }
-      PdfWord joined = words[next++];
+      PdfWord joined = next < words.size() ? words[next++] : PdfWord{};
       while (joined.text != cell.text && next < words.size() && joined.text.size() < cell.text.size()) {
         gaps.wordSpace = std::max(gaps.wordSpace, words[next].left - joined.right);
         joined.text += QLatin1Char(' ') + words[next].text;
         joined.right = words[next++].right;
       }
-      EXPECT_EQ(joined.text.toStdString(), cell.text.toStdString())
-          << "page " << page << " line " << i << ": run together with its neighbour";
+      if (joined.text != cell.text) {
+        ADD_FAILURE() << "page " << page << " line " << i << ": \"" << joined.text.toStdString()
+                      << "\" where \"" << cell.text.toStdString() << "\" should stand alone";
+        whole = false;
+        break;
+      }
       auto [found, added] = extent.try_emplace(cell.column, joined.left, joined.right);
       if (!added) {
         found->second.first = std::min(found->second.first, joined.left);
         found->second.second = std::max(found->second.second, joined.right);
       }
     }
-    EXPECT_EQ(next, words.size()) << "page " << page << " line " << i << ": more words than texts";
+    if (whole) {
+      EXPECT_EQ(next, words.size()) << "page " << page << " line " << i << ": more words than texts";
+    }
   }
   EXPECT_GT(gaps.wordSpace, 0.0) << "page " << page << ": no text of two words to measure a space by";
   for (auto column = extent.begin(); column != extent.end() && std::next(column) != extent.end(); ++column) {
@@ -272,7 +275,7 @@ TEST(ReportPrinting, LongNamesAreFittedToTheirColumns) {
 }
 
 // Every column heading of the three passes stands apart from the next one: at least 2 points
-// between them (a fitted name leaves 20 dots, 2.4 points, before the next column).
+// between them.
 TEST(ReportPrinting, DetailedHeadingsStandApart) {
   TempFolder folder;
   QPrinter printer(QPrinter::HighResolution);
