@@ -1,9 +1,12 @@
 #include "lan/production/ReportPrinting.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,7 +23,7 @@ namespace {
 class PainterReportCanvas final : public ReportCanvas {
  public:
   PainterReportCanvas(QPainter& painter, const PageMetrics& page, const NextPage& nextPage)
-      : painter_(painter), page_(page), nextPage_(nextPage) {}
+      : painter_(painter), page_(page), nextPage_(nextPage), columnGap_(columnGapOf(painter)) {}
 
   int PageWidth() const override { return page_.width; }
 
@@ -29,15 +32,16 @@ class PainterReportCanvas final : public ReportCanvas {
     QFont font = painter_.font();
     font.setPointSize(points);
     painter_.setFont(font);
+    columnGap_ = columnGapOf(painter_);
   }
 
   void TextOut(int x, int y, std::string_view text) override {
     items_.push_back(PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
   }
 
-  void TextOutInWidth(int x, int y, std::string_view text, int width) override {
+  void TextOutInColumn(int x, int y, std::string_view text, int end) override {
     PageItem item = PageItem::Text(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    item.fitWidth = width;
+    item.fitWidth = std::max(1, end - x - columnGap_);
     items_.push_back(std::move(item));
   }
 
@@ -57,7 +61,16 @@ class PainterReportCanvas final : public ReportCanvas {
   QPainter& painter_;
   PageMetrics page_;
   const NextPage& nextPage_;
+  // What a squeezed text leaves free before the next column, in the font its items are drawn in
+  // (a change of size draws the items before it): one dot more than two word spaces, so that
+  // rounding never leaves less.
+  int columnGap_;
   std::vector<PageItem> items_;
+
+  static int columnGapOf(const QPainter& painter) {
+    const qreal space = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(QLatin1Char(' '));
+    return static_cast<int>(std::ceil(2 * space)) + 1;
+  }
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // The printed production reports: the page layouts of the four histories, drawn at fixed dots on
 // a report canvas. Every page starts with the header (title, page number, the window's clock
-// text, a rule); column headings stand on line 5 and row r of a page on line 6 + r, one line
-// pitch `a` apart, each line with a rule 18 dots above it.
+// text, a rule) in 8 points; column headings stand on line 5 and row r of a page on line 6 + r,
+// one line pitch `a` apart, each line with a rule 18 dots above it. Each table is set in a type
+// and at columns that hold the widest values its records can hold, each text ending before the
+// next column; the line pitch stays that of 8 points.
 //
 // The detailed history is printed in three passes of different columns, each over all records on
 // pages of 60 rows, the page numbers running on from pass to pass; a pass whose records fill

@@ -16,10 +16,11 @@ class ReportCanvas {
   virtual void SetFontSize(int points) = 0;
   // `text` with its top left corner at (x, y).
   virtual void TextOut(int x, int y, std::string_view text) = 0;
-  // The same, squeezed to at most `width` dots wide, so that it stays in its column. A canvas
-  // that cannot measure its texts draws them as TextOut does.
-  virtual void TextOutInWidth(int x, int y, std::string_view text, int width) {
-    (void)width;
+  // The same in a column that ends at `end`, where the next column or the page's edge begins: a
+  // text too wide for it is squeezed, never cut, so that two word spaces of the current font stay
+  // free before `end`. A canvas that cannot measure its texts draws them as TextOut does.
+  virtual void TextOutInColumn(int x, int y, std::string_view text, int end) {
+    (void)end;
     TextOut(x, y, text);
   }
   // A rule in the black pen from (x0, y0) to (x1, y1).

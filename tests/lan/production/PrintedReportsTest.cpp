@@ -1,9 +1,12 @@
 // The page layouts of the printed production reports, drawn on a recording canvas: pages and
 // page numbers of the detailed history's three passes, the rows of each pass, and the simple,
-// thread-break and error pages. Positions are the fixed dots of the layouts, with the line pitch
-// of an 8-point font at 600 dots per inch: trunc(1.4 x round(8 x 600 / 72)) = 93.
+// thread-break and error pages, each table text kept before the next column. Positions are the
+// fixed dots of the layouts, with the line pitch of an 8-point font at 600 dots per inch:
+// trunc(1.4 x round(8 x 600 / 72)) = 93. Whether the texts fit their columns on paper is tested
+// on a printed PDF (ReportPrintingTest).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <string>
@@ -79,7 +82,8 @@ int rowsOn(const RecordingReportCanvas::Page& page) {
 }  // namespace
 
 // Each page carries the header: the title and "Page  n" on line 2, the clock on line 3, the rule
-// on line 4, all in 8 points; the detailed passes begin on pages of their own and number on.
+// on line 4, all in 8 points, the table under it in 6; the detailed passes begin on pages of their
+// own and number on.
 TEST(PrintedReports, DetailedHistoryPagesAndPassesByRecordCount) {
   const struct {
     std::size_t records;
@@ -103,15 +107,15 @@ TEST(PrintedReports, DetailedHistoryPagesAndPassesByRecordCount) {
       EXPECT_EQ(page.at(300, 2 * A), "Production information detailed data");
       EXPECT_EQ(page.at(PageWidth - 450, 2 * A), "Page  " + std::to_string(p + 1));
       EXPECT_EQ(page.at(PageWidth - 850, 3 * A), Clock);
-      for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, 8);
+      for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : 6) << text.text;
       ASSERT_FALSE(page.rules.empty());
       EXPECT_EQ(page.rules.front(), (RecordingReportCanvas::Rule{200, 4 * A, PageWidth - 200, 4 * A}));
       EXPECT_EQ(page.at(330, 5 * A), "No.");
       const int pass = c.passOfPage[p];
-      EXPECT_EQ(page.at(2000, 5 * A), passHeading[pass]);
+      EXPECT_EQ(page.at(1650, 5 * A), passHeading[pass]);
       EXPECT_EQ(rowsOn(page), c.rowsPerPage[p]);
       // Rules above the headings, under them and under each row.
-      const int rightEnd[] = {3375, 4640, 4670};
+      const int rightEnd[] = {3080, 4700, 4440};
       ASSERT_EQ(page.rules.size(), 1u + 2u + static_cast<std::size_t>(c.rowsPerPage[p]));
       for (int j = 5; j <= 6 + c.rowsPerPage[p]; ++j)
         EXPECT_EQ(page.rules[static_cast<std::size_t>(j - 4)],
@@ -153,7 +157,7 @@ TEST(PrintedReports, DetailedRowsOfAJobAndOfAPowerOff) {
                                       "  75.50/min", "  70.50/min", "   5.00/min"}));
   EXPECT_EQ(times.line(power), (std::vector<std::string>{"2", "\xC3\x89MILE", "VXA2-01", "2016/03/15 11:00:00",
                                                          "2016/03/15 11:30:15", "  30.25/min"}));
-  EXPECT_EQ(times.at(3470, power), "  30.25/min");
+  EXPECT_EQ(times.at(3240, power), "  30.25/min");
 
   const auto& ratios = canvas.pages[2];
   // The interval runs from this record's end to the next one's start: 10:45:30 to 11:00:00.
@@ -161,8 +165,8 @@ TEST(PrintedReports, DetailedRowsOfAJobAndOfAPowerOff) {
                                                          "     9.54/h", "         3", "  1", "  14.50/min"}));
   EXPECT_EQ(ratios.line(power), (std::vector<std::string>{"2", "\xC3\x89MILE", "VXA2-01"}));
   // The last record has no next one: interval 0.
-  EXPECT_EQ(ratios.at(4250, job2), "   0.00/min");
-  EXPECT_EQ(ratios.at(3940, job2), "  1");
+  EXPECT_EQ(ratios.at(3960, job2), "   0.00/min");
+  EXPECT_EQ(ratios.at(3710, job2), "  1");
 }
 
 // A job of no duration prints 0 % run and 100 % pause, also after a record with other ratios;
@@ -173,16 +177,16 @@ TEST(PrintedReports, JobOfNoDurationHasNoRunAndFullPause) {
   data.record(2).end = stamp(3, 15, 9, 0, 0);
   const RecordingReportCanvas canvas = print(data, ReportKind::Detailed);
   const auto& ratios = canvas.pages[2];
-  EXPECT_EQ(ratios.at(2000, Row0), "  93.38%");
+  EXPECT_EQ(ratios.at(1650, Row0), "  93.38%");
   for (int row : {1, 2}) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(ratios.at(2000, Row0 + row * A), "   0.00%");
-    EXPECT_EQ(ratios.at(2415, Row0 + row * A), " 100.00%");
+    EXPECT_EQ(ratios.at(1650, Row0 + row * A), "   0.00%");
+    EXPECT_EQ(ratios.at(2250, Row0 + row * A), " 100.00%");
     EXPECT_EQ(ratios.at(2830, Row0 + row * A), "     0.00/h");
-    EXPECT_EQ(canvas.pages[1].at(3470, Row0 + row * A), "   0.00/min");
+    EXPECT_EQ(canvas.pages[1].at(3240, Row0 + row * A), "   0.00/min");
   }
   // A pause longer than the job: a negative run, printed as it is.
-  EXPECT_EQ(canvas.pages[1].at(3890, Row0 + A), "  -5.00/min");
+  EXPECT_EQ(canvas.pages[1].at(3730, Row0 + A), "  -5.00/min");
 }
 
 TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
@@ -197,6 +201,7 @@ TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
   EXPECT_EQ(page.at(300, 2 * A), "Simple embroidery record");
   EXPECT_EQ(page.at(PageWidth - 450, 2 * A), "Page  1");
   EXPECT_EQ(page.line(5 * A), (std::vector<std::string>{"No.", "Power ON", "Power OFF", "Embroidery Stitches"}));
+  EXPECT_EQ(page.at(1700, 5 * A), "Power OFF");
   EXPECT_EQ(page.line(Row0),
             (std::vector<std::string>{" 1", "2016/03/15 08:00:00", "2016/03/15 17:00:00", "           1000"}));
   EXPECT_TRUE(page.line(Row0 + A).empty());
@@ -209,7 +214,8 @@ TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
   EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 17 * A - 18, 3700, 17 * A - 18}));
 }
 
-// 2 heads x 3 needles: the needles 250 dots apart from 600, the Total column after them.
+// 2 heads x 3 needles in 8 points: the needles 350 dots apart from 660, the Total column after
+// them.
 TEST(PrintedReports, ThreadBreaksOnePageWithSums) {
   ProductionHistoryData data;
   data.setBreakShape(2, 3);
@@ -222,13 +228,36 @@ TEST(PrintedReports, ThreadBreaksOnePageWithSums) {
   const auto& page = canvas.pages[0];
   EXPECT_EQ(page.at(300, 2 * A), "Thread break record");
   EXPECT_EQ(page.line(5 * A), (std::vector<std::string>{"Head No.", "Ndl 1", "Ndl 2", "Ndl 3", "Total"}));
-  EXPECT_EQ(page.at(1350, 5 * A), "Total");
+  EXPECT_EQ(page.at(1710, 5 * A), "Total");
   EXPECT_EQ(page.line(Row0), (std::vector<std::string>{"Head 1", "    1", "    2", "65535", "65538"}));
   EXPECT_EQ(page.line(Row0 + A), (std::vector<std::string>{"Head 2", "   10", "    0", "    7", "   17"}));
   EXPECT_EQ(page.line(Row0 + 2 * A), (std::vector<std::string>{"Total", "   11", "    2", "65542", "65555"}));
-  EXPECT_EQ(page.at(1100, Row0 + 2 * A), "65542");
+  EXPECT_EQ(page.at(1360, Row0 + 2 * A), "65542");
+  for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, 8) << text.text;
   ASSERT_EQ(page.rules.size(), 1u + 5u);
-  EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 9 * A - 18, 1600, 9 * A - 18}));
+  EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 9 * A - 18, 2060, 9 * A - 18}));
+}
+
+// The thread-break table takes the largest type whose columns reach no nearer than 100 dots to
+// the page's edge: few needles keep the header's 8 points, more take a smaller type, and a page
+// of A4 across (7016 dots) gives sixteen needles their 8 points back.
+TEST(PrintedReports, ThreadBreakTypeByNeedlesAndPageWidth) {
+  const struct {
+    int pageWidth;
+    std::size_t needles;
+    int points;
+  } cases[] = {{PageWidth, 1, 8},  {PageWidth, 11, 8}, {PageWidth, 12, 7}, {PageWidth, 13, 6},
+               {PageWidth, 15, 6}, {PageWidth, 16, 5}, {7016, 16, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pageWidth << " dots, " << c.needles << " needles");
+    ProductionHistoryData data;
+    data.setBreakShape(4, c.needles);
+    RecordingReportCanvas canvas(c.pageWidth);
+    PrintReport(canvas, data, ReportKind::ThreadBreaks, Clock, A);
+    const auto& page = canvas.pages.at(0);
+    for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : c.points) << text.text;
+    EXPECT_LE(page.rules.back().x1, c.pageWidth - 100);
+  }
 }
 
 // The log in two columns of 60, the counts of all 256 codes in five columns of 60.
@@ -248,26 +277,58 @@ TEST(PrintedReports, ErrorHistoryLogAndCounts) {
     const auto& page = canvas.pages[0];
     EXPECT_EQ(page.at(300, 2 * A), "Error Log");
     EXPECT_EQ(page.at(300, 5 * A), "Error");
-    EXPECT_EQ(page.at(500, 5 * A), "Date");
-    EXPECT_EQ(page.at(1200, 5 * A).has_value(), logged == 61);
-    EXPECT_EQ(page.at(1400, 5 * A).has_value(), logged == 61);
+    EXPECT_EQ(page.at(490, 5 * A), "Date");
+    EXPECT_EQ(page.at(1290, 5 * A).has_value(), logged == 61);
+    EXPECT_EQ(page.at(1480, 5 * A).has_value(), logged == 61);
     for (int k = 0; k < 5; ++k) {
-      EXPECT_EQ(page.at(2300 + 500 * k, 5 * A), "Error");
-      EXPECT_EQ(page.at(2500 + 500 * k, 5 * A), "Count");
+      EXPECT_EQ(page.at(2300 + 480 * k, 5 * A), "Error");
+      EXPECT_EQ(page.at(2490 + 480 * k, 5 * A), "Count");
     }
     EXPECT_EQ(page.at(300, Row0), "E-001");
-    EXPECT_EQ(page.at(500, Row0), "2016/04/01 08:00:00");
+    EXPECT_EQ(page.at(490, Row0), "2016/04/01 08:00:00");
     EXPECT_EQ(page.at(300, Row0 + 59 * A), "E-060");
-    EXPECT_EQ(page.at(1200, Row0), logged == 61 ? std::optional<std::string>("E-061") : std::nullopt);
+    EXPECT_EQ(page.at(1290, Row0), logged == 61 ? std::optional<std::string>("E-061") : std::nullopt);
     EXPECT_EQ(page.at(2300, Row0), "E-000");
-    EXPECT_EQ(page.at(2500, Row0), "       4");
-    EXPECT_EQ(page.at(2800, Row0 + A), "E-061");
-    EXPECT_EQ(page.at(3000, Row0 + A), "      12");
-    EXPECT_EQ(page.at(4300, Row0 + 15 * A), "E-255");
-    EXPECT_EQ(page.at(4500, Row0 + 15 * A), "   65535");
-    EXPECT_FALSE(page.at(4300, Row0 + 16 * A).has_value());
+    EXPECT_EQ(page.at(2490, Row0), "       4");
+    EXPECT_EQ(page.at(2780, Row0 + A), "E-061");
+    EXPECT_EQ(page.at(2970, Row0 + A), "      12");
+    EXPECT_EQ(page.at(4220, Row0 + 15 * A), "E-255");
+    EXPECT_EQ(page.at(4410, Row0 + 15 * A), "   65535");
+    EXPECT_FALSE(page.at(4220, Row0 + 16 * A).has_value());
+    for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : 6) << text.text;
     ASSERT_EQ(page.rules.size(), 1u + 62u);
     EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 66 * A - 18, 4700, 66 * A - 18}));
+  }
+}
+
+// Every text of a table stands in a column with a heading and is kept before the next heading's
+// x, the last column's texts before the page's edge; the header's texts are drawn as they are.
+TEST(PrintedReports, TableTextsEndWhereTheNextColumnBegins) {
+  ProductionHistoryData data = detailed(3);
+  data.record(1).userId = ProductionHistoryRecord::PowerOffUserId;
+  data.power[0] = PowerHistoryEntry{stamp(3, 15, 8, 0, 0), stamp(3, 15, 17, 0, 0), 1000};
+  data.power[10] = data.power[0];
+  data.setBreakShape(2, 3);
+  for (std::size_t i = 0; i < 61; ++i) data.errorCodes[i] = static_cast<std::uint8_t>(i + 1);
+  for (const ReportKind kind : {ReportKind::Detailed, ReportKind::Simple, ReportKind::ThreadBreaks, ReportKind::Errors}) {
+    const RecordingReportCanvas canvas = print(data, kind);
+    for (std::size_t p = 0; p < canvas.pages.size(); ++p) {
+      SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", page " << p);
+      std::vector<int> headingX;
+      for (const auto& text : canvas.pages[p].texts)
+        if (text.y == 5 * A) headingX.push_back(text.x);
+      std::sort(headingX.begin(), headingX.end());
+      ASSERT_FALSE(headingX.empty());
+      for (const auto& text : canvas.pages[p].texts) {
+        if (text.y < 5 * A) {
+          EXPECT_EQ(text.columnEnd, 0) << text.text;
+          continue;
+        }
+        EXPECT_TRUE(std::binary_search(headingX.begin(), headingX.end(), text.x)) << text.text << " at " << text.x;
+        const auto next = std::upper_bound(headingX.begin(), headingX.end(), text.x);
+        EXPECT_EQ(text.columnEnd, next == headingX.end() ? PageWidth : *next) << text.text << " at " << text.x;
+      }
+    }
   }
 }
 
@@ -289,5 +350,5 @@ TEST(PrintedReports, SameTextsUnderAGermanLocale) {
   for (std::size_t p = 0; p < plain.pages.size(); ++p)
     for (std::size_t t = 0; t < plain.pages[p].texts.size(); ++t)
       EXPECT_EQ(german.pages[p].texts[t].text, plain.pages[p].texts[t].text);
-  EXPECT_EQ(german.pages[1].at(3470, Row0), "  75.50/min");
+  EXPECT_EQ(german.pages[1].at(3240, Row0), "  75.50/min");
 }

@@ -16,6 +16,7 @@ class RecordingReportCanvas final : public ReportCanvas {
     int y = 0;
     std::string text;
     int fontSize = 0;
+    int columnEnd = 0;  // where its column ends; 0 for a text drawn without one
   };
   struct Rule {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -50,6 +51,9 @@ class RecordingReportCanvas final : public ReportCanvas {
   void SetFontSize(int points) override { fontSize_ = points; }
   void TextOut(int x, int y, std::string_view text) override {
     pages.back().texts.push_back(Text{x, y, std::string(text), fontSize_});
+  }
+  void TextOutInColumn(int x, int y, std::string_view text, int end) override {
+    pages.back().texts.push_back(Text{x, y, std::string(text), fontSize_, end});
   }
   void Line(int x0, int y0, int x1, int y1) override { pages.back().rules.push_back(Rule{x0, y0, x1, y1}); }
   void NewPage() override { pages.emplace_back(); }
