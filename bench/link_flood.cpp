@@ -3,9 +3,15 @@
 // a process of its own (the release ZORVOLAN, offscreen, with a folder of its own for its
 // settings and data), so that its memory is its own and its threads are its own.
 //
-// StatusFlood: only status frames M "PI" (the design number changes with every frame, so the
-// design line changes with every frame). DefaultMix: the mix of a running hall, over any 20
-// frames 3 status frames, 7 state frames and 10 progress reports.
+// Three floods, each named in the output with what it sends:
+//   StatusFlood       only status frames M "PI" (the design number changes with every frame, so
+//                     the design line changes with every frame; seven designs in turn)
+//   ErrorStopMix      the flood this benchmark was made for: over any 20 frames 3 status frames,
+//                     7 error stops M "DSE" (each a dated line in the machine's log, and the log
+//                     file written again) and 10 progress reports
+//   MixWithoutErrors  the same mix with busy and ready states (M "DDD", "DSN") in place of the
+//                     error stops: nothing reaches the log, so it runs far faster and is no
+//                     measure of that flood
 //
 // Reported:
 //   listing_ms_median, listing_ms_max  the other machines' waits for their listing during the
@@ -13,6 +19,7 @@
 //   listing_ms_quiet                   the longest wait before the flood, for comparison
 //   listed_entries                     entries in a listing (the shared folder holds 41)
 //   frames, frames/s                   what the flooding machine got written
+//   error_stops/s                      of them the error stops (log lines) a second
 //   text_requests_per_status           production-text requests ('p' "CESPD") the flooding
 //                                      machine got, per status frame it sent
 //   rss_mb_start                       the program's resident memory before the flood
@@ -23,8 +30,8 @@
 //   program_cpu_s, ui_thread_cpu_s     the program's CPU during the flood (all its threads;
 //                                      its windows' thread alone)
 //
-// The flood lasts 40 s (StatusFlood) and 180 s (DefaultMix); ZV_FLOOD_SECONDS sets another
-// length for both. The RSS timeline, one line a second, goes to stderr with ZV_FLOOD_TRACE=1.
+// The flood lasts 40 s (StatusFlood) and 180 s (both mixes); ZV_FLOOD_SECONDS sets another
+// length for all. The RSS timeline, one line a second, goes to stderr with ZV_FLOOD_TRACE=1.
 // ZV_FLOOD_CACHE=N starts the program with N designs in its design-list cache (sent to other
 // machines), which every status frame looks its design up in; none by default.
 // ZV_FLOOD_WRAPPER runs the program under a tool, e.g. ZV_FLOOD_WRAPPER="heaptrack -o /tmp/flood"
@@ -51,6 +58,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -252,22 +260,44 @@ class Program {
 
 // ---- the flooding machine ------------------------------------------------------------------
 
+enum class Flood { StatusOnly, ErrorStops, NoErrors };
+
+// What each flood sends, as the output names it.
+const char* floodLabel(Flood flood) {
+  switch (flood) {
+    case Flood::StatusOnly:
+      return "status frames only";
+    case Flood::ErrorStops:
+      return "per 20 frames: 3 status, 7 error stops (logged), 10 progress";
+    case Flood::NoErrors:
+      return "per 20 frames: 3 status, 7 busy/ready states (nothing logged), 10 progress";
+  }
+  return "";
+}
+
+// Error codes with texts of their own, in turn, so that the log lines differ.
+constexpr std::uint16_t ErrorStopCodes[] = {60, 61, 20, 190, 55, 18, 112};
+constexpr int StateSlots = 7;  // of the mix's 20
+
 // The frames the flooding machine sends, over and over.
-QByteArray floodCycle(bool statusOnly, std::size_t& framesInCycle) {
+QByteArray floodCycle(Flood flood, std::size_t& framesInCycle) {
   QByteArray cycle;
-  constexpr int Frames = 1400;  // a whole number of the 7 designs and of the mix's 20 slots
+  constexpr int Frames = 1400;  // a whole number of the 7 designs, the 7 codes and the mix's 20 slots
   for (int k = 0; k < Frames; ++k) {
     Bytes frame;
     const int slot = (k * 7) % 20;
-    if (statusOnly || slot < 3) {
+    if (flood == Flood::StatusOnly || slot < 3) {
       MachineProfile profile;
       profile.designNumber = static_cast<std::uint16_t>(1 + k % 7);
       profile.designName = QByteArray("FLOOD0") + QByteArray::number(k % 7);
       profile.stitches = 20000 + static_cast<std::uint32_t>(k % 7);
       profile.progress = static_cast<std::uint32_t>(2000 + k * 10);
       frame = MachineFrames::status(profile);
-    } else if (slot < 10) {
-      frame = MachineFrames::state(slot % 2 ? QByteArray("DDD") : QByteArray("DSN"));
+    } else if (slot < 3 + StateSlots) {
+      if (flood == Flood::ErrorStops)
+        frame = MachineFrames::state(QByteArray("DSE"), ErrorStopCodes[k % std::size(ErrorStopCodes)]);
+      else
+        frame = MachineFrames::state(slot % 2 ? QByteArray("DDD") : QByteArray("DSN"));
     } else {
       frame = MachineFrames::progress(static_cast<std::uint32_t>(2000 + k * 10));
     }
@@ -282,7 +312,7 @@ QByteArray floodCycle(bool statusOnly, std::size_t& framesInCycle) {
 // answers in its buffers instead).
 class FloodingMachine {
  public:
-  FloodingMachine(quint16 port, bool statusOnly) : cycle_(floodCycle(statusOnly, framesInCycle_)) {
+  FloodingMachine(quint16 port, Flood flood) : cycle_(floodCycle(flood, framesInCycle_)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -422,7 +452,8 @@ void runFor(int milliseconds) {
   runUntil([&] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
 }
 
-void flood(benchmark::State& state, bool statusOnly) {
+void runFlood(benchmark::State& state, Flood kind) {
+  const bool statusOnly = kind == Flood::StatusOnly;
   int seconds = static_cast<int>(state.range(0));
   if (const char* chosen = std::getenv("ZV_FLOOD_SECONDS")) seconds = std::max(6, std::atoi(chosen));
   const bool trace = std::getenv("ZV_FLOOD_TRACE") != nullptr;
@@ -442,7 +473,7 @@ void flood(benchmark::State& state, bool statusOnly) {
     for (int i = 0; i < Askers; ++i)
       askers.push_back(
           std::make_unique<ListingAsker>(port, QHostAddress(QStringLiteral("127.0.0.%1").arg(3 + i))));
-    FloodingMachine flooding(port, statusOnly);
+    FloodingMachine flooding(port, kind);
     // Every machine has its window once its window has asked it for its status.
     const bool windowed = flooding.connected() && runUntil(
                                                       [&] {
@@ -522,6 +553,8 @@ void flood(benchmark::State& state, bool statusOnly) {
     state.counters["listed_entries"] = entries;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["frames/s"] = static_cast<double>(frames) / floodSeconds;
+    state.counters["error_stops/s"] =
+        kind == Flood::ErrorStops ? static_cast<double>(frames) * StateSlots / 20 / floodSeconds : 0;
     state.counters["text_requests_per_status"] =
         statusFrames ? static_cast<double>(textRequests) / static_cast<double>(statusFrames) : 0;
     state.counters["rss_mb_start"] = rssStart;
@@ -534,13 +567,17 @@ void flood(benchmark::State& state, bool statusOnly) {
     state.counters["rss_mb_after_leaving"] = rssLeft;
     state.counters["program_cpu_s"] = programCpu;
     state.counters["ui_thread_cpu_s"] = uiCpu;
+    state.SetLabel(floodLabel(kind));
   }
 }
 
-void StatusFlood(benchmark::State& state) { flood(state, true); }
+void StatusFlood(benchmark::State& state) { runFlood(state, Flood::StatusOnly); }
 BENCHMARK(StatusFlood)->Arg(40)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-void DefaultMix(benchmark::State& state) { flood(state, false); }
-BENCHMARK(DefaultMix)->Arg(180)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+void ErrorStopMix(benchmark::State& state) { runFlood(state, Flood::ErrorStops); }
+BENCHMARK(ErrorStopMix)->Arg(180)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void MixWithoutErrors(benchmark::State& state) { runFlood(state, Flood::NoErrors); }
+BENCHMARK(MixWithoutErrors)->Arg(180)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

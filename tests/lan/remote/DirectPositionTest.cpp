@@ -7,6 +7,7 @@
 
 #include "common/protocol/Frames.h"
 #include "common/services/MachineSession.h"
+#include "common/widgets/MessageBoxes.h"
 #include "common/widgets/remote/TdirectForm.h"
 #include "common/widgets/remote/TpositionForm.h"
 #include "lan/link/MachineSessionLink.h"
@@ -132,19 +133,19 @@ TEST_F(FrameMoves, DirectMoveEditsAndNoReply) {
     EXPECT_EQ(form->edDirectSth->text(), QString::fromLatin1(c.shown)) << c.typed;
     EXPECT_EQ(form->stitchNumber(), c.number) << c.typed;
   }
-  // A reply too short for the colour change is dropped. The state frame comes in the same
-  // write, so the box the short reply posts is still waiting when the time runs out below.
-  simulated->setCoalesce(true);
+  // A reply too short for the colour change is refused with one box and sets nothing. The
+  // state frame sent after it is handled after it; the box is posted, so the wait lasts until
+  // it has shown and gone.
+  const QString noData = QStringLiteral("It could not get data.Please try again.");
   simulated->sendFrame(buildMachineFrame('M', "FD", Bytes{'/', 0x39, 0x30, 0x00, 0x00, '/', 0x05}));
   simulated->sendNamed(QStringLiteral("state:DSM"));
-  simulated->flush();
-  simulated->setCoalesce(false);
-  ASSERT_TRUE(waitFor([&] { return link->machineState() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return link->machineState() == 4 && !boxes.shown.empty() && PostedBoxCount() == 0; }));
+  EXPECT_EQ(boxes.shown, std::vector<QString>{noData});
   EXPECT_EQ(form->edDirectSth->text(), QStringLiteral("999999"));
   EXPECT_FALSE(form->btnDirectClose->isEnabled());
-  // No position in time: the box, Close, and the stitch edit off.
+  // No position in time: a box of its own, Close, and the stitch edit off.
   direct.fire();
-  EXPECT_EQ(boxes.shown, std::vector<QString>{QStringLiteral("It could not get data.Please try again.")});
+  EXPECT_EQ(boxes.shown, (std::vector<QString>{noData, noData}));
   EXPECT_TRUE(form->btnDirectClose->isEnabled());
   EXPECT_FALSE(form->edDirectSth->isEnabled());
 }

@@ -3,7 +3,7 @@
 // made and filled right before the change, pushed after it, and the window's Undo and Redo ask
 // the history first and then revert or repeat the action on its list of lines. Designs are TAP
 // files in a temporary folder loaded through the real zvTap.so wherever loading matters (adding,
-// putting a removed object back, a file that went, the random run); stub objects of chosen sizes
+// putting a removed object back, a file that went, the random runs); stub objects of chosen sizes
 // elsewhere.
 #include <gtest/gtest.h>
 
@@ -1068,12 +1068,20 @@ TEST(BaseLinePosition, CountsFromOneAndGivesTheLengthForABaseLineNotInTheList) {
   EXPECT_EQ(TEditActionEmb::RecordBaseLinePosition(outside, BaseLines{}), 0);
 }
 
-// ---- a long random run
+// ---- long random runs
 
-TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom) {
+// Each seed is a run of its own from the same starting layout, so that every run stays well
+// inside a test's time on a busy machine; together they make as many edits as one long run.
+constexpr int RunSteps = 200;
+constexpr std::uint32_t RunSeeds[] = {39, 11, 1234, 2024, 31337, 65537, 3, 101, 5150, 90210, 271828, 314159};
+
+class RandomRun : public Layout, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(RandomRun, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom) {
   const std::vector<std::string> files{design("wide.tap"), design("small.tap"), design("other.tap")};
-  TUdoRdo runHistory(2000);
-  std::mt19937 random(39);
+  // Room for every action of the run: none is dropped, so shots[n] stays the layout of n.
+  TUdoRdo runHistory(RunSteps);
+  std::mt19937 random(GetParam());
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto around = [&](LayoutPoint p, int reach) {
     return LayoutPoint{p.x + pick(2 * reach + 1) - reach, p.y + pick(2 * reach + 1) - reach};
@@ -1104,7 +1112,7 @@ TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom)
   };
 
   int undos = 0, redos = 0, linesRemoved = 0;
-  for (int step = 0; step < 2000; ++step) {
+  for (int step = 0; step < RunSteps; ++step) {
     SCOPED_TRACE(step);
     const int roll = pick(100);
     if (roll < 18 && runHistory.CanUndo()) {
@@ -1194,16 +1202,21 @@ TEST_F(Layout, ARandomRunOfEditsUndosAndRedosAlwaysGivesBackTheLayoutItWentFrom)
     pushed(std::move(action));
   }
   // The run did all of it, lines going and coming back included.
-  EXPECT_GT(undos, 100);
-  EXPECT_GT(redos, 50);
-  EXPECT_GT(linesRemoved, 10);
-  std::printf("%d undos, %d redos, %d lines removed, %d actions held\n", undos, redos, linesRemoved,
-              runHistory.UndoCount());
+  EXPECT_GT(undos, RunSteps / 20);
+  EXPECT_GT(redos, RunSteps / 40);
+  EXPECT_GT(linesRemoved, RunSteps / 200);
+  std::printf("seed %u: %d undos, %d redos, %d lines removed, %d actions held\n", GetParam(), undos, redos,
+              linesRemoved, runHistory.UndoCount());
 
   while (runHistory.CanUndo()) ASSERT_TRUE(undoOne()) << runHistory.UndoCount() << " left to undo";
   EXPECT_TRUE(sameLayout(shotOf(lines), shots.front()));
   while (runHistory.CanRedo()) ASSERT_TRUE(redoOne()) << runHistory.RedoCount() << " left to redo";
   EXPECT_TRUE(sameLayout(shotOf(lines), shots.back()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Layout, RandomRun, ::testing::ValuesIn(RunSeeds),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& seed) {
+                           return "seed" + std::to_string(seed.param);
+                         });
 
 }  // namespace
