@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <functional>
@@ -15,6 +16,15 @@ namespace driven {
 inline void sayReady() {
   QFile ready(QString::fromLocal8Bit(qgetenv("ZV_ENDING_READY")));
   if (ready.open(QIODevice::WriteOnly)) ready.write("ready\n");
+}
+
+// Writes `port`, the one the program listens on, to the file named by ZV_ENDING_PORT_FILE;
+// the file appears whole (the test reads it as soon as it is there).
+inline void sayPort(int port) {
+  QSaveFile told(QString::fromLocal8Bit(qgetenv("ZV_ENDING_PORT_FILE")));
+  if (!told.open(QIODevice::WriteOnly)) return;
+  told.write(QByteArray::number(port) + '\n');
+  told.commit();
 }
 
 // Runs `step` every 20 ms, from whatever loop runs, until it says it is done.

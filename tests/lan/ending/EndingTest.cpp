@@ -19,6 +19,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "tests/support/ProgramPort.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -45,6 +46,7 @@ class LanEndingFixture : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.tap"), designPath()));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.zv1"),
                             QDir(designFolder()).filePath(QStringLiteral("zorvo.zv1"))));
+    ASSERT_TRUE(held.listen(QHostAddress::AnyIPv4, 0));
   }
 
   QString dataFolder() const { return folder.filePath(QStringLiteral("data")); }
@@ -55,12 +57,7 @@ class LanEndingFixture : public ::testing::Test {
   QString readyPath() const { return folder.filePath(QStringLiteral("ready")); }
   QString machineLog() const { return QDir(dataFolder()).filePath(QStringLiteral("MACHINE-A.lgh")); }
 
-  // A port nothing on this host listens on at the moment.
-  static quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::AnyIPv4, 0)) return 0;
-    return probe.serverPort();
-  }
+  QString portPath() const { return QDir(runtime).filePath(QStringLiteral("zorvolan.port")); }
 
   // Every file below the temporary folder but the program's own (runtime, settings, logs).
   QStringList designFiles() const {
@@ -76,12 +73,31 @@ class LanEndingFixture : public ::testing::Test {
     return found;
   }
 
+  // `port` is the one it listens on: the driver's is the system's choice, which it tells; the
+  // settings name a port the test holds, which the driven program must not need. ZORVOLAN
+  // itself listens on its settings' port, and is started again when that was taken first.
   std::unique_ptr<QProcess> start(const char* program, const QString& state, const QStringList& extra = {}) {
+    if (qstrcmp(program, ZV_ENDING_DRIVER) == 0) {
+      QFile::remove(portPath());
+      auto process = launch(program, state, extra, held.serverPort());
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(portPath()); }, 30000)) << errors.toStdString();
+      QFile told(portPath());
+      port = told.open(QIODevice::ReadOnly) ? static_cast<quint16>(told.readAll().trimmed().toUInt()) : 0;
+      return process;
+    }
+    programport::Started started = programport::startListening(
+        [&](quint16 tried) { return launch(program, state, extra, tried); }, errors);
+    EXPECT_NE(started.port, 0) << errors.toStdString();
+    port = started.port;
+    return std::move(started.process);
+  }
+
+  std::unique_ptr<QProcess> launch(const char* program, const QString& state, const QStringList& extra,
+                                   quint16 settingsPort) {
     QFile::remove(readyPath());
     QFile settings(settingsFile());
     EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
-    port = freePort();
-    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(port).toLatin1());
+    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(settingsPort).toLatin1());
     settings.close();
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,6 +108,8 @@ class LanEndingFixture : public ::testing::Test {
     environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
     environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
     environment.insert(QStringLiteral("ZV_ENDING_DESIGN"), designPath());
+    environment.insert(QStringLiteral("ZV_ENDING_PORT_FILE"), portPath());
+    programport::tellListening(environment);
     process->setProcessEnvironment(environment);
     QProcess* raw = process.get();
     errors.clear();
@@ -171,6 +189,7 @@ class LanEndingFixture : public ::testing::Test {
   QTemporaryDir folder;
   QString runtime;
   QString errors;
+  QTcpServer held;
   quint16 port = 0;
 };
 
