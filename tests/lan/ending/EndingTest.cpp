@@ -109,7 +109,7 @@ class LanEndingFixture : public ::testing::Test {
     environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
     environment.insert(QStringLiteral("ZV_ENDING_DESIGN"), designPath());
     environment.insert(QStringLiteral("ZV_ENDING_PORT_FILE"), portPath());
-    programport::tellListening(environment);
+    if (qstrcmp(program, ZV_ENDING_DRIVER) != 0) programport::tellListening(environment);
     process->setProcessEnvironment(environment);
     QProcess* raw = process.get();
     errors.clear();
