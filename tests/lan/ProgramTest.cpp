@@ -284,10 +284,11 @@ TEST_F(ProgramFixture, AProgramWhosePortWasTakenBeforeItListenedIsStartedAgainAn
 // says so once, never aborts, and serves new machines once others have left.
 TEST_F(ProgramFixture, UnderALowOpenFileLimitMachinesBeyondTheCapAreRefusedAndLaterServed) {
   ASSERT_TRUE(QDir().mkpath(dataFolder()));
-  programport::Started started = startListening({QStringLiteral("--data-dir"), dataFolder()}, "[FSTON]\nbfston=0\n", [] {
-    rlimit low{256, 256};
-    ::setrlimit(RLIMIT_NOFILE, &low);
-  });
+  programport::Started started =
+      startListening({QStringLiteral("--data-dir"), dataFolder()}, "[FSTON]\nbfston=0\n", [] {
+        rlimit low{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+      });
   ASSERT_NE(started.port, 0) << errors.toStdString();
   auto& program = started.process;
   const quint16 port = started.port;
