@@ -36,6 +36,7 @@
 // machines), which every status frame looks its design up in; none by default.
 // ZV_FLOOD_WRAPPER runs the program under a tool, e.g. ZV_FLOOD_WRAPPER="heaptrack -o /tmp/flood"
 // (the figures are then the program's, found below the tool).
+// The program's error output (and its tool's) is shown once the program has ended.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -58,7 +60,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+<<<<<<< HEAD
 #include <iterator>
+=======
+#include <iostream>
+>>>>>>> w701ports
 #include <memory>
 #include <sstream>
 #include <string>
@@ -82,7 +88,7 @@ constexpr int Askers = 3;
 
 // ---- the program ---------------------------------------------------------------------------
 
-// A port nobody listens on now (the system's choice).
+// A port nobody listens on now (the system's choice): one to try, not one to count on.
 quint16 freePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -99,7 +105,7 @@ quint16 freePort() {
 
 class Program {
  public:
-  Program(const fs::path& home, quint16 port) : home_(home), port_(port) {
+  explicit Program(const fs::path& home) : home_(home) {
     fs::create_directories(home / "config" / "Zorvo");
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
@@ -124,46 +130,32 @@ class Program {
         cache.CountSentDesign(sent);
       }
     }
-    std::ofstream(home / "config" / "Zorvo" / "ZorvoEth.ini")
-        << "[ETHPORT]\nethPortNumber=" << port << "\n[ACCESSPATH]\nAccessFolder=" << shared.string() << "\n";
   }
   ~Program() { stop(); }
 
+  // The program takes the port its settings name. Anything on the host may take a port found
+  // free before the program listens on it: then it is started again on another.
   bool start() {
-    std::vector<std::string> env = {
-        "HOME=" + home_.string(),
-        "XDG_RUNTIME_DIR=" + (home_ / "run").string(),
-        "XDG_CONFIG_HOME=" + (home_ / "config").string(),
-        "XDG_DATA_HOME=" + (home_ / "data").string(),
-        "XDG_CACHE_HOME=" + (home_ / "cache").string(),
-        "QT_QPA_PLATFORM=offscreen",
-    };
-    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words;
-    if (const char* wrapper = std::getenv("ZV_FLOOD_WRAPPER")) {
-      std::istringstream split(wrapper);
-      for (std::string word; split >> word;) words.push_back(word);
-    }
-    words.insert(words.end(), {ZV_LAN_PROGRAM, "--data-dir", (home_ / "zvdata").string()});
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (::posix_spawnp(&spawned_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
-    pid_ = 0;
-    // Listening once its socket is in the system's table (a connection to find out would
-    // be a machine of its own).
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-      if (pid_ == 0) pid_ = descendantNamed(spawned_, "ZORVOLAN");
-      if (pid_ > 0 && listening()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      port_ = freePort();
+      if (port_ == 0) return false;
+      std::ofstream(home_ / "config" / "Zorvo" / "ZorvoEth.ini")
+          << "[ETHPORT]\nethPortNumber=" << port_ << "\n[ACCESSPATH]\nAccessFolder=" << (home_ / "shared").string()
+          << "\n";
+      switch (startOnce()) {
+        case Listening::Yes:
+          return true;
+        case Listening::Taken:
+          stop();
+          continue;
+        case Listening::NotYet:
+          return false;
+      }
     }
     return false;
   }
+
+  quint16 port() const { return port_; }
 
   void stop() {
     if (spawned_ <= 0) return;
@@ -179,6 +171,9 @@ class Program {
     }
     spawned_ = 0;
     pid_ = 0;
+    std::ifstream errors(errorsPath());
+    std::cerr << errors.rdbuf() << std::flush;
+    fs::remove(errorsPath());
   }
 
   pid_t pid() const { return pid_; }
@@ -209,18 +204,61 @@ class Program {
   }
 
  private:
-  bool listening() const {
-    std::ifstream table("/proc/" + std::to_string(pid_) + "/net/tcp");
-    char wanted[16];
-    std::snprintf(wanted, sizeof wanted, ":%04X", port_);
-    std::string line;
-    while (std::getline(table, line)) {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state;
-      fields >> slot >> local >> remote >> state;
-      if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == wanted) return true;
+  fs::path errorsPath() const { return home_ / "program.err"; }
+  enum class Listening { NotYet, Yes, Taken };
+
+  Listening startOnce() {
+    std::vector<std::string> env = {
+        "HOME=" + home_.string(),
+        "XDG_RUNTIME_DIR=" + (home_ / "run").string(),
+        "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+        "XDG_DATA_HOME=" + (home_ / "data").string(),
+        "XDG_CACHE_HOME=" + (home_ / "cache").string(),
+        "QT_QPA_PLATFORM=offscreen",
+        // The link says on the error output which port it listens on, or that it cannot.
+        "QT_LOGGING_RULES=zorvo.link.info=true",
+    };
+    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("ZV_FLOOD_WRAPPER")) {
+      std::istringstream split(wrapper);
+      for (std::string word; split >> word;) words.push_back(word);
     }
-    return false;
+    words.insert(words.end(), {ZV_LAN_PROGRAM, "--data-dir", (home_ / "zvdata").string()});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // The error output goes to a file (shown once the program has ended): this start's part
+    // of it says whether the program listens.
+    const std::string errors = errorsPath().string();
+    const auto errorsBefore = fs::exists(errorsPath()) ? fs::file_size(errorsPath()) : 0;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int spawned = ::posix_spawnp(&spawned_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      spawned_ = 0;
+      return Listening::NotYet;
+    }
+    pid_ = 0;
+    const std::string listening = "listening on port " + std::to_string(port_) + " ";
+    const std::string taken = "cannot listen on port " + std::to_string(port_) + " ";
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+      if (pid_ == 0) pid_ = descendantNamed(spawned_, "ZORVOLAN");
+      std::ifstream file(errorsPath());
+      file.seekg(static_cast<std::streamoff>(errorsBefore));
+      const std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (said.find(taken) != std::string::npos) return Listening::Taken;
+      if (pid_ > 0 && said.find(listening) != std::string::npos) return Listening::Yes;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return Listening::NotYet;
   }
 
   // The program itself when a tool started it: the first process below `root` of that name
@@ -253,7 +291,7 @@ class Program {
   }
 
   fs::path home_;
-  quint16 port_;
+  quint16 port_ = 0;
   pid_t spawned_ = 0;
   pid_t pid_ = 0;
 };
@@ -459,16 +497,16 @@ void runFlood(benchmark::State& state, Flood kind) {
   const bool trace = std::getenv("ZV_FLOOD_TRACE") != nullptr;
   for (auto _ : state) {
     OwnedBenchFolder folder;
-    const quint16 port = freePort();
-    if (folder.path().empty() || port == 0) {
-      state.SkipWithError("no folder or port");
+    if (folder.path().empty()) {
+      state.SkipWithError("no folder");
       return;
     }
-    Program program(folder.path(), port);
+    Program program(folder.path());
     if (!program.start()) {
       state.SkipWithError("the program did not start listening");
       return;
     }
+    const quint16 port = program.port();
     std::vector<std::unique_ptr<ListingAsker>> askers;
     for (int i = 0; i < Askers; ++i)
       askers.push_back(

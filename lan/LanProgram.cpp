@@ -44,7 +44,8 @@ const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("ZORVOLAN"), QSt
 
 }  // namespace
 
-int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning) {
+int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning,
+                  std::optional<int> port) {
   // Ending signals are held from the start and acted on once the event loop runs.
   TerminationSignal::catchSignals();
   // Every machine of a hall holds a connection: the program may open as many files as the
@@ -118,6 +119,7 @@ int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& 
     installProductionMainParts();
     TMainForm::Options options;
     options.arguments = arguments;
+    options.port = port;
     auto mainForm = std::make_unique<TMainForm>(options);
     mainForm->SetDesignLayoutWindowMaker([form = QPointer<TMainForm>(mainForm.get())]() -> QDialog* {
       frmArranger = new TfrmArranger();

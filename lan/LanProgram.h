@@ -5,9 +5,13 @@
 // end). Returns the program's exit code.
 
 #include <functional>
+#include <optional>
 
 class TMainForm;
 
 // `whenRunning` is called once the main window shows, just before the event loop runs (the
-// program's own start passes none).
-int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning = {});
+// program's own start passes none). `port`, when given, is listened on instead of the
+// settings' one; 0 lets the system choose (the drivers of tests, which cannot count on a port
+// staying free until the program listens).
+int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning = {},
+                  std::optional<int> port = std::nullopt);

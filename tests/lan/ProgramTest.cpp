@@ -19,11 +19,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "tests/support/ProgramPort.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -88,6 +90,25 @@ class ProgramFixture : public ::testing::Test {
     QFile lock(lockPath());
     if (!lock.open(QIODevice::ReadOnly)) return 0;
     return lock.readLine().trimmed().toLongLong();
+  }
+
+  // The program started by `start(arguments, true, inChild, extra)` until it listens on the
+  // port its settings name, `settings` beside it there; its port is the one it listens on.
+  programport::Started startListening(const QStringList& arguments, const QByteArray& settings,
+                                      const std::function<void()>& inChild = {},
+                                      const std::function<quint16()>& candidates = programport::freeNow) {
+    QProcessEnvironment extra;
+    programport::tellListening(extra);
+    return programport::startListening(
+        [&](quint16 port) -> std::unique_ptr<QProcess> {
+          QFile file(settingsFile());
+          if (!QDir().mkpath(QFileInfo(settingsFile()).path()) || !file.open(QIODevice::WriteOnly)) return nullptr;
+          file.write("[ETHPORT]\nethPortNumber=" + QByteArray::number(port) + "\n" + settings);
+          file.close();
+          errors.clear();
+          return start(arguments, true, inChild, extra);
+        },
+        errors, candidates);
   }
 
   // Waits until the program runs its event loop: it has taken the lock, and its settings
@@ -228,33 +249,51 @@ TEST_F(ProgramFixture, SigintAndSighupEndTheProgramCleanlyWithMachinesConnected)
   }
 }
 
+// Anything on the host may take the port the settings name between the moment it was found
+// free and the moment the program listens (here the test holds it): that start is ended, the
+// program is started again on another port, and the machine the test connects there is served.
+TEST_F(ProgramFixture, AProgramWhosePortWasTakenBeforeItListenedIsStartedAgainAndFound) {
+  ASSERT_TRUE(QDir().mkpath(dataFolder()));
+  {
+    QFile hosts(QDir(dataFolder()).filePath(QStringLiteral("machines.hosts")));
+    ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
+    hosts.write("127.0.0.2   MACHINE-A\n");
+  }
+  QTcpServer holder;
+  ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
+  std::vector<quint16> tried;
+  programport::Started started =
+      startListening({QStringLiteral("--data-dir"), dataFolder()}, "[FSTON]\nbfston=0\n", {}, [&] {
+        tried.push_back(tried.empty() ? holder.serverPort() : programport::freeNow());
+        return tried.back();
+      });
+  ASSERT_NE(started.port, 0) << errors.toStdString();
+  EXPECT_GE(tried.size(), 2u);  // the held port first
+  EXPECT_EQ(started.port, tried.back());
+
+  SimulatedMachine machine;
+  machine.connectToServer(QHostAddress::LocalHost, started.port, QHostAddress(QStringLiteral("127.0.0.2")));
+  // The machine's window asks it for its status as it opens.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !machine.received().isEmpty(); }, 30000)) << errors.toStdString();
+  EXPECT_FALSE(holder.hasPendingConnections());
+  EXPECT_EQ(endWith(*started.process, SIGTERM), std::optional<int>(0));
+}
+
 // The program under a low open-file limit, soft and hard alike (as `ulimit -n` sets it): it
 // serves as many machines as fit below the limit with a reserve, closes the others at once,
 // says so once, never aborts, and serves new machines once others have left.
 TEST_F(ProgramFixture, UnderALowOpenFileLimitMachinesBeyondTheCapAreRefusedAndLaterServed) {
   ASSERT_TRUE(QDir().mkpath(dataFolder()));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
-  quint16 port = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
-    port = probe.serverPort();
-  }
-  {
-    QFile settings(settingsFile());
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n[FSTON]\nbfston=0\n").arg(port).toLatin1());
-  }
-  QProcessEnvironment logging;
-  logging.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zorvo.link.info=true"));
-  auto program = start({QStringLiteral("--data-dir"), dataFolder()}, true,
-                       [] {
-                         rlimit low{256, 256};
-                         ::setrlimit(RLIMIT_NOFILE, &low);
-                       },
-                       logging);
+  programport::Started started =
+      startListening({QStringLiteral("--data-dir"), dataFolder()}, "[FSTON]\nbfston=0\n", [] {
+        rlimit low{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+      });
+  ASSERT_NE(started.port, 0) << errors.toStdString();
+  auto& program = started.process;
+  const quint16 port = started.port;
   const QRegularExpression listening(QStringLiteral("listening on port %1 for at most (\\d+) machines").arg(port));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return listening.match(errors).hasMatch(); }, 30000)) << errors.toStdString();
+  ASSERT_TRUE(listening.match(errors).hasMatch()) << errors.toStdString();
   const int cap = listening.match(errors).captured(1).toInt();
   ASSERT_GT(cap, 10);
   ASSERT_LT(cap, 256 - 128);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QObject>
+#include <QSaveFile>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +30,15 @@ inline void sayReady() {
     if (auto* manager = application ? application->findChild<QSessionManager*>() : nullptr)
       emit application->commitDataRequest(*manager);
   });
+}
+
+// Writes `port`, the one the program listens on, to the file named by ZV_ENDING_PORT_FILE;
+// the file appears whole (the test reads it as soon as it is there).
+inline void sayPort(int port) {
+  QSaveFile told(QString::fromLocal8Bit(qgetenv("ZV_ENDING_PORT_FILE")));
+  if (!told.open(QIODevice::WriteOnly)) return;
+  told.write(QByteArray::number(port) + '\n');
+  told.commit();
 }
 
 // Runs `step` every 20 ms, from whatever loop runs, until it says it is done.

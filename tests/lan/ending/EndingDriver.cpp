@@ -2,7 +2,8 @@
 // main window shows, timers do what an operator would (open the layout and drop a design on
 // it, start editing in the viewer, close a changed layout so that its question is up). The
 // state is named by ZV_ENDING_STATE; once it is reached the file ZV_ENDING_READY is written,
-// and the test sends its signal.
+// and the test sends its signal. With ZV_ENDING_PORT_FILE the server's port is the system's
+// choice, written to that file as the main window shows.
 //   layout           the design layout with a placed design, not saved (placed as a double
 //                    click in its file list places it)
 //   layout-question  the same, and its closing question open
@@ -31,6 +32,7 @@
 #include "lan/LanProgram.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "lan/lettering/TfrmArranger.h"
+#include "lan/link/LanServer.h"
 #include "lan/link/forms/TMainForm.h"
 #include "tests/support/DrivenProgram.h"
 
@@ -140,4 +142,16 @@ void drive(TMainForm& form) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runLanProgram(argc, argv, drive); }
+int main(int argc, char** argv) {
+  // With ZV_ENDING_PORT_FILE the server listens on a port the system chooses, and the driver
+  // writes it there: a port the test named could be taken by anything on the host before the
+  // program listened on it.
+  if (qEnvironmentVariableIsEmpty("ZV_ENDING_PORT_FILE")) return runLanProgram(argc, argv, drive);
+  return runLanProgram(
+      argc, argv,
+      [](TMainForm& form) {
+        if (form.server()->isListening()) driven::sayPort(form.server()->port());
+        drive(form);
+      },
+      0);
+}

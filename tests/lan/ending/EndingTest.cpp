@@ -15,13 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
+#include "tests/support/ProgramPort.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -48,6 +53,7 @@ class LanEndingFixture : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.tap"), designPath()));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.zv1"),
                             QDir(designFolder()).filePath(QStringLiteral("zorvo.zv1"))));
+    ASSERT_TRUE(held.listen(QHostAddress::AnyIPv4, 0));
   }
 
   QString dataFolder() const { return folder.filePath(QStringLiteral("data")); }
@@ -58,12 +64,7 @@ class LanEndingFixture : public ::testing::Test {
   QString readyPath() const { return folder.filePath(QStringLiteral("ready")); }
   QString machineLog() const { return QDir(dataFolder()).filePath(QStringLiteral("MACHINE-A.lgh")); }
 
-  // A port nothing on this host listens on at the moment.
-  static quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::AnyIPv4, 0)) return 0;
-    return probe.serverPort();
-  }
+  QString portPath() const { return QDir(runtime).filePath(QStringLiteral("zorvolan.port")); }
 
   // Every file below the temporary folder but the program's own (runtime, settings, logs).
   QStringList designFiles() const {
@@ -79,12 +80,31 @@ class LanEndingFixture : public ::testing::Test {
     return found;
   }
 
+  // `port` is the one it listens on: the driver's is the system's choice, which it tells; the
+  // settings name a port the test holds, which the driven program must not need. ZORVOLAN
+  // itself listens on its settings' port, and is started again when that was taken first.
   std::unique_ptr<QProcess> start(const char* program, const QString& state, const QStringList& extra = {}) {
+    if (qstrcmp(program, ZV_ENDING_DRIVER) == 0) {
+      QFile::remove(portPath());
+      auto process = launch(program, state, extra, held.serverPort());
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(portPath()); }, 30000)) << errors.toStdString();
+      QFile told(portPath());
+      port = told.open(QIODevice::ReadOnly) ? static_cast<quint16>(told.readAll().trimmed().toUInt()) : 0;
+      return process;
+    }
+    programport::Started started = programport::startListening(
+        [&](quint16 tried) { return launch(program, state, extra, tried); }, errors);
+    EXPECT_NE(started.port, 0) << errors.toStdString();
+    port = started.port;
+    return std::move(started.process);
+  }
+
+  std::unique_ptr<QProcess> launch(const char* program, const QString& state, const QStringList& extra,
+                                   quint16 settingsPort) {
     QFile::remove(readyPath());
     QFile settings(settingsFile());
     EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
-    port = freePort();
-    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(port).toLatin1());
+    settings.write(QStringLiteral("[ETHPORT]\nethPortNumber=%1\n").arg(settingsPort).toLatin1());
     settings.close();
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -95,6 +115,8 @@ class LanEndingFixture : public ::testing::Test {
     environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
     environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
     environment.insert(QStringLiteral("ZV_ENDING_DESIGN"), designPath());
+    environment.insert(QStringLiteral("ZV_ENDING_PORT_FILE"), portPath());
+    if (qstrcmp(program, ZV_ENDING_DRIVER) != 0) programport::tellListening(environment);
     for (auto value = driverEnvironment.cbegin(); value != driverEnvironment.cend(); ++value)
       environment.insert(value.key(), value.value());
     process->setProcessEnvironment(environment);
@@ -110,14 +132,7 @@ class LanEndingFixture : public ::testing::Test {
   // The driven program in `state` with a machine connected; then `signals` one after the other.
   Ended endFrom(const QString& state, std::initializer_list<int> endingSignals, const QStringList& extra = {}) {
     auto program = start(ZV_ENDING_DRIVER, state, extra);
-    // The first start stores bfston from the event loop: the server has opened by then.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          QFile stored(settingsFile());
-          return lockHolder() == program->processId() && stored.open(QIODevice::ReadOnly) &&
-                 stored.readAll().contains("bfston=0");
-        },
-        30000));
+    EXPECT_TRUE(serving(*program));
     SimulatedMachine machine;
     machine.connectToServer(QHostAddress::LocalHost, port, QHostAddress(QStringLiteral("127.0.0.2")));
     // The machine's window asks for its status as it opens.
@@ -133,6 +148,17 @@ class LanEndingFixture : public ::testing::Test {
     program->waitForFinished(5000);
     ended.errors = errors;
     return ended;
+  }
+
+  // The first start stores bfston from the event loop: the server has opened by then.
+  bool serving(const QProcess& program) const {
+    return QTest::qWaitFor(
+        [&] {
+          QFile stored(settingsFile());
+          return lockHolder() == program.processId() && stored.open(QIODevice::ReadOnly) &&
+                 stored.readAll().contains("bfston=0");
+        },
+        30000);
   }
 
   // The process id written in the lock file, 0 while there is none.
@@ -176,6 +202,7 @@ class LanEndingFixture : public ::testing::Test {
   QTemporaryDir folder;
   QString runtime;
   QString errors;
+  QTcpServer held;
   quint16 port = 0;
   QMap<QString, QString> driverEnvironment;
 };
@@ -186,25 +213,40 @@ const char* signalName(int signal) { return signal == SIGTERM ? "SIGTERM" : sign
 
 // The windows that ask on closing, each with work the operator has not saved, ended by each
 // signal (the second signal a moment later starts nothing again): they close as if answered
-// "No", and the program ends by its own steps, not by the bound.
-TEST_F(LanEndingFixture, EveryWindowThatAsksOnClosingEndsWithoutAskingOnEverySignal) {
-  struct Row {
-    const char* state;
-    bool designArgument;  // the viewer opens the design given on the command line
-  } rows[] = {{"layout", false}, {"layout-question", false}, {"viewer-editing", true}};
+// "No", and the program ends by its own steps, not by the bound. Each state and signal is a case
+// of its own, so that a busy machine does not hold one case past the time a test may take.
+struct AskingWindow {
+  const char* state;
+  bool designArgument;  // the viewer opens the design given on the command line
+  int signal;
+};
+
+class LanEndingAskingWindow : public LanEndingFixture, public ::testing::WithParamInterface<AskingWindow> {};
+
+TEST_P(LanEndingAskingWindow, EndsWithoutAskingOrWriting) {
+  const AskingWindow row = GetParam();
   const QStringList filesBefore = designFiles();
   const QByteArray designBefore = designBytes();
-  for (const Row& row : rows) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      SCOPED_TRACE(std::string(row.state) + " " + signalName(signal));
-      QFile::remove(machineLog());
-      const Ended ended = endFrom(QString::fromLatin1(row.state), {signal, signal},
-                                  row.designArgument ? QStringList{designPath()} : QStringList{});
-      expectCleanEnd(ended, filesBefore, designBefore);
-      EXPECT_FALSE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
-    }
-  }
+  const Ended ended = endFrom(QString::fromLatin1(row.state), {row.signal, row.signal},
+                              row.designArgument ? QStringList{designPath()} : QStringList{});
+  expectCleanEnd(ended, filesBefore, designBefore);
+  EXPECT_FALSE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
 }
+
+std::vector<AskingWindow> askingWindows() {
+  std::vector<AskingWindow> rows;
+  for (const auto& [state, designArgument] :
+       {std::pair{"layout", false}, std::pair{"layout-question", false}, std::pair{"viewer-editing", true}})
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) rows.push_back({state, designArgument, signal});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowThatAsksOnClosingOnEverySignal, LanEndingAskingWindow,
+                         ::testing::ValuesIn(askingWindows()), [](const auto& info) {
+                           std::string name = std::string(info.param.state) + "_" + signalName(info.param.signal);
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // A window that refuses to close, in a loop of its own that no quit ends: past the bound the
 // steps that keep data run and the program ends with 0; the next start runs.
@@ -254,13 +296,7 @@ TEST_F(LanEndingFixture, AHallSlowToCloseEndsWithEveryRecordKept) {
   driverEnvironment.insert(QStringLiteral("ZV_ENDING_MACHINES"), QString::number(Machines));
   driverEnvironment.insert(QStringLiteral("ZV_ENDING_CLOSE_MS"), QString::number(CloseMilliseconds));
   auto program = start(ZV_ENDING_DRIVER, QStringLiteral("slow-hall"));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        QFile stored(settingsFile());
-        return lockHolder() == program->processId() && stored.open(QIODevice::ReadOnly) &&
-               stored.readAll().contains("bfston=0");
-      },
-      30000));
+  ASSERT_TRUE(serving(*program));
   std::list<SimulatedMachine> hall;
   for (int index = 0; index < Machines; ++index) {
     const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(1 + index / 200).arg(2 + index % 200));

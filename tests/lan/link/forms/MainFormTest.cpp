@@ -26,6 +26,7 @@
 #include "lan/ui/ProgramValues.h"
 #include "lan/ui/TfrmMessage.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/ProgramPort.h"
 
 namespace {
 
@@ -445,33 +446,43 @@ TEST_F(MainFormFixture, TheIndicatorIsPaintedInItsColour) {
 }
 
 TEST_F(MainFormFixture, APortTakenByAnotherListenerIsNamedInTheErrorBoxAndTheIndicatorBlinks) {
-  QTcpServer other;
-  ASSERT_TRUE(other.listen(QHostAddress::AnyIPv4, 0));
-  options.port = other.serverPort();
-  QString caption, text;
-  formtest::whenModalShows([&](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
-    ASSERT_NE(box, nullptr);
-    caption = box->windowTitle();
-    text = box->lblMessage->text();
-    box->btnOk->click();
-  });
-  auto form = makeForm();
-  ASSERT_TRUE(formtest::waitFor([&] { return !text.isEmpty(); }));
-  EXPECT_EQ(caption, QStringLiteral("ERROR"));
-  const QString named = QStringLiteral("Port %1: ").arg(other.serverPort());
-  EXPECT_TRUE(text.startsWith(named) && text.size() > named.size()) << text.toStdString();
-  EXPECT_FALSE(form->IsServerActive());
-  EXPECT_TRUE(form->IndicatorBlinking());
-  ASSERT_TRUE(formtest::waitFor([&] { return form->IndicatorColour() == TMainForm::Red; }));
+  // The port is free again only as the window is told to open: anything on the host may take
+  // it in that moment, and the window then names it once more; the test starts again then.
+  for (int attempt = 1;; ++attempt) {
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::AnyIPv4, 0));
+    options.port = other.serverPort();
+    QString caption, text;
+    formtest::whenModalShows([&](QWidget* modal) {
+      auto* box = qobject_cast<TfrmMessage*>(modal);
+      ASSERT_NE(box, nullptr);
+      caption = box->windowTitle();
+      text = box->lblMessage->text();
+      box->btnOk->click();
+    });
+    auto form = makeForm();
+    ASSERT_TRUE(formtest::waitFor([&] { return !text.isEmpty(); }));
+    EXPECT_EQ(caption, QStringLiteral("ERROR"));
+    const QString named = QStringLiteral("Port %1: ").arg(other.serverPort());
+    EXPECT_TRUE(text.startsWith(named) && text.size() > named.size()) << text.toStdString();
+    EXPECT_FALSE(form->IsServerActive());
+    EXPECT_TRUE(form->IndicatorBlinking());
+    ASSERT_TRUE(formtest::waitFor([&] { return form->IndicatorColour() == TMainForm::Red; }));
 
-  // Once the port is free "Open(&O)" listens without a word.
-  other.close();
-  text.clear();
-  form->Open1->trigger();
-  EXPECT_TRUE(form->IsServerActive());
-  EXPECT_FALSE(form->IndicatorBlinking());
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Once the port is free "Open(&O)" listens without a word.
+    other.close();
+    text.clear();
+    form->Open1->trigger();
+    if (!form->IsServerActive() && attempt < 5) {
+      ASSERT_TRUE(formtest::waitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+      QApplication::activeModalWidget()->close();
+      continue;
+    }
+    EXPECT_TRUE(form->IsServerActive());
+    EXPECT_FALSE(form->IndicatorBlinking());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    break;
+  }
 }
 
 TEST_F(MainFormFixture, OpenLeavesTheIndicatorLimeWhileMachinesAreConnected) {
@@ -500,17 +511,24 @@ TEST_F(MainFormFixture, TheIndicatorIsReadAsTheConnectionCount) {
 }
 
 TEST_F(MainFormFixture, TheStoredPortIsTheServersPortEvenOutsideWhatTheDialogAccepts) {
-  // A free port, likely outside 7891..7900: a stored port is used as it is.
-  quint16 free = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
-    free = probe.serverPort();
-  }
-  settings.writeText("ETHPORT", "ethPortNumber", std::to_string(free));
+  // A port free when tried, likely outside 7891..7900: a stored port is used as it is.
+  // Anything on the host may take it before the window listens; the window's box then names
+  // it, and another is tried.
   options.port.reset();
-  auto form = makeForm();
-  EXPECT_EQ(form->ServerPort(), free);
-  ASSERT_TRUE(form->IsServerActive());
-  EXPECT_EQ(form->server()->port(), free);
+  quint16 stored = 0;
+  std::unique_ptr<TMainForm> form;
+  for (int attempt = 0; attempt < 20 && !form; ++attempt) {
+    stored = programport::freeNow();
+    settings.writeText("ETHPORT", "ethPortNumber", std::to_string(stored));
+    auto made = makeForm();
+    ASSERT_EQ(made->ServerPort(), stored);
+    if (made->IsServerActive()) {
+      form = std::move(made);
+    } else {
+      ASSERT_TRUE(formtest::waitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+      QApplication::activeModalWidget()->close();
+    }
+  }
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->server()->port(), stored);
 }
