@@ -60,11 +60,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-<<<<<<< HEAD
-#include <iterator>
-=======
 #include <iostream>
->>>>>>> w701ports
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
