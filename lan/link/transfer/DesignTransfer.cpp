@@ -38,10 +38,7 @@ DesignTransfer* DesignTransfer::of(MachineLink* link) {
 }
 
 DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
-  answerTimer_.setSingleShot(true);
-  answerTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait early
-  answerTimer_.setInterval(AnswerWaitMilliseconds);
-  connect(&answerTimer_, &QTimer::timeout, this, &DesignTransfer::timedOut);
+  setClock({}, nullptr);
   connect(link, &MachineLink::disconnected, this, &DesignTransfer::linkClosed);
   connect(link, &MachineLink::expressFramesTaken, this, &DesignTransfer::expressBlocksSent);
   link->setExpressHandler(
@@ -51,6 +48,18 @@ DesignTransfer::DesignTransfer(MachineLink* link) : QObject(link), link_(link) {
 // The link clears its express handler before its children (this one) are deleted.
 DesignTransfer::~DesignTransfer() {
   if (link_) link_->setExpressHandler({});
+}
+
+void DesignTransfer::setClock(Clock clock, std::unique_ptr<WaitTimer> timer) {
+  if (answerTimer_) answerTimer_->stop();
+  // A QtWaitTimer is precise: a coarse timer may wake the wait early.
+  answerTimer_ = timer ? std::move(timer) : std::make_unique<QtWaitTimer>();
+  std::lock_guard lock(blocks_);
+  clock_ = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
+}
+
+void DesignTransfer::startAnswerWait(std::chrono::milliseconds wait) {
+  answerTimer_->start(wait, [this] { timedOut(); });
 }
 
 bool DesignTransfer::takeAnswerAtOnce(const QByteArray& frame, QByteArray& nextBlock) {
@@ -65,7 +74,7 @@ bool DesignTransfer::takeAnswerAtOnce(const QByteArray& frame, QByteArray& nextB
   if (!reader_.frame(static_cast<std::uint32_t>(sent + 1), block)) return false;
   nextBlockPermitted_ = false;
   blocksSent_ = sent + 1;
-  lastBlockAt_ = std::chrono::steady_clock::now();
+  lastBlockAt_ = clock_();
   nextBlock = toByteArray(block);
   return true;
 }
@@ -85,19 +94,18 @@ void DesignTransfer::reportBlocksSent() {
 }
 
 void DesignTransfer::restartAnswerWait() {
-  std::chrono::steady_clock::time_point last;
+  std::chrono::milliseconds since;
   {
     std::lock_guard lock(blocks_);
-    last = lastBlockAt_;
+    since = std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - lastBlockAt_);
   }
-  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - last);
-  answerTimer_.start(std::max<int>(0, AnswerWaitMilliseconds - static_cast<int>(since.count())));
+  startAnswerWait(std::max(std::chrono::milliseconds(0), std::chrono::milliseconds(AnswerWaitMilliseconds) - since));
 }
 
 void DesignTransfer::sendBlock(const Bytes& frame) {
-  answerTimer_.stop();
+  answerTimer_->stop();
   link_->send(frame);
-  answerTimer_.start(AnswerWaitMilliseconds);
+  startAnswerWait(std::chrono::milliseconds(AnswerWaitMilliseconds));
   reportBlocksSent();
 }
 
@@ -117,7 +125,7 @@ bool DesignTransfer::SendProductionDesign(const QString& designPath, const QByte
 bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRecord, const QByteArray* designRecord,
                            const std::optional<std::filesystem::path>& shareRoot) {
   if (running_) end(Outcome::Replaced, QString());
-  answerTimer_.stop();
+  answerTimer_->stop();
   std::unique_lock lock(blocks_);
   reader_.close();
   running_ = false;
@@ -170,7 +178,7 @@ bool DesignTransfer::start(const QString& designPath, const QByteArray* orderRec
 
   if (sidecarFirst_) sendSidecarFirst(designPath, orderRecord, designRecord, root);
   if (sidecarSent_) {
-    answerTimer_.start(AnswerWaitMilliseconds);
+    startAnswerWait(std::chrono::milliseconds(AnswerWaitMilliseconds));
   } else {
     link_->setReady(false);
     SendNextDesignBlock();
@@ -203,7 +211,7 @@ void DesignTransfer::sendSidecarFirst(const QString& designPath, const QByteArra
     {
       std::lock_guard lock(blocks_);
       nextBlockPermitted_ = false;
-      lastBlockAt_ = std::chrono::steady_clock::now();
+      lastBlockAt_ = clock_();
     }
     link_->send(buildSidecarBlockFrame(block));
   } else {
@@ -234,7 +242,7 @@ void DesignTransfer::recordSend(const QString& readPath) {
 
 void DesignTransfer::SendNextDesignBlock() {
   if (!running_ || !link_) return;
-  answerTimer_.stop();
+  answerTimer_->stop();
   const int count = blockCount();
   std::unique_lock lock(blocks_);
   const bool permitted = nextBlockPermitted_;
@@ -248,7 +256,7 @@ void DesignTransfer::SendNextDesignBlock() {
     }
     nextBlockPermitted_ = false;
     ++blocksSent_;
-    lastBlockAt_ = std::chrono::steady_clock::now();
+    lastBlockAt_ = clock_();
     lock.unlock();
     sendBlock(frame);
     return;
@@ -286,15 +294,15 @@ void DesignTransfer::SendErrorClear() {
 void DesignTransfer::timedOut() {
   if (!running_) return;
   // Blocks the network thread sent meanwhile count: the wait runs from the last of them.
+  std::chrono::steady_clock::duration since;
   {
     std::lock_guard lock(blocks_);
-    const auto since = std::chrono::steady_clock::now() - lastBlockAt_;
-    if (since < std::chrono::milliseconds(AnswerWaitMilliseconds)) {
-      const auto left = std::chrono::milliseconds(AnswerWaitMilliseconds) -
-                        std::chrono::duration_cast<std::chrono::milliseconds>(since);
-      answerTimer_.start(static_cast<int>(left.count()));
-      return;
-    }
+    since = clock_() - lastBlockAt_;
+  }
+  if (since < std::chrono::milliseconds(AnswerWaitMilliseconds)) {
+    startAnswerWait(std::chrono::milliseconds(AnswerWaitMilliseconds) -
+                    std::chrono::duration_cast<std::chrono::milliseconds>(since));
+    return;
   }
   qCInfo(lcTransfer) << machineHost_ << "did not answer block" << blocksSent_ << "of" << blockCount();
   end(Outcome::TimedOut, QString());
@@ -306,7 +314,7 @@ void DesignTransfer::linkClosed() {
 }
 
 void DesignTransfer::end(Outcome outcome, const QString& message) {
-  answerTimer_.stop();
+  answerTimer_->stop();
   if (running_) reportBlocksSent();
   std::unique_lock lock(blocks_);
   reader_.close();

@@ -12,16 +12,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "common/core/Bytes.h"
 #include "common/protocol/transfer/DesignBlockReader.h"
+#include "common/services/StateWait.h"
 
 #include "lan/link/MachineLink.h"
 class DesignListCache;
@@ -42,6 +44,7 @@ class DesignTransfer : public QObject {
   Q_ENUM(Outcome)
 
   static constexpr int AnswerWaitMilliseconds = 3000;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   // The link's transfer, made on first use.
   static DesignTransfer* of(MachineLink* link);
@@ -85,6 +88,12 @@ class DesignTransfer : public QObject {
   // The cache the sends are recorded in; by default the program's (DesignListCacheService).
   void setDesignListCache(DesignListCache* cache) { cache_ = cache; cacheSet_ = true; }
 
+  // Tests put in a time of their own for the answer wait: the clock it is counted on (read on
+  // the network thread too) and the timer that wakes it, so that they drive the wait to its
+  // end without real seconds passing. Set while no transfer runs; by default the steady clock
+  // and a precise QTimer.
+  void setClock(Clock clock, std::unique_ptr<WaitTimer> timer);
+
  signals:
   // The transfer began; the design has this many blocks.
   void started(int blockCount);
@@ -107,6 +116,7 @@ class DesignTransfer : public QObject {
   void expressBlocksSent();
   // The answer wait, counted from the last block sent.
   void restartAnswerWait();
+  void startAnswerWait(std::chrono::milliseconds wait);
   void reportBlocksSent();
   void sendBlock(const Bytes& frame);
   // shareRoot: nothing for a design the operator chose; the share's canonical root (empty:
@@ -124,11 +134,13 @@ class DesignTransfer : public QObject {
   DesignListCache* cache_ = nullptr;
   bool cacheSet_ = false;
   // The network thread's express path reads blocks and counts them too: reader_, running_,
-  // blocksSent_, nextBlockPermitted_ and lastBlockAt_ change only under this lock.
+  // blocksSent_, nextBlockPermitted_ and lastBlockAt_ change, and clock_ is read, only under
+  // this lock.
   std::mutex blocks_;
   DesignBlockReader reader_;
+  Clock clock_;
   std::chrono::steady_clock::time_point lastBlockAt_{};
-  QTimer answerTimer_;
+  std::unique_ptr<WaitTimer> answerTimer_;
   QString designPath_;
   QString machineHost_;
   QString machineAddress_;

@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "common/core/LanSettings.h"
 #include "common/formats/DesignReader.h"
@@ -19,6 +22,17 @@
 namespace {
 
 const char* const Example = "50 55 83 04 01 03 00 00 C3 00 00 F3";  // Zorvo
+
+// The bytes this process has read so far, as the kernel counts them.
+std::uint64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no read count in /proc/self/io";
+  return 0;
+}
 
 }  // namespace
 
@@ -49,13 +63,14 @@ TEST(DialectDetection, NeverWaitsAndLooksAtAPrefixOnly) {
   EXPECT_EQ(DetectTapeDialect(dir / "pipe.tap"), TapeDialect::Auto);
   EXPECT_EQ(DetectTapeDialect(dir / "missing.tap"), TapeDialect::Auto);
 
-  // 1 GiB of zeros (a sparse file): the Zsk skip finds no marked byte in the prefix and stops.
+  // 1 GiB of zeros (a sparse file): the Zsk skip finds no marked byte in the prefix and stops,
+  // having read the prefix and not the gigabyte.
   const auto huge = dir / "zeros.tap";
   { std::ofstream touch(huge); }
   std::filesystem::resize_file(huge, 1ull << 30);
-  const auto started = std::chrono::steady_clock::now();
+  const std::uint64_t readBefore = bytesReadSoFar();
   EXPECT_EQ(DetectTapeDialect(huge), TapeDialect::Auto);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));  // a generous bound
+  EXPECT_LE(bytesReadSoFar() - readBefore, 2 * DialectDetectionPrefix);
   EXPECT_EQ(resolveTapeDialect(TapeDialect::Auto, huge), TapeDialect::Zorvo);
   EXPECT_EQ(resolveTapeDialect(TapeDialect::Zsk, huge), TapeDialect::Zsk);
 }

@@ -30,10 +30,11 @@ class OrderFeedLoopback : public TransferLoopback {
     }, {}, timers.factory());
   }
 
-  // Runs `wait` while the test plays the clock: once the machine has the state request, the
-  // wait's timer fires unless the wait has ended by itself.
+  // Runs `wait` while the test plays the clock: once the machine has the state request and the
+  // link has taken the machine's answer (`answered`; none: the machine gives none), the wait's
+  // timer fires unless the wait has ended by itself.
   bool runWithClock(Machine& machine, const std::function<bool()>& wait, bool& firedTimer,
-                    const std::function<void()>& onAsked = {}) {
+                    const std::function<void()>& onAsked = {}, const std::function<bool()>& answered = {}) {
     const auto before = machine.simulator->received().size();
     firedTimer = false;
     QTimer::singleShot(0, [&] {
@@ -44,8 +45,9 @@ class OrderFeedLoopback : public TransferLoopback {
         return false;
       });
       if (onAsked) onAsked();
-      // Give the answer, if the machine sends one, the time to arrive.
-      waitUntil([&] { return !timers.armed(); }, 300);
+      if (answered) {
+        EXPECT_TRUE(waitUntil(answered)) << "the machine's answer never reached its link";
+      }
       if (timers.armed()) {
         firedTimer = true;
         timers.fire();
@@ -91,7 +93,10 @@ TEST_F(OrderFeedLoopback, ReadyWaitsEndAsEachFeedAsks) {
     const auto setState = [&] {
       if (c.stateSet >= 0) machine.link->setMachineState(c.stateSet);
     };
-    const bool ready = runWithClock(machine, [&] { return machines.MakeReady(name, c.feed); }, fired, setState);
+    // The wait set the state to busy (68); the machine's answer changes it.
+    const auto answered = [&] { return machine.link->machineState() != 68; };
+    const bool ready = runWithClock(machine, [&] { return machines.MakeReady(name, c.feed); }, fired, setState,
+                                    *c.reply ? std::function<bool()>(answered) : std::function<bool()>());
     EXPECT_EQ(ready, c.ready);
     EXPECT_EQ(fired, c.endedByItsTimer);
     ASSERT_FALSE(timers.state->starts.empty());

@@ -360,7 +360,7 @@ TEST_F(RemotePanelOnTheLine, NoPatternInformationBeforeTheFirstTickClosesThePane
     EXPECT_EQ(timers[RemoteMain].interval, 900ms);
     timers[RemoteMain].fire();
     EXPECT_TRUE(panel.closePending());
-    linktest::waitFor([&] { return !panel.isVisible(); }, 2000);
+    linktest::waitFor([&] { return !panel.isVisible(); });
     visibleAfter = panel.isVisible();
   });
   EXPECT_FALSE(visibleAfter);

@@ -3,6 +3,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 
 #include "common/protocol/transfer/DesignBlockFrame.h"
 #include "tests/lan/link/ManualReceiveCheckTimer.h"
@@ -11,6 +14,54 @@
 namespace {
 
 using Outcome = DesignTransfer::Outcome;
+using namespace std::chrono_literals;
+
+// Time that moves only when the test moves it, and the one-shot timer of the answer wait on it:
+// the timer falls due its interval after it was started and fires as the test moves time past
+// that moment. Read from the network thread too.
+class TestTime {
+ public:
+  DesignTransfer::Clock clock() const {
+    return [state = state_] {
+      return std::chrono::steady_clock::time_point(1h) + std::chrono::milliseconds(state->now.load());
+    };
+  }
+  std::unique_ptr<WaitTimer> timer() const { return std::make_unique<Timer>(state_); }
+
+  // Moves time on by `step`; the timer fires each time it falls due on the way, at that moment.
+  void advance(std::chrono::milliseconds step) {
+    const long long until = state_->now + step.count();
+    while (state_->armed && state_->due <= until) {
+      state_->now = state_->due;
+      state_->armed = false;
+      const auto fired = state_->fired;
+      fired();
+    }
+    state_->now = until;
+  }
+
+ private:
+  struct State {
+    std::atomic<long long> now{0};  // milliseconds
+    bool armed = false;
+    long long due = 0;
+    std::function<void()> fired;
+  };
+  class Timer : public WaitTimer {
+   public:
+    explicit Timer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
+      state_->armed = true;
+      state_->due = state_->now + interval.count();
+      state_->fired = std::move(fired);
+    }
+    void stop() override { state_->armed = false; }
+
+   private:
+    std::shared_ptr<State> state_;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 class DesignTransferTest : public TransferLoopback {
  protected:
@@ -137,21 +188,36 @@ TEST_F(DesignTransferTest, ARefusedBlockEndsTheTransferWithAMessageNotCompletion
   EXPECT_TRUE(machine.link->isReady());
 }
 
+// The machine answers block 1 a second after it came and never answers block 2: the transfer
+// ends 3 s after block 2 went, not before, and not 3 s after block 1. The time is the test's,
+// so how late this thread hears of block 2 does not matter.
 TEST_F(DesignTransferTest, SilenceEndsTheTransferAfterThreeSeconds) {
   Machine& machine = connectMachine();
   const auto path = write("quiet.tap", patterned(3 * 3072));
   machine.receiver->setSilentAtBlock(2);
   DesignTransfer* transfer = DesignTransfer::of(machine.link);
+  TestTime time;
+  transfer->setClock(time.clock(), time.timer());
   Ending ending;
   ending.watch(transfer);
-  QElapsedTimer clock;
-  QObject::connect(transfer, &DesignTransfer::blockSent, &ending.context, [&](int number, int) {
-    if (number == 2) clock.start();
-  });
-  transfer->SendDesign(qpath(path));
-  ASSERT_TRUE(waitUntil([&] { return ending.ended; }, 20000));
+  QObject::connect(machine.receiver, &SimulatedDesignReceiver::blockReceived, &ending.context,
+                   [&](int number, int, bool) {
+                     if (number == 1) time.advance(1000ms);
+                   });
+  int reported = 0;
+  QObject::connect(transfer, &DesignTransfer::blockSent, &ending.context, [&](int number, int) { reported = number; });
+  ASSERT_TRUE(transfer->SendDesign(qpath(path)));
+  // Block 2 has gone (at 1 s) and this thread has been told: its answer wait runs.
+  ASSERT_TRUE(waitUntil([&] { return reported == 2 && machine.receiver->blocksReceived() == 2; }));
+
+  time.advance(2999ms);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ending.ended) << "ended before 3 s of silence";
+  EXPECT_TRUE(transfer->isRunning());
+  time.advance(1ms);
+  ASSERT_TRUE(ending.ended) << "still waiting after 3 s of silence";
   EXPECT_EQ(ending.outcome, Outcome::TimedOut);
-  EXPECT_GE(clock.elapsed(), 2990);
+  EXPECT_EQ(ending.count, 1);
   EXPECT_TRUE(machine.link->isReady());
   EXPECT_FALSE(machine.link->transferRunning());
   EXPECT_EQ(machine.receiver->blocksReceived(), 2);

@@ -162,17 +162,31 @@ TEST_F(TfrmSelectEmbTest, AMachineAlreadyReceivingIsBusyWithoutAStateRequest) {
   EXPECT_EQ(stateRequests(machine), 0);
 }
 
+// The other machine reports "ready" while the chosen one's wait runs; once its link has taken
+// that, the test reaches the wait's 3 s limit at once instead of letting the seconds pass.
 TEST_F(TfrmSelectEmbTest, AnotherMachinesReadyStateDoesNotReleaseTheWait) {
   Machine& chosen = connectMachine(1);
   Machine& other = connectMachine(2);
   chosen.simulator->setStateReply("DSN", -1);  // never answers
   auto dialog = openDialog(write("a.tap", patterned(100)));
   pick(*dialog, chosen.link->displayName());
-  QTimer::singleShot(300, other.simulator, [&] { other.simulator->sendNamed(QStringLiteral("state:DSN")); });
-  QElapsedTimer clock;
-  clock.start();
+  int interval = 0;
+  bool waitedOnPastTheOtherState = false;
+  bool limitReached = false;
+  chosen.link->setStateWaitObserver([&](QTimer& limit) {
+    interval = limit.interval();
+    QObject::connect(&limit, &QTimer::timeout, [&] { limitReached = true; });
+    QObject::connect(other.link, &MachineLink::machineStateChanged, &limit, [&, timer = &limit](int state) {
+      if (state != 0) return;
+      waitedOnPastTheOtherState = timer->isActive();
+      if (waitedOnPastTheOtherState) timer->start(0);
+    });
+    other.simulator->sendNamed(QStringLiteral("state:DSN"));
+  });
   dialog->bitbtnSend->click();
-  EXPECT_GE(clock.elapsed(), 2900);
+  EXPECT_EQ(interval, MachineLink::StateWaitMilliseconds);
+  EXPECT_TRUE(waitedOnPastTheOtherState);
+  EXPECT_TRUE(limitReached);
   EXPECT_EQ(other.link->machineState(), 0);
   EXPECT_EQ(dialog->edSelectMessage->text(), QStringLiteral("Machine is busy"));
   EXPECT_EQ(chosen.receiver->framesReceived(), 0);
