@@ -57,10 +57,10 @@ int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& 
 
   // 1. One instance: a second start ends at once with 1. The running instance takes no design
   // from it, so a design it was started with (a file manager's Open With) is said not to be
-  // opened, on the standard error and in a box where the operator has a screen; without one it
-  // shows and says nothing. A lock left by an instance that died is recognised by its process
-  // and taken over. A lock that cannot be made at all (a folder the program may not write) is
-  // told.
+  // opened, on the standard error and in a box where the operator has a screen; a second start
+  // without a design shows and says nothing. A lock left by an instance that died is recognised
+  // by its process and taken over. A lock that cannot be made at all (a folder the program may
+  // not write) is told.
   SingleInstance instanceLock(QStringLiteral("zorvolan.lock"));
   if (const auto locked = instanceLock.tryLock(); locked != SingleInstance::Result::First) {
     if (locked == SingleInstance::Result::AnotherRuns) {
