@@ -1,6 +1,8 @@
 #include "lan/LanProgram.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -54,12 +56,23 @@ int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& 
   QCoreApplication::setOrganizationName(text(LanSettings::Organisation));
   QCoreApplication::setApplicationName(text(LanSettings::LanApplication));
 
-  // 1. One instance: a second start ends at once, showing nothing. A lock left by an
-  // instance that died is recognised by its process and taken over. A lock that cannot be
-  // made at all (a folder the program may not write) is told.
+  // 1. One instance: a second start ends at once with 1. The running instance takes no design
+  // from it, so a design it was started with (a file manager's Open With) is said not to be
+  // opened, on the standard error and in a box where the operator has a screen; a second start
+  // without a design shows and says nothing. A lock left by an instance that died is recognised
+  // by its process and taken over. A lock that cannot be made at all (a folder the program may
+  // not write) is told.
   SingleInstance instanceLock(QStringLiteral("zorvolan.lock"));
   if (const auto locked = instanceLock.tryLock(); locked != SingleInstance::Result::First) {
-    if (locked == SingleInstance::Result::AnotherRuns) return 1;
+    if (locked == SingleInstance::Result::AnotherRuns) {
+      const QString design = ProgramStart::fileArgument(argc, argv);
+      if (!design.isEmpty())
+        ProgramStart::tellSecondStart(tellStartupFault,
+                                      QStringLiteral("%1 was not opened: ZORVO LAN is already running")
+                                          .arg(QDir::toNativeSeparators(QFileInfo(design).absoluteFilePath())),
+                                      argc, argv);
+      return 1;
+    }
     QApplication application(argc, argv);
     TerminationSignal termination([] {});
     tellStartupFault(instanceLock.problem());

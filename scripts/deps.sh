@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgl-dev libfontconfig-dev fonts-dejavu-core xvfb xauth socat zbar-tools poppler-utils ccache lld locales-all
-  clang libclang-rt-14-dev desktop-file-utils
+  clang libclang-rt-14-dev desktop-file-utils shared-mime-info
 )
 
 missing=()

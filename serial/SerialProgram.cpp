@@ -35,21 +35,6 @@ QString text(std::string_view value) {
 // A fault met at start: shown in a box, and on the terminal where there is one.
 const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("zorvolink"), QStringLiteral("ZORVO-Link")};
 
-// The first argument after "--data-dir DIR", from the raw command line (no application yet).
-QString firstPatternArgument(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == QLatin1String("--data-dir")) {
-      ++i;
-      continue;
-    }
-    if (arguments[i].startsWith(QLatin1String("--data-dir="))) continue;
-    return arguments[i];
-  }
-  return QString();
-}
-
 }  // namespace
 
 int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning) {
@@ -68,20 +53,12 @@ int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)
   SingleInstance instance(QStringLiteral("zorvolink.lock"));
   const SingleInstance::Result locked = instance.tryLock();
   if (locked == SingleInstance::Result::AnotherRuns) {
-    const QString argument = firstPatternArgument(argc, argv);
+    const QString argument = ProgramStart::fileArgument(argc, argv);
     if (CheckCommandLinePattern(argument) == CommandLinePattern::Found) {
       const QString path = QFileInfo(argument).absoluteFilePath();
       const HandOverSend sent = sendHandOver(handOverLockPath(), [] { return openSerialSettings(); }, path.toStdString());
-      if (sent != HandOverSend::Written) {
-        const bool box = operatorSeesBoxes([](const char* name) { return qEnvironmentVariable(name); });
-        std::unique_ptr<QApplication> application;
-        std::unique_ptr<TerminationSignal> termination;
-        if (box) {
-          application = std::make_unique<QApplication>(argc, argv);
-          termination = std::make_unique<TerminationSignal>([] {});
-        }
-        tellHandOverFailure(handOverFailureText(path, sent), box);
-      }
+      if (sent != HandOverSend::Written)
+        ProgramStart::tellSecondStart(tellStartupFault, handOverFailureText(path, sent), argc, argv);
     }
     return 1;
   }

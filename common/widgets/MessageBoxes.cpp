@@ -27,13 +27,17 @@ QMessageBox::Icon platformIcon(MessageBoxKind::Icon icon) {
   return QMessageBox::Information;
 }
 
+void showPlatformOk(QWidget* owner, MessageBoxKind::Icon icon, const QString& caption, const QString& text) {
+  QMessageBox box(platformIcon(icon), caption, text, QMessageBox::Ok, owner);
+  centreOnMainWindow(&box, owner);
+  box.exec();
+}
+
 // The platform's boxes.
 class PlatformMessageBoxes final : public MessageBoxKind {
  public:
   void showOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) override {
-    QMessageBox box(platformIcon(icon), caption, text, QMessageBox::Ok, owner);
-    centreOnMainWindow(&box, owner);
-    box.exec();
+    showPlatformOk(owner, icon, caption, text);
   }
 
   QDialog* openOk(QWidget* shownOver, Icon icon, const QString& caption, const QString& text) override {
@@ -105,6 +109,20 @@ void ShowError(QWidget* owner, const QString& text) {
 
 void ShowWarning(QWidget* owner, const QString& text) {
   showOk(owner, MessageBoxKind::Icon::Warning, message(MessageId::STitleWarning), text);
+}
+
+void MessageBoxKind::showStandardOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) {
+  showPlatformOk(owner, icon, caption, text);
+}
+
+void ShowStandardWarning(QWidget* owner, const QString& text) {
+  if (TerminationSignal::ending()) return;
+  messageBoxKind().showStandardOk(owner, MessageBoxKind::Icon::Warning, message(MessageId::STitleWarning), text);
+}
+
+void ShowStandardError(QWidget* owner, const QString& text) {
+  if (TerminationSignal::ending()) return;
+  messageBoxKind().showStandardOk(owner, MessageBoxKind::Icon::Error, message(MessageId::STitleError), text);
 }
 
 int MessageBoxKind::askWarningQuestion(QWidget* owner, const QString& caption, const QString& text,

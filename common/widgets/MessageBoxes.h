@@ -36,6 +36,10 @@ class MessageBoxKind {
   // window asks in the platform's box rather than the program's own: mrOk or mrCancel
   // (closing it counts as Cancel). The platform's box unless a program's kind draws its own.
   virtual int askInformationOkCancel(QWidget* owner, const QString& caption, const QString& text);
+  // The OK box under the caller's icon and caption, where a window tells in the platform's box
+  // rather than the program's own (the design layout window): the platform's box unless a
+  // program's kind draws its own.
+  virtual void showStandardOk(QWidget* owner, Icon icon, const QString& caption, const QString& text);
 };
 
 // The boxes of the whole program from now on; null gives the platform's boxes back. The
@@ -50,6 +54,10 @@ void ShowError(QWidget* owner, const QString& text);
 void ShowWarning(QWidget* owner, const QString& text);
 // The OK box with a caption of the caller's.
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text);
+// The platform's standard OK box (showStandardOk) titled "Warning" (STitleWarning) or "ERROR"
+// (STitleError), for the windows that tell in it.
+void ShowStandardWarning(QWidget* owner, const QString& text);
+void ShowStandardError(QWidget* owner, const QString& text);
 // The OK/Cancel box; mrOk or mrCancel (closing it counts as Cancel).
 int AskOkCancel(QWidget* owner, const QString& text);
 // The Yes/No box; mrYes or mrNo (closing it counts as No).

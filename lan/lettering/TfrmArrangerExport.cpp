@@ -71,7 +71,7 @@ bool regularFileExists(const std::string& path) {
 void showNotSaved(QWidget* owner, const std::string& path, const std::string& reason = {}) {
   QString text = message(MessageId::SFileNotSaved) + u'\n' + shownPath(path);
   if (!reason.empty()) text += u'\n' + QString::fromStdString(reason);
-  ShowError(owner, text);
+  ShowStandardError(owner, text);
 }
 
 // The filters of the save dialog, one "Caption(*.ext)" each.

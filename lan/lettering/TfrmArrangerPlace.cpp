@@ -364,10 +364,11 @@ void TfrmArranger::placeDesign(const std::string& givenPath, bool fromPane) {
   const int selectedAt = currentLine ? currentLine->SelectedIndex() : 0;
   // 3.
   const std::string path = letters::SingleSeparators(givenPath);
-  // 4. A file that is not there: the message, and nothing placed.
+  // 4. A file that is not there: the message, and nothing placed. The layout tells in the
+  // platform's standard box, with its "OK", as it asks its questions.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    ShowWarning(this, message(MessageId::SFileNoExist));
+    ShowStandardWarning(this, message(MessageId::SFileNoExist));
     Redraw();
     return;
   }
@@ -403,7 +404,7 @@ void TfrmArranger::placeDesign(const std::string& givenPath, bool fromPane) {
       currentLine = nullptr;
       newLine.reset();
     }
-    ShowWarning(this, fromLocalPath(path) + QLatin1Char('\n') + notPlacedReason(plugins_, path));
+    ShowStandardWarning(this, fromLocalPath(path) + QLatin1Char('\n') + notPlacedReason(plugins_, path));
   }
   // 10. The object that was selected stays selected, one place further on, so that typing
   // inserts letter after letter in front of it. A failed load moved nothing and keeps the

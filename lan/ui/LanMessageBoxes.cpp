@@ -26,7 +26,8 @@ int showModal(Box* box, Box*& globalPointer, QWidget* owner) {
 }
 
 // The program's boxes carry no icon: the caption says what kind of message it is. The warning
-// questions (the layout window's "This file changed...") stay the platform's box with its icon.
+// questions (the layout window's "This file changed...") and the layout window's notices
+// (showStandardOk) stay the platform's box with its icon.
 class LanMessageBoxes final : public MessageBoxKind {
  public:
   void showOk(QWidget* owner, Icon, const QString& caption, const QString& text) override {

@@ -10,12 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <thread>
 
 #include "common/formats/DesignFileKind.h"
 #include "common/services/SingleInstance.h"
-#include "common/widgets/MessageBoxes.h"
 
 CommandLinePattern CheckCommandLinePattern(const QString& argument) {
   if (argument.isEmpty()) return CommandLinePattern::None;
@@ -131,32 +129,4 @@ QString handOverFailureText(const QString& patternPath, HandOverSend sent) {
       return QString();
   }
   return QStringLiteral("%1 is not handed over: %2").arg(QDir::toNativeSeparators(patternPath), why);
-}
-
-bool operatorSeesBoxes(const std::function<QString(const char* name)>& variable) {
-  const QString platforms = variable("QT_QPA_PLATFORM");
-  const bool x11 = !variable("DISPLAY").isEmpty();
-  const bool wayland = !variable("WAYLAND_DISPLAY").isEmpty();
-  if (platforms.isEmpty()) return x11 || wayland;
-  // The platforms in the order they are tried, each with its options after a colon.
-  for (const QString& choice : platforms.split(u';', Qt::SkipEmptyParts)) {
-    const QString name = choice.section(u':', 0, 0).trimmed();
-    if (name == QLatin1String("offscreen") || name.startsWith(QLatin1String("minimal"))) return false;
-    if (name == QLatin1String("xcb")) {
-      if (x11) return true;
-      continue;
-    }
-    if (name.startsWith(QLatin1String("wayland"))) {
-      if (wayland) return true;
-      continue;
-    }
-    // A platform with a screen of its own (a frame buffer, a VNC server).
-    if (!name.isEmpty()) return true;
-  }
-  return false;
-}
-
-void tellHandOverFailure(const QString& text, bool box) {
-  std::fprintf(stderr, "zorvolink: %s\n", text.toLocal8Bit().constData());
-  if (box) messageBoxKind().showOk(nullptr, MessageBoxKind::Icon::Warning, QStringLiteral("ZORVO-Link"), text);
 }

@@ -55,14 +55,6 @@ HandOverSend sendHandOver(const QString& lockPath, const std::function<std::uniq
 // What a second start says when its pattern is not handed over (`sent` other than Written):
 // the pattern and why, in one line.
 QString handOverFailureText(const QString& patternPath, HandOverSend sent);
-// Whether a start can show the operator a box: a platform with a screen the operator looks
-// at. The offscreen and minimal platforms show nothing to anyone; the X11 and Wayland
-// platforms need their display (a start without one would end in a fatal error, not with its
-// own exit code). `variable` gives the environment's value of a name (empty: not set).
-bool operatorSeesBoxes(const std::function<QString(const char* name)>& variable);
-// Tells `text` on the standard error (a terminal, the session's journal) and, when `box`, in a
-// box of the program's own that waits for the operator.
-void tellHandOverFailure(const QString& text, bool box);
 // The lock file of the hand-over: beside the single-instance lock, in the user's runtime folder.
 QString handOverLockPath();
 

@@ -205,8 +205,11 @@ std::set<std::string> desktopList(const QString& file, const QString& key) {
 
 // The installed MIME package, taken in by the system's own tool into a database of its own:
 // every design kind the programs open is known by its file name in any letter case, each under
-// a type of its own, and both desktop entries offer their program for exactly those types.
-TEST_F(InstalledTree, TheDesignKindsAreNamedAndBothEntriesAreOfferedForThem) {
+// a type of its own. zorvolink's entry names exactly those types and the LAN program's none,
+// so that the desktop's own cache of the entries (what a file manager's double click goes by)
+// gives zorvolink alone for each: it takes a design from a second start, where the LAN
+// program, running all day, can take none.
+TEST_F(InstalledTree, TheDesignKindsAreNamedAndOpenedByZorvolinkAlone) {
   const QString package = path(QStringLiteral("share/mime/packages/zorvo.xml"));
   ASSERT_TRUE(QFileInfo(package).isFile());
   const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
@@ -245,11 +248,36 @@ TEST_F(InstalledTree, TheDesignKindsAreNamedAndBothEntriesAreOfferedForThem) {
   EXPECT_EQ(types.size(), 4u) << "each kind a type of its own";
   EXPECT_EQ(byGlob.size(), 4u) << "the package names the design kinds and nothing else";
 
+  EXPECT_EQ(desktopList(path(QStringLiteral("share/applications/zorvolink.desktop")), QStringLiteral("MimeType")),
+            types);
+  EXPECT_EQ(desktopList(path(QStringLiteral("share/applications/zorvolan.desktop")), QStringLiteral("MimeType")),
+            std::set<std::string>{});
+
+  // The cache the desktop's tool makes of the installed entries: "type=entry;entry;" a line.
+  const QString cacher = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+  ASSERT_FALSE(cacher.isEmpty()) << "update-desktop-database (desktop-file-utils) is not installed";
+  QTemporaryDir applications;
+  ASSERT_TRUE(applications.isValid());
   for (const char* entry : {"zorvolan.desktop", "zorvolink.desktop"})
-    EXPECT_EQ(desktopList(path(QStringLiteral("share/applications/") + QLatin1String(entry)),
-                          QStringLiteral("MimeType")),
-              types)
-        << entry;
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("share/applications/") + QLatin1String(entry)),
+                            applications.filePath(QLatin1String(entry))));
+  QProcess cache;
+  cache.setProcessChannelMode(QProcess::MergedChannels);
+  cache.start(cacher, {applications.path()});
+  ASSERT_TRUE(cache.waitForFinished(60000));
+  const QByteArray cacheTold = cache.readAll();
+  ASSERT_EQ(cache.exitCode(), 0) << cacheTold.toStdString();
+  QFile cached(applications.filePath(QStringLiteral("mimeinfo.cache")));
+  ASSERT_TRUE(cached.open(QIODevice::ReadOnly | QIODevice::Text)) << cacheTold.toStdString();
+  std::map<std::string, std::string> openers;
+  while (!cached.atEnd()) {
+    const QString line = QString::fromUtf8(cached.readLine()).trimmed();
+    if (!line.contains(u'=')) continue;  // the group line
+    openers[line.section(u'=', 0, 0).toStdString()] = line.section(u'=', 1).toStdString();
+  }
+  std::map<std::string, std::string> expected;
+  for (const std::string& type : types) expected[type] = "zorvolink.desktop;";
+  EXPECT_EQ(openers, expected);
 }
 
 // Each installed program started through its link in bin, as a desktop entry starts it.

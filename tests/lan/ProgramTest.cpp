@@ -148,6 +148,46 @@ TEST_F(ProgramFixture, ASecondInstanceEndsAtOnceWithExitCodeOne) {
   EXPECT_EQ(stored.value(QStringLiteral("FSTON/bfston")).toString(), QStringLiteral("0"));
 }
 
+// A design opened from a file manager or a terminal while the program runs: the running
+// instance takes none from a second start, so the start says the design was not opened (a box
+// too where the operator has a screen; offscreen the line alone) and ends with 1. A second start
+// with no design says nothing.
+TEST_F(ProgramFixture, ASecondStartWithADesignSaysItWasNotOpened) {
+  auto first = start();
+  ASSERT_TRUE(waitUntilRunning(*first));
+  QTemporaryDir designs;
+  ASSERT_TRUE(designs.isValid());
+  const QString design = designs.filePath(QStringLiteral("cap logo.DST"));
+  {
+    QFile file(design);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString told = QStringLiteral("ZORVOLAN: %1 was not opened: ZORVO LAN is already running\n").arg(design);
+  const struct {
+    QStringList arguments;
+    QString errors;
+  } rows[] = {
+      {{QStringLiteral("--data-dir"), dataFolder(), design}, told},
+      {{QStringLiteral("--data-dir=") + dataFolder(), design}, told},
+      {{design}, told},
+      {{QStringLiteral("--data-dir"), dataFolder()}, QString()},
+      {{}, QString()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+    errors.clear();
+    auto second = start(row.arguments, true);
+    ASSERT_TRUE(second->waitForFinished(30000));
+    errors += QString::fromLocal8Bit(second->readAllStandardError());
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_EQ(errors.toStdString(), row.errors.toStdString());
+  }
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(lockHolder(), first->processId());
+  EXPECT_EQ(endWith(*first, SIGTERM), std::optional<int>(0));
+}
+
 TEST_F(ProgramFixture, TheLockOfACrashedInstanceDoesNotBlock) {
   auto crashed = start();
   ASSERT_TRUE(waitUntilRunning(*crashed));

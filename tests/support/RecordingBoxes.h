@@ -32,6 +32,11 @@ class RecordingBoxes final : public MessageBoxKind {
   void showOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
     boxes.push_back({icon, caption, text});
   }
+  // Recorded as the program's own OK box is: which of the two a window shows is seen with real
+  // boxes.
+  void showStandardOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) override {
+    showOk(owner, icon, caption, text);
+  }
   QDialog* openOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
     boxes.push_back({icon, caption, text});
     auto* box = new QDialog;

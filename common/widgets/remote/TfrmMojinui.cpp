@@ -62,9 +62,13 @@ TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner, RemoteDialogPo
   letters.setFixedPitch(true);
   edInputLetter->setFont(letters);
   edInputLetter->setAttribute(Qt::WA_InputMethodEnabled, false);
-  // The form gives the edit no caption: a screen reader reads this name when it takes the focus.
+  // The form gives the edit no caption: one beside it says what goes in, and a screen reader
+  // reads it as the edit's name when the edit takes the focus.
   //% "Letters"
-  edInputLetter->setAccessibleName(translatedText(QT_TRID_NOOP("TfrmMojinui.edInputLetter"), "Letters"));
+  lblInputLetter = new QLabel(translatedText(QT_TRID_NOOP("TfrmMojinui.edInputLetter"), "Letters"), this);
+  lblInputLetter->setObjectName(QStringLiteral("lblInputLetter"));
+  lblInputLetter->setBuddy(edInputLetter);
+  edInputLetter->setAccessibleName(lblInputLetter->text());
   connect(edInputLetter, &QLineEdit::textChanged, this, &TfrmMojinui::edInputLetterChange);
 
   //% "Font"
@@ -131,8 +135,11 @@ TfrmMojinui::TfrmMojinui(MachineSession* session, QWidget* owner, RemoteDialogPo
   buttons->addStretch(1);
   buttons->addWidget(btnLetterOk);
   buttons->addWidget(btnLetterClose);
+  auto* letterRow = new QHBoxLayout;
+  letterRow->addWidget(lblInputLetter);
+  letterRow->addWidget(edInputLetter, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(edInputLetter);
+  layout->addLayout(letterRow);
   layout->addLayout(choices);
   layout->addWidget(gbLimitWidth);
   layout->addStretch(1);

@@ -13,6 +13,7 @@
 class MachineSession;
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -29,6 +30,7 @@ class TfrmMojinui : public QDialog {
   bool lettersSent() const { return lettersSent_; }
 
   // ---- controls (object names as on the form) ----
+  QLabel* lblInputLetter = nullptr;  // the edit's caption, beside it
   QLineEdit* edInputLetter = nullptr;
   QGroupBox* rgFontSelect = nullptr;
   QButtonGroup* fontItems = nullptr;  // 0 "Style1" to 2 "Style3"

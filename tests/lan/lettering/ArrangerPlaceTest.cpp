@@ -33,7 +33,9 @@
 #include "common/services/QtSettingsStore.h"
 #include "lan/lettering/LayoutImageBox.h"
 #include "lan/lettering/TfrmArranger.h"
+#include "lan/ui/LanMessageBoxes.h"
 #include "tests/lan/lettering/ArrangerProbe.h"
+#include "tests/support/FormTestSupport.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeNameInView.h"
@@ -495,6 +497,30 @@ TEST_F(ArrangerPlace, AMissingFileShowsTheMessageAndPlacesNothing) {
   EXPECT_FALSE(P::modified(w));
   EXPECT_EQ(P::placedName(w), nullptr);
   EXPECT_EQ(P::undoHistory(w), nullptr);
+}
+
+// The layout tells in the platform's standard box, as it asks its questions: in the program as
+// it runs (with its own boxes, whose button says "Ok") a file that is not there and one that
+// is not placed each show a "Warning" box whose one button is "OK".
+TEST_F(ArrangerPlace, ItsNoticesAreTheStandardBoxWithItsOK) {
+  useLanMessageBoxes();
+  writeBytes(letters / "logo.xyz", letterBytes(2));
+  TfrmArranger& w = open();
+  for (const fs::path& file : {letters / "Upper_Q.tap", letters / "logo.xyz"}) {
+    SCOPED_TRACE(file.string());
+    QString caption;
+    QStringList buttons;
+    const auto shown = formtest::whenModalShows([&](QWidget* box) {
+      caption = box->windowTitle();
+      for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        if (button->isVisible()) buttons << button->text();
+      box->close();
+    });
+    w.PlaceDesignFile(file.string());
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(caption.toStdString(), WarningCaption.toStdString());
+    EXPECT_EQ(buttons.join(u'|').toStdString(), "OK");
+  }
 }
 
 // A file that exists but is no design the layout reads places nothing and says why: its kind,

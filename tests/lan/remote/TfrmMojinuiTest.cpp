@@ -1,5 +1,7 @@
 // The letter dialog offscreen on a session whose machine the test plays.
+#include <QAccessible>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -28,6 +30,22 @@ TEST_F(LetterDialog, OpensWithStyleOneTenMillimetresAnd180) {
   EXPECT_EQ(dialog.edLimitWidth->text(), QStringLiteral("180"));
   EXPECT_EQ(dialog.tbLimitWidth->value(), 180);
   EXPECT_TRUE(link.sent.empty()) << "nothing is asked of the machine";
+}
+
+// The letters edit has a caption on screen beside it, which names it for a screen reader too.
+TEST_F(LetterDialog, TheLettersEditHasACaptionBesideIt) {
+  dialog.show();
+  ASSERT_NE(dialog.lblInputLetter, nullptr);
+  EXPECT_TRUE(dialog.lblInputLetter->isVisible());
+  EXPECT_EQ(dialog.lblInputLetter->text(), QStringLiteral("Letters"));
+  EXPECT_EQ(dialog.lblInputLetter->buddy(), dialog.edInputLetter);
+  const QRect caption(dialog.lblInputLetter->mapTo(&dialog, QPoint()), dialog.lblInputLetter->size());
+  const QRect edit(dialog.edInputLetter->mapTo(&dialog, QPoint()), dialog.edInputLetter->size());
+  EXPECT_TRUE(dialog.rect().contains(caption));
+  EXPECT_GE(caption.width(), dialog.lblInputLetter->sizeHint().width()) << "the caption whole";
+  EXPECT_FALSE(caption.intersects(edit));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.edInputLetter)->text(QAccessible::Name),
+            QStringLiteral("Letters"));
 }
 
 TEST_F(LetterDialog, TheEditsKeepWhatTheMachineTakes) {

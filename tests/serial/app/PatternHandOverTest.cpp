@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -10,8 +9,6 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
-
-#include "tests/support/RecordingBoxes.h"
 
 namespace {
 
@@ -94,7 +91,8 @@ TEST_F(SendHandOverFixture, WhileTheSettingsKeepChangingTheStartWaitsPastTheBoun
   EXPECT_EQ(stored(), (SerialSettings::HandOver{"/patterns/mine.tap", true}));
 }
 
-TEST(PatternHandOver, AStartThatCannotHandOverSaysWhyOnTheTerminalAndInABoxWhereTheOperatorLooks) {
+// Where the line and the box go is the shared second start's (tests/common/widgets).
+TEST(PatternHandOver, AStartThatCannotHandOverSaysWhy) {
   EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::NotTaken),
             QStringLiteral("/p/x.tap is not handed over: the running zorvolink took no pattern for 10 seconds"));
   EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::WriteFailed),
@@ -102,42 +100,6 @@ TEST(PatternHandOver, AStartThatCannotHandOverSaysWhyOnTheTerminalAndInABoxWhere
   EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::LockFailed),
             QStringLiteral("/p/x.tap is not handed over: the hand-over lock file cannot be made"));
   EXPECT_TRUE(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::Written).isEmpty());
-
-  formtest::RecordingBoxes boxes;
-  tellHandOverFailure(QStringLiteral("told"), false);
-  EXPECT_TRUE(boxes.boxes.empty());
-  tellHandOverFailure(QStringLiteral("told"), true);
-  EXPECT_EQ(boxes.boxes, (std::vector<formtest::RecordedBox>{
-                             {MessageBoxKind::Icon::Warning, QStringLiteral("ZORVO-Link"), QStringLiteral("told")}}));
-
-  const struct {
-    const char* platform;
-    const char* display;
-    const char* wayland;
-    bool box;
-  } rows[] = {
-      {"", "", "", false},
-      {"", ":0", "", true},
-      {"", "", "wayland-0", true},
-      {"offscreen", ":0", "wayland-0", false},
-      {"minimal", ":0", "", false},
-      {"xcb", "", "", false},
-      {"xcb", ":0", "", true},
-      {"wayland", ":0", "", false},
-      {"wayland;xcb", ":0", "", true},
-      {"wayland-egl", "", "wayland-0", true},
-      {"offscreen;xcb", ":0", "", false},
-      {"eglfs", "", "", true},
-      {"vnc:size=800x600", "", "", true},
-  };
-  for (const auto& row : rows) {
-    const QHash<QString, QString> environment{{QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(row.platform)},
-                                              {QStringLiteral("DISPLAY"), QString::fromLatin1(row.display)},
-                                              {QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(row.wayland)}};
-    EXPECT_EQ(operatorSeesBoxes([&](const char* name) { return environment.value(QString::fromLatin1(name)); }),
-              row.box)
-        << row.platform << " DISPLAY=" << row.display << " WAYLAND_DISPLAY=" << row.wayland;
-  }
 }
 
 TEST(PatternHandOver, TheFirstArgumentIsAPatternWhenItIsAnExistingPatternFile) {
