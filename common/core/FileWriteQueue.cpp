@@ -97,7 +97,7 @@ void FileWriteQueue::Submit(const std::filesystem::path& path, Bytes content, co
     (void)slot;
     if (fresh) order_.push_back(path);
   }
-  // A file under way is taken again by the writer that has it, once its write ends.
+  // A file under way is left waiting: the writer that ends its write looks for work again.
   wake_.notify_one();
 }
 

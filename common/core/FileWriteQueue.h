@@ -50,6 +50,8 @@ class FileWriteQueue {
   // call it side by side; for one file the calls come one after the other, in write order.
   using Reporter = std::function<void(const std::filesystem::path& path, const WriteResult& result)>;
 
+  // More than a few writers gain nothing: the disk's journal commits their flushes together
+  // already.
   static constexpr std::size_t DefaultWriters = 4;
 
   // The fault hook, like the reporter, is called from several writer threads at once.
@@ -65,7 +67,8 @@ class FileWriteQueue {
   // or failed); none when the file itself holds the newest content.
   std::optional<Bytes> Newest(const std::filesystem::path& path) const;
   // Waits until every write handed over before has been done or has failed; `eachWrite`, when
-  // given, runs on the waiting thread after each write that ends meanwhile.
+  // given, runs on the waiting thread as writes end meanwhile (writes that end together may be
+  // told by one call).
   void Flush(const std::function<void()>& eachWrite = {});
   bool Idle() const;
   // Writes once more, and waits for, every file whose last write failed.
