@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -47,6 +48,17 @@ int renameNoReplace(const char* from, const char* to) {
     return -1;
   }
   return ::rename(from, to);
+}
+
+// The umask can only be read by setting it. Writers on several threads each reading it would
+// interleave: the second reads the 0 the first has just set, puts it back last, and every file
+// made after that is writable by all.
+mode_t currentUmask() {
+  static std::mutex reading;
+  std::lock_guard<std::mutex> lock(reading);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 AtomicFileWriter::StepHook stepHook = nullptr;
@@ -112,9 +124,7 @@ bool AtomicFileWriter::Open() {
   if (::stat(target_.c_str(), &existing) == 0) {
     ::fchmod(handle_, existing.st_mode & 07777);
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(handle_, 0666 & ~mask);
+    ::fchmod(handle_, 0666 & ~currentUmask());
   }
   step(Step::Opened);
   return true;

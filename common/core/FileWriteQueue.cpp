@@ -1,5 +1,6 @@
 #include "common/core/FileWriteQueue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
@@ -61,8 +62,22 @@ WriteResult writeWholeFile(const std::filesystem::path& path, ByteView content, 
   return {true, {}};
 }
 
-FileWriteQueue::FileWriteQueue(Reporter reporter, WriteFaultHook fault)
-    : reporter_(std::move(reporter)), fault_(std::move(fault)), thread_([this] { run(); }) {}
+FileWriteQueue::FileWriteQueue(Reporter reporter, WriteFaultHook fault, std::size_t writers)
+    : reporter_(std::move(reporter)), fault_(std::move(fault)) {
+  writers = std::max<std::size_t>(writers, 1);
+  threads_.reserve(writers);
+  try {
+    for (std::size_t i = 0; i < writers; ++i) threads_.emplace_back([this] { run(); });
+  } catch (...) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    throw;
+  }
+}
 
 FileWriteQueue::~FileWriteQueue() {
   {
@@ -70,7 +85,7 @@ FileWriteQueue::~FileWriteQueue() {
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  for (std::thread& thread : threads_) thread.join();
   if (programWriteQueue() == this) setProgramWriteQueue(nullptr);
 }
 
@@ -82,13 +97,14 @@ void FileWriteQueue::Submit(const std::filesystem::path& path, Bytes content, co
     (void)slot;
     if (fresh) order_.push_back(path);
   }
+  // A file under way is left waiting: the writer that ends its write looks for work again.
   wake_.notify_one();
 }
 
 std::optional<Bytes> FileWriteQueue::Newest(const std::filesystem::path& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (const auto waiting = waiting_.find(path); waiting != waiting_.end()) return *waiting->second.content;
-  if (writingPath_ && *writingPath_ == path) return *writing_.content;
+  if (const auto writing = writing_.find(path); writing != writing_.end()) return *writing->second.content;
   if (const auto failed = failed_.find(path); failed != failed_.end()) return *failed->second.content;
   return std::nullopt;
 }
@@ -97,20 +113,20 @@ void FileWriteQueue::Flush(const std::function<void()>& eachWrite) {
   std::unique_lock<std::mutex> lock(mutex_);
   std::size_t seen = writesDone_;
   for (;;) {
-    done_.wait(lock, [&] { return (order_.empty() && !writingPath_) || (eachWrite && writesDone_ != seen); });
+    done_.wait(lock, [&] { return (order_.empty() && writing_.empty()) || (eachWrite && writesDone_ != seen); });
     if (writesDone_ != seen && eachWrite) {
       seen = writesDone_;
       lock.unlock();
       eachWrite();
       lock.lock();
     }
-    if (order_.empty() && !writingPath_) return;
+    if (order_.empty() && writing_.empty()) return;
   }
 }
 
 bool FileWriteQueue::Idle() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return order_.empty() && !writingPath_;
+  return order_.empty() && writing_.empty();
 }
 
 void FileWriteQueue::RetryFailed() {
@@ -123,7 +139,7 @@ void FileWriteQueue::RetryFailed() {
     }
     failed_.clear();
   }
-  wake_.notify_one();
+  wake_.notify_all();
   Flush();
 }
 
@@ -132,29 +148,40 @@ std::size_t FileWriteQueue::writesDone() const {
   return writesDone_;
 }
 
+std::deque<std::filesystem::path>::iterator FileWriteQueue::nextFree() {
+  // Only files under way are passed over, and each is waiting once at most: the search ends
+  // within a writer count of steps.
+  return std::find_if(order_.begin(), order_.end(), [this](const std::filesystem::path& path) {
+    return !writing_.count(path);
+  });
+}
+
 void FileWriteQueue::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });
-    if (order_.empty()) {
-      if (stopping_) return;
-      continue;
-    }
-    const std::filesystem::path path = order_.front();
-    order_.pop_front();
+    auto next = order_.end();
+    wake_.wait(lock, [&] {
+      next = nextFree();
+      return next != order_.end() || (stopping_ && order_.empty());
+    });
+    if (next == order_.end()) return;
+    const std::filesystem::path path = *next;
+    order_.erase(next);
     auto waiting = waiting_.find(path);
-    writing_ = std::move(waiting->second);
+    const Job job = waiting->second;
+    writing_.emplace(path, std::move(waiting->second));
     waiting_.erase(waiting);
-    writingPath_ = path;
-    const Job job = writing_;
+    // What this writer leaves is taken by another one; at the end, the writers that found only
+    // files under way stop once nothing waits.
+    if (nextFree() != order_.end()) wake_.notify_one();
+    else if (stopping_ && order_.empty()) wake_.notify_all();
     lock.unlock();
 
     const WriteResult result = writeWholeFile(path, *job.content, job.backup, fault_);
     if (reporter_) reporter_(path, result);
 
     lock.lock();
-    writingPath_.reset();
-    writing_ = Job{};
+    writing_.erase(path);
     ++writesDone_;
     // Content handed over meanwhile supersedes what failed.
     if (!result && !waiting_.count(path)) failed_.insert_or_assign(path, job);

@@ -1,8 +1,13 @@
 #pragma once
-// Whole files written on a thread of their own, so that whoever hands them over never waits
-// for the disk. The queue keeps only the newest content of each file: content handed over
-// while an earlier one still waits replaces it, so a file that changes a hundred times in a
-// burst is written once or twice, never a hundred times. Each write is atomic (a temporary
+// Whole files written on a few threads of their own, so that whoever hands them over never
+// waits for the disk. Different files are written side by side: each write waits for its
+// flushes to reach the disk, and the disk commits flushes that come together at once, so a
+// hall's two thousand logs at the end take a fraction of the time one writer would. Writes of
+// one file never overlap and keep their order: a file being written is taken by no other
+// writer until that write ends. The queue keeps only the newest content of each file: content
+// handed over while an earlier one still waits replaces it, so a file that changes a hundred
+// times in a burst is written once or twice, never a hundred times. Files are taken in the
+// order their waiting content was first handed over. Each write is atomic (a temporary
 // file in the same folder, flushed, renamed into place): a crash at any moment leaves every
 // file with its old or its new content, never a torn one, and the temporary file it leaves is
 // removed at the next start (RemoveInterruptedWrites).
@@ -22,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/core/AtomicFile.h"
 #include "common/core/Bytes.h"
@@ -40,13 +46,19 @@ WriteResult writeWholeFile(const std::filesystem::path& path, ByteView content,
 
 class FileWriteQueue {
  public:
-  // Told on the writer thread after every write, whether it worked or not.
+  // Told on the writer thread after every write, whether it worked or not. Writer threads
+  // call it side by side; for one file the calls come one after the other, in write order.
   using Reporter = std::function<void(const std::filesystem::path& path, const WriteResult& result)>;
 
-  explicit FileWriteQueue(Reporter reporter = {}, WriteFaultHook fault = {});
+  // More than a few writers gain nothing: the disk's journal commits their flushes together
+  // already.
+  static constexpr std::size_t DefaultWriters = 4;
+
+  // The fault hook, like the reporter, is called from several writer threads at once.
+  explicit FileWriteQueue(Reporter reporter = {}, WriteFaultHook fault = {}, std::size_t writers = DefaultWriters);
   FileWriteQueue(const FileWriteQueue&) = delete;
   FileWriteQueue& operator=(const FileWriteQueue&) = delete;
-  // Completes every write handed over, then stops the thread.
+  // Completes every write handed over, then stops the threads.
   ~FileWriteQueue();
 
   // The file's new content; returns at once.
@@ -55,7 +67,8 @@ class FileWriteQueue {
   // or failed); none when the file itself holds the newest content.
   std::optional<Bytes> Newest(const std::filesystem::path& path) const;
   // Waits until every write handed over before has been done or has failed; `eachWrite`, when
-  // given, runs on the waiting thread after each write that ends meanwhile.
+  // given, runs on the waiting thread as writes end meanwhile (writes that end together may be
+  // told by one call).
   void Flush(const std::function<void()>& eachWrite = {});
   bool Idle() const;
   // Writes once more, and waits for, every file whose last write failed.
@@ -73,6 +86,8 @@ class FileWriteQueue {
     std::filesystem::path backup;
   };
   void run();
+  // The first waiting file that no writer has under way.
+  std::deque<std::filesystem::path>::iterator nextFree();
 
   Reporter reporter_;
   WriteFaultHook fault_;
@@ -82,11 +97,10 @@ class FileWriteQueue {
   std::deque<std::filesystem::path> order_;
   std::map<std::filesystem::path, Job> waiting_;
   std::map<std::filesystem::path, Job> failed_;
-  std::optional<std::filesystem::path> writingPath_;
-  Job writing_;
+  std::map<std::filesystem::path, Job> writing_;
   std::size_t writesDone_ = 0;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 // The program's writer, while one runs; tools and tests that build no program write at once.

@@ -1,6 +1,6 @@
 #pragma once
-// The program's writer of its own files (machine logs, the design-list cache): one thread
-// that writes whole files atomically, so that no frame from a machine makes the UI thread
+// The program's writer of its own files (machine logs, the design-list cache): a few threads
+// that write whole files atomically, so that no frame from a machine makes the UI thread
 // wait for the disk. The main window owns it; while it lives every log and cache save goes
 // through it, and its end writes everything still waiting before the program goes.
 //

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <future>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +72,175 @@ TEST(FileWriteQueue, ABackupNameKeepsThePreviousContent) {
   queue.Flush();
   EXPECT_EQ(readBytes(folder / "qdesign.thm"), "two");
   EXPECT_EQ(readBytes(folder / "qdesign.bak"), "one");
+}
+
+// Several writers, a few files changing fast: a file's writes still come one after the other,
+// in the order their content was handed over, and each file ends with its newest content. Each
+// write is held at its start until a burst of newer content for its file has been handed over,
+// so that idle writers always see that file waiting while it is being written.
+TEST(FileWriteQueue, WritesOfOneFileNeverOverlapAndKeepTheirOrder) {
+  TempFolder folder;
+  const std::vector<std::filesystem::path> files{folder / "a.lgh", folder / "b.lgh", folder / "c.lgh"};
+  std::mutex mutex;
+  std::condition_variable moved;
+  std::map<std::filesystem::path, int> underWay;
+  std::map<std::filesystem::path, int> lastWritten;
+  std::map<std::filesystem::path, int> burstsHandedOver;
+  std::map<std::filesystem::path, int> heldAfterBurst;  // the held write came after that many bursts
+  bool handedOverAll = false;
+  bool gaveUp = false;
+  std::vector<std::string> faults;
+  FileWriteQueue queue(
+      [&](const std::filesystem::path& path, const WriteResult& result) {
+        // The file is not taken again before this report: it holds this write's content.
+        const std::string content = readBytes(path);
+        std::lock_guard<std::mutex> lock(mutex);
+        --underWay[path];
+        const int written = std::atoi(content.c_str());
+        if (!result || written <= lastWritten[path])
+          faults.push_back(path.filename().string() + ": " + content + " written after " + std::to_string(lastWritten[path]));
+        lastWritten[path] = written;
+      },
+      [&](const std::filesystem::path& path, WriteStage stage) {
+        if (stage != WriteStage::Opened) return 0;
+        std::unique_lock<std::mutex> lock(mutex);
+        if (++underWay[path] > 1) faults.push_back(path.filename().string() + ": two writes at once");
+        const int after = burstsHandedOver[path];
+        heldAfterBurst[path] = after;
+        moved.notify_all();
+        if (!moved.wait_for(lock, std::chrono::seconds(20),
+                            [&] { return handedOverAll || burstsHandedOver[path] > after || !faults.empty(); }))
+          gaveUp = true;
+        heldAfterBurst.erase(path);
+        return 0;
+      },
+      6);
+  constexpr int Bursts = 12;
+  constexpr int BurstSize = 25;
+  for (int burst = 1; burst <= Bursts; ++burst) {
+    for (int i = 1; i <= BurstSize; ++i)
+      for (const auto& file : files) queue.Submit(file, bytesOf(std::to_string(burst * 100 + i)));
+    std::unique_lock<std::mutex> lock(mutex);
+    for (const auto& file : files) ++burstsHandedOver[file];
+    handedOverAll = burst == Bursts;
+    moved.notify_all();
+    // Each file's write of this burst has started (and waits for the next one).
+    if (!handedOverAll) {
+      ASSERT_TRUE(moved.wait_for(lock, std::chrono::seconds(20), [&] {
+        return !faults.empty() || std::all_of(files.begin(), files.end(), [&](const auto& file) {
+          const auto held = heldAfterBurst.find(file);
+          return held != heldAfterBurst.end() && held->second == burst;
+        });
+      })) << "burst " << burst;
+    }
+    if (!faults.empty()) break;
+  }
+  queue.Flush();
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_FALSE(gaveUp);
+  for (const auto& file : files) {
+    EXPECT_EQ(readBytes(file), std::to_string(Bursts * 100 + BurstSize)) << file;
+    EXPECT_FALSE(queue.Newest(file)) << file;
+  }
+  EXPECT_LE(queue.writesDone(), 3u * (Bursts + 1)) << "a burst is written once";
+  EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"a.lgh", "b.lgh", "c.lgh"}));
+}
+
+// As many files are under way at once as there are writers, and never more. Each write waits
+// at its start until all writers have one under way; a pool that writes fewer at a time gives
+// up waiting instead of hanging.
+struct PoolCase {
+  const char* name;
+  std::size_t writers;  // 0: the program's default
+};
+
+class WriterPool : public ::testing::TestWithParam<PoolCase> {};
+
+TEST_P(WriterPool, WritesAsManyFilesAtOnceAsItHasWriters) {
+  const std::size_t writers = GetParam().writers ? GetParam().writers : FileWriteQueue::DefaultWriters;
+  ASSERT_GE(writers, 2u) << "the program's writer writes files side by side";
+  TempFolder folder;
+  std::mutex mutex;
+  std::condition_variable moved;
+  std::size_t underWay = 0;
+  std::size_t most = 0;
+  bool allAtOnce = false;
+  bool gaveUp = false;
+  auto report = [&](const std::filesystem::path&, const WriteResult&) {
+    std::lock_guard<std::mutex> lock(mutex);
+    --underWay;
+  };
+  auto fault = [&](const std::filesystem::path&, WriteStage stage) {
+    if (stage != WriteStage::Opened) return 0;
+    std::unique_lock<std::mutex> lock(mutex);
+    most = std::max(most, ++underWay);
+    if (underWay == writers) allAtOnce = true;
+    moved.notify_all();
+    if (!moved.wait_for(lock, std::chrono::seconds(20), [&] { return allAtOnce || gaveUp; })) gaveUp = true;
+    return 0;
+  };
+  auto queue = GetParam().writers ? std::make_unique<FileWriteQueue>(report, fault, writers)
+                                  : std::make_unique<FileWriteQueue>(report, fault);
+  const std::size_t count = 3 * writers;
+  for (std::size_t i = 0; i < count; ++i) queue->Submit(folder / ("m" + std::to_string(i) + ".lgh"), bytesOf("Log-out\r\n"));
+  queue->Flush();
+  EXPECT_TRUE(allAtOnce) << "at most " << most << " under way at once";
+  EXPECT_EQ(most, writers);
+  EXPECT_EQ(queue->writesDone(), count);
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(readBytes(folder / ("m" + std::to_string(i) + ".lgh")), "Log-out\r\n") << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteQueue, WriterPool,
+                         ::testing::Values(PoolCase{"TheProgramsDefault", 0}, PoolCase{"Two", 2}, PoolCase{"Seven", 7}),
+                         [](const ::testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
+// Two writes under way and nothing waiting: Flush returns only when both have ended. The first
+// is let go as Flush is called, the second only when the first ends.
+TEST(FileWriteQueue, FlushWaitsForEveryWriteUnderWay) {
+  TempFolder folder;
+  const auto first = folder / "a.lgh";
+  const auto second = folder / "b.lgh";
+  const auto free = folder / "c.lgh";
+  for (const auto& file : {first, second, free}) writeBytes(file, "old");
+  std::mutex mutex;
+  std::condition_variable moved;
+  std::set<std::filesystem::path> held;
+  std::set<std::filesystem::path> letGo;
+  std::set<std::filesystem::path> ended;
+  bool gaveUp = false;
+  FileWriteQueue queue(
+      [&](const std::filesystem::path& path, const WriteResult&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ended.insert(path);
+        if (path == first) letGo.insert(second);
+        moved.notify_all();
+      },
+      [&](const std::filesystem::path& path, WriteStage stage) {
+        if (stage != WriteStage::Opened || path == free) return 0;
+        std::unique_lock<std::mutex> lock(mutex);
+        held.insert(path);
+        moved.notify_all();
+        if (!moved.wait_for(lock, std::chrono::seconds(20), [&] { return letGo.count(path) > 0; })) gaveUp = true;
+        return 0;
+      });
+  for (const auto& file : {first, second, free}) queue.Submit(file, bytesOf("new"));
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(moved.wait_for(lock, std::chrono::seconds(20), [&] { return held.size() == 2 && ended.count(free); }))
+        << "both held writes under way";
+    letGo.insert(first);
+    moved.notify_all();
+  }
+  queue.Flush();
+  EXPECT_EQ(readBytes(first), "new");
+  EXPECT_EQ(readBytes(second), "new");
+  EXPECT_EQ(readBytes(free), "new");
+  EXPECT_TRUE(queue.Idle());
+  EXPECT_EQ(queue.writesDone(), 3u);
+  EXPECT_FALSE(queue.Newest(second));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_FALSE(gaveUp);
 }
 
 // A read-only folder and a full disk, as the system reports them. The suite runs as root,
