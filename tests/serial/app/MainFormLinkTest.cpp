@@ -103,7 +103,9 @@ TEST_F(MainFormLinkTest, ThousandsOfDistinctNoticesShareOneBox) {
   constexpr unsigned Notices = 5000;
   for (unsigned code = 2; code <= Notices; ++code) machine.sendFrame(notice(code * 13));
   const QString last = QStringLiteral("Machine error:%1\n\n(%2 times)").arg(Notices * 13).arg(Notices);
-  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, 60000))
+  // Each notice sets the box's text anew: in the sanitized build beside other work that takes
+  // most of a minute.
+  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, 180000))
       << (openBoxes().isEmpty() ? QString() : openBoxes()[0]->text()).toStdString();
   EXPECT_EQ(openBoxes()[0]->windowTitle(), QStringLiteral("ZORVO-Link"));
   EXPECT_EQ(PostedBoxCount(), 1);
