@@ -57,7 +57,9 @@ class FrameAssembler {
   void feed(ByteView bytes, TimePoint now, const std::function<void(ByteView)>& onFrame);
 
   // True once when an unfinished frame has waited the policy's time (since its first or its
-  // last bytes); the unfinished bytes are dropped then.
+  // last bytes); the unfinished bytes are dropped then. Only the bytes fed so far are judged:
+  // a link feeds what its connection already holds first, since a check that runs late (its
+  // thread was busy) would otherwise drop a frame whose rest came in time.
   bool checkTimeout(TimePoint now);
   // When checkTimeout() will next have something to do; only meaningful while inProgress().
   TimePoint deadline() const { return frameStart_ + policy_.timeout; }

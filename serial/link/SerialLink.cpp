@@ -187,6 +187,14 @@ void SerialLink::failBlock(const char* why) {
 }
 
 void SerialLink::received() {
+  reading_ = true;
+  if (!readAvailable()) return;
+  reading_ = false;
+  armReceiveTimeout();
+}
+
+// False when the link went away in a frame's handler.
+bool SerialLink::readAvailable() {
   QPointer<SerialLink> self(this);
   // The port does not report bytes that arrive while a handler of its report runs an event
   // loop of its own (a wait for the machine): they are taken here, after the frames before
@@ -201,16 +209,16 @@ void SerialLink::received() {
     if (!receiving_) continue;
     std::vector<Bytes> frames = assembler_.feed(bytes, clock_());
     for (const Bytes& frame : frames) {
-      if (!self) return;
+      if (!self) return false;
       if (!receiving_) break;
       if (handler_) handler_(frame);
-      if (!self) return;
+      if (!self) return false;
       if (!receiving_) break;
       emit frameReceived(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())));
     }
-    if (!self) return;
+    if (!self) return false;
   }
-  armReceiveTimeout();
+  return true;
 }
 
 void SerialLink::armReceiveTimeout() {
@@ -218,13 +226,21 @@ void SerialLink::armReceiveTimeout() {
   const auto now = clock_();
   const auto wait = std::max(std::chrono::milliseconds(0),
                              std::chrono::ceil<std::chrono::milliseconds>(assembler_.deadline() - now));
-  receiveTimer_->start(wait, [this] {
-    if (assembler_.checkTimeout(clock_())) {
-      qCDebug(linkTrace) << "an unfinished frame was dropped";
-      return;
-    }
-    armReceiveTimeout();
-  });
+  receiveTimer_->start(wait, [this] { receiveDue(); });
+}
+
+void SerialLink::receiveDue() {
+  // A read under way (a frame's handler waits in a loop of its own) takes in what follows
+  // its frames and arms the time-out again.
+  if (reading_) return;
+  // After a long turn of this thread the time-out can come before the port's report of bytes
+  // that arrived in time: the rest of the frame may be among them.
+  if (port_.TakeInWaiting() || port_.bytesAvailable() > 0) return received();
+  if (assembler_.checkTimeout(clock_())) {
+    qCDebug(linkTrace) << "an unfinished frame was dropped";
+    return;
+  }
+  armReceiveTimeout();
 }
 
 void SerialLink::setMachineState(int state) {

@@ -9,6 +9,9 @@
 // - Reads: every byte is read as it arrives and fed to the frame assembler; each complete
 //   frame is handed on at once, in order. Received bytes are dropped only when the port is
 //   opened, never before a block goes out (a machine's error or state reply would be lost).
+//   An unfinished frame is dropped 3 s after its last byte, but only once the port holds
+//   nothing more: after a long turn of this thread the time-out can come before the port's
+//   report of bytes that arrived in time, so the time-out takes them in first.
 // - The watch (the main window's 1 s tick) opens a closed port.
 // - Every clock and timer can be replaced, so the order of events and their intervals can be
 //   checked without waiting.
@@ -110,6 +113,8 @@ class SerialLink final : public SessionLink, public MachineConnection {
   void bytesLeft(qint64 bytes);
   void failBlock(const char* why);
   void received();
+  bool readAvailable();
+  void receiveDue();
   void lost(const QString& reason);
   bool open();
   void armReceiveTimeout();
@@ -121,6 +126,7 @@ class SerialLink final : public SessionLink, public MachineConnection {
   FrameAssembler assembler_{FramePolicy::serial()};
   bool portOpen_ = false;
   bool receiving_ = true;
+  bool reading_ = false;
   bool ended_ = false;
   int state_ = AwaitedState;
   bool sendError_ = false;

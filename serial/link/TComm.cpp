@@ -16,7 +16,7 @@ std::uint32_t baudRateOf(int standard) {
 
 TComm::TComm(QObject* parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, [this] {
-    emit CommReceive();
+    if (!takingIn_) emit CommReceive();
     if (Events & evRxChar) emit CommEvent(evRxChar);
   });
   connect(&port_, &QSerialPort::bytesWritten, this, [this](qint64 bytes) {
@@ -148,6 +148,17 @@ int TComm::Getch() {
   char byte = 0;
   if (!port_.isOpen() || !port_.getChar(&byte)) return -1;
   return static_cast<std::uint8_t>(byte);
+}
+
+bool TComm::TakeInWaiting() {
+  if (!port_.isOpen()) return false;
+  const qint64 before = port_.bytesAvailable();
+  takingIn_ = true;
+  port_.waitForReadyRead(0);
+  takingIn_ = false;
+  // Nothing waiting is no fault of the port.
+  if (port_.error() == QSerialPort::TimeoutError) port_.clearError();
+  return port_.bytesAvailable() > before;
 }
 
 qint64 TComm::bytesAvailable() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }

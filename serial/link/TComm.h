@@ -75,6 +75,10 @@ class TComm : public QObject {
 
   // What has arrived; 0 bytes while closed.
   Bytes Read(std::size_t count);
+  // Has the port take in what the device already holds, without waiting; true when bytes
+  // came (Read() takes them; no CommReceive reports them). The port's own report of them
+  // comes from the event loop, so a long turn of this thread holds it back.
+  bool TakeInWaiting();
   int Getch();  // the next byte, or -1
   qint64 bytesAvailable() const;
   // Queues bytes to go out; more than QueueOut at once is refused. Returns the bytes queued.
@@ -119,4 +123,5 @@ class TComm : public QObject {
   TCommStopBits stopBits_ = csb1;
   int flow_ = cfRtsCts;
   QStringList warnings_;
+  bool takingIn_ = false;
 };

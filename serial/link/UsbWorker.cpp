@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <csignal>
+#include <limits>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -13,8 +15,9 @@
 
 Q_LOGGING_CATEGORY(usbTrace, "zorvo.usb.trace", QtWarningMsg)
 
-UsbWorker::UsbWorker(UsbPipes pipes)
-    : devicePath_(pipes.devicePath), write_(std::move(pipes.write)), read_(std::move(pipes.read)),
+UsbWorker::UsbWorker(UsbPipes pipes, Clock clock)
+    : clock_(clock ? std::move(clock) : Clock([] { return FrameAssembler::Clock::now(); })),
+      devicePath_(pipes.devicePath), write_(std::move(pipes.write)), read_(std::move(pipes.read)),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   qRegisterMetaType<UsbJobResult>();
   qRegisterMetaType<UsbLinkLoss>();
@@ -88,7 +91,7 @@ void UsbWorker::run() {
     const bool wantWrite = hasWork();
     pollfd fds[3] = {{wake_.get(), POLLIN, 0}, {read_.get(), POLLIN, 0}, {write_.get(), POLLOUT, 0}};
     const nfds_t count = wantWrite ? 3 : 2;
-    if (::poll(fds, count, -1) < 0) {
+    if (::poll(fds, count, receiveWait()) < 0) {
       if (errno == EINTR) continue;
       return fail(UsbLinkLoss::ReadFailed);
     }
@@ -102,6 +105,10 @@ void UsbWorker::run() {
     // was opened: a device that has not opened its end yet is idle, not unplugged.
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       if (!readSome()) return fail(UsbLinkLoss::ReadFailed);
+    } else {
+      // Only a look that finds the pipe empty gives up an unfinished frame: a thread held up
+      // past the frame's time reads what came meanwhile first, the frame's rest among it.
+      checkReceiveTimeout();
     }
     // A wake-up may carry a job's stop, which a full pipe must not hold up.
     if (wantWrite && (woken || (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)))) {
@@ -127,14 +134,24 @@ bool UsbWorker::readSome() {
   std::vector<QByteArray> frames;
   {
     std::lock_guard lock(assemblerMutex_);
-    const auto now = FrameAssembler::Clock::now();
-    assembler_.checkTimeout(now);
-    assembler_.feed(ByteView(buffer, static_cast<std::size_t>(got)), now, [&frames](ByteView frame) {
+    assembler_.feed(ByteView(buffer, static_cast<std::size_t>(got)), clock_(), [&frames](ByteView frame) {
       frames.emplace_back(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
     });
   }
   for (const QByteArray& frame : frames) emit frameReceived(frame);
   return true;
+}
+
+int UsbWorker::receiveWait() {
+  std::lock_guard lock(assemblerMutex_);
+  if (!assembler_.inProgress()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(assembler_.deadline() - clock_()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
+}
+
+void UsbWorker::checkReceiveTimeout() {
+  std::lock_guard lock(assemblerMutex_);
+  if (assembler_.checkTimeout(clock_())) qCDebug(usbTrace) << "an unfinished frame was dropped";
 }
 
 bool UsbWorker::writeSome() {

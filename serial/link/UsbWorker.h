@@ -4,6 +4,9 @@
 // be stopped and never blocks in a read or a write.
 //
 // - Reads take up to 1024 bytes; the frame assembler (the USB policy) turns them into frames.
+//   An unfinished frame is dropped 3 s after its last byte, once a look finds the pipe empty:
+//   a thread held up past that time reads what came meanwhile first, since the rest of the
+//   frame may be among it.
 // - Writes come from one queue, in order: commands (one block each) and pattern jobs (their
 //   pieces one after the other, nothing written between them). Nothing queued is dropped
 //   while the link is up.
@@ -18,6 +21,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,8 +50,10 @@ class UsbWorker final : public QObject {
   Q_OBJECT
  public:
   static constexpr std::size_t ReadSize = 1024;
+  // Called on the worker thread.
+  using Clock = std::function<FrameAssembler::TimePoint()>;
 
-  explicit UsbWorker(UsbPipes pipes);
+  explicit UsbWorker(UsbPipes pipes, Clock clock = {});
   ~UsbWorker() override;
 
   void start();
@@ -83,11 +89,16 @@ class UsbWorker final : public QObject {
 
   void run();
   bool readSome();
+  // How long poll() may wait before an unfinished frame's time runs out (-1: no such frame).
+  int receiveWait();
+  // Drops an unfinished frame whose time has run out.
+  void checkReceiveTimeout();
   // Writes what it can of the front item; false on a write failure.
   bool writeSome();
   bool hasWork();
   void fail(UsbLinkLoss why);
 
+  Clock clock_;
   QString devicePath_;
   UniqueFd write_;
   UniqueFd read_;

@@ -8,6 +8,11 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+
+#include <poll.h>
+
+#include <vector>
 
 #include "common/protocol/Frames.h"
 #include "serial/app/SerialFrameDispatcher.h"
@@ -31,6 +36,18 @@ class MainFormLinkTest : public SerialMainFormFixture {
     store(QStringLiteral("PORTSETTING/PortNumber"), QStringLiteral("2"));
     ASSERT_TRUE(pair.start());
     ASSERT_FALSE(machine.open(QString::fromStdString((lines / "machine").string()), 38400).has_value());
+  }
+
+  // The message boxes up now.
+  static QList<QMessageBox*> openBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
+    return boxes;
+  }
+  // The machine's notice of an error code of its own.
+  static Bytes notice(unsigned code) {
+    return serialtest::machineFrame('M', "DSE", {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)});
   }
 
   TempFolder lines;
@@ -79,15 +96,6 @@ TEST_F(MainFormLinkTest, StateErrorsAndPagesReachTheWindow) {
 TEST_F(MainFormLinkTest, ThousandsOfDistinctNoticesShareOneBox) {
   auto form = makeForm();
   form->tmComWatchTimer();
-  const auto openBoxes = [] {
-    QList<QMessageBox*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
-    return boxes;
-  };
-  const auto notice = [](unsigned code) {
-    return serialtest::machineFrame('M', "DSE", {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)});
-  };
   machine.sendFrame(notice(1));
   ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1; }));
   const auto widgetsWithOneBox = QApplication::allWidgets().size();
@@ -95,7 +103,9 @@ TEST_F(MainFormLinkTest, ThousandsOfDistinctNoticesShareOneBox) {
   constexpr unsigned Notices = 5000;
   for (unsigned code = 2; code <= Notices; ++code) machine.sendFrame(notice(code * 13));
   const QString last = QStringLiteral("Machine error:%1\n\n(%2 times)").arg(Notices * 13).arg(Notices);
-  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, 60000))
+  // Each notice sets the box's text anew: in the sanitized build beside other work that takes
+  // most of a minute.
+  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, 180000))
       << (openBoxes().isEmpty() ? QString() : openBoxes()[0]->text()).toStdString();
   EXPECT_EQ(openBoxes()[0]->windowTitle(), QStringLiteral("ZORVO-Link"));
   EXPECT_EQ(PostedBoxCount(), 1);
@@ -107,6 +117,65 @@ TEST_F(MainFormLinkTest, ThousandsOfDistinctNoticesShareOneBox) {
   machine.sendFrame(notice(7));
   ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1; }));
   EXPECT_EQ(openBoxes()[0]->text(), QStringLiteral("Machine error:7"));
+  openBoxes()[0]->button(QMessageBox::Ok)->click();
+  ASSERT_TRUE(linktest::waitFor([] { return PostedBoxCount() == 0; }));
+}
+
+// The link's thread starved: a busy turn of the main thread, longer than the frame time-out,
+// while the machine's frames arrive in pieces. When such a turn ends, the time-out can run
+// before the port's report of the bytes that came meanwhile; every frame is still taken and
+// every notice counted.
+TEST_F(MainFormLinkTest, StarvedLinkThreadTakesEveryFrame) {
+  using namespace std::chrono_literals;
+  linktest::FakeClock clock;
+  linktest::FakeTimers timers;
+  options.makeConnection = [&](SettingsStore& settings) -> std::unique_ptr<MachineConnection> {
+    return std::make_unique<SerialLink>(SerialSettings::readSerialLine(settings), clock.clock(), timers.factory());
+  };
+  auto form = makeForm();
+  auto* link = dynamic_cast<SerialLink*>(&form->connection());
+  ASSERT_NE(link, nullptr);
+  form->tmComWatchTimer();
+  ASSERT_TRUE(link->isPortOpen());
+  QSignalSpy frames(link, &SerialLink::frameReceived);
+
+  constexpr unsigned Notices = 40;
+  QByteArray line;
+  for (unsigned code = 1; code <= Notices; ++code) line += linktest::qbytes(notice(code));
+  const qsizetype frameSize = line.size() / Notices;
+  // The pieces end inside a frame: in its start bytes, its header, its data.
+  const std::vector<std::pair<qsizetype, qsizetype>> cuts{{0, 1}, {3, 2}, {7, 3}, {12, 5}, {20, 6}, {33, 10}};
+  std::vector<qsizetype> ends;
+  for (const auto& [frame, into] : cuts) ends.push_back(frame * frameSize + into);
+  ends.push_back(line.size());
+
+  qsizetype sent = 0;
+  const auto sendUpTo = [&](qsizetype end) {
+    machine.sendRaw(line.mid(sent, end - sent));
+    sent = end;
+  };
+  sendUpTo(ends.front());
+  for (std::size_t piece = 1; piece < ends.size(); ++piece) {
+    ASSERT_TRUE(linktest::waitFor([&] { return link->bytesRead() == static_cast<std::uint64_t>(sent); }));
+    ASSERT_TRUE(timers[linktest::Receive].armed) << "an unfinished frame waits for its rest";
+    // The busy turn: the next piece reaches the program's end of the line while this thread
+    // does not look, and the frame's time runs out meanwhile.
+    sendUpTo(ends[piece]);
+    ASSERT_TRUE(machine.port().waitForBytesWritten(10000));
+    pollfd waiting{static_cast<int>(link->port().handle()), POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
+    clock.now += FramePolicy::serial().timeout + 1s;
+    // Then the time-out comes first.
+    timers[linktest::Receive].fire();
+  }
+
+  ASSERT_TRUE(linktest::waitFor([&] { return frames.size() == static_cast<qsizetype>(Notices); }))
+      << frames.size() << " frames";
+  for (unsigned i = 0; i < Notices; ++i) EXPECT_EQ(frames[i][0].toByteArray(), line.mid(i * frameSize, frameSize)) << i;
+  const QString counted = QStringLiteral("Machine error:%1\n\n(%2 times)").arg(Notices).arg(Notices);
+  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == counted; }))
+      << (openBoxes().isEmpty() ? QString() : openBoxes()[0]->text()).toStdString();
+  EXPECT_FALSE(timers[linktest::Receive].armed) << "nothing is left unfinished";
   openBoxes()[0]->button(QMessageBox::Ok)->click();
   ASSERT_TRUE(linktest::waitFor([] { return PostedBoxCount() == 0; }));
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/core/Bytes.h"
 #include "common/services/StateWait.h"
 
 namespace linktest {
@@ -76,6 +77,10 @@ struct FakeClock {
     return [this] { return now; };
   }
 };
+
+inline QByteArray qbytes(const Bytes& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
   return QTest::qWaitFor(condition, timeoutMs);

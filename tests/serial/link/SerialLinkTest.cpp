@@ -29,10 +29,6 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
   return bytes;
 }
 
-QByteArray qbytes(const Bytes& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
 class SerialLinkTest : public ::testing::Test {
  protected:
   SerialLinkTest() : pair(folder / "pc", folder / "machine") {}
@@ -148,6 +144,39 @@ TEST_F(SerialLinkTest, AFrameArrivingWhileAHandlerWaitsFollowsInOrder) {
   pollfd waiting{static_cast<int>(link->port().handle()), POLLIN, 0};
   ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
   ASSERT_TRUE(waitFor([&] { return handled.size() == 3; }));
+  EXPECT_EQ(handled, (std::vector<Bytes>{first, second, third}));
+}
+
+// The time-out of an unfinished frame comes while a handler of the frames before it waits in a
+// loop of its own, and the frame's rest has reached the port meanwhile (unreported, since its
+// report is being handled): the frame is kept and follows the frames before it.
+TEST_F(SerialLinkTest, ATimeOutWhileAHandlerWaitsKeepsTheUnfinishedFrame) {
+  connectMachine();
+  auto link = makeLink();
+  link->watchPort();
+  const Bytes first = MachineFrames::state("DSN");
+  const Bytes second = buildMachineFrame('E', "ERR", Bytes{0, 20});
+  const Bytes third = MachineFrames::state("DSM");
+  std::vector<Bytes> handled;
+  link->setFrameHandler([&](ByteView frame) {
+    handled.emplace_back(frame.begin(), frame.end());
+    if (handled.size() != 1) return;
+    machine.sendRaw(qbytes(Bytes(third.begin() + 4, third.end())));
+    EXPECT_TRUE(waitFor([&] { return link->port().bytesAvailable() >= static_cast<qint64>(third.size() - 4); }));
+    clock.now += FramePolicy::serial().timeout + 1s;
+    EXPECT_TRUE(timers[Receive].armed);
+    timers[Receive].fire();
+  });
+  // The first frame comes in two pieces, so the time-out is armed while its handler runs.
+  machine.sendRaw(qbytes(Bytes(first.begin(), first.begin() + 5)));
+  ASSERT_TRUE(waitFor([&] { return link->bytesRead() == 5; }));
+  // The rest of the first, the second and the start of the third come in one read.
+  machine.sendRaw(qbytes(Bytes(first.begin() + 5, first.end())) + qbytes(second) +
+                  qbytes(Bytes(third.begin(), third.begin() + 4)));
+  machine.port().waitForBytesWritten(10000);
+  pollfd waiting{static_cast<int>(link->port().handle()), POLLIN, 0};
+  ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
+  ASSERT_TRUE(waitFor([&] { return handled.size() == 3; })) << handled.size() << " frames";
   EXPECT_EQ(handled, (std::vector<Bytes>{first, second, third}));
 }
 

@@ -8,8 +8,11 @@
 
 #include <sys/prctl.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <vector>
 
 #include "common/core/SerialSettings.h"
@@ -18,6 +21,7 @@
 #include "serial/link/SerialLink.h"
 #include "serial/link/UsbLink.h"
 #include "serial/link/UsbTransport.h"
+#include "serial/link/UsbWorker.h"
 #include "tests/serial/link/LinkFixtures.h"
 #include "tests/serial/link/UsbFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -168,6 +172,115 @@ TEST_F(UsbLinkTest, FramesSplitAcrossReadsAreAssembledAndNoneAfterAFrameIsLost) 
   ASSERT_TRUE(waitFor([&] { return frames.size() == 2; }));
   EXPECT_EQ(frames[0], state);
   EXPECT_EQ(frames[1], status);
+}
+
+// The worker's clock: passed on by the test, read on the worker's thread.
+struct WorkerClock {
+  std::atomic<std::int64_t> elapsed{0};
+  UsbWorker::Clock clock() {
+    return [this] { return FrameAssembler::TimePoint(std::chrono::nanoseconds(elapsed.load())); };
+  }
+  void passFrameTimeOut() {
+    elapsed += std::chrono::nanoseconds(FramePolicy::usb().timeout + std::chrono::seconds(1)).count();
+  }
+};
+
+// The frames a worker hands on, from its thread.
+struct TakenFrames {
+  std::mutex mutex;
+  std::vector<Bytes> frames;
+  void add(const QByteArray& frame) {
+    std::lock_guard lock(mutex);
+    frames.emplace_back(frame.begin(), frame.end());
+  }
+  std::vector<Bytes> all() {
+    std::lock_guard lock(mutex);
+    return frames;
+  }
+};
+
+// An unfinished frame whose time runs out with nothing more in the pipe is dropped; its rest is
+// noise, the next frame whole.
+TEST_F(UsbLinkTest, AnUnfinishedFrameIsDroppedWhenItsTimeRunsOut) {
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto pipes = FolderUsbTransport(qpath(root.path())).open();
+  ASSERT_TRUE(pipes.has_value());
+  WorkerClock clock;
+  TakenFrames taken;
+  UsbWorker worker(std::move(*pipes), clock.clock());
+  QObject::connect(&worker, &UsbWorker::frameReceived, &worker, [&](const QByteArray& frame) { taken.add(frame); },
+                   Qt::DirectConnection);
+  worker.start();
+  const Bytes state = MachineFrames::state("DSM");
+  ASSERT_TRUE(hand.write(Bytes(state.begin(), state.begin() + 5)));
+  ASSERT_TRUE(waitFor([&] { return worker.bytesRead() == 5; }));
+  clock.passFrameTimeOut();
+  // The command wakes the worker, which looks at the pipe (empty) before it writes.
+  const Bytes request = toBytes(CommandTemplate::StateRequest);
+  ASSERT_TRUE(worker.queueCommand(request));
+  ASSERT_TRUE(waitFor([&] { return hand.read() == request; }));
+  Bytes after(state.begin() + 5, state.end());
+  const Bytes next = MachineFrames::state("DSN");
+  after.insert(after.end(), next.begin(), next.end());
+  ASSERT_TRUE(hand.write(after));
+  ASSERT_TRUE(waitFor([&] { return worker.bytesRead() == state.size() + next.size() && !taken.all().empty(); }));
+  EXPECT_EQ(taken.all(), std::vector<Bytes>{next});
+}
+
+// The worker's thread starved: the handler of a frame holds it longer than the frame time-out
+// while the rest of the next frame reaches the pipe. When the thread goes on, the frame whose
+// time has run out takes its rest: every frame is taken.
+TEST_F(UsbLinkTest, AWorkerHeldUpPastTheFrameTimeOutTakesEveryFrame) {
+  using namespace std::chrono_literals;
+  usbtest::HandDevice hand(root / "hand");
+  hand.openReader();
+  hand.openWriter();
+  auto pipes = FolderUsbTransport(qpath(root.path())).open();
+  ASSERT_TRUE(pipes.has_value());
+  WorkerClock clock;
+  TakenFrames taken;
+  std::promise<void> held;
+  std::promise<void> release;
+  UsbWorker worker(std::move(*pipes), clock.clock());
+  // Whatever happens below, the worker's thread is let go before it is joined.
+  struct LetGo {
+    std::promise<void>& release;
+    bool done = false;
+    void operator()() {
+      if (!done) release.set_value();
+      done = true;
+    }
+    ~LetGo() { (*this)(); }
+  } letGo{release};
+  QObject::connect(
+      &worker, &UsbWorker::frameReceived, &worker,
+      [&, released = release.get_future().share()](const QByteArray& frame) {
+        taken.add(frame);
+        if (taken.all().size() != 1) return;
+        held.set_value();
+        released.wait();
+      },
+      Qt::DirectConnection);
+  worker.start();
+
+  const Bytes first = MachineFrames::state("DSN");
+  const Bytes second = buildMachineFrame('E', "ERR", Bytes{0, 20});
+  const Bytes third = MachineFrames::state("DSM");
+  // One read: the first frame, whose handler holds the thread, and the start of the second.
+  Bytes piece = first;
+  piece.insert(piece.end(), second.begin(), second.begin() + 4);
+  ASSERT_TRUE(hand.write(piece));
+  ASSERT_EQ(held.get_future().wait_for(10s), std::future_status::ready);
+  Bytes rest(second.begin() + 4, second.end());
+  rest.insert(rest.end(), third.begin(), third.end());
+  ASSERT_TRUE(hand.write(rest));
+  clock.passFrameTimeOut();
+  letGo();
+
+  ASSERT_TRUE(waitFor([&] { return taken.all().size() == 3; })) << taken.all().size() << " frames";
+  EXPECT_EQ(taken.all(), (std::vector<Bytes>{first, second, third}));
 }
 
 TEST_F(UsbLinkTest, AResetDropsAPartlyReceivedFrame) {
