@@ -234,8 +234,12 @@ void SerialLink::receiveDue() {
   // its frames and arms the time-out again.
   if (reading_) return;
   // After a long turn of this thread the time-out can come before the port's report of bytes
-  // that arrived in time: the rest of the frame may be among them.
-  if (port_.TakeInWaiting() || port_.bytesAvailable() > 0) return received();
+  // that arrived in time: the rest of the frame may be among them. (The port may finish a
+  // write meanwhile, and whoever hears of it may end this link.)
+  QPointer<SerialLink> self(this);
+  const bool came = port_.TakeInWaiting();
+  if (!self) return;
+  if (came || port_.bytesAvailable() > 0) return received();
   if (assembler_.checkTimeout(clock_())) {
     qCDebug(linkTrace) << "an unfinished frame was dropped";
     return;
