@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -50,14 +51,32 @@ int renameNoReplace(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
-// The umask can only be read by setting it. Writers on several threads each reading it would
-// interleave: the second reads the 0 the first has just set, puts it back last, and every file
-// made after that is writable by all.
-mode_t currentUmask() {
-  static std::mutex reading;
-  std::lock_guard<std::mutex> lock(reading);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+// The process's umask as the kernel tells it in /proc/self/status, none where that cannot be
+// read (no /proc mounted). umask() itself would tell it only by setting it: for that instant
+// every file or folder another thread makes would be open to all, and this code runs beside
+// the program's other threads, in the codec plug-ins too, loaded for one call at any time.
+std::optional<mode_t> currentUmask() {
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd == -1) return std::nullopt;
+  std::string status;
+  char chunk[1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == -1 && errno == EINTR) continue;
+    if (got <= 0) break;
+    status.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  // "Umask:\t0022"
+  constexpr std::string_view Label = "\nUmask:";
+  const std::size_t at = status.find(Label);
+  if (at == std::string::npos) return std::nullopt;
+  std::size_t i = at + Label.size();
+  while (i < status.size() && (status[i] == ' ' || status[i] == '\t')) ++i;
+  mode_t mask = 0;
+  std::size_t digits = 0;
+  for (; i < status.size() && status[i] >= '0' && status[i] <= '7'; ++i, ++digits) mask = mask * 8 + (status[i] - '0');
+  if (digits == 0 || digits > 4 || mask > 0777) return std::nullopt;
   return mask;
 }
 
@@ -119,12 +138,14 @@ bool AtomicFileWriter::Open() {
     fail("cannot create a temporary file", EAGAIN);
     return false;
   }
-  // Keep the permissions an existing file had; a new one gets the usual 0666 & ~umask.
+  // Keep the permissions an existing file had; a new one gets the usual 0666 & ~umask. Where
+  // the umask cannot be read, a new file keeps the owner-only mode it was made with: never
+  // more open than the umask allows.
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) {
     ::fchmod(handle_, existing.st_mode & 07777);
-  } else {
-    ::fchmod(handle_, 0666 & ~currentUmask());
+  } else if (const std::optional<mode_t> mask = currentUmask()) {
+    ::fchmod(handle_, 0666 & ~*mask);
   }
   step(Step::Opened);
   return true;

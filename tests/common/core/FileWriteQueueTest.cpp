@@ -7,6 +7,7 @@
 #include <csignal>
 #include <future>
 #include <map>
+#include <numeric>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,10 +17,13 @@
 
 #include "common/core/FileWriteQueue.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WriteGate.h"
 
 namespace {
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+constexpr std::size_t MaxRead = 1000;
 
 std::vector<std::string> folderNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -241,6 +245,81 @@ TEST(FileWriteQueue, FlushWaitsForEveryWriteUnderWay) {
   EXPECT_FALSE(queue.Newest(second));
   std::lock_guard<std::mutex> lock(mutex);
   EXPECT_FALSE(gaveUp);
+}
+
+// A file whose write is under way is not on disk yet: what is being written is its newest
+// content, for a machine window that opens meanwhile and reads its log through the program's
+// writer, whether newer content waits behind it or not.
+TEST(FileWriteQueue, TheContentOfAWriteUnderWayIsTheNewest) {
+  TempFolder folder;
+  const auto file = folder / "m1.lgh";
+  writeBytes(file, "01/02/03:04\tLog-in\r\n");
+  const Bytes loggedOut = bytesOf("01/02/03:09\tLog-out\r\n01/02/03:04\tLog-in\r\n");
+  const Bytes loggedInAgain = bytesOf("01/02/03:12\tLog-in\r\n01/02/03:09\tLog-out\r\n01/02/03:04\tLog-in\r\n");
+  WriteGate gate;
+  FileWriteQueue queue({}, gate.hook());
+  const auto opener = gate.openAtEnd();
+  setProgramWriteQueue(&queue);
+  auto newestRead = [&] {
+    Bytes content;
+    return readNewestContent(file, MaxRead, content) ? content : Bytes();
+  };
+
+  queue.Submit(file, loggedOut);
+  ASSERT_TRUE(gate.waitHeld(1)) << "the write is under way";
+  EXPECT_EQ(queue.Newest(file), loggedOut);
+  EXPECT_EQ(newestRead(), loggedOut);
+  EXPECT_EQ(readBytes(file), "01/02/03:04\tLog-in\r\n") << "not written yet";
+
+  // Newer content waits behind the write under way and is the newest now; once the first write
+  // ends, the second one is under way with nothing waiting.
+  queue.Submit(file, loggedInAgain);
+  EXPECT_EQ(queue.Newest(file), loggedInAgain);
+  gate.letOneGo();
+  ASSERT_TRUE(gate.waitHeld(2));
+  EXPECT_EQ(readBytes(file), std::string(loggedOut.begin(), loggedOut.end()));
+  EXPECT_EQ(queue.Newest(file), loggedInAgain);
+  EXPECT_EQ(newestRead(), loggedInAgain);
+
+  gate.letOneGo();
+  queue.Flush();
+  EXPECT_EQ(readBytes(file), std::string(loggedInAgain.begin(), loggedInAgain.end()));
+  EXPECT_FALSE(queue.Newest(file)) << "the file holds the newest content";
+  EXPECT_EQ(newestRead(), loggedInAgain);
+  EXPECT_FALSE(gate.gaveUp());
+  setProgramWriteQueue(nullptr);
+}
+
+// Every writer has a write under way and as many files again wait. The writes are let go one
+// at a time, each only when Flush has told the one before it: Flush tells each write as it
+// ends, while the others still wait, so that whoever waits through a long flush (the program's
+// end, under its watch) sees it move. A Flush that told only at the end never lets the second
+// write go.
+TEST(FileWriteQueue, FlushTellsEachWriteAsItEndsWhileOthersStillWait) {
+  TempFolder folder;
+  WriteGate gate;
+  FileWriteQueue queue({}, gate.hook());
+  const auto opener = gate.openAtEnd();
+  const std::size_t count = 2 * FileWriteQueue::DefaultWriters;
+  for (std::size_t i = 0; i < count; ++i) queue.Submit(folder / ("m" + std::to_string(i) + ".lgh"), bytesOf("Log-out\r\n"));
+  ASSERT_TRUE(gate.waitHeld(FileWriteQueue::DefaultWriters)) << "every writer has a write under way";
+
+  std::vector<std::size_t> endedAtEachCall;
+  std::vector<bool> idleAtEachCall;
+  gate.letOneGo();
+  queue.Flush([&] {
+    endedAtEachCall.push_back(queue.writesDone());
+    idleAtEachCall.push_back(queue.Idle());
+    gate.letOneGo();
+  });
+  std::vector<std::size_t> oneByOne(count);
+  std::iota(oneByOne.begin(), oneByOne.end(), std::size_t{1});
+  EXPECT_EQ(endedAtEachCall, oneByOne) << "told after each write, before the next was let go";
+  std::vector<bool> othersWaiting(count, false);
+  othersWaiting.back() = true;
+  EXPECT_EQ(idleAtEachCall, othersWaiting);
+  EXPECT_FALSE(gate.gaveUp());
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(readBytes(folder / ("m" + std::to_string(i) + ".lgh")), "Log-out\r\n") << i;
 }
 
 // A read-only folder and a full disk, as the system reports them. The suite runs as root,

@@ -13,6 +13,7 @@
 #include "lan/link/forms/TMDIChild.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/WriteGate.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -86,6 +87,45 @@ TEST_F(MachineLogWriter, AtTheEndEveryLogOutIsOnDiskBeforeTheWindowIsGone) {
   }
   const QStringList left = QDir(DataFolder::path()).entryList(QDir::Files | QDir::Hidden);
   for (const QString& name : left) EXPECT_FALSE(name.startsWith(u'.')) << qPrintable(name);
+}
+
+// A machine that comes back while its log's "Log-out" is still being written: the new window
+// starts from the lines under way, not from the file as it was, and its own "Log-in" is
+// written on top of them.
+TEST_F(MachineLogWriter, AWindowOpenedWhileItsLogIsBeingWrittenStartsFromTheLinesUnderWay) {
+  auto gate = std::make_shared<WriteGate>(
+      [](const std::filesystem::path& path) { return path.filename() == "MACHINE-A.lgh"; }, false);
+  options.writeFault = [gate](const std::filesystem::path& path, WriteStage stage) { return gate->pass(path, stage); };
+  auto form = makeForm();
+  const auto opener = gate->openAtEnd();
+  SimulatedMachine machine;
+  ASSERT_TRUE(connectSimulated(*form, machine, QStringLiteral("127.0.0.2")));
+  form->fileWriter()->Flush();
+  const QString log = dataFile(QStringLiteral("MACHINE-A.lgh"));
+  ASSERT_EQ(fileBytes(log).count('\n'), 1) << "Log-in";
+
+  gate->close();
+  machine.disconnectFromServer();
+  ASSERT_TRUE(formtest::waitFor([&] { return form->ConnectionCount() == 0 && gate->held() == 1; }))
+      << "the write of Log-out is under way";
+  ASSERT_EQ(fileBytes(log).count('\n'), 1) << "not written yet";
+
+  SimulatedMachine again;
+  TMDIChild* window = connectSimulated(*form, again, QStringLiteral("127.0.0.2"));
+  ASSERT_TRUE(window);
+  const QStringList lines = window->LogLines();
+  ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tLog-out")));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\tLog-in")));
+
+  gate->open();
+  form->fileWriter()->Flush();
+  const QList<QByteArray> written = fileBytes(log).split('\n');
+  ASSERT_EQ(written.size(), 4);
+  EXPECT_TRUE(written[0].endsWith("\tLog-in\r"));
+  EXPECT_TRUE(written[1].endsWith("\tLog-out\r"));
+  EXPECT_TRUE(written[2].endsWith("\tLog-in\r"));
+  EXPECT_FALSE(gate->gaveUp());
 }
 
 TEST_F(MachineLogWriter, TheTemporaryFileOfAnInterruptedWriteIsRemovedAtStart) {
