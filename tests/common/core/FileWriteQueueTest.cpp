@@ -25,6 +25,10 @@ Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 
 constexpr std::size_t MaxRead = 1000;
 
+std::string textOf(const std::optional<Bytes>& bytes) {
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
+}
+
 std::vector<std::string> folderNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -254,36 +258,36 @@ TEST(FileWriteQueue, TheContentOfAWriteUnderWayIsTheNewest) {
   TempFolder folder;
   const auto file = folder / "m1.lgh";
   writeBytes(file, "01/02/03:04\tLog-in\r\n");
-  const Bytes loggedOut = bytesOf("01/02/03:09\tLog-out\r\n01/02/03:04\tLog-in\r\n");
-  const Bytes loggedInAgain = bytesOf("01/02/03:12\tLog-in\r\n01/02/03:09\tLog-out\r\n01/02/03:04\tLog-in\r\n");
+  const std::string loggedOut = "01/02/03:09\tLog-out\r\n01/02/03:04\tLog-in\r\n";
+  const std::string loggedInAgain = "01/02/03:12\tLog-in\r\n01/02/03:09\tLog-out\r\n01/02/03:04\tLog-in\r\n";
   WriteGate gate;
   FileWriteQueue queue({}, gate.hook());
   const auto opener = gate.openAtEnd();
   setProgramWriteQueue(&queue);
   auto newestRead = [&] {
     Bytes content;
-    return readNewestContent(file, MaxRead, content) ? content : Bytes();
+    return readNewestContent(file, MaxRead, content) ? textOf(content) : textOf(std::nullopt);
   };
 
-  queue.Submit(file, loggedOut);
+  queue.Submit(file, bytesOf(loggedOut));
   ASSERT_TRUE(gate.waitHeld(1)) << "the write is under way";
-  EXPECT_EQ(queue.Newest(file), loggedOut);
+  EXPECT_EQ(textOf(queue.Newest(file)), loggedOut);
   EXPECT_EQ(newestRead(), loggedOut);
   EXPECT_EQ(readBytes(file), "01/02/03:04\tLog-in\r\n") << "not written yet";
 
   // Newer content waits behind the write under way and is the newest now; once the first write
   // ends, the second one is under way with nothing waiting.
-  queue.Submit(file, loggedInAgain);
-  EXPECT_EQ(queue.Newest(file), loggedInAgain);
+  queue.Submit(file, bytesOf(loggedInAgain));
+  EXPECT_EQ(textOf(queue.Newest(file)), loggedInAgain);
   gate.letOneGo();
   ASSERT_TRUE(gate.waitHeld(2));
-  EXPECT_EQ(readBytes(file), std::string(loggedOut.begin(), loggedOut.end()));
-  EXPECT_EQ(queue.Newest(file), loggedInAgain);
+  EXPECT_EQ(readBytes(file), loggedOut);
+  EXPECT_EQ(textOf(queue.Newest(file)), loggedInAgain);
   EXPECT_EQ(newestRead(), loggedInAgain);
 
   gate.letOneGo();
   queue.Flush();
-  EXPECT_EQ(readBytes(file), std::string(loggedInAgain.begin(), loggedInAgain.end()));
+  EXPECT_EQ(readBytes(file), loggedInAgain);
   EXPECT_FALSE(queue.Newest(file)) << "the file holds the newest content";
   EXPECT_EQ(newestRead(), loggedInAgain);
   EXPECT_FALSE(gate.gaveUp());

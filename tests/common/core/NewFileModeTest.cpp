@@ -60,6 +60,8 @@ struct ModeCase {
   mode_t mode;  // 0666 less the umask
 };
 
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+
 class NewFileMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(NewFileMode, IsReadWriteLessTheUmask) {
