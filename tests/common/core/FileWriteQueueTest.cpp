@@ -305,7 +305,8 @@ TEST(FileWriteQueue, FlushTellsEachWriteAsItEndsWhileOthersStillWait) {
   FileWriteQueue queue({}, gate.hook());
   const auto opener = gate.openAtEnd();
   const std::size_t count = 2 * FileWriteQueue::DefaultWriters;
-  for (std::size_t i = 0; i < count; ++i) queue.Submit(folder / ("m" + std::to_string(i) + ".lgh"), bytesOf("Log-out\r\n"));
+  auto log = [&](std::size_t i) { return folder / ("m" + std::to_string(i) + ".lgh"); };
+  for (std::size_t i = 0; i < count; ++i) queue.Submit(log(i), bytesOf("Log-out\r\n"));
   ASSERT_TRUE(gate.waitHeld(FileWriteQueue::DefaultWriters)) << "every writer has a write under way";
 
   std::vector<std::size_t> endedAtEachCall;
@@ -323,7 +324,7 @@ TEST(FileWriteQueue, FlushTellsEachWriteAsItEndsWhileOthersStillWait) {
   othersWaiting.back() = true;
   EXPECT_EQ(idleAtEachCall, othersWaiting);
   EXPECT_FALSE(gate.gaveUp());
-  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(readBytes(folder / ("m" + std::to_string(i) + ".lgh")), "Log-out\r\n") << i;
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(readBytes(log(i)), "Log-out\r\n") << i;
 }
 
 // A read-only folder and a full disk, as the system reports them. The suite runs as root,

@@ -106,7 +106,8 @@ TEST(AtomicFile, NoWriterSetsTheUmask) {
     });
     for (std::size_t i = 0; i < 8 * writers; ++i)
       queue.Submit(folder / ("m" + std::to_string(i) + ".lgh"), Bytes{'x'});
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(writeFileAtomically(folder / ("r" + std::to_string(i) + ".csv"), view("x")));
+    for (int i = 0; i < 8; ++i)
+      ASSERT_TRUE(writeFileAtomically(folder / ("r" + std::to_string(i) + ".csv"), view("x")));
     queue.Flush();
     EXPECT_TRUE(allAtOnce) << "every writer wrote";
   }
