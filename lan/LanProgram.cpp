@@ -47,7 +47,7 @@ const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("ZORVOLAN"), QSt
 }  // namespace
 
 int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning,
-                  std::optional<int> port) {
+                  std::optional<int> port, WriteFaultHook writeFault) {
   // Ending signals are held from the start and acted on once the event loop runs.
   TerminationSignal::catchSignals();
   // Every machine of a hall holds a connection: the program may open as many files as the
@@ -133,6 +133,7 @@ int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& 
     TMainForm::Options options;
     options.arguments = arguments;
     options.port = port;
+    options.writeFault = std::move(writeFault);
     auto mainForm = std::make_unique<TMainForm>(options);
     mainForm->SetDesignLayoutWindowMaker([form = QPointer<TMainForm>(mainForm.get())]() -> QDialog* {
       frmArranger = new TfrmArranger();

@@ -37,7 +37,8 @@ const ProgramStart::FaultTeller tellStartupFault{QStringLiteral("zorvolink"), QS
 
 }  // namespace
 
-int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning) {
+int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning,
+                     const VolumeInfo* volumes) {
   TerminationSignal::catchSignals();
   // A write to the machine's USB pipe after the machine has gone fails with EPIPE, which the
   // link handles; the signal would end the program.
@@ -104,6 +105,7 @@ int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)
     // 3. The main window with the first argument kept for its first hand-over tick.
     TMainForm::Options options;
     options.makeConnection = makeMachineConnection;
+    options.volumes = volumes;
     options.makePatterns = [](TMainForm& form) -> std::unique_ptr<PatternFiles> {
       return std::make_unique<zorvolink::PatternWindows>(*form.mdiArea, form,
                                                          [&form] { return form.PatternReadContext(); });

@@ -8,7 +8,10 @@
 #include <functional>
 
 class TMainForm;
+class VolumeInfo;
 
 // `whenRunning` is called once the main window shows, just before the event loop runs (the
-// program's own start passes none).
-int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning = {});
+// program's own start passes none). `volumes`, when given, tells what kind of volume a pattern
+// lies on instead of the mount table (the drivers of tests); it outlives the program's run.
+int runSerialProgram(int argc, char** argv, const std::function<void(TMainForm&)>& whenRunning = {},
+                     const VolumeInfo* volumes = nullptr);

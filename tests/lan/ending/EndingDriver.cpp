@@ -11,7 +11,11 @@
 //   refusing-window  a window that refuses to close and runs a loop of its own that no quit ends
 //   stuck            the main thread held outside any loop
 //   slow-hall        ZV_ENDING_MACHINES machine windows open, each taking ZV_ENDING_CLOSE_MS
-//                    to close: an ending that lasts well past the bound and moves all along
+//                    to close: an ending that lasts well past the bound and moves all along;
+//                    with ZV_ENDING_HOLD_AT the close of that window (counted from 1) holds
+//                    the main thread outside any loop, partway through the teardown
+// With ZV_ENDING_WRITE_MS each write of a machine log takes that long once the program is
+// ending (a slow disk under the flush of a hall's logs).
 // With ZV_ENDING_BY=session the desktop session ends once the state is reached, instead of the
 // test's signal.
 #include <QApplication>
@@ -23,12 +27,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
+#include "common/core/FileWriteQueue.h"
 #include "common/formats/StitchList.h"
 #include "common/widgets/FormSupport.h"
+#include "common/widgets/TerminationSignal.h"
 #include "lan/LanProgram.h"
 #include "lan/designs/viewer/TViewForm.h"
 #include "lan/lettering/TfrmArranger.h"
@@ -41,20 +49,38 @@ namespace {
 using driven::sayReady;
 using driven::untilDone;
 
-// A window of a machine that is slow to close (a busy PC): the ending waits for each.
+// A window of a machine that is slow to close (a busy PC): the ending waits for each. The
+// close numbered `holdAt` (from 1; 0: none) never ends, and no loop runs meanwhile.
 class SlowClosing : public QObject {
  public:
-  SlowClosing(std::chrono::milliseconds each, QObject* parent) : QObject(parent), each_(each) {}
+  SlowClosing(std::chrono::milliseconds each, int holdAt, QObject* parent)
+      : QObject(parent), each_(each), holdAt_(holdAt) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) std::this_thread::sleep_for(each_);
+    if (event->type() != QEvent::Close || !qobject_cast<QMdiSubWindow*>(watched)) return false;
+    if (++closes_ == holdAt_)
+      for (;;) ::pause();
+    std::this_thread::sleep_for(each_);
     return false;
   }
 
  private:
   std::chrono::milliseconds each_;
+  int holdAt_;
+  int closes_ = 0;
 };
+
+// The program's writer on a slow disk once the program ends: each machine log's write waits.
+WriteFaultHook slowLogWrites() {
+  const int each = qEnvironmentVariableIntValue("ZV_ENDING_WRITE_MS");
+  if (each <= 0) return {};
+  return [each](const std::filesystem::path& path, WriteStage stage) {
+    if (stage == WriteStage::Opened && path.extension() == ".lgh" && TerminationSignal::ending())
+      std::this_thread::sleep_for(std::chrono::milliseconds(each));
+    return 0;
+  };
+}
 
 // A box over the layout: its closing question.
 bool questionUp() {
@@ -115,7 +141,8 @@ void driveInto(TMainForm& form, const QByteArray& state) {
   } else if (state == "slow-hall") {
     const int machines = qEnvironmentVariableIntValue("ZV_ENDING_MACHINES");
     qApp->installEventFilter(
-        new SlowClosing(std::chrono::milliseconds(qEnvironmentVariableIntValue("ZV_ENDING_CLOSE_MS")), &form));
+        new SlowClosing(std::chrono::milliseconds(qEnvironmentVariableIntValue("ZV_ENDING_CLOSE_MS")),
+                        qEnvironmentVariableIntValue("ZV_ENDING_HOLD_AT"), &form));
     untilDone(&form, [&form, machines] {
       if (form.findChildren<QMdiSubWindow*>().size() < machines) return false;
       sayReady();
@@ -146,12 +173,13 @@ int main(int argc, char** argv) {
   // With ZV_ENDING_PORT_FILE the server listens on a port the system chooses, and the driver
   // writes it there: a port the test named could be taken by anything on the host before the
   // program listened on it.
-  if (qEnvironmentVariableIsEmpty("ZV_ENDING_PORT_FILE")) return runLanProgram(argc, argv, drive);
+  if (qEnvironmentVariableIsEmpty("ZV_ENDING_PORT_FILE"))
+    return runLanProgram(argc, argv, drive, std::nullopt, slowLogWrites());
   return runLanProgram(
       argc, argv,
       [](TMainForm& form) {
         if (form.server()->isListening()) driven::sayPort(form.server()->port());
         drive(form);
       },
-      0);
+      0, slowLogWrites());
 }

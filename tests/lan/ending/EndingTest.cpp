@@ -1,8 +1,9 @@
 // ZORVOLAN ended by SIGTERM, SIGINT and SIGHUP from every state that asks on closing: it ends
 // with 0, without asking and without writing the unsaved work, with every machine log ended by
 // "Log-out", its window state stored and its lock released, also when the ending lasts long
-// past the bound because a hall of windows is slow to close. A window that holds the end in a
-// loop of its own does not hold it past the bound.
+// past the bound because a hall of windows is slow to close or the disk is slow to take the
+// logs. A window that holds the end in a loop of its own does not hold it past the bound; one
+// that holds the main thread outside any loop is ended by the watch, with the records kept.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -194,6 +195,51 @@ class LanEndingFixture : public ::testing::Test {
     EXPECT_EQ(design.readAll(), designBefore);
   }
 
+  // ZV_ENDING_MACHINES machine windows open in the slow-hall state, as driverEnvironment sets
+  // it up, then SIGTERM. The window state is not stored before the signal: what is stored at
+  // the end is the ending's.
+  Ended endHall(int machines) {
+    driverEnvironment.insert(QStringLiteral("ZV_ENDING_MACHINES"), QString::number(machines));
+    auto program = start(ZV_ENDING_DRIVER, QStringLiteral("slow-hall"));
+    EXPECT_TRUE(serving(*program));
+    std::list<SimulatedMachine> hall;
+    for (int index = 0; index < machines; ++index) {
+      const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(1 + index / 200).arg(2 + index % 200));
+      hall.emplace_back().connectToServer(QHostAddress::LocalHost, port, from);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 60000)) << errors.toStdString();
+    EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("WSTATE/mstate")));
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    Ended ended;
+    // The machines answer meanwhile: the test's own loop runs.
+    if (QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 100000) &&
+        program->exitStatus() == QProcess::NormalExit)
+      ended.exitCode = program->exitCode();
+    else
+      program->kill();
+    program->waitForFinished(5000);
+    ended.errors = errors;
+    return ended;
+  }
+
+  // Every machine's log is there, and each has its one "Log-out" as its newest line.
+  void expectEveryLogLoggedOut(int machines) const {
+    const QStringList logs = QDir(dataFolder()).entryList({QStringLiteral("*.lgh")}, QDir::Files);
+    EXPECT_EQ(logs.size(), machines);
+    int ended = 0;
+    for (const QString& name : logs) {
+      QFile log(QDir(dataFolder()).filePath(name));
+      if (!log.open(QIODevice::ReadOnly)) continue;
+      const QByteArray lines = log.readAll();
+      if (lines.left(lines.indexOf('\n')).trimmed().endsWith("Log-out") && lines.count("Log-out") == 1) ++ended;
+    }
+    EXPECT_EQ(ended, machines);
+  }
+
+  bool windowStateStored() const {
+    return QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("WSTATE/mstate"));
+  }
+
   QByteArray designBytes() const {
     QFile design(designPath());
     return design.open(QIODevice::ReadOnly) ? design.readAll() : QByteArray();
@@ -293,34 +339,43 @@ TEST_F(LanEndingFixture, TheSessionsEndWithAQuestionOpenEndsAsASignalDoes) {
 TEST_F(LanEndingFixture, AHallSlowToCloseEndsWithEveryRecordKept) {
   constexpr int Machines = 120;
   constexpr int CloseMilliseconds = 70;  // 8.4 s of closing in all: well past the 5 s bound
-  driverEnvironment.insert(QStringLiteral("ZV_ENDING_MACHINES"), QString::number(Machines));
   driverEnvironment.insert(QStringLiteral("ZV_ENDING_CLOSE_MS"), QString::number(CloseMilliseconds));
-  auto program = start(ZV_ENDING_DRIVER, QStringLiteral("slow-hall"));
-  ASSERT_TRUE(serving(*program));
-  std::list<SimulatedMachine> hall;
-  for (int index = 0; index < Machines; ++index) {
-    const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(1 + index / 200).arg(2 + index % 200));
-    hall.emplace_back().connectToServer(QHostAddress::LocalHost, port, from);
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 60000)) << errors.toStdString();
-  ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 120000));
-  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program->exitCode(), 0) << errors.toStdString();
-  EXPECT_FALSE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
-  EXPECT_FALSE(errors.contains(QStringLiteral("did not end in time"))) << errors.toStdString();
+  const Ended ended = endHall(Machines);
+  EXPECT_EQ(ended.exitCode, std::optional<int>(0)) << ended.errors.toStdString();
+  EXPECT_FALSE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
+  EXPECT_FALSE(ended.errors.contains(QStringLiteral("did not end in time"))) << ended.errors.toStdString();
   EXPECT_FALSE(QFile::exists(lockPath()));
-  QSettings stored(settingsFile(), QSettings::IniFormat);
-  EXPECT_TRUE(stored.contains(QStringLiteral("WSTATE/mstate")));
+  EXPECT_TRUE(windowStateStored());
+  expectEveryLogLoggedOut(Machines);
+}
 
-  const QStringList logs = QDir(dataFolder()).entryList({QStringLiteral("*.lgh")}, QDir::Files);
-  EXPECT_EQ(logs.size(), Machines);
-  int ended = 0;
-  for (const QString& name : logs) {
-    QFile log(QDir(dataFolder()).filePath(name));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QByteArray lines = log.readAll();
-    if (lines.left(lines.indexOf('\n')).trimmed().endsWith("Log-out") && lines.count("Log-out") == 1) ++ended;
-  }
-  EXPECT_EQ(ended, Machines);
+// The records are kept before the windows are torn down: one window whose close holds the main
+// thread outside any loop, partway through the teardown, is ended by the watch with 1, and yet
+// the window state is stored and every machine's log ends with its "Log-out". The disk is slow
+// (the logs' flush outlasts the watch), so a flush left until after the teardown would be lost.
+TEST_F(LanEndingFixture, AWindowWhoseCloseHoldsTheMainThreadEndsByTheWatchWithTheRecordsKept) {
+  constexpr int Machines = 12;
+  constexpr int WriteMilliseconds = 2500;  // 3 rounds of the writers: 7.5 s, past the 5 s watch
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_HOLD_AT"), QStringLiteral("3"));
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_WRITE_MS"), QString::number(WriteMilliseconds));
+  const Ended ended = endHall(Machines);
+  EXPECT_EQ(ended.exitCode, std::optional<int>(1)) << ended.errors.toStdString();
+  EXPECT_TRUE(ended.errors.contains(QStringLiteral("did not end in time"))) << ended.errors.toStdString();
+  EXPECT_TRUE(windowStateStored());
+  expectEveryLogLoggedOut(Machines);
+}
+
+// A flush of the hall's logs on a slow disk that alone outlasts the bound keeps moving with
+// each log written: it is not cut short, and the program ends with 0 by its own steps.
+TEST_F(LanEndingFixture, AFlushOfTheLogsLongerThanTheBoundEndsWithEveryRecordKept) {
+  constexpr int Machines = 12;
+  constexpr int WriteMilliseconds = 2500;  // 3 rounds of the writers: 7.5 s, past the 5 s bound
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_WRITE_MS"), QString::number(WriteMilliseconds));
+  const Ended ended = endHall(Machines);
+  EXPECT_EQ(ended.exitCode, std::optional<int>(0)) << ended.errors.toStdString();
+  EXPECT_FALSE(ended.errors.contains(QStringLiteral("ending now"))) << ended.errors.toStdString();
+  EXPECT_FALSE(ended.errors.contains(QStringLiteral("did not end in time"))) << ended.errors.toStdString();
+  EXPECT_FALSE(QFile::exists(lockPath()));
+  EXPECT_TRUE(windowStateStored());
+  expectEveryLogLoggedOut(Machines);
 }

@@ -7,14 +7,27 @@
 //   pattern-question  the same, and its window's save question open
 //   refusing-window   the changed pattern, and a window that refuses to close and runs a loop
 //                     of its own that no quit ends
+//   close-refusing    the changed pattern, whose window, once the program ends, refuses to
+//                     close and runs a loop of its own that no quit ends, partway through the
+//                     teardown
+//   close-held        the changed pattern, whose window's close, once the program ends, holds
+//                     the main thread outside any loop, partway through the teardown
+// With ZV_ENDING_REMOVABLE every pattern lies on a removable volume (its temporary sidecar is
+// in the data folder's folder for those).
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
+#include "common/formats/DriveKind.h"
 #include "common/formats/StitchList.h"
+#include "common/widgets/TerminationSignal.h"
 #include "serial/SerialProgram.h"
 #include "serial/app/TMainForm.h"
 #include "serial/patterns/TViewForm.h"
@@ -24,6 +37,31 @@ namespace {
 
 using driven::sayReady;
 using driven::untilDone;
+
+// A pattern window that does not close once the program ends: its close runs a loop of its
+// own, or holds the main thread outside any loop; neither ever returns.
+class EndlessClose : public QObject {
+ public:
+  EndlessClose(bool loop, QObject* parent) : QObject(parent), loop_(loop) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close || !qobject_cast<QMdiSubWindow*>(watched) || !TerminationSignal::ending())
+      return false;
+    if (loop_)
+      for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (;;) ::pause();
+  }
+
+ private:
+  bool loop_;
+};
+
+// Every volume removable.
+class RemovableVolumes final : public VolumeInfo {
+ public:
+  DriveKind DriveKindOf(const std::filesystem::path&) const override { return DriveKind::Removable; }
+};
 
 // One stitch of the pattern moved elsewhere, as an edit leaves it: a save would change the file.
 bool changeAStitch(zorvolink::TViewForm& window) {
@@ -42,6 +80,8 @@ void drive(TMainForm& form) {
   if (state.isEmpty()) return;
   const bool ask = state == "pattern-question";
   const bool refuse = state == "refusing-window";
+  if (state == "close-refusing" || state == "close-held")
+    qApp->installEventFilter(new EndlessClose(state == "close-refusing", &form));
   enum { Opening, Closing } step = Opening;
   untilDone(&form, [&form, ask, refuse, step]() mutable {
     if (step == Opening) {
@@ -71,4 +111,7 @@ void drive(TMainForm& form) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runSerialProgram(argc, argv, drive); }
+int main(int argc, char** argv) {
+  static const RemovableVolumes removable;
+  return runSerialProgram(argc, argv, drive, qEnvironmentVariableIsSet("ZV_ENDING_REMOVABLE") ? &removable : nullptr);
+}

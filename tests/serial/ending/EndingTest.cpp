@@ -2,9 +2,12 @@
 // question of a changed pattern open: it ends with 0 by its own steps, without asking and
 // without writing the pattern or a sidecar, with its window state stored and its lock released;
 // so does the end of the desktop session. A window that holds the end in a loop of its own does
-// not hold it past the bound, and the steps that keep data still run.
+// not hold it past the bound, and the steps that keep data still run; one that holds the main
+// thread outside any loop is ended by the watch, with the window state stored.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 
 #include <csignal>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -59,6 +63,8 @@ class SerialEndingFixture : public ::testing::Test {
     environment.insert(QStringLiteral("ZV_ENDING_STATE"), state);
     environment.insert(QStringLiteral("ZV_ENDING_READY"), readyPath());
     if (sessionEnd) environment.insert(QStringLiteral("ZV_ENDING_BY"), QStringLiteral("session"));
+    for (auto value = driverEnvironment.cbegin(); value != driverEnvironment.cend(); ++value)
+      environment.insert(value.key(), value.value());
     program.setProcessEnvironment(environment);
     QObject::connect(&program, &QProcess::readyReadStandardError, &program,
                      [&] { errors += QString::fromLocal8Bit(program.readAllStandardError()); });
@@ -89,8 +95,16 @@ class SerialEndingFixture : public ::testing::Test {
     EXPECT_EQ(patternBytes(), patternBefore);
   }
 
+  // The temporary sidecar a pattern on a removable volume has in the data folder.
+  QString tempSidecarPath() const { return folder.filePath(QStringLiteral("data/zvoftemp300/zorvo.zv1")); }
+
+  QString storedWindowState() const {
+    return QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("WSTATE/mstate")).toString();
+  }
+
   QTemporaryDir folder;
   QString runtime;
+  QMap<QString, QString> driverEnvironment;
 };
 
 }  // namespace
@@ -122,12 +136,39 @@ TEST_F(SerialEndingFixture, TheSessionsEndWithAChangedPatternOrItsQuestionOpenEn
   }
 }
 
-// Past the bound the steps that keep data run from the window's own loop, and the program ends
-// with 0.
-TEST_F(SerialEndingFixture, AWindowThatRefusesToCloseInALoopOfItsOwnEndsAtTheBound) {
+// A window that refuses to close in a loop of its own: a modal one open when the program is
+// told to end, or the pattern's window itself as the teardown closes it. Past the bound the
+// steps that keep data run from that loop, and the program ends with 0: the window state is
+// stored and the pattern's temporary sidecar (its volume is removable) is gone, though the
+// pattern's window never closed.
+class SerialEndingRefusingWindow : public SerialEndingFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SerialEndingRefusingWindow, AWindowThatRefusesToCloseInALoopOfItsOwnEndsAtTheBound) {
   const QByteArray patternBefore = patternBytes();
+  driverEnvironment.insert(QStringLiteral("ZV_ENDING_REMOVABLE"), QStringLiteral("1"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(tempSidecarPath()).path()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES "/formats/zorvo.zv1"), tempSidecarPath()));
   QString errors;
-  EXPECT_EQ(endFrom(QStringLiteral("refusing-window"), SIGTERM, errors), std::optional<int>(0)) << errors.toStdString();
+  EXPECT_EQ(endFrom(QString::fromLatin1(GetParam()), SIGTERM, errors), std::optional<int>(0)) << errors.toStdString();
   EXPECT_TRUE(errors.contains(QStringLiteral("ending now"))) << errors.toStdString();
   expectDataKept(patternBefore);
+  EXPECT_FALSE(QFile::exists(tempSidecarPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRefusingWindow, SerialEndingRefusingWindow,
+                         ::testing::Values("refusing-window", "close-refusing"), [](const auto& info) {
+                           return std::string(info.param) == "refusing-window" ? "AModalWindow" : "ThePatternsWindow";
+                         });
+
+// The window state is stored before the pattern windows are torn down: a pattern window whose
+// close holds the main thread outside any loop is ended by the watch with 1, and the state is
+// stored all the same; the pattern is not written.
+TEST_F(SerialEndingFixture, APatternWindowWhoseCloseHoldsTheMainThreadEndsByTheWatchWithTheStateStored) {
+  const QByteArray patternBefore = patternBytes();
+  QString errors;
+  EXPECT_EQ(endFrom(QStringLiteral("close-held"), SIGTERM, errors), std::optional<int>(1)) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("did not end in time"))) << errors.toStdString();
+  EXPECT_EQ(storedWindowState(), QStringLiteral("0"));
+  EXPECT_EQ(QDir(patternFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zorvo.tap")});
+  EXPECT_EQ(patternBytes(), patternBefore);
 }
