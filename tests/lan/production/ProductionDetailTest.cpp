@@ -215,13 +215,12 @@ TEST(ProductionDetail, ThePrintedPageHasTheTimesTheHeadingsAndOneRowAHead) {
   EXPECT_EQ(page.at(300, 6 * A), "Still-time  30");
   EXPECT_EQ(page.at(300, 7 * A), "Running time  90");
   EXPECT_EQ(page.at(300, 8 * A), "Operating rate  75.00");
+  EXPECT_EQ(page.line(10 * A), (std::vector<std::string>{"Head", "Production", "Thread-break", "Product./hr",
+                                                         "Product./8hrs", "Product/16hrs"}));
   EXPECT_EQ(page.at(300, 10 * A), "Head");
-  EXPECT_EQ(page.at(708, 10 * A), "Production");
-  EXPECT_EQ(page.at(1116, 10 * A), "Thread-break");
-  EXPECT_EQ(page.at(2340, 10 * A), "Product/16hrs");
   EXPECT_EQ(page.line(11 * A),
             (std::vector<std::string>{"1", "120", "3", "80.0000", "640.0000", "1280.0000"}));
-  EXPECT_EQ(page.at(300 + 408 * 5, 12 * A), "480.0000");
+  EXPECT_EQ(page.at(page.xOf("Product/16hrs", 10 * A), 12 * A), "480.0000");
   EXPECT_TRUE(page.line(13 * A).empty());
   EXPECT_EQ(page.rules, (std::vector<RecordingReportCanvas::Rule>{{200, 5 * A, Width - 200, 5 * A},
                                                                   {200, 35 * A, Width - 200, 35 * A}}));
