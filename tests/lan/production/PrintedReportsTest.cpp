@@ -392,3 +392,52 @@ TEST(PrintedReports, SameTextsUnderAGermanLocale) {
       EXPECT_EQ(german.pages[p].texts[t].text, plain.pages[p].texts[t].text);
   EXPECT_EQ(german.pages[1].at(german.pages[1].xOf("Total(min.)", 5 * A), Row0), "  75.50/min");
 }
+
+// The columns leave room for their texts: every table text, in the type it is drawn in, ends two
+// word spaces or more before the end of its column, so that the printer never has to squeeze
+// one; for the widest values of every history as for ordinary ones, on an A4 page.
+TEST(PrintedReports, TableTextsFitTheirColumnsUnsqueezed) {
+  HistoryTimestamp widestTime;
+  widestTime.century = widestTime.month = widestTime.day = widestTime.yearInCentury = widestTime.hour =
+      widestTime.minute = widestTime.second = 255;
+  ProductionHistoryData widest = detailed(61);
+  for (std::size_t i = 0; i < 61; ++i) {
+    ProductionHistoryRecord& r = widest.record(i);
+    r.number = r.userId = r.designId = r.output = r.threadBreaks = r.errors = -32768;
+    r.userName.fill('W');
+    r.designName.fill('W');
+    r.stitches = 4294967295u;
+    r.end = widestTime;
+    r.pauseSeconds = 4294967295u;
+  }
+  widest.setReportedMachineName(Bytes(16, 'W'));
+  for (PowerHistoryEntry& entry : widest.power) entry = PowerHistoryEntry{widestTime, widestTime, -2147483647 - 1};
+  widest.setBreakShape(64, 16);
+  widest.breakCounts.fill(65535);
+  for (std::size_t i = 0; i < ProductionHistoryData::ErrorLogEntries; ++i) {
+    widest.errorCodes[i] = 255;
+    widest.errorTimes[i] = widestTime;
+  }
+  widest.errorCounts.fill(65535);
+  ProductionHistoryData ordinary = detailed(61);
+  ordinary.power[0] = PowerHistoryEntry{stamp(3, 15, 8, 0, 0), stamp(3, 15, 17, 0, 0), 1000};
+  ordinary.setBreakShape(2, 3);
+  ordinary.errorCodes[0] = 12;
+  const RecordingReportCanvas measure(PageWidth);
+  for (const ProductionHistoryData* data : {&ordinary, &widest})
+    for (const ReportKind kind :
+         {ReportKind::Detailed, ReportKind::Simple, ReportKind::ThreadBreaks, ReportKind::Errors}) {
+      const RecordingReportCanvas canvas = print(*data, kind);
+      for (std::size_t p = 0; p < canvas.pages.size(); ++p) {
+        SCOPED_TRACE(testing::Message() << (data == &widest ? "widest" : "ordinary") << ", kind "
+                                        << static_cast<int>(kind) << ", page " << p);
+        for (const auto& text : canvas.pages[p].texts) {
+          if (text.columnEnd == 0) continue;
+          const ReportType type{text.fontSize, text.typeWidth};
+          EXPECT_GE(type.points, 6);
+          EXPECT_LE(text.x + measure.TextWidth(text.text, type) + 2 * measure.TextWidth(" ", type), text.columnEnd)
+              << text.text << " at " << text.x;
+        }
+      }
+    }
+}

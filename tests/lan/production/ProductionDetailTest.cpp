@@ -226,6 +226,51 @@ TEST(ProductionDetail, ThePrintedPageHasTheTimesTheHeadingsAndOneRowAHead) {
                                                                   {200, 35 * A, Width - 200, 35 * A}}));
 }
 
+// Heads beyond a page go on on the next one under the title and the headings; the closing
+// rule stands on line 35 or under the last row of a fuller page; every head once; every table
+// text ends two word spaces or more before its column's end, so none needs squeezing.
+TEST(ProductionDetail, ThePrintedHeadsGoOnOverPagesAboveTheirClosingRule) {
+  constexpr int A = 93;
+  constexpr int Width = 4960;
+  constexpr int Height = 7016;  // A4: 75 lines, rows on lines 11 to 72, the rule on 73
+  const struct {
+    int heads;
+    std::vector<int> rowsPerPage;
+  } cases[] = {{1, {1}}, {24, {24}}, {32, {32}}, {62, {62}}, {64, {62, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heads);
+    ProductionSummary summary;
+    summary.totalMinutes = 1;
+    for (int i = 1; i <= c.heads; ++i)
+      summary.heads.push_back(ProductionHead{i, 65535, 65535, 3932100.0f, 31456800.0f, 62913600.0f});
+    RecordingReportCanvas canvas(Width, Height);
+    printProductionDetail(canvas, texts(), summary, Clock, A);
+    ASSERT_EQ(canvas.pages.size(), c.rowsPerPage.size());
+    int head = 0;
+    for (std::size_t p = 0; p < canvas.pages.size(); ++p) {
+      SCOPED_TRACE(p);
+      const auto& page = canvas.pages[p];
+      EXPECT_EQ(page.at(300, 2 * A), "Production Data");
+      EXPECT_EQ(page.at(300, 6 * A).has_value(), p == 0) << "the times on the first page only";
+      EXPECT_EQ(page.line(10 * A).size(), 6u);
+      const int rows = c.rowsPerPage[p];
+      for (int r = 0; r < rows; ++r) EXPECT_EQ(page.at(300, (11 + r) * A), std::to_string(++head));
+      EXPECT_TRUE(page.line((11 + rows) * A).empty());
+      ASSERT_EQ(page.rules.size(), 2u);
+      const int ruleLine = std::max(35, 11 + rows);
+      EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{200, ruleLine * A, Width - 200, ruleLine * A}));
+      EXPECT_LT(page.rules.back().y0, Height);
+      for (const auto& text : page.texts) {
+        if (text.columnEnd == 0) continue;
+        const ReportType type{text.fontSize, text.typeWidth};
+        EXPECT_LE(text.x + canvas.TextWidth(text.text, type) + 2 * canvas.TextWidth(" ", type), text.columnEnd)
+            << text.text;
+      }
+    }
+    EXPECT_EQ(head, c.heads);
+  }
+}
+
 TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
   constexpr int A = 100;
   constexpr int Width = 4960;
