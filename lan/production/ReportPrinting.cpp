@@ -37,13 +37,18 @@ class PainterReportCanvas final : public ReportCanvas {
     columnGap_ = columnGapOf(painter_);
   }
 
-  // Measured in the printer's own font at its resolution, rounded up.
+  // Measured in the printer's own font at its resolution, rounded up; each text once a type.
   int TextWidth(std::string_view text, const ReportType& type) const override {
     auto found = metrics_.find(key(type));
     if (found == metrics_.end())
-      found = metrics_.emplace(key(type), QFontMetricsF(fontOf(type), painter_.device())).first;
+      found = metrics_.emplace(key(type), Measured{QFontMetricsF(fontOf(type), painter_.device()), {}}).first;
+    Measured& measured = found->second;
+    const auto known = measured.widths.find(text);
+    if (known != measured.widths.end()) return known->second;
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return static_cast<int>(std::ceil(found->second.horizontalAdvance(string)));
+    const int width = static_cast<int>(std::ceil(measured.metrics.horizontalAdvance(string)));
+    measured.widths.emplace(std::string(text), width);
+    return width;
   }
 
   void TextOut(int x, int y, std::string_view text) override {
@@ -77,8 +82,12 @@ class PainterReportCanvas final : public ReportCanvas {
   // rounding never leaves less.
   int columnGap_;
   std::vector<PageItem> items_;
-  // The metrics of each type measured so far.
-  mutable std::map<int, QFontMetricsF> metrics_;
+  // The metrics of each type measured so far, and the widths of the texts measured in it.
+  struct Measured {
+    QFontMetricsF metrics;
+    std::map<std::string, int, std::less<>> widths;
+  };
+  mutable std::map<int, Measured> metrics_;
 
   static int key(const ReportType& type) { return type.points * 1000 + type.width; }
 

@@ -8,14 +8,34 @@ int columnGap(const ReportCanvas& canvas, const ReportType& type) {
 
 namespace {
 
-// The columns' widths in `type`: their widest texts.
-std::vector<int> columnWidths(const ReportCanvas& canvas, std::size_t columns, const std::vector<TableRow>& rows,
-                              const ReportType& type) {
-  std::vector<int> widths(columns, -1);
+// The texts of each column that may be its widest in some type: measured in the first type,
+// those within a tenth of the widest (texts keep their proportions from type to type, to a few
+// dots of rounding).
+using ColumnTexts = std::vector<std::vector<const std::string*>>;
+
+ColumnTexts widestCandidates(const ReportCanvas& canvas, std::size_t columns, const std::vector<TableRow>& rows,
+                             const ReportType& type) {
+  std::vector<std::vector<std::pair<int, const std::string*>>> measured(columns);
+  std::vector<int> widest(columns, 0);
   for (const TableRow& row : rows)
     for (const TableCell& cell : row)
-      if (cell.column < columns)
-        widths[cell.column] = std::max(widths[cell.column], canvas.TextWidth(cell.text, type));
+      if (cell.column < columns) {
+        const int width = canvas.TextWidth(cell.text, type);
+        measured[cell.column].emplace_back(width, &cell.text);
+        widest[cell.column] = std::max(widest[cell.column], width);
+      }
+  ColumnTexts candidates(columns);
+  for (std::size_t c = 0; c < columns; ++c)
+    for (const auto& [width, text] : measured[c])
+      if (10 * width >= 9 * widest[c]) candidates[c].push_back(text);
+  return candidates;
+}
+
+// The columns' widths in `type`: their widest texts; -1 for a column without texts.
+std::vector<int> columnWidths(const ReportCanvas& canvas, const ColumnTexts& texts, const ReportType& type) {
+  std::vector<int> widths(texts.size(), -1);
+  for (std::size_t c = 0; c < texts.size(); ++c)
+    for (const std::string* text : texts[c]) widths[c] = std::max(widths[c], canvas.TextWidth(*text, type));
   return widths;
 }
 
@@ -41,8 +61,9 @@ TableLayout placed(const ReportCanvas& canvas, const std::vector<int>& widths, c
 TableLayout fitTable(const ReportCanvas& canvas, std::size_t columns, const std::vector<TableRow>& rows, int left,
                      int right) {
   TableLayout layout;
+  const ColumnTexts candidates = widestCandidates(canvas, columns, rows, TableTypes.front());
   for (const ReportType& type : TableTypes) {
-    layout = placed(canvas, columnWidths(canvas, columns, rows, type), type, left);
+    layout = placed(canvas, columnWidths(canvas, candidates, type), type, left);
     if (layout.end <= right) return layout;
   }
   // Even the smallest type is too wide: its columns shared out in proportion over the room.
