@@ -301,6 +301,23 @@ TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
   EXPECT_EQ(second.rules.size(), 2u);
 }
 
+// The date and time of a log line end before its message begins, however long the machine made
+// them; a line without a TAB has no message and is drawn whole.
+TEST(ProductionDetail, ThePrintedLogKeepsTheDateBeforeTheMessage) {
+  RecordingReportCanvas canvas(4960);
+  const std::vector<std::string> lines{"04/20/13:07 and a long tail the machine wrote\tmessage", "no tab here"};
+  printMachineLog(canvas, {"Log message", "Date Time", "Message"}, lines, Clock, 93, 7016);
+  const auto& page = canvas.pages.at(0);
+  ASSERT_EQ(page.line(8 * 93).size(), 2u);
+  for (const auto& text : page.texts) {
+    if (text.text == "04/20/13:07 and a long tail the machine wrote") {
+      EXPECT_EQ(text.columnEnd, 1308);
+    } else if (text.text == "no tab here" || text.text == "message") {
+      EXPECT_EQ(text.columnEnd, 0);
+    }
+  }
+}
+
 // ---- the log clear ---------------------------------------------------------------------------------------
 
 TEST(MachineLogClear, TheFrameHasItsFiftyBytes) {
