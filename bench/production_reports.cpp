@@ -133,8 +133,16 @@ void PrintDetailedHistoryToPdf(benchmark::State& state) {
         int& pages;
         Counting(ReportCanvas& canvas, int& count) : to(canvas), pages(count) {}
         int PageWidth() const override { return to.PageWidth(); }
+        int PageHeight() const override { return to.PageHeight(); }
         void SetFontSize(int points) override { to.SetFontSize(points); }
+        void SetType(const ReportType& type) override { to.SetType(type); }
+        int TextWidth(std::string_view text, const ReportType& type) const override {
+          return to.TextWidth(text, type);
+        }
         void TextOut(int x, int y, std::string_view text) override { to.TextOut(x, y, text); }
+        void TextOutInColumn(int x, int y, std::string_view text, int end) override {
+          to.TextOutInColumn(x, y, text, end);
+        }
         void Line(int x0, int y0, int x1, int y1) override { to.Line(x0, y0, x1, y1); }
         void NewPage() override {
           ++pages;

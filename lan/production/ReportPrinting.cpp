@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,13 +27,28 @@ class PainterReportCanvas final : public ReportCanvas {
       : painter_(painter), page_(page), nextPage_(nextPage), columnGap_(columnGapOf(painter)) {}
 
   int PageWidth() const override { return page_.width; }
+  int PageHeight() const override { return page_.height; }
 
-  void SetFontSize(int points) override {
+  void SetFontSize(int points) override { SetType(ReportType{points, 100}); }
+
+  void SetType(const ReportType& type) override {
     Flush();
-    QFont font = painter_.font();
-    font.setPointSize(points);
-    painter_.setFont(font);
+    painter_.setFont(fontOf(type));
     columnGap_ = columnGapOf(painter_);
+  }
+
+  // Measured in the printer's own font at its resolution, rounded up; each text once a type.
+  int TextWidth(std::string_view text, const ReportType& type) const override {
+    auto found = metrics_.find(key(type));
+    if (found == metrics_.end())
+      found = metrics_.emplace(key(type), Measured{QFontMetricsF(fontOf(type), painter_.device()), {}}).first;
+    Measured& measured = found->second;
+    const auto known = measured.widths.find(text);
+    if (known != measured.widths.end()) return known->second;
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const int width = static_cast<int>(std::ceil(measured.metrics.horizontalAdvance(string)));
+    measured.widths.emplace(std::string(text), width);
+    return width;
   }
 
   void TextOut(int x, int y, std::string_view text) override {
@@ -66,6 +82,21 @@ class PainterReportCanvas final : public ReportCanvas {
   // rounding never leaves less.
   int columnGap_;
   std::vector<PageItem> items_;
+  // The metrics of each type measured so far, and the widths of the texts measured in it.
+  struct Measured {
+    QFontMetricsF metrics;
+    std::map<std::string, int, std::less<>> widths;
+  };
+  mutable std::map<int, Measured> metrics_;
+
+  static int key(const ReportType& type) { return type.points * 1000 + type.width; }
+
+  QFont fontOf(const ReportType& type) const {
+    QFont font = painter_.font();
+    font.setPointSize(type.points);
+    font.setStretch(type.width);
+    return font;
+  }
 
   static int columnGapOf(const QPainter& painter) {
     const qreal space = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(QLatin1Char(' '));

@@ -2,9 +2,10 @@
 // The printed production reports: the page layouts of the four histories, drawn at fixed dots on
 // a report canvas. Every page starts with the header (title, page number, the window's clock
 // text, a rule) in 8 points; column headings stand on line 5 and row r of a page on line 6 + r,
-// one line pitch `a` apart, each line with a rule 18 dots above it. Each table is set in a type
-// and at columns that hold the widest values its records can hold, each text ending before the
-// next column; the line pitch stays that of 8 points.
+// one line pitch `a` apart, each line with a rule 18 dots above it. Each page's table is set in
+// the largest type (8 points down to 6) in which the texts of that page fit across it, each
+// column as wide as its widest text and more than two word spaces before the next; the line
+// pitch stays that of 8 points.
 //
 // The detailed history is printed in three passes of different columns, each over all records on
 // pages of 60 rows, the page numbers running on from pass to pass; a pass whose records fill

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "lan/production/model/ReportCanvas.h"
+#include "lan/production/model/ReportColumns.h"
 
 namespace {
 
 constexpr const char* LineEnd = "\r\n";
-constexpr int ColumnStep = 408;
 constexpr int LeftColumn = 300;
 constexpr int ClockFromRight = 850;
 constexpr int RuleMargin = 200;
@@ -125,21 +125,45 @@ void printProductionDetail(ReportCanvas& canvas, const ProductionDetailTexts& te
                            const ProductionSummary& summary, std::string_view clockText, int a) {
   const int width = canvas.PageWidth();
   const ProductionDetailTimes times = productionDetailTimes(summary);
-  canvas.SetFontSize(ReportFontPoints);
-  canvas.TextOut(LeftColumn, 2 * a, texts.title);
-  canvas.TextOut(width - ClockFromRight, 3 * a, clockText);
-  canvas.Line(RuleMargin, 5 * a, width - RuleMargin, 5 * a);
-  canvas.TextOut(LeftColumn, 6 * a, texts.stillTime + "  " + std::to_string(times.stillMinutes));
-  canvas.TextOut(LeftColumn, 7 * a, texts.runningTime + "  " + std::to_string(times.runningMinutes));
-  canvas.TextOut(LeftColumn, 8 * a, texts.operatingRate + "  " + times.operatingRateText);
-  for (std::size_t c = 0; c < texts.printHeadings.size() && c < 6; ++c)
-    canvas.TextOut(LeftColumn + ColumnStep * static_cast<int>(c), 10 * a, texts.printHeadings[c]);
-  const auto rows = productionPrintRows(productionText(summary), static_cast<int>(summary.heads.size()));
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      canvas.TextOut(LeftColumn + ColumnStep * static_cast<int>(c),
-                     a * (ProductionFirstRow + static_cast<int>(r)), rows[r][c]);
-  canvas.Line(RuleMargin, ProductionEndRule * a, width - RuleMargin, ProductionEndRule * a);
+  // The table: the headings, then one row a head, six texts to a row.
+  std::vector<TableRow> lines(1);
+  for (std::size_t c = 0; c < texts.printHeadings.size() && c < 6; ++c) lines[0].push_back({c, texts.printHeadings[c]});
+  for (const auto& row : productionPrintRows(productionText(summary), static_cast<int>(summary.heads.size()))) {
+    TableRow cells;
+    for (std::size_t c = 0; c < row.size(); ++c)
+      if (!row[c].empty()) cells.push_back({c, row[c]});
+    lines.push_back(std::move(cells));
+  }
+  const TableLayout layout = fitTable(canvas, 6, lines, LeftColumn, width - TableRightMargin);
+  const std::size_t heads = lines.size() - 1;
+  // Rows from line 11 down to the line before the closing rule, which keeps a line free above
+  // the page's lower edge.
+  const int height = canvas.PageHeight();
+  const std::size_t rowsPerPage =
+      height > 0 && a > 0 ? static_cast<std::size_t>(std::max(1, height / a - ProductionFirstRow - 2)) : heads;
+  std::size_t first = 0;
+  do {
+    if (first > 0) canvas.NewPage();
+    const std::size_t rows = std::min(heads - first, rowsPerPage);
+    canvas.SetFontSize(ReportFontPoints);
+    canvas.TextOut(LeftColumn, 2 * a, texts.title);
+    canvas.TextOut(width - ClockFromRight, 3 * a, clockText);
+    canvas.Line(RuleMargin, 5 * a, width - RuleMargin, 5 * a);
+    if (first == 0) {
+      canvas.TextOut(LeftColumn, 6 * a, texts.stillTime + "  " + std::to_string(times.stillMinutes));
+      canvas.TextOut(LeftColumn, 7 * a, texts.runningTime + "  " + std::to_string(times.runningMinutes));
+      canvas.TextOut(LeftColumn, 8 * a, texts.operatingRate + "  " + times.operatingRateText);
+    }
+    canvas.SetType(layout.type);
+    drawTableRow(canvas, layout, lines[0], 10 * a, width);
+    for (std::size_t r = 0; r < rows; ++r)
+      drawTableRow(canvas, layout, lines[1 + first + r], a * (ProductionFirstRow + static_cast<int>(r)), width);
+    // The closing rule on line 35, or under the last row of a longer page.
+    int ruleLine = std::max(ProductionEndRule, ProductionFirstRow + static_cast<int>(rows));
+    if (height > 0 && ruleLine * a > height - 2 * a) ruleLine = ProductionFirstRow + static_cast<int>(rows);
+    canvas.Line(RuleMargin, ruleLine * a, width - RuleMargin, ruleLine * a);
+    first += rows;
+  } while (first < heads);
 }
 
 void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
@@ -166,8 +190,13 @@ void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
     }
     const std::size_t tab = line.find('\t');
     const int y = a * (LogFirstRow + row);
-    canvas.TextOut(LogDateX, y, std::string_view(line).substr(0, tab));
-    if (tab != std::string::npos) canvas.TextOut(LogMessageX, y, std::string_view(line).substr(tab + 1));
+    if (tab == std::string::npos) {
+      canvas.TextOut(LogDateX, y, line);
+    } else {
+      // The date and time kept before the message, however long the machine made it.
+      canvas.TextOutInColumn(LogDateX, y, std::string_view(line).substr(0, tab), LogMessageX);
+      canvas.TextOut(LogMessageX, y, std::string_view(line).substr(tab + 1));
+    }
     ++row;
   }
 }

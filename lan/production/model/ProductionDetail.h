@@ -70,9 +70,13 @@ int headAxisMaximum(int largestCount);
 std::uint32_t productionTotal(const ProductionSummary& summary);
 int largestHeadProduction(const ProductionSummary& summary);
 
-// The printed production data on one page, `a` dots from line to line: the title at (300, 2a),
-// the clock at (width - 850, 3a), a rule on 5a, the three times on 6a to 8a, the six headings on
-// 10a at x 300 + 408c, one row a head from 11a, a rule on 35a.
+// The printed production data, `a` dots from line to line: the title at (300, 2a), the clock at
+// (width - 850, 3a), a rule on 5a, the three times on 6a to 8a (first page only), the six
+// headings on 10a, one row a head from 11a, and the closing rule on 35a or under the last row
+// of a page that holds more. The columns begin at x 300, each as wide as its widest text and
+// more than two word spaces before the next, in the largest type (8 points down to 6) that
+// fits across the page. Heads that do not fit a page go on on the next one, under the title,
+// the clock and the headings.
 void printProductionDetail(ReportCanvas& canvas, const ProductionDetailTexts& texts,
                            const ProductionSummary& summary, std::string_view clockText, int a);
 

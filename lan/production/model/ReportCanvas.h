@@ -6,14 +6,30 @@
 
 #include <string_view>
 
+// A type the tables are set in: a size in points and a width in percent of the font's own (90
+// is its condensed form, drawn narrower at the same height).
+struct ReportType {
+  int points = 8;
+  int width = 100;
+  bool operator==(const ReportType&) const = default;
+};
+
 class ReportCanvas {
  public:
   virtual ~ReportCanvas() = default;
 
   // The width of the printable page, in dots.
   virtual int PageWidth() const = 0;
+  // Its height, in dots; 0 when the canvas does not know it (a page without end).
+  virtual int PageHeight() const { return 0; }
   // Texts drawn from now on have this size, in points.
   virtual void SetFontSize(int points) = 0;
+  // Texts drawn from now on are set in `type`.
+  virtual void SetType(const ReportType& type) { SetFontSize(type.points); }
+  // How wide `text` is in `type`, in dots. A canvas that cannot measure its texts reckons every
+  // character (not byte) three fifths of the type's size wide, which is more than the figures
+  // and most letters of a sans font take.
+  virtual int TextWidth(std::string_view text, const ReportType& type) const;
   // `text` with its top left corner at (x, y).
   virtual void TextOut(int x, int y, std::string_view text) = 0;
   // The same in a column that ends at `end`, where the next column or the page's edge begins: a
@@ -33,3 +49,12 @@ class ReportCanvas {
 // this size: the line pitch is worked out from them, never from what an earlier job left.
 inline constexpr int ReportDotsPerInch = 600;
 inline constexpr int ReportFontPoints = 8;
+
+inline int ReportCanvas::TextWidth(std::string_view text, const ReportType& type) const {
+  long long characters = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  // points x 600 / 72 dots to the em, three fifths of it a character.
+  return static_cast<int>((characters * type.points * ReportDotsPerInch * 3 * type.width + 72LL * 5 * 100 - 1) /
+                          (72LL * 5 * 100));
+}

@@ -1,13 +1,15 @@
 // The page layouts of the printed production reports, drawn on a recording canvas: pages and
 // page numbers of the detailed history's three passes, the rows of each pass, and the simple,
-// thread-break and error pages, each table text kept before the next column. Positions are the
-// fixed dots of the layouts, with the line pitch of an 8-point font at 600 dots per inch:
+// thread-break and error pages, each table text kept before the next column. The header stands
+// at the fixed dots of the layouts, the table's columns where their texts put them (found here by
+// their headings), with the line pitch of an 8-point font at 600 dots per inch:
 // trunc(1.4 x round(8 x 600 / 72)) = 93. Whether the texts fit their columns on paper is tested
-// on a printed PDF (ReportPrintingTest).
+// on a printed PDF (ReportPrintingTest, ReportTypeTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,8 +84,8 @@ int rowsOn(const RecordingReportCanvas::Page& page) {
 }  // namespace
 
 // Each page carries the header: the title and "Page  n" on line 2, the clock on line 3, the rule
-// on line 4, all in 8 points, the table under it in 6; the detailed passes begin on pages of their
-// own and number on.
+// on line 4, all in 8 points, the table under it in one type of 6 points or more; the detailed
+// passes begin on pages of their own and number on.
 TEST(PrintedReports, DetailedHistoryPagesAndPassesByRecordCount) {
   const struct {
     std::size_t records;
@@ -107,19 +109,23 @@ TEST(PrintedReports, DetailedHistoryPagesAndPassesByRecordCount) {
       EXPECT_EQ(page.at(300, 2 * A), "Production information detailed data");
       EXPECT_EQ(page.at(PageWidth - 450, 2 * A), "Page  " + std::to_string(p + 1));
       EXPECT_EQ(page.at(PageWidth - 850, 3 * A), Clock);
-      for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : 6) << text.text;
+      const int tablePoints = page.texts.back().fontSize;
+      EXPECT_GE(tablePoints, 6);
+      for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : tablePoints) << text.text;
       ASSERT_FALSE(page.rules.empty());
       EXPECT_EQ(page.rules.front(), (RecordingReportCanvas::Rule{200, 4 * A, PageWidth - 200, 4 * A}));
       EXPECT_EQ(page.at(330, 5 * A), "No.");
       const int pass = c.passOfPage[p];
-      EXPECT_EQ(page.at(1650, 5 * A), passHeading[pass]);
+      EXPECT_GT(page.xOf(passHeading[pass], 5 * A), page.xOf("Machine Name", 5 * A));
       EXPECT_EQ(rowsOn(page), c.rowsPerPage[p]);
-      // Rules above the headings, under them and under each row.
-      const int rightEnd[] = {3080, 4700, 4440};
+      // Rules above the headings, under them and under each row, reaching past the last heading.
       ASSERT_EQ(page.rules.size(), 1u + 2u + static_cast<std::size_t>(c.rowsPerPage[p]));
+      const int rightEnd = page.rules[1].x1;
+      EXPECT_GT(rightEnd, page.texts.back().x);
+      EXPECT_LE(rightEnd, PageWidth - 60);
       for (int j = 5; j <= 6 + c.rowsPerPage[p]; ++j)
         EXPECT_EQ(page.rules[static_cast<std::size_t>(j - 4)],
-                  (RecordingReportCanvas::Rule{300, A * j - 18, rightEnd[pass], A * j - 18}));
+                  (RecordingReportCanvas::Rule{300, A * j - 18, rightEnd, A * j - 18}));
     }
   }
 }
@@ -157,7 +163,7 @@ TEST(PrintedReports, DetailedRowsOfAJobAndOfAPowerOff) {
                                       "  75.50/min", "  70.50/min", "   5.00/min"}));
   EXPECT_EQ(times.line(power), (std::vector<std::string>{"2", "\xC3\x89MILE", "VXA2-01", "2016/03/15 11:00:00",
                                                          "2016/03/15 11:30:15", "  30.25/min"}));
-  EXPECT_EQ(times.at(3240, power), "  30.25/min");
+  EXPECT_EQ(times.at(times.xOf("Total(min.)", 5 * A), power), "  30.25/min");
 
   const auto& ratios = canvas.pages[2];
   // The interval runs from this record's end to the next one's start: 10:45:30 to 11:00:00.
@@ -165,8 +171,8 @@ TEST(PrintedReports, DetailedRowsOfAJobAndOfAPowerOff) {
                                                          "     9.54/h", "         3", "  1", "  14.50/min"}));
   EXPECT_EQ(ratios.line(power), (std::vector<std::string>{"2", "\xC3\x89MILE", "VXA2-01"}));
   // The last record has no next one: interval 0.
-  EXPECT_EQ(ratios.at(3960, job2), "   0.00/min");
-  EXPECT_EQ(ratios.at(3710, job2), "  1");
+  EXPECT_EQ(ratios.at(ratios.xOf("Interval(min.)", 5 * A), job2), "   0.00/min");
+  EXPECT_EQ(ratios.at(ratios.xOf("Error", 5 * A), job2), "  1");
 }
 
 // A job of no duration prints 0 % run and 100 % pause, also after a record with other ratios;
@@ -177,16 +183,18 @@ TEST(PrintedReports, JobOfNoDurationHasNoRunAndFullPause) {
   data.record(2).end = stamp(3, 15, 9, 0, 0);
   const RecordingReportCanvas canvas = print(data, ReportKind::Detailed);
   const auto& ratios = canvas.pages[2];
-  EXPECT_EQ(ratios.at(1650, Row0), "  93.38%");
+  const auto& times = canvas.pages[1];
+  const auto x = [](const RecordingReportCanvas::Page& page, const char* heading) { return page.xOf(heading, 5 * A); };
+  EXPECT_EQ(ratios.at(x(ratios, "Run(%)"), Row0), "  93.38%");
   for (int row : {1, 2}) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(ratios.at(1650, Row0 + row * A), "   0.00%");
-    EXPECT_EQ(ratios.at(2250, Row0 + row * A), " 100.00%");
-    EXPECT_EQ(ratios.at(2830, Row0 + row * A), "     0.00/h");
-    EXPECT_EQ(canvas.pages[1].at(3240, Row0 + row * A), "   0.00/min");
+    EXPECT_EQ(ratios.at(x(ratios, "Run(%)"), Row0 + row * A), "   0.00%");
+    EXPECT_EQ(ratios.at(x(ratios, "Pause(%)"), Row0 + row * A), " 100.00%");
+    EXPECT_EQ(ratios.at(x(ratios, "Productivity/h"), Row0 + row * A), "     0.00/h");
+    EXPECT_EQ(times.at(x(times, "Total(min.)"), Row0 + row * A), "   0.00/min");
   }
   // A pause longer than the job: a negative run, printed as it is.
-  EXPECT_EQ(canvas.pages[1].at(3730, Row0 + A), "  -5.00/min");
+  EXPECT_EQ(times.at(x(times, "Run(min.)"), Row0 + A), "  -5.00/min");
 }
 
 TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
@@ -201,7 +209,7 @@ TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
   EXPECT_EQ(page.at(300, 2 * A), "Simple embroidery record");
   EXPECT_EQ(page.at(PageWidth - 450, 2 * A), "Page  1");
   EXPECT_EQ(page.line(5 * A), (std::vector<std::string>{"No.", "Power ON", "Power OFF", "Embroidery Stitches"}));
-  EXPECT_EQ(page.at(1700, 5 * A), "Power OFF");
+  for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, 8) << text.text;
   EXPECT_EQ(page.line(Row0),
             (std::vector<std::string>{" 1", "2016/03/15 08:00:00", "2016/03/15 17:00:00", "           1000"}));
   EXPECT_TRUE(page.line(Row0 + A).empty());
@@ -210,12 +218,13 @@ TEST(PrintedReports, SimpleHistoryOnePageWithTheTotalLine) {
   EXPECT_EQ(page.line(Row0 + 10 * A),
             (std::vector<std::string>{"Total", "2016/03/15 08:00:00", "2016/03/15 17:00:00", "           3600"}));
   ASSERT_EQ(page.rules.size(), 1u + 13u);
-  EXPECT_EQ(page.rules[1], (RecordingReportCanvas::Rule{300, 5 * A - 18, 3700, 5 * A - 18}));
-  EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 17 * A - 18, 3700, 17 * A - 18}));
+  const int rightEnd = page.rules[1].x1;
+  EXPECT_GT(rightEnd, page.xOf("Embroidery Stitches", 5 * A));
+  EXPECT_EQ(page.rules[1], (RecordingReportCanvas::Rule{300, 5 * A - 18, rightEnd, 5 * A - 18}));
+  EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 17 * A - 18, rightEnd, 17 * A - 18}));
 }
 
-// 2 heads x 3 needles in 8 points: the needles 350 dots apart from 660, the Total column after
-// them.
+// 2 heads x 3 needles in 8 points, the Total column after the needles.
 TEST(PrintedReports, ThreadBreaksOnePageWithSums) {
   ProductionHistoryData data;
   data.setBreakShape(2, 3);
@@ -228,35 +237,51 @@ TEST(PrintedReports, ThreadBreaksOnePageWithSums) {
   const auto& page = canvas.pages[0];
   EXPECT_EQ(page.at(300, 2 * A), "Thread break record");
   EXPECT_EQ(page.line(5 * A), (std::vector<std::string>{"Head No.", "Ndl 1", "Ndl 2", "Ndl 3", "Total"}));
-  EXPECT_EQ(page.at(1710, 5 * A), "Total");
+
   EXPECT_EQ(page.line(Row0), (std::vector<std::string>{"Head 1", "    1", "    2", "65535", "65538"}));
   EXPECT_EQ(page.line(Row0 + A), (std::vector<std::string>{"Head 2", "   10", "    0", "    7", "   17"}));
   EXPECT_EQ(page.line(Row0 + 2 * A), (std::vector<std::string>{"Total", "   11", "    2", "65542", "65555"}));
-  EXPECT_EQ(page.at(1360, Row0 + 2 * A), "65542");
+  EXPECT_EQ(page.at(page.xOf("Ndl 3", 5 * A), Row0 + 2 * A), "65542");
+  EXPECT_EQ(page.at(page.xOf("Total", 5 * A), Row0 + 2 * A), "65555");
   for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, 8) << text.text;
   ASSERT_EQ(page.rules.size(), 1u + 5u);
-  EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 9 * A - 18, 2060, 9 * A - 18}));
+  EXPECT_EQ(page.rules.back().y0, 9 * A - 18);
+  EXPECT_GT(page.rules.back().x1, page.xOf("Total", 5 * A));
 }
 
-// The thread-break table takes the largest type whose columns reach no nearer than 100 dots to
-// the page's edge: few needles keep the header's 8 points, more take a smaller type, and a page
-// of A4 across (7016 dots) gives sixteen needles their 8 points back.
-TEST(PrintedReports, ThreadBreakTypeByNeedlesAndPageWidth) {
+// The thread-break table takes the largest type in which the counts it holds fit across the
+// page, no nearer than 60 dots to its edge: few needles keep the header's 8 points, as do
+// sixteen needles on a page of A4 across (7016 dots); counts of five figures at every needle
+// never take a larger type than small counts, and never less than 6 points.
+TEST(PrintedReports, ThreadBreakTypeByCountsAndPageWidth) {
   const struct {
     int pageWidth;
     std::size_t needles;
-    int points;
-  } cases[] = {{PageWidth, 1, 8},  {PageWidth, 11, 8}, {PageWidth, 12, 7}, {PageWidth, 13, 6},
-               {PageWidth, 15, 6}, {PageWidth, 16, 5}, {7016, 16, 8}};
+    std::uint16_t count;
+  } cases[] = {{PageWidth, 1, 0},  {PageWidth, 1, 65535}, {PageWidth, 8, 3},  {PageWidth, 12, 3},
+               {PageWidth, 16, 3}, {PageWidth, 16, 65535}, {7016, 16, 3}, {7016, 16, 65535}};
+  std::map<std::pair<int, std::size_t>, int> smallCountPoints;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pageWidth << " dots, " << c.needles << " needles");
+    SCOPED_TRACE(testing::Message() << c.pageWidth << " dots, " << c.needles << " needles of " << c.count);
     ProductionHistoryData data;
-    data.setBreakShape(4, c.needles);
+    data.setBreakShape(64, c.needles);
+    data.breakCounts.fill(c.count);
     RecordingReportCanvas canvas(c.pageWidth);
     PrintReport(canvas, data, ReportKind::ThreadBreaks, Clock, A);
     const auto& page = canvas.pages.at(0);
-    for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : c.points) << text.text;
-    EXPECT_LE(page.rules.back().x1, c.pageWidth - 100);
+    const int points = page.texts.back().fontSize;
+    EXPECT_GE(points, 6);
+    for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : points) << text.text;
+    EXPECT_LE(page.rules.back().x1, c.pageWidth - 60);
+    if (c.needles == 1 || (c.pageWidth == 7016 && c.count < 10)) {
+      EXPECT_EQ(points, 8);
+    }
+    const auto key = std::make_pair(c.pageWidth, c.needles);
+    if (c.count < 10) {
+      smallCountPoints[key] = points;
+    } else if (smallCountPoints.count(key)) {
+      EXPECT_LE(points, smallCountPoints[key]);
+    }
   }
 }
 
@@ -276,28 +301,43 @@ TEST(PrintedReports, ErrorHistoryLogAndCounts) {
     ASSERT_EQ(canvas.pages.size(), 1u);
     const auto& page = canvas.pages[0];
     EXPECT_EQ(page.at(300, 2 * A), "Error Log");
-    EXPECT_EQ(page.at(300, 5 * A), "Error");
-    EXPECT_EQ(page.at(490, 5 * A), "Date");
-    EXPECT_EQ(page.at(1290, 5 * A).has_value(), logged == 61);
-    EXPECT_EQ(page.at(1480, 5 * A).has_value(), logged == 61);
-    for (int k = 0; k < 5; ++k) {
-      EXPECT_EQ(page.at(2300 + 480 * k, 5 * A), "Error");
-      EXPECT_EQ(page.at(2490 + 480 * k, 5 * A), "Count");
-    }
+    // The headings left to right: the log's pair (twice with a second log column), five pairs of
+    // counts.
+    std::vector<std::string> headings;
+    std::vector<int> x;
+    for (const auto& text : page.texts)
+      if (text.y == 5 * A) {
+        headings.push_back(text.text);
+        x.push_back(text.x);
+      }
+    std::vector<std::string> expected{"Error", "Date"};
+    if (logged == 61) expected.insert(expected.end(), {"Error", "Date"});
+    for (int k = 0; k < 5; ++k) expected.insert(expected.end(), {"Error", "Count"});
+    ASSERT_EQ(headings, expected);
+    EXPECT_TRUE(std::is_sorted(x.begin(), x.end()));
+    EXPECT_EQ(x[0], 300);
+    const std::size_t counts = logged == 61 ? 4 : 2;
+    const auto countX = [&](int k, int which) { return x[counts + 2 * static_cast<std::size_t>(k) + which]; };
     EXPECT_EQ(page.at(300, Row0), "E-001");
-    EXPECT_EQ(page.at(490, Row0), "2016/04/01 08:00:00");
+    EXPECT_EQ(page.at(x[1], Row0), "2016/04/01 08:00:00");
     EXPECT_EQ(page.at(300, Row0 + 59 * A), "E-060");
-    EXPECT_EQ(page.at(1290, Row0), logged == 61 ? std::optional<std::string>("E-061") : std::nullopt);
-    EXPECT_EQ(page.at(2300, Row0), "E-000");
-    EXPECT_EQ(page.at(2490, Row0), "       4");
-    EXPECT_EQ(page.at(2780, Row0 + A), "E-061");
-    EXPECT_EQ(page.at(2970, Row0 + A), "      12");
-    EXPECT_EQ(page.at(4220, Row0 + 15 * A), "E-255");
-    EXPECT_EQ(page.at(4410, Row0 + 15 * A), "   65535");
-    EXPECT_FALSE(page.at(4220, Row0 + 16 * A).has_value());
-    for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : 6) << text.text;
+    if (logged == 61) {
+      EXPECT_EQ(page.at(x[2], Row0), "E-061");
+    }
+    EXPECT_EQ(page.at(countX(0, 0), Row0), "E-000");
+    EXPECT_EQ(page.at(countX(0, 1), Row0), "       4");
+    EXPECT_EQ(page.at(countX(1, 0), Row0 + A), "E-061");
+    EXPECT_EQ(page.at(countX(1, 1), Row0 + A), "      12");
+    EXPECT_EQ(page.at(countX(4, 0), Row0 + 15 * A), "E-255");
+    EXPECT_EQ(page.at(countX(4, 1), Row0 + 15 * A), "   65535");
+    EXPECT_FALSE(page.at(countX(4, 0), Row0 + 16 * A).has_value());
+    const int points = page.texts.back().fontSize;
+    EXPECT_GE(points, 6);
+    for (const auto& text : page.texts) EXPECT_EQ(text.fontSize, text.y < 5 * A ? 8 : points) << text.text;
     ASSERT_EQ(page.rules.size(), 1u + 62u);
-    EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{300, 66 * A - 18, 4700, 66 * A - 18}));
+    EXPECT_EQ(page.rules.back().y0, 66 * A - 18);
+    EXPECT_GT(page.rules.back().x1, countX(4, 1));
+    EXPECT_LE(page.rules.back().x1, PageWidth - 60);
   }
 }
 
@@ -350,5 +390,54 @@ TEST(PrintedReports, SameTextsUnderAGermanLocale) {
   for (std::size_t p = 0; p < plain.pages.size(); ++p)
     for (std::size_t t = 0; t < plain.pages[p].texts.size(); ++t)
       EXPECT_EQ(german.pages[p].texts[t].text, plain.pages[p].texts[t].text);
-  EXPECT_EQ(german.pages[1].at(3240, Row0), "  75.50/min");
+  EXPECT_EQ(german.pages[1].at(german.pages[1].xOf("Total(min.)", 5 * A), Row0), "  75.50/min");
+}
+
+// The columns leave room for their texts: every table text, in the type it is drawn in, ends two
+// word spaces or more before the end of its column, so that the printer never has to squeeze
+// one; for the widest values of every history as for ordinary ones, on an A4 page.
+TEST(PrintedReports, TableTextsFitTheirColumnsUnsqueezed) {
+  HistoryTimestamp widestTime;
+  widestTime.century = widestTime.month = widestTime.day = widestTime.yearInCentury = widestTime.hour =
+      widestTime.minute = widestTime.second = 255;
+  ProductionHistoryData widest = detailed(61);
+  for (std::size_t i = 0; i < 61; ++i) {
+    ProductionHistoryRecord& r = widest.record(i);
+    r.number = r.userId = r.designId = r.output = r.threadBreaks = r.errors = -32768;
+    r.userName.fill('W');
+    r.designName.fill('W');
+    r.stitches = 4294967295u;
+    r.end = widestTime;
+    r.pauseSeconds = 4294967295u;
+  }
+  widest.setReportedMachineName(Bytes(16, 'W'));
+  for (PowerHistoryEntry& entry : widest.power) entry = PowerHistoryEntry{widestTime, widestTime, -2147483647 - 1};
+  widest.setBreakShape(64, 16);
+  widest.breakCounts.fill(65535);
+  for (std::size_t i = 0; i < ProductionHistoryData::ErrorLogEntries; ++i) {
+    widest.errorCodes[i] = 255;
+    widest.errorTimes[i] = widestTime;
+  }
+  widest.errorCounts.fill(65535);
+  ProductionHistoryData ordinary = detailed(61);
+  ordinary.power[0] = PowerHistoryEntry{stamp(3, 15, 8, 0, 0), stamp(3, 15, 17, 0, 0), 1000};
+  ordinary.setBreakShape(2, 3);
+  ordinary.errorCodes[0] = 12;
+  const RecordingReportCanvas measure(PageWidth);
+  for (const ProductionHistoryData* data : {&ordinary, &widest})
+    for (const ReportKind kind :
+         {ReportKind::Detailed, ReportKind::Simple, ReportKind::ThreadBreaks, ReportKind::Errors}) {
+      const RecordingReportCanvas canvas = print(*data, kind);
+      for (std::size_t p = 0; p < canvas.pages.size(); ++p) {
+        SCOPED_TRACE(testing::Message() << (data == &widest ? "widest" : "ordinary") << ", kind "
+                                        << static_cast<int>(kind) << ", page " << p);
+        for (const auto& text : canvas.pages[p].texts) {
+          if (text.columnEnd == 0) continue;
+          const ReportType type{text.fontSize, text.typeWidth};
+          EXPECT_GE(type.points, 6);
+          EXPECT_LE(text.x + measure.TextWidth(text.text, type) + 2 * measure.TextWidth(" ", type), text.columnEnd)
+              << text.text << " at " << text.x;
+        }
+      }
+    }
 }

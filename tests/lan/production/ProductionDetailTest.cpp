@@ -215,16 +215,60 @@ TEST(ProductionDetail, ThePrintedPageHasTheTimesTheHeadingsAndOneRowAHead) {
   EXPECT_EQ(page.at(300, 6 * A), "Still-time  30");
   EXPECT_EQ(page.at(300, 7 * A), "Running time  90");
   EXPECT_EQ(page.at(300, 8 * A), "Operating rate  75.00");
+  EXPECT_EQ(page.line(10 * A), (std::vector<std::string>{"Head", "Production", "Thread-break", "Product./hr",
+                                                         "Product./8hrs", "Product/16hrs"}));
   EXPECT_EQ(page.at(300, 10 * A), "Head");
-  EXPECT_EQ(page.at(708, 10 * A), "Production");
-  EXPECT_EQ(page.at(1116, 10 * A), "Thread-break");
-  EXPECT_EQ(page.at(2340, 10 * A), "Product/16hrs");
   EXPECT_EQ(page.line(11 * A),
             (std::vector<std::string>{"1", "120", "3", "80.0000", "640.0000", "1280.0000"}));
-  EXPECT_EQ(page.at(300 + 408 * 5, 12 * A), "480.0000");
+  EXPECT_EQ(page.at(page.xOf("Product/16hrs", 10 * A), 12 * A), "480.0000");
   EXPECT_TRUE(page.line(13 * A).empty());
   EXPECT_EQ(page.rules, (std::vector<RecordingReportCanvas::Rule>{{200, 5 * A, Width - 200, 5 * A},
                                                                   {200, 35 * A, Width - 200, 35 * A}}));
+}
+
+// Heads beyond a page go on on the next one under the title and the headings; the closing
+// rule stands on line 35 or under the last row of a fuller page; every head once; every table
+// text ends two word spaces or more before its column's end, so none needs squeezing.
+TEST(ProductionDetail, ThePrintedHeadsGoOnOverPagesAboveTheirClosingRule) {
+  constexpr int A = 93;
+  constexpr int Width = 4960;
+  constexpr int Height = 7016;  // A4: 75 lines, rows on lines 11 to 72, the rule on 73
+  const struct {
+    int heads;
+    std::vector<int> rowsPerPage;
+  } cases[] = {{1, {1}}, {24, {24}}, {32, {32}}, {62, {62}}, {64, {62, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heads);
+    ProductionSummary summary;
+    summary.totalMinutes = 1;
+    for (int i = 1; i <= c.heads; ++i)
+      summary.heads.push_back(ProductionHead{i, 65535, 65535, 3932100.0f, 31456800.0f, 62913600.0f});
+    RecordingReportCanvas canvas(Width, Height);
+    printProductionDetail(canvas, texts(), summary, Clock, A);
+    ASSERT_EQ(canvas.pages.size(), c.rowsPerPage.size());
+    int head = 0;
+    for (std::size_t p = 0; p < canvas.pages.size(); ++p) {
+      SCOPED_TRACE(p);
+      const auto& page = canvas.pages[p];
+      EXPECT_EQ(page.at(300, 2 * A), "Production Data");
+      EXPECT_EQ(page.at(300, 6 * A).has_value(), p == 0) << "the times on the first page only";
+      EXPECT_EQ(page.line(10 * A).size(), 6u);
+      const int rows = c.rowsPerPage[p];
+      for (int r = 0; r < rows; ++r) EXPECT_EQ(page.at(300, (11 + r) * A), std::to_string(++head));
+      EXPECT_TRUE(page.line((11 + rows) * A).empty());
+      ASSERT_EQ(page.rules.size(), 2u);
+      const int ruleLine = std::max(35, 11 + rows);
+      EXPECT_EQ(page.rules.back(), (RecordingReportCanvas::Rule{200, ruleLine * A, Width - 200, ruleLine * A}));
+      EXPECT_LT(page.rules.back().y0, Height);
+      for (const auto& text : page.texts) {
+        if (text.columnEnd == 0) continue;
+        const ReportType type{text.fontSize, text.typeWidth};
+        EXPECT_LE(text.x + canvas.TextWidth(text.text, type) + 2 * canvas.TextWidth(" ", type), text.columnEnd)
+            << text.text;
+      }
+    }
+    EXPECT_EQ(head, c.heads);
+  }
 }
 
 TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
@@ -255,6 +299,23 @@ TEST(ProductionDetail, ThePrintedLogGoesOnOverPagesWithItsHeadings) {
   EXPECT_EQ(second.at(1308, 9 * A), "message 7");
   EXPECT_EQ(second.at(400, 10 * A), "no tab here");
   EXPECT_EQ(second.rules.size(), 2u);
+}
+
+// The date and time of a log line end before its message begins, however long the machine made
+// them; a line without a TAB has no message and is drawn whole.
+TEST(ProductionDetail, ThePrintedLogKeepsTheDateBeforeTheMessage) {
+  RecordingReportCanvas canvas(4960);
+  const std::vector<std::string> lines{"04/20/13:07 and a long tail the machine wrote\tmessage", "no tab here"};
+  printMachineLog(canvas, {"Log message", "Date Time", "Message"}, lines, Clock, 93, 7016);
+  const auto& page = canvas.pages.at(0);
+  ASSERT_EQ(page.line(8 * 93).size(), 2u);
+  for (const auto& text : page.texts) {
+    if (text.text == "04/20/13:07 and a long tail the machine wrote") {
+      EXPECT_EQ(text.columnEnd, 1308);
+    } else if (text.text == "no tab here" || text.text == "message") {
+      EXPECT_EQ(text.columnEnd, 0);
+    }
+  }
 }
 
 // ---- the log clear ---------------------------------------------------------------------------------------

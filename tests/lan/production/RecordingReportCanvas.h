@@ -16,7 +16,8 @@ class RecordingReportCanvas final : public ReportCanvas {
     int y = 0;
     std::string text;
     int fontSize = 0;
-    int columnEnd = 0;  // where its column ends; 0 for a text drawn without one
+    int columnEnd = 0;    // where its column ends; 0 for a text drawn without one
+    int typeWidth = 100;  // percent of the font's own width
   };
   struct Rule {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -36,6 +37,12 @@ class RecordingReportCanvas final : public ReportCanvas {
         if (t.text == text) return true;
       return false;
     }
+    // The x of the first text `text` on line y; -1 when there is none.
+    int xOf(std::string_view text, int y) const {
+      for (const Text& t : texts)
+        if (t.y == y && t.text == text) return t.x;
+      return -1;
+    }
     // The texts on line y, left to right as drawn.
     std::vector<std::string> line(int y) const {
       std::vector<std::string> out;
@@ -45,15 +52,21 @@ class RecordingReportCanvas final : public ReportCanvas {
     }
   };
 
-  explicit RecordingReportCanvas(int pageWidth) : width_(pageWidth) { pages.emplace_back(); }
+  // A page of `pageHeight` dots; 0: without end. Texts are measured as the default
+  // ReportCanvas::TextWidth reckons them.
+  explicit RecordingReportCanvas(int pageWidth, int pageHeight = 0) : width_(pageWidth), height_(pageHeight) {
+    pages.emplace_back();
+  }
 
   int PageWidth() const override { return width_; }
-  void SetFontSize(int points) override { fontSize_ = points; }
+  int PageHeight() const override { return height_; }
+  void SetFontSize(int points) override { SetType(ReportType{points, 100}); }
+  void SetType(const ReportType& type) override { type_ = type; }
   void TextOut(int x, int y, std::string_view text) override {
-    pages.back().texts.push_back(Text{x, y, std::string(text), fontSize_});
+    pages.back().texts.push_back(Text{x, y, std::string(text), type_.points, 0, type_.width});
   }
   void TextOutInColumn(int x, int y, std::string_view text, int end) override {
-    pages.back().texts.push_back(Text{x, y, std::string(text), fontSize_, end});
+    pages.back().texts.push_back(Text{x, y, std::string(text), type_.points, end, type_.width});
   }
   void Line(int x0, int y0, int x1, int y1) override { pages.back().rules.push_back(Rule{x0, y0, x1, y1}); }
   void NewPage() override { pages.emplace_back(); }
@@ -62,5 +75,6 @@ class RecordingReportCanvas final : public ReportCanvas {
 
  private:
   int width_;
-  int fontSize_ = 0;
+  int height_;
+  ReportType type_{0, 100};
 };

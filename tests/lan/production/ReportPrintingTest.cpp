@@ -90,11 +90,18 @@ const PdfWord* find(const std::vector<PdfWord>& words, const QString& text) {
   return nullptr;
 }
 
-// The word after the first `text`.
+// The next word right of `word` on its line.
+const PdfWord* rightOf(const std::vector<PdfWord>& words, const PdfWord& word) {
+  const PdfWord* next = nullptr;
+  for (const PdfWord& w : words)
+    if (std::abs(w.top - word.top) < 0.5 && w.left > word.left && (!next || w.left < next->left)) next = &w;
+  return next;
+}
+
+// The word right of the first `text` on its line.
 const PdfWord* after(const std::vector<PdfWord>& words, const QString& text) {
-  for (std::size_t i = 0; i + 1 < words.size(); ++i)
-    if (words[i].text == text) return &words[i + 1];
-  return nullptr;
+  const PdfWord* first = find(words, text);
+  return first ? rightOf(words, *first) : nullptr;
 }
 
 
@@ -263,7 +270,8 @@ TEST(ReportPrinting, LongNamesAreFittedToTheirColumns) {
   const PdfWord* user = after(words, QStringLiteral("007"));
   ASSERT_TRUE(user);
   EXPECT_EQ(user->text, QString::fromStdString(wide));
-  const PdfWord* machine = user + 1;
+  const PdfWord* machine = rightOf(words, *user);
+  ASSERT_TRUE(machine);
   EXPECT_EQ(machine->text, QString::fromStdString(wide));
   EXPECT_LT(user->right, machine->left);
   const PdfWord* designName = find(words, QString(8, QLatin1Char('W')));

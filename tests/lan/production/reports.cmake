@@ -6,5 +6,5 @@ zv_add_test(NAME test_production_reports PREFIX "production."
   LIBS zv_lan_production_model)
 
 zv_add_test(NAME test_production_report_widgets PREFIX "production." QT
-  SOURCES ReportGridTest.cpp ReportPrintingTest.cpp
+  SOURCES ReportGridTest.cpp ReportPrintingTest.cpp ReportTypeTest.cpp
   LIBS zv_lan_production zv_test_support)
