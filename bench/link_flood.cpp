@@ -18,8 +18,16 @@
 //                                      flood (target 500 ms at most); listings: how many
 //   listing_ms_quiet                   the longest wait before the flood, for comparison
 //   listed_entries                     entries in a listing (the shared folder holds 41)
-//   frames, frames/s                   what the flooding machine got written
-//   error_stops/s                      of them the error stops (log lines) a second
+//   frames                             the frames the flooding machine sent; each flood ends
+//                                      with a listing request of its own, whose answer comes
+//                                      after the program has handled every frame before it
+//   frames/s                           frames handled a second: frames over the time from the
+//                                      flood's start to that answer
+//   frames_written/s                   frames taken by the connection a second while it was
+//                                      sent to (more than the program handles: the rest waits
+//                                      in the socket's buffers)
+//   drain_s                            from the flood's last frame to that answer
+//   error_stops/s                      of the frames handled the error stops (log lines) a second
 //   text_requests_per_status           production-text requests ('p' "CESPD") the flooding
 //                                      machine got, per status frame it sent
 //   rss_mb_start                       the program's resident memory before the flood
@@ -27,8 +35,8 @@
 //   growth_bytes_per_frame             (rss_mb_end - rss_mb_5s) over the frames sent between
 //   rss_mb_after_quiet                 5 s after the flood, the machine still connected
 //   rss_mb_after_leaving               3 s after the machine has left
-//   program_cpu_s, ui_thread_cpu_s     the program's CPU during the flood (all its threads;
-//                                      its windows' thread alone)
+//   program_cpu_s, ui_thread_cpu_s     the program's CPU from the flood's start until it has
+//                                      handled it (all its threads; its windows' thread alone)
 //
 // The flood lasts 40 s (StatusFlood) and 180 s (both mixes); ZV_FLOOD_SECONDS sets another
 // length for all. The RSS timeline, one line a second, goes to stderr with ZV_FLOOD_TRACE=1.
@@ -55,6 +63,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +80,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/EventLoopWait.h"
 #include "common/protocol/transfer/DesignListCache.h"
+#include "tools/simulator/FolderRequests.h"
 #include "tools/simulator/MachineFrames.h"
 #include "tools/simulator/SimulatedBrowser.h"
 #include "tools/simulator/SimulatedMachine.h"
@@ -314,8 +324,8 @@ const char* floodLabel(Flood flood) {
 constexpr std::uint16_t ErrorStopCodes[] = {60, 61, 20, 190, 55, 18, 112};
 constexpr int StateSlots = 7;  // of the mix's 20
 
-// The frames the flooding machine sends, over and over.
-QByteArray floodCycle(Flood flood, std::size_t& framesInCycle) {
+// The frames the flooding machine sends, over and over; `frameEnds` the offset after each.
+QByteArray floodCycle(Flood flood, std::vector<qsizetype>& frameEnds) {
   QByteArray cycle;
   constexpr int Frames = 1400;  // a whole number of the 7 designs, the 7 codes and the mix's 20 slots
   for (int k = 0; k < Frames; ++k) {
@@ -337,17 +347,21 @@ QByteArray floodCycle(Flood flood, std::size_t& framesInCycle) {
       frame = MachineFrames::progress(static_cast<std::uint32_t>(2000 + k * 10));
     }
     cycle.append(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()));
+    frameEnds.push_back(cycle.size());
   }
-  framesInCycle = Frames;
   return cycle;
 }
 
 // A plain socket on a thread of its own: writes whenever the connection takes more, reads and
 // counts what the program sends it (a machine that stopped reading would hold the program's
-// answers in its buffers instead).
+// answers in its buffers instead). The flood ends after a whole frame with a request for the
+// folder listing: the program handles a machine's frames in turn, so its answer says that every
+// frame sent before it has been handled.
 class FloodingMachine {
  public:
-  FloodingMachine(quint16 port, Flood flood) : cycle_(floodCycle(flood, framesInCycle_)) {
+  using Clock = std::chrono::steady_clock;
+
+  FloodingMachine(quint16 port, Flood flood) : cycle_(floodCycle(flood, frameEnds_)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -363,15 +377,25 @@ class FloodingMachine {
   ~FloodingMachine() { leave(); }
 
   bool connected() const { return connected_; }
-  void setSending(bool on) { sending_ = on; }
+  void startFlood() { sending_ = true; }
+  // The flood's last frame is finished, then the listing asked for.
+  void endFlood() { ending_ = true; }
+  bool listingAnswered() const { return answered_; }
+  // When the flood's last byte was sent, and when the listing's answer came.
+  Clock::time_point lastSent() const { return lastSent_; }
+  Clock::time_point answeredAt() const { return answeredAt_; }
   void leave() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  // Whole frames sent.
   std::int64_t framesSent() const {
-    return bytesSent_.load() * static_cast<std::int64_t>(framesInCycle_) / cycle_.size();
+    const std::int64_t bytes = bytesSent_.load();
+    const auto inCycle = static_cast<qsizetype>(bytes % cycle_.size());
+    return bytes / cycle_.size() * static_cast<std::int64_t>(frameEnds_.size()) +
+           (std::upper_bound(frameEnds_.begin(), frameEnds_.end(), inCycle) - frameEnds_.begin());
   }
   std::int64_t bytesReceived() const { return bytesReceived_; }
   std::int64_t textRequests() const { return textRequests_; }
@@ -381,6 +405,8 @@ class FloodingMachine {
   void run() {
     if (!connected_) return;
     static const QByteArray request = QByteArray::fromHex("55 3C 55 70 07 00 43 45 53 50 44");
+    const Bytes listing = FolderRequests::list();
+    FolderRequests::PcFrameSplitter splitter;
     QByteArray tail;
     std::vector<char> buffer(65536);
     qsizetype offset = 0;
@@ -398,10 +424,32 @@ class FloodingMachine {
           tail.append(buffer.data(), got);
           textRequests_ += tail.count(request);
           tail = tail.right(request.size() - 1);
+          if (asked_ && !answered_)
+            for (const QByteArray& frame : splitter.feed(QByteArray(buffer.data(), got)))
+              if (FolderRequests::listingIn(frame)) {
+                answeredAt_ = Clock::now();
+                answered_ = true;
+              }
         }
       }
+      if (ending_ && sending_ && std::binary_search(frameEnds_.begin(), frameEnds_.end(), offset ? offset : cycle_.size())) {
+        // A whole frame is the last: now the listing request, whole (a few bytes a connection
+        // that takes anything takes at once).
+        sending_ = false;
+        lastSent_ = Clock::now();
+        std::size_t written = 0;
+        while (written < listing.size() && !stop_) {
+          const ssize_t sent = ::send(fd_, listing.data() + written, listing.size() - written, MSG_NOSIGNAL);
+          if (sent < 0 && errno != EINTR) return;
+          if (sent > 0) written += static_cast<std::size_t>(sent);
+        }
+        asked_ = true;
+        continue;
+      }
       if (sending_ && (watch.revents & POLLOUT)) {
-        const qsizetype size = std::min<qsizetype>(cycle_.size() - offset, 65536);
+        qsizetype size = std::min<qsizetype>(cycle_.size() - offset, 65536);
+        // While ending, no further than the end of the frame under way.
+        if (ending_) size = *std::upper_bound(frameEnds_.begin(), frameEnds_.end(), offset) - offset;
         const ssize_t sent = ::send(fd_, cycle_.constData() + offset, static_cast<std::size_t>(size),
                                     MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent > 0) {
@@ -412,11 +460,16 @@ class FloodingMachine {
     }
   }
 
-  std::size_t framesInCycle_ = 0;
+  std::vector<qsizetype> frameEnds_;
   QByteArray cycle_;
   int fd_ = -1;
   bool connected_ = false;
   std::atomic<bool> sending_{false};
+  std::atomic<bool> ending_{false};
+  std::atomic<bool> asked_{false};
+  std::atomic<bool> answered_{false};
+  Clock::time_point lastSent_{};  // written before answered_ is set, read after it is seen
+  Clock::time_point answeredAt_{};
   std::atomic<bool> stop_{false};
   std::atomic<bool> closed_{false};
   std::atomic<std::int64_t> bytesSent_{0};
@@ -537,7 +590,8 @@ void runFlood(benchmark::State& state, Flood kind) {
     const double cpuBefore = program.cpuSeconds(false);
     const double uiCpuBefore = program.cpuSeconds(true);
     for (auto& asker : askers) asker->start();
-    flooding.setSending(true);
+    const auto floodStart = FloodingMachine::Clock::now();
+    flooding.startFlood();
     QElapsedTimer clock;
     clock.start();
     double rss5 = 0;
@@ -555,13 +609,21 @@ void runFlood(benchmark::State& state, Flood kind) {
         std::fprintf(stderr, "%3d s  rss %.1f MB  frames %lld\n", second, rss,
                      static_cast<long long>(flooding.framesSent()));
     }
-    flooding.setSending(false);
-    const double floodSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const std::int64_t frames = flooding.framesSent();
+    flooding.endFlood();
     const double rssEnd = program.rssMegabytes();
     std::vector<double> waits;
     for (auto& asker : askers)
       for (double wait : asker->stop()) waits.push_back(wait);
+    // What the program took in and has not handled yet is handled before the listing's answer.
+    if (!runUntil([&] { return flooding.listingAnswered(); }, 600000)) {
+      state.SkipWithError("the flooding machine's listing was not answered within 600 s");
+      return;
+    }
+    const std::int64_t frames = flooding.framesSent();
+    const auto seconds_between = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    const double floodSeconds = seconds_between(floodStart, flooding.lastSent());
+    const double handledSeconds = seconds_between(floodStart, flooding.answeredAt());
+    const double drainSeconds = seconds_between(flooding.lastSent(), flooding.answeredAt());
     const double programCpu = program.cpuSeconds(false) - cpuBefore;
     const double uiCpu = program.cpuSeconds(true) - uiCpuBefore;
 
@@ -579,7 +641,7 @@ void runFlood(benchmark::State& state, Flood kind) {
     askers.clear();
     program.stop();
 
-    state.SetIterationTime(floodSeconds);
+    state.SetIterationTime(handledSeconds);
     const std::int64_t statusFrames = statusOnly ? frames : frames * 3 / 20;
     state.counters["listing_ms_median"] = medianOf(waits);
     state.counters["listing_ms_max"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
@@ -587,9 +649,11 @@ void runFlood(benchmark::State& state, Flood kind) {
     state.counters["listing_ms_quiet"] = quietLongest;
     state.counters["listed_entries"] = entries;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["frames/s"] = static_cast<double>(frames) / floodSeconds;
+    state.counters["frames/s"] = static_cast<double>(frames) / handledSeconds;
+    state.counters["frames_written/s"] = static_cast<double>(frames) / floodSeconds;
+    state.counters["drain_s"] = drainSeconds;
     state.counters["error_stops/s"] =
-        kind == Flood::ErrorStops ? static_cast<double>(frames) * StateSlots / 20 / floodSeconds : 0;
+        kind == Flood::ErrorStops ? static_cast<double>(frames) * StateSlots / 20 / handledSeconds : 0;
     state.counters["text_requests_per_status"] =
         statusFrames ? static_cast<double>(textRequests) / static_cast<double>(statusFrames) : 0;
     state.counters["rss_mb_start"] = rssStart;

@@ -46,10 +46,11 @@ endfunction()
 # A GoogleTest executable registered with CTest. Qt tests run offscreen. PREFIX goes before
 # every CTest name (Suite.Test), so that a group of tests can be run by a plain name. ALONE runs
 # its tests while no other test runs: tests that start many programs at once against bounds of
-# real time, which a machine busy with other tests' work could stretch.
-#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [ALONE] [PREFIX text])
+# real time, which a machine busy with other tests' work could stretch. SCREEN (WIDTHxHEIGHT)
+# gives the offscreen platform a screen of that size in place of its own.
+#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [ALONE] [PREFIX text] [SCREEN WxH])
 function(zv_add_test)
-  cmake_parse_arguments(ARG "QT;ALONE" "NAME;PREFIX" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;ALONE" "NAME;PREFIX;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
@@ -67,11 +68,24 @@ function(zv_add_test)
   if(ARG_ALONE)
     set(alone_properties RUN_SERIAL TRUE)
   endif()
+  set(platform offscreen)
+  if(ARG_SCREEN)
+    string(REGEX MATCH "^([0-9]+)x([0-9]+)$" size "${ARG_SCREEN}")
+    if(NOT size)
+      message(FATAL_ERROR "zv_add_test(${ARG_NAME}): SCREEN ${ARG_SCREEN} is not WIDTHxHEIGHT")
+    endif()
+    set(screen_file ${PROJECT_BINARY_DIR}/screens/${ARG_SCREEN}.json)
+    file(WRITE ${screen_file}
+      "{\"screens\": [{\"name\": \"OffscreenScreen\", \"x\": 0, \"y\": 0, "
+      "\"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}, \"logicalDpi\": 96, "
+      "\"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+    set(platform "offscreen:configfile=${screen_file}")
+  endif()
   gtest_discover_tests(${ARG_NAME}
     ${prefix_arguments}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${alone_properties})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120 ${alone_properties})
 endfunction()
 
 # A program's language modules: each translation translations/<base>.<ext>.ts is compiled

@@ -68,7 +68,7 @@ int runLanProgram(int argc, char** argv, const std::function<void(TMainForm&)>& 
       const QString design = ProgramStart::fileArgument(argc, argv);
       if (!design.isEmpty())
         ProgramStart::tellSecondStart(tellStartupFault,
-                                      QStringLiteral("%1 was not opened: ZORVO LAN is already running")
+                                      QStringLiteral("ZORVO LAN is already running: %1 was not opened")
                                           .arg(QDir::toNativeSeparators(QFileInfo(design).absoluteFilePath())),
                                       argc, argv);
       return 1;

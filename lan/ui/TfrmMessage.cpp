@@ -1,7 +1,10 @@
 #include "lan/ui/TfrmMessage.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -21,6 +24,46 @@ constexpr int LabelTop = 20;
 constexpr int ButtonHeight = 25;
 constexpr int GapBelowLabel = 15;
 constexpr int BottomMargin = 15;
+// Room left on each side of a box as wide as the screen, for the window's frame.
+constexpr int ScreenEdge = 10;
+
+// The text in lines no wider than `width`: each line broken after its last blank or "/" that
+// fits (a path breaks between its folders), a word wider than the line anywhere. The text's own
+// line ends stay.
+QString wrappedTo(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  for (QString rest : text.split(QLatin1Char('\n'))) {
+    while (metrics.horizontalAdvance(rest) > width) {
+      // The longest start that fits, at least one character (two halves of a surrogate pair stay together).
+      qsizetype low = 1;
+      qsizetype high = rest.size();
+      while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(rest.left(middle)) <= width)
+          low = middle;
+        else
+          high = middle - 1;
+      }
+      qsizetype cut = low;
+      if (rest.at(cut).isLowSurrogate()) cut = cut > 1 ? cut - 1 : cut + 1;
+      if (!rest.at(cut).isSpace()) {
+        for (qsizetype i = cut; i > 0; --i) {
+          if (rest.at(i - 1).isSpace() || rest.at(i - 1) == QLatin1Char('/')) {
+            cut = i;
+            break;
+          }
+        }
+      }
+      QString line = rest.left(cut);
+      while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+      lines << line;
+      rest = rest.mid(cut);
+      while (!rest.isEmpty() && rest.front().isSpace()) rest.remove(0, 1);
+    }
+    lines << rest;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
 }  // namespace
 
 TfrmMessage::TfrmMessage(QWidget* owner) : QDialog(owner) {
@@ -46,7 +89,11 @@ TfrmMessage::TfrmMessage(QWidget* owner) : QDialog(owner) {
 
 void TfrmMessage::SetMessage(const QString& caption, const QString& text) {
   setWindowTitle(caption);
-  lblMessage->setText(text);
+  // A text wider than the screen (a long path) is wrapped to it: the box is never wider than
+  // the screen it shows on, and every word of it can be read.
+  const QScreen* shownOn = screen();
+  const int widest = shownOn ? shownOn->availableGeometry().width() - 2 * ScreenEdge - 50 : 0;
+  lblMessage->setText(shownOn ? wrappedTo(text, lblMessage->fontMetrics(), std::max(widest, MinimumWidth - 50)) : text);
   lblMessage->setAccessibleName(text);
   lblMessage->adjustSize();
 

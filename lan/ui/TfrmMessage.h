@@ -13,7 +13,7 @@ class TfrmMessage : public QDialog {
   explicit TfrmMessage(QWidget* owner = nullptr);
 
   // Caption and text; the box takes the width of the text plus 50, at least 200, and
-  // centres the text and the button in it.
+  // centres the text and the button in it. A text too wide for the screen is wrapped to it.
   void SetMessage(const QString& caption, const QString& text);
 
   QLabel* lblMessage;

@@ -162,7 +162,7 @@ TEST_F(ProgramFixture, ASecondStartWithADesignSaysItWasNotOpened) {
     QFile file(design);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
-  const QString told = QStringLiteral("ZORVOLAN: %1 was not opened: ZORVO LAN is already running\n").arg(design);
+  const QString told = QStringLiteral("ZORVOLAN: ZORVO LAN is already running: %1 was not opened\n").arg(design);
   const struct {
     QStringList arguments;
     QString errors;

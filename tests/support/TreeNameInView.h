@@ -11,11 +11,17 @@ namespace treetest {
 
 // Empty when the current item's name (icon and text) lies whole inside the tree's view, or, for
 // a name wider than the view, starts at the view's left edge; else where it lies instead.
-inline QString nameOutOfView(QTreeView& tree) {
+// `sidewaysOnly` looks at the name's place across the view alone (its row may lie above or
+// below the view).
+inline QString nameOutOfView(QTreeView& tree, bool sidewaysOnly = false) {
   const QModelIndex index = tree.currentIndex();
   if (!index.isValid()) return QStringLiteral("no current item");
   const QRect cell = tree.visualRect(index);
-  const QRect view = tree.viewport()->rect();
+  QRect view = tree.viewport()->rect();
+  if (sidewaysOnly) {
+    view.setTop(cell.top());
+    view.setBottom(cell.bottom());
+  }
   const QRect name(cell.left(), cell.top(), tree.sizeHintForIndex(index).width(), cell.height());
   const bool whole = name.width() <= view.width() ? view.contains(name)
                                                   : cell.left() >= 0 && cell.left() <= tree.indentation() &&

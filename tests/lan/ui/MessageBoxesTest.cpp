@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -10,6 +12,7 @@
 
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/ProgramStart.h"
 #include "lan/ui/TfrmMessage.h"
 #include "lan/ui/TfrmMessage2.h"
 #include "lan/ui/TfrmMessage3.h"
@@ -84,6 +87,45 @@ TEST(MessageBoxes, TheBoxRuleAsAFunctionOfTheLabel) {
   box.SetMessage(QStringLiteral("c"), text);
   EXPECT_EQ(box.width(), box.lblMessage->width() + 50);
   EXPECT_EQ(box.lblMessage->x(), 25);
+}
+
+// A second start says in the program's own box why a design was not opened, with the design's
+// path, however long: on the test's screen (1,280 pixels under CTest) the box is no wider than
+// the screen, its text begins with the reason and holds every character of the path. The path
+// has a folder name and a file name each wider than the screen's half, with no blank in them.
+TEST(MessageBoxes, ASecondStartsBoxWithALongPathFitsTheScreenAndBeginsWithTheReason) {
+  QString path = QStringLiteral("/srv/designs/Customer orders 2026/");
+  path += QString(120, QLatin1Char('K')) + QLatin1Char('/');
+  path += QString(300 - path.size() - 4, QLatin1Char('B')) + QStringLiteral(".DST");
+  ASSERT_EQ(path.size(), 300);
+  const QString reason = QStringLiteral("ZORVO LAN is already running");
+  const QString text = QStringLiteral("%1: %2 was not opened").arg(reason, path);
+  struct {
+    QString text;
+    int frameWidth = 0;
+    int screenWidth = 0;
+    int oneLineWidth = 0;
+  } seen;
+  formtest::whenModalShows([&seen, &text](QWidget* modal) {
+    auto* box = qobject_cast<TfrmMessage*>(modal);
+    ASSERT_NE(box, nullptr);
+    seen.text = box->lblMessage->text();
+    seen.frameWidth = box->frameGeometry().width();
+    seen.screenWidth = box->screen()->availableGeometry().width();
+    seen.oneLineWidth = box->lblMessage->fontMetrics().horizontalAdvance(text) + 50;
+    box->btnOk->click();
+  });
+  testing::internal::CaptureStderr();
+  ProgramStart::tellSecondStart({QStringLiteral("ZORVOLAN"), QStringLiteral("ZORVOLink LAN")}, text, true);
+  testing::internal::GetCapturedStderr();
+  SCOPED_TRACE(QStringLiteral("screen %1 px wide").arg(seen.screenWidth).toStdString());
+  ASSERT_GT(seen.oneLineWidth, seen.screenWidth) << "one line would not fit";
+  EXPECT_LE(seen.frameWidth, seen.screenWidth);
+  EXPECT_TRUE(seen.text.startsWith(reason + QLatin1Char(':'))) << seen.text.toStdString();
+  // Broken into lines, nothing left out.
+  EXPECT_GT(seen.text.count(QLatin1Char('\n')), 0);
+  const QRegularExpression blanks(QStringLiteral("\\s"));
+  EXPECT_EQ(QString(seen.text).remove(blanks).toStdString(), QString(text).remove(blanks).toStdString());
 }
 
 TEST(MessageBoxes, OkCancelAndYesNoAnswer) {

@@ -36,6 +36,7 @@
 #include "serial/link/UsbLink.h"
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -656,23 +657,23 @@ TEST_F(SerialMainFormFixture, AJapaneseModuleBesideTheProgramTranslatesTheWindow
   EXPECT_EQ(form->Japanese2->text(), QStringLiteral("Japanese"));
 }
 
+// The main window in both start modes draws at its designed size; with ZV_SCREENSHOT_DIR set,
+// its pictures go to that folder (zorvolink-send.png, zorvolink-remote.png).
 TEST_F(SerialMainFormFixture, Screenshots) {
-  const QString artefacts = QDir::current().filePath(QStringLiteral("artefacts"));
-  ASSERT_TRUE(QDir().mkpath(artefacts));
   {
     auto form = makeForm();
     QCoreApplication::processEvents();
     const QImage send = form->grab().toImage();
     EXPECT_GE(send.width(), 960);
     EXPECT_GE(send.height(), 600);
-    EXPECT_TRUE(send.save(QDir(artefacts).filePath(QStringLiteral("zorvolink-send.png"))));
+    formtest::saveScreenshot(*form, QStringLiteral("zorvolink-send"));
   }
   store(QStringLiteral("STARTSETTING/StartMode"), QStringLiteral("REMOTE"));
   auto form = makeForm();
   QCoreApplication::processEvents();
   const QImage remote = form->grab().toImage();
   EXPECT_FALSE(remote.isNull());
-  EXPECT_TRUE(remote.save(QDir(artefacts).filePath(QStringLiteral("zorvolink-remote.png"))));
+  formtest::saveScreenshot(*form, QStringLiteral("zorvolink-remote"));
 }
 
 TEST_F(SerialMainFormFixture, TheCommunicationSelectDialogRunsUntilItsFromNowOnIsTicked) {

@@ -13,6 +13,7 @@
 #include <QStandardItem>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
+#include "lan/designs/browser/FolderOpening.h"
 #include "lan/designs/browser/FolderTreeView.h"
 #include "tests/lan/designs/browser/PatternTestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -529,6 +531,56 @@ TEST(PatternWindow, FolderNamesInTheTreeAreShownWhole) {
   EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(node->toolTip(0), folder);
   formtest::saveScreenshot(*browser.window, QStringLiteral("lan.TfrmPattern.long_folder"));
+}
+
+// The tree keeps the chosen folder's name in view as folders are read in around it: here a
+// folder beside it is opened and read, with so many folders that the tree needs its vertical
+// scroll bar, which takes its width from the view. Looked at after that read, not only when the
+// folder was chosen.
+TEST(PatternWindow, TheChosenFoldersNameStaysInViewAsAFolderBesideItIsRead) {
+  TempFolder dir;
+  const auto orders = dir / "Designs of the customers" / "embroidery orders";
+  const auto chosen = orders / "spring orders";
+  const auto archive = orders / "archive";
+  std::filesystem::create_directories(chosen);
+  std::filesystem::create_directories(archive);
+  FolderTreeView tree;
+  tree.show();
+  tree.FillDriveNodes();
+  std::vector<std::filesystem::path> roots;
+  for (const QString& volume : tree.VolumePaths()) roots.emplace_back(volume.toStdString());
+  const browser::FolderOpenPlan plan = browser::planOpenFolder(chosen.string() + "/", "", roots);
+  QStringList nodes;
+  for (const std::string& node : plan.nodes) nodes << QString::fromStdString(node);
+  QTreeWidgetItem* node = tree.NodeFor(nodes);
+  ASSERT_EQ(FolderTreeView::NodePath(node), nodes.back());
+  // Narrower than the path, and tall enough for every row shown so far (however many folders
+  // the system's temporary folder holds): no vertical scroll bar yet.
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    if (!(*it)->isHidden() && tree.visualItemRect(*it).isValid()) ++rows;
+  const int rowHeight = tree.visualItemRect(tree.topLevelItem(0)).height();
+  ASSERT_GT(rowHeight, 0);
+  tree.resize(180, (rows + 4) * rowHeight + 2 * tree.frameWidth() + tree.horizontalScrollBar()->sizeHint().height());
+  tree.setCurrentItem(node);
+  QApplication::processEvents();
+  ASSERT_EQ(tree.verticalScrollBar()->maximum(), 0);
+  ASSERT_GT(tree.horizontalScrollBar()->value(), 0) << "the path is wider than the tree: scrolled to the name";
+  ASSERT_EQ(treetest::nameOutOfView(tree).toStdString(), "");
+
+  // The folder beside it, read as it is opened.
+  for (int i = 0; i < rows + 8; ++i) std::filesystem::create_directory(archive / ("order " + std::to_string(i)));
+  QTreeWidgetItem* archiveNode = nullptr;
+  for (int i = 0; i < node->parent()->childCount(); ++i)
+    if (FolderTreeView::NodePath(node->parent()->child(i)).endsWith(QStringLiteral("/archive/")))
+      archiveNode = node->parent()->child(i);
+  ASSERT_TRUE(archiveNode);
+  archiveNode->setExpanded(true);
+  QApplication::processEvents();
+  ASSERT_EQ(archiveNode->childCount(), rows + 8);
+  ASSERT_GT(tree.verticalScrollBar()->maximum(), 0);
+  // Its row has moved down, maybe out of view; its name stays in view across.
+  EXPECT_EQ(treetest::nameOutOfView(tree, true).toStdString(), "");
 }
 
 // The tree opens on the stored folder deep down with that folder's name in view, though the path
