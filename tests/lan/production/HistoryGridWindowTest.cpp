@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -140,6 +141,14 @@ std::string cell(const ProductionTableModel& grid, int row, const char* title) {
       return grid.index(row, c).data().toString().toStdString();
   ADD_FAILURE() << "no column " << title;
   return {};
+}
+
+// Runs the checks on the open modal window, then closes it whatever they found, so that a failed
+// check ends the test rather than leaving the window waiting.
+void closedAfter(QWidget* modal, const std::function<void()>& checks) {
+  const QPointer<QWidget> window(modal);
+  checks();
+  if (window && window->isVisible()) static_cast<QDialog*>(window.data())->reject();
 }
 
 const QDateTime Now(QDate(2026, 12, 14), QTime(13, 5, 9));
@@ -276,6 +285,7 @@ TEST_F(HistoryGridWindow, EveryRecordIsARowAndAWideValueIsShownWhole) {
 
   bool ran = false;
   auto acted = formtest::whenModalShows([&](QWidget* modal) {
+    closedAfter(modal, [&] {
     auto* detail = qobject_cast<Tdetail3*>(modal);
     ASSERT_TRUE(detail);
     for (const Case& c : cases) {
@@ -321,6 +331,7 @@ TEST_F(HistoryGridWindow, EveryRecordIsARowAndAWideValueIsShownWhole) {
     }
     ran = true;
     detail->findChild<QPushButton*>(QStringLiteral("btnProductClose"))->click();
+    });
   });
   window->sbDetailClick();
   EXPECT_TRUE(*acted);
@@ -334,6 +345,7 @@ TEST_F(HistoryGridWindow, TheClockIsSetWhenTheWindowOpens) {
   histories->setGeneratedRecords(1);
   bool ran = false;
   auto acted = formtest::whenModalShows([&](QWidget* modal) {
+    closedAfter(modal, [&] {
     auto* detail = qobject_cast<Tdetail3*>(modal);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->findChild<QLineEdit*>(QStringLiteral("edProductClock"))->text(),
@@ -348,6 +360,7 @@ TEST_F(HistoryGridWindow, TheClockIsSetWhenTheWindowOpens) {
     EXPECT_EQ(proposed, std::vector<QString>{QStringLiteral("StitchReport_ZVSIM_20261214")});
     ran = true;
     detail->reject();
+    });
   });
   window->sbDetailClick();
   EXPECT_TRUE(*acted);
@@ -475,6 +488,7 @@ TEST_F(HistoryGridWindow, TheOtherDetailWindowsPrintAndCsvAtOnceCarryTheDate) {
   ASSERT_TRUE(formtest::waitFor([&] { return window->lblMacType->text() == QStringLiteral("VXA"); }));
   bool ran = false;
   auto acted = formtest::whenModalShows([&](QWidget* modal) {
+    closedAfter(modal, [&] {
     auto* detail = qobject_cast<Tdetail2*>(modal);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->edProductClock->text(), QStringLiteral("12/14/2026  PM01:05:09"));
@@ -484,6 +498,7 @@ TEST_F(HistoryGridWindow, TheOtherDetailWindowsPrintAndCsvAtOnceCarryTheDate) {
     detail->spbProductPrint->click();
     ran = true;
     detail->reject();
+    });
   });
   window->sbDetailClick();
   EXPECT_TRUE(*acted);
