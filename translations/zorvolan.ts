@@ -3528,5 +3528,13 @@
         <source>%1 files cannot be read: their reader %2 is not installed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="ReportGrid.RecordsNotShown">
+        <source>%1 of the %2 records cannot be shown in the grid: No. %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="ReportGrid.LinesNotShown">
+        <source>%1 of the %2 lines cannot be shown in the grid: line %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -137,7 +137,8 @@ Tdetail2::Tdetail2(Host host, QWidget* owner) : QDialog(owner), host_(std::move(
     const Bytes request = toBytes(CommandTemplate::ProductionSummaryRequest);
     host_.send(ByteView(request.data(), request.size()));
   }
-  clock_->start(std::chrono::milliseconds(ClockMilliseconds), [this] { TimerTimer(); });
+  // The clock shows the time from the start: a print or CSV file made at once carries its date.
+  TimerTimer();
   replyCheck_->start(std::chrono::milliseconds(ReplyCheckMilliseconds), [this] { tmDetailTimer(); });
 }
 

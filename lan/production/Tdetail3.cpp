@@ -173,6 +173,13 @@ void Tdetail3::buildForm() {
   // Column widths from the first rows only: a full history has 4096 of them.
   grid_->horizontalHeader()->setResizeContentsPrecision(50);
   grid_->setFont(arial13());
+  // Said above the grid when a report cannot be shown, or not every line of it.
+  lblGridNotice = new QLabel(this);
+  lblGridNotice->setObjectName(QStringLiteral("lblGridNotice"));
+  lblGridNotice->setWordWrap(true);
+  lblGridNotice->setTextFormat(Qt::PlainText);
+  lblGridNotice->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  lblGridNotice->hide();
 
   edProductClock = readOnlyEdit(this, "edProductClock", 180);
   edStillTime = readOnlyEdit(this, "edStillTime", 80);
@@ -208,6 +215,7 @@ void Tdetail3::buildForm() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(actions);
+  layout->addWidget(lblGridNotice);
   layout->addWidget(grid_, 1);
   layout->addLayout(bottom);
   layout->addLayout(clockRow);
@@ -245,6 +253,8 @@ QString Tdetail3::clockText() const {
   const QDateTime now = host_.now ? host_.now() : QDateTime::currentDateTime();
   return QLocale::c().toString(now, QString::fromLatin1(ClockFormat));
 }
+
+QString Tdetail3::gridNotice() const { return lblGridNotice->isHidden() ? QString() : lblGridNotice->text(); }
 
 void Tdetail3::TimerTimer() { edProductClock->setText(clockText()); }
 
@@ -289,8 +299,11 @@ void Tdetail3::showMessage(HistorySession::Message message) {
 }
 
 void Tdetail3::showReport(ReportKind) {
-  const ReportGridLoad load = LoadReportGrid(*gridModel_, session_->reportTextFile());
+  const ReportGridLoad load = LoadReportGrid(*gridModel_, session_->reportTextFile(), session_->reportText());
+  // What the grid could not show is said above it, where the operator looks.
   if (!load.problem.isEmpty()) qCDebug(lcDetail3).noquote() << hostName_ << "grid:" << load.problem;
+  lblGridNotice->setText(load.problem);
+  lblGridNotice->setVisible(!load.problem.isEmpty());
   // Whole time stamps and names: the columns as wide as what they show.
   if (load.shown) grid_->resizeColumnsToContents();
   setWindowTitle(hostName_ + QLatin1Char(' ') + message(MessageId::SDetail));

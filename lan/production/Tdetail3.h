@@ -23,6 +23,7 @@
 
 class PrinterDialogs;
 class ProductionTableModel;
+class QLabel;
 class QLineEdit;
 class QPrinter;
 class QTableView;
@@ -72,6 +73,8 @@ class Tdetail3 : public QDialog, public ProductionDetailReceiver {
 
   HistorySession& session() { return *session_; }
   ProductionTableModel& grid() { return *gridModel_; }
+  // What the window says above the grid when a report cannot be shown whole; empty otherwise.
+  QString gridNotice() const;
   // The reply watchdog (single shot); tests read its interval and fire it.
   QTimer& replyWatchdog() { return watchdog_; }
   QString clockText() const;
@@ -116,6 +119,7 @@ class Tdetail3 : public QDialog, public ProductionDetailReceiver {
   QTimer watchdog_;
   ProductionTableModel* gridModel_ = nullptr;
   QTableView* grid_ = nullptr;
+  QLabel* lblGridNotice = nullptr;
   std::array<QToolButton*, 4> reportButtons_{};  // detailed, simple, thread breaks, errors
   QToolButton* spdErrorChange = nullptr;
   QToolButton* spbCsvSave = nullptr;

@@ -8,6 +8,7 @@
 #include "lan/link/MachineLink.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "lan/production/Tdetail3.h"
+#include "lan/wiring/ProductionDetailParts.h"
 
 ProductionDetailReceiver* openListedDetail(TMDIChild* owner) {
   if (!owner) return nullptr;
@@ -28,5 +29,6 @@ ProductionDetailReceiver* openListedDetail(TMDIChild* owner) {
     if (window) window->ClearLog();
   };
   host.folder = std::filesystem::path(DataFolder::path().toStdU16String());
+  host.now = productionDetailSettings().now;
   return new Tdetail3(std::move(host), owner->Caption(), owner);
 }

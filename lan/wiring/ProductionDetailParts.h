@@ -20,6 +20,7 @@ void installProductionDetailParts();
 // Tests put in a timer and a clock they drive, a printer to a file and answering dialogs.
 struct ProductionDetailSettings {
   StateWait::TimerFactory timers;
+  // The clock of both detail windows (also that of the listed machine types).
   std::function<QDateTime()> now;
   QPrinter* printer = nullptr;
   PrinterDialogs* printerDialogs = nullptr;

@@ -147,7 +147,7 @@ void HistorySession::StoreDetailedHistory(ByteView received) {
     return;
   }
   if (!end && host_.trace) host_.trace("detailed history: table full, record not stored, history ended");
-  if (!WriteReportText(data_, data_.kind, folder_)) tell(Message::ReportTextNotWritten);
+  if (!writeReportText()) tell(Message::ReportTextNotWritten);
   completeHistory();
 }
 
@@ -155,7 +155,7 @@ void HistorySession::StorePowerHistory(ByteView received) {
   const ByteView frame = replyData(received).bytes();
   if (frame.size() < PowerNeeds) return drop(frame, "simple history", "too short for its 11 entries");
   data_.storePowerHistory(frame, PowerOffset);
-  WriteReportText(data_, data_.kind, folder_);
+  writeReportText();
   completeHistory();
 }
 
@@ -165,7 +165,7 @@ void HistorySession::StoreThreadBreakHistory(ByteView received) {
   data_.storeBreakCounts(frame, BreakTableOffset);
   // The table has room for 64 heads of 16 needles: larger counts are kept to it.
   data_.setBreakShape(frame[HeadCountOffset], frame[NeedleCountOffset]);
-  WriteReportText(data_, data_.kind, folder_);
+  writeReportText();
   completeHistory();
 }
 
@@ -187,13 +187,18 @@ void HistorySession::StoreErrorHistory(ByteView received) {
     case 3:
       if (frame.size() < ErrorTimeNeeds) return drop(frame, "error history part 3", "too short for the times");
       data_.storeErrorTimes(frame, ErrorDataOffset);
-      WriteReportText(data_, data_.kind, folder_);
+      writeReportText();
       completeHistory();
       return;
     default:
       if (host_.trace) host_.trace("error history: part " + std::to_string(frame[ErrorPartOffset]) + " ignored");
       return;
   }
+}
+
+bool HistorySession::writeReportText() {
+  reportText_ = MakeReportText(data_, data_.kind);
+  return static_cast<bool>(WriteReportText(reportText_, data_.hostName, folder_));
 }
 
 void HistorySession::completeHistory() {

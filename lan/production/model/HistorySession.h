@@ -18,6 +18,7 @@
 
 #include "common/core/Bytes.h"
 #include "lan/production/model/ProductionHistory.h"
+#include "lan/production/model/ProductionReports.h"
 #include "lan/production/model/ReportTemplates.h"
 
 class HistorySession {
@@ -130,8 +131,14 @@ class HistorySession {
   std::int32_t runningMinutes() const;
 
   std::filesystem::path reportTextFile() const;
+  // The report text last made of a history that arrived, as written to reportTextFile() (also
+  // when the file could not be written): what the grid shows.
+  const ReportText& reportText() const { return reportText_; }
 
  private:
+  // Makes the report text of the current kind's history and writes it; false when the file
+  // could not be written.
+  bool writeReportText();
   void completeHistory();
   void sendRequest(std::uint8_t flags);
   void drop(ByteView frame, const char* what, const char* why);
@@ -144,6 +151,7 @@ class HistorySession {
   std::filesystem::path folder_;
   const ReportTemplateSource& templates_;
   ProductionHistoryData data_;
+  ReportText reportText_;
   Controls controls_;
   bool deleting_ = false;
   bool busyWaitRunning_ = false;

@@ -25,12 +25,6 @@ std::string fixed(float value, int width, int decimals) {
   return paddedFixedText(static_cast<double>(value), width, decimals);
 }
 
-// A right-aligned column: blanks up to the width before the text; a longer text is written whole.
-void column(std::string& line, std::string_view text, std::size_t width) {
-  if (text.size() < width) line.append(width - text.size(), ' ');
-  line += text;
-}
-void blank(std::string& line, std::size_t width) { line.append(width, ' '); }
 
 std::string timeText(const HistoryTimestamp& time) { return FormatTimestamp(time); }
 
@@ -67,59 +61,74 @@ float intervalMinutes(const Record& from, const Record& to) { return minutesFrom
 
 // --- report text --------------------------------------------------------------------------------
 
-std::string detailedTextLine(const Record& r, std::string_view machineName, float interval) {
-  std::string line;
-  line.reserve(DetailedReportLineWidth + 16);
-  column(line, printed("%lld", r.number), 10);
+// The values of one line, column by column.
+class TextLine {
+ public:
+  explicit TextLine(std::size_t columns) { values_.reserve(columns); }
+  void value(std::string text) { values_.push_back(std::move(text)); }
+  void empty(std::size_t columns = 1) { values_.resize(values_.size() + columns); }
+  std::vector<std::string> take() { return std::move(values_); }
+
+ private:
+  std::vector<std::string> values_;
+};
+
+constexpr std::size_t DetailedColumns = 22;
+constexpr std::array<std::size_t, DetailedColumns> DetailedWidths = {10, 10, 20, 20, 10, 10, 10, 10, 20, 20, 10,
+                                                                     10, 10, 20, 20, 20, 10, 10, 10, 10, 10, 10};
+
+std::vector<std::string> detailedTextLine(const Record& r, std::string_view machineName, float interval) {
+  TextLine line(DetailedColumns);
+  line.value(printed("%lld", r.number));
   if (r.isPowerOff()) {
-    blank(line, 10);
-    column(line, r.userNameBytes(), 20);
-    column(line, machineName, 20);
-    blank(line, 10 + 10 + 10 + 10 + 20 + 20 + 10 + 10 + 10);
-    column(line, timeText(r.start), 20);
-    column(line, timeText(r.end), 20);
+    line.empty();
+    line.value(r.userNameBytes());
+    line.value(std::string(machineName));
+    line.empty(9);
+    line.value(timeText(r.start));
+    line.value(timeText(r.end));
     const float off = std::min(minutesFromSeconds(SecondsBetween(r.start, r.end)), ReportPowerOffMinutesCap);
-    column(line, fixed(off, 6, 2), 20);
-    blank(line, 6 * 10);
-    return line;
+    line.value(fixed(off, 6, 2));
+    line.empty(6);
+    return line.take();
   }
   const JobFigures f = jobFigures(r, true);
-  column(line, printed("%03lld", r.userId), 10);
-  column(line, r.userNameBytes(), 20);
-  column(line, machineName, 20);
-  column(line, printed("%03lld", r.designId), 10);
-  column(line, r.designNameBytes(), 10);
-  column(line, printed("%lld", r.stitches), 10);
-  column(line, printed("%lld", r.output), 10);
-  column(line, timeText(r.start), 20);
-  column(line, timeText(r.end), 20);
-  column(line, fixed(f.total, 10, 2), 10);
-  column(line, fixed(f.run, 6, 2), 10);
-  column(line, fixed(f.pause, 6, 2), 10);
-  blank(line, 20 + 20 + 20);
-  column(line, fixed(f.runRatio, 6, 2) + "%", 10);
-  column(line, fixed(f.pauseRatio, 6, 2) + "%", 10);
+  line.value(printed("%03lld", r.userId));
+  line.value(r.userNameBytes());
+  line.value(std::string(machineName));
+  line.value(printed("%03lld", r.designId));
+  line.value(r.designNameBytes());
+  line.value(printed("%lld", r.stitches));
+  line.value(printed("%lld", r.output));
+  line.value(timeText(r.start));
+  line.value(timeText(r.end));
+  line.value(fixed(f.total, 10, 2));
+  line.value(fixed(f.run, 6, 2));
+  line.value(fixed(f.pause, 6, 2));
+  line.empty(3);
+  line.value(fixed(f.runRatio, 6, 2) + "%");
+  line.value(fixed(f.pauseRatio, 6, 2) + "%");
   if (f.total != 0)
-    column(line, fixed(f.productivity, 6, 2), 10);
+    line.value(fixed(f.productivity, 6, 2));
   else
-    blank(line, 10);
-  column(line, printed("%lld", r.threadBreaks), 10);
-  column(line, printed("%lld", r.errors), 10);
-  column(line, fixed(interval, 7, 2) + ",", 10);
-  return line;
+    line.empty();
+  line.value(printed("%lld", r.threadBreaks));
+  line.value(printed("%lld", r.errors));
+  line.value(fixed(interval, 7, 2));  // the column's mark, a comma, follows it
+  return line.take();
 }
 
-std::vector<std::string> detailedText(const ProductionHistoryData& data) {
-  std::vector<std::string> lines;
+void detailedText(const ProductionHistoryData& data, ReportText& text) {
+  for (const std::size_t width : DetailedWidths) text.columns.push_back({width, {}});
+  text.columns.back().mark = ",";
   const std::string machineName = data.reportedMachineNameBytes();
   const std::size_t count = data.recordCount();
-  lines.reserve(count);
+  text.lines.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Record& r = data.record(i);
     const float interval = i + 1 < count ? intervalMinutes(r, data.record(i + 1)) : 0.0f;
-    lines.push_back(detailedTextLine(r, machineName, interval));
+    text.lines.push_back(detailedTextLine(r, machineName, interval));
   }
-  return lines;
 }
 
 // Stitches of the Total line: entry 10's own plus those of the entries 0 to 9 (`all`), or of the
@@ -131,66 +140,63 @@ long long powerTotalStitches(const ProductionHistoryData& data, bool all) {
   return sum;
 }
 
-std::vector<std::string> powerText(const ProductionHistoryData& data) {
-  std::vector<std::string> lines;
+void powerText(const ProductionHistoryData& data, ReportText& text) {
+  text.columns = {{6, {}}, {20, {}}, {20, {}}, {20, {}}};
   for (std::size_t i = 0; i < ProductionHistoryData::PowerEntries; ++i) {
     const PowerHistoryEntry& e = data.power[i];
     const bool total = i == ProductionHistoryData::PowerTotalEntry;
-    std::string line;
-    column(line, total ? std::string("Total") : printed("%4lld", static_cast<long long>(i + 1)), 6);
-    column(line, e.powerOn.hasTime() ? timeText(e.powerOn) : std::string(), 20);
-    column(line, e.powerOff.hasTime() ? timeText(e.powerOff) : std::string(), 20);
-    column(line, printed("%9lld", total ? powerTotalStitches(data, true) : e.stitches), 20);
-    lines.push_back(std::move(line));
+    TextLine line(4);
+    line.value(total ? std::string("Total") : printed("%4lld", static_cast<long long>(i + 1)));
+    line.value(e.powerOn.hasTime() ? timeText(e.powerOn) : std::string());
+    line.value(e.powerOff.hasTime() ? timeText(e.powerOff) : std::string());
+    line.value(printed("%9lld", total ? powerTotalStitches(data, true) : e.stitches));
+    text.lines.push_back(line.take());
   }
-  return lines;
 }
 
-std::vector<std::string> threadBreakText(const ProductionHistoryData& data) {
-  std::vector<std::string> lines;
+void threadBreakText(const ProductionHistoryData& data, ReportText& text) {
   const std::size_t heads = data.headCount();
   const std::size_t needles = data.needleCount();
+  text.columns.assign(needles + 2, ReportTextColumn{10, {}});
   std::array<long long, ProductionHistoryData::MaxNeedles> needleSums{};
   long long all = 0;
   for (std::size_t h = 0; h < heads; ++h) {
-    std::string line;
-    column(line, "Head" + printed("%2lld", static_cast<long long>(h + 1)), 10);
+    TextLine line(needles + 2);
+    line.value("Head" + printed("%2lld", static_cast<long long>(h + 1)));
     long long sum = 0;
     for (std::size_t n = 0; n < needles; ++n) {
       const long long count = data.breakCount(h, n);
-      column(line, printed("%4lld", count), 10);
+      line.value(printed("%4lld", count));
       sum += count;
       needleSums[n] += count;
     }
-    column(line, printed("%5lld", sum), 10);
+    line.value(printed("%5lld", sum));
     all += sum;
-    lines.push_back(std::move(line));
+    text.lines.push_back(line.take());
   }
-  std::string line;
-  column(line, "Total", 10);
-  for (std::size_t n = 0; n < needles; ++n) column(line, printed("%4lld", needleSums[n]), 10);
-  column(line, printed("%5lld", all), 10);
-  lines.push_back(std::move(line));
-  return lines;
+  TextLine line(needles + 2);
+  line.value("Total");
+  for (std::size_t n = 0; n < needles; ++n) line.value(printed("%4lld", needleSums[n]));
+  line.value(printed("%5lld", all));
+  text.lines.push_back(line.take());
 }
 
 std::string errorCodeText(long long code) { return printed("E-%03lld", code); }
 
-std::vector<std::string> errorText(const ProductionHistoryData& data) {
-  std::vector<std::string> lines;
-  lines.reserve(ProductionHistoryData::ErrorSlots);
+void errorText(const ProductionHistoryData& data, ReportText& text) {
+  text.columns = {{10, {}}, {10, {}}, {20, {}}, {10, {}}, {10, {}}};
+  text.lines.reserve(ProductionHistoryData::ErrorSlots);
   for (std::size_t i = 0; i < ProductionHistoryData::ErrorSlots; ++i) {
     const bool logged = i < ProductionHistoryData::ErrorLogEntries && data.errorCodes[i] != 0;
     const bool dated = i < ProductionHistoryData::ErrorLogEntries && data.errorTimes[i].century != 0;
-    std::string line;
-    column(line, logged ? printed("%03lld", static_cast<long long>(i + 1)) : std::string(), 10);
-    column(line, logged ? errorCodeText(data.errorCodes[i]) + " " : std::string(), 10);
-    column(line, dated ? timeText(data.errorTimes[i]) : std::string(), 20);
-    column(line, errorCodeText(static_cast<long long>(i)) + " ", 10);
-    column(line, printed("%5lld", data.errorCounts[i]), 10);
-    lines.push_back(std::move(line));
+    TextLine line(5);
+    line.value(logged ? printed("%03lld", static_cast<long long>(i + 1)) : std::string());
+    line.value(logged ? errorCodeText(data.errorCodes[i]) + " " : std::string());
+    line.value(dated ? timeText(data.errorTimes[i]) : std::string());
+    line.value(errorCodeText(static_cast<long long>(i)) + " ");
+    line.value(printed("%5lld", data.errorCounts[i]));
+    text.lines.push_back(line.take());
   }
-  return lines;
 }
 
 // --- CSV ------------------------------------------------------------------------------------------
@@ -396,25 +402,82 @@ bool IsSameJob(const ProductionHistoryRecord& group, const ProductionHistoryReco
          group.userName == record.userName;
 }
 
-std::vector<std::string> reportTextLines(const ProductionHistoryData& data, ReportKind kind) {
-  switch (historyOf(kind)) {
-    case ReportKind::Detailed: return detailedText(data);
-    case ReportKind::Simple: return powerText(data);
-    case ReportKind::ThreadBreaks: return threadBreakText(data);
-    case ReportKind::Errors: return errorText(data);
-    default: return {};
+std::string ReportText::line(std::size_t index) const {
+  const std::vector<std::string>& values = lines.at(index);
+  std::string text;
+  std::size_t width = 0;
+  for (const ReportTextColumn& column : columns) width += column.width;
+  text.reserve(width + 16);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const std::string_view value = c < values.size() ? std::string_view(values[c]) : std::string_view();
+    const std::size_t size = value.empty() ? 0 : value.size() + columns[c].mark.size();
+    if (size < columns[c].width) text.append(columns[c].width - size, ' ');
+    if (value.empty()) continue;
+    text += value;
+    text += columns[c].mark;
   }
+  return text;
+}
+
+std::vector<std::string> ReportText::textLines() const {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) out.push_back(line(i));
+  return out;
+}
+
+std::vector<std::size_t> ReportText::columnOffsets() const {
+  std::vector<std::size_t> offsets;
+  offsets.reserve(columns.size());
+  std::size_t offset = 0;
+  for (const ReportTextColumn& column : columns) {
+    offsets.push_back(offset);
+    offset += column.width;
+  }
+  return offsets;
+}
+
+std::size_t ReportText::firstOverflow(std::size_t index) const {
+  const std::vector<std::string>& values = lines.at(index);
+  for (std::size_t c = 0; c < columns.size() && c < values.size(); ++c)
+    if (!values[c].empty() && values[c].size() + columns[c].mark.size() > columns[c].width) return c;
+  return columns.size();
+}
+
+ReportText reportTextOf(const ProductionHistoryData& data, ReportKind kind) {
+  ReportText text;
+  text.history = historyOf(kind);
+  switch (text.history) {
+    case ReportKind::Detailed: detailedText(data, text); break;
+    case ReportKind::Simple: powerText(data, text); break;
+    case ReportKind::ThreadBreaks: threadBreakText(data, text); break;
+    case ReportKind::Errors: errorText(data, text); break;
+    default: break;
+  }
+  return text;
+}
+
+ReportText MakeReportText(ProductionHistoryData& data, ReportKind kind) {
+  if (historyOf(kind) == ReportKind::Simple)
+    data.power[ProductionHistoryData::PowerTotalEntry].powerOff = data.power[0].powerOff;
+  return reportTextOf(data, kind);
+}
+
+std::vector<std::string> reportTextLines(const ProductionHistoryData& data, ReportKind kind) {
+  return reportTextOf(data, kind).textLines();
+}
+
+WriteResult WriteReportText(const ReportText& text, std::string_view host, const std::filesystem::path& folder) {
+  if (text.history == ReportKind::None) return failure("no history to write");
+  const std::filesystem::path file = folder / machineFileName(host, MachineFileKind::ReportText);
+  WriteResult result = writeCrLfTextFile(file, text.textLines());
+  if (!result) result.error = writeFailureText(file, result);
+  return result;
 }
 
 WriteResult WriteReportText(ProductionHistoryData& data, ReportKind kind, const std::filesystem::path& folder) {
-  const ReportKind history = historyOf(kind);
-  if (history == ReportKind::None) return failure("no history to write");
-  if (history == ReportKind::Simple)
-    data.power[ProductionHistoryData::PowerTotalEntry].powerOff = data.power[0].powerOff;
-  const std::filesystem::path file = folder / machineFileName(data.hostName, MachineFileKind::ReportText);
-  WriteResult result = writeCrLfTextFile(file, reportTextLines(data, kind));
-  if (!result) result.error = writeFailureText(file, result);
-  return result;
+  if (historyOf(kind) == ReportKind::None) return failure("no history to write");
+  return WriteReportText(MakeReportText(data, kind), data.hostName, folder);
 }
 
 ReportSchemaTemplate reportSchemaTemplate(ReportKind kind) {

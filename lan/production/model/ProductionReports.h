@@ -25,15 +25,49 @@ inline constexpr std::size_t ErrorReportLineWidth = 60;
 inline constexpr float ReportMinutesCap = 9999.0f;
 inline constexpr float ReportPowerOffMinutesCap = 9999999.0f;
 
+// A column of the report text: its width, and the mark the text puts behind a value that is not
+// empty (the detailed history's interval ends in a comma).
+struct ReportTextColumn {
+  std::size_t width = 0;
+  std::string_view mark;
+};
+
+// The report text of a history as its values: for every line, each column's text without the
+// blanks that align it and without its mark. A line of the file is each value followed by its
+// mark, right-aligned in its column; a value wider than its column is written whole and moves the
+// rest of the line right.
+struct ReportText {
+  ReportKind history = ReportKind::None;
+  std::vector<ReportTextColumn> columns;
+  std::vector<std::vector<std::string>> lines;  // as many values as columns
+
+  // The line `index` as the file holds it (without its line end).
+  std::string line(std::size_t index) const;
+  std::vector<std::string> textLines() const;
+  // The offset of each column in a line where no value is wider than its column.
+  std::vector<std::size_t> columnOffsets() const;
+  // The first column of the line `index` whose value (with its mark) is wider than the column,
+  // columns.size() when every value fits: up to that column's offset the line holds its values at
+  // the columns' offsets.
+  std::size_t firstOverflow(std::size_t index) const;
+};
+
+// The kind's report text of `data`; nothing for a kind that names no history. For the simple
+// history the power-off time of entry 0 is first copied into entry 10 of the data (the Total
+// line, the CSV file and the printout all show it so).
+ReportText MakeReportText(ProductionHistoryData& data, ReportKind kind);
+// The same of data left as it is: the simple history's Total line shows what entry 10 holds.
+ReportText reportTextOf(const ProductionHistoryData& data, ReportKind kind);
+
 // The lines (without line ends) of the report text of the kind's history; none for a kind that
 // names no history. The simple history's Total line shows what entry 10 holds (see
 // WriteReportText).
 std::vector<std::string> reportTextLines(const ProductionHistoryData& data, ReportKind kind);
 
-// Writes `<host>.zvo` into `folder` for the kind's history. For the simple history the power-off
-// time of entry 0 is first copied into entry 10 of the data (the Total line, the CSV file and
-// the printout all show it so).
+// Writes `<host>.zvo` into `folder` for the kind's history (MakeReportText, then the file).
 WriteResult WriteReportText(ProductionHistoryData& data, ReportKind kind, const std::filesystem::path& folder);
+// Writes `text` as `<host>.zvo` into `folder`.
+WriteResult WriteReportText(const ReportText& text, std::string_view host, const std::filesystem::path& folder);
 
 // The template that the kind's schema starts from, and its section line.
 struct ReportSchemaTemplate {

@@ -1,5 +1,6 @@
 #include "lan/production/model/ReportTable.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -41,4 +42,54 @@ ReportTableRead readReportTable(const std::filesystem::path& reportText) {
   read.table = std::move(text.table);
   read.skipped = std::move(text.skipped);
   return read;
+}
+
+namespace {
+
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+ReportGridRows reportGridRows(const ReportText& text, const FixedWidthSchema& schema) {
+  ReportGridRows rows;
+  for (const FixedWidthField& field : schema.fields) rows.table.names.push_back(field.name);
+  const std::vector<std::size_t> offsets = text.columnOffsets();
+  // Each field's column of the text, or none (npos) when the field is not one column.
+  constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> columnOf(schema.fields.size(), NoColumn);
+  std::size_t readsTo = 0;  // the end of the fields read by their offsets
+  for (std::size_t f = 0; f < schema.fields.size(); ++f) {
+    const FixedWidthField& field = schema.fields[f];
+    for (std::size_t c = 0; c < offsets.size(); ++c)
+      if (offsets[c] == field.offset && text.columns[c].width == field.width) columnOf[f] = c;
+    if (columnOf[f] == NoColumn) readsTo = std::max(readsTo, field.offset + field.width);
+  }
+  rows.table.rows.reserve(text.lines.size());
+  for (std::size_t i = 0; i < text.lines.size(); ++i) {
+    const std::vector<std::string>& values = text.lines[i];
+    std::string line;
+    if (readsTo > 0) {
+      const std::size_t overflow = text.firstOverflow(i);
+      if (overflow < offsets.size() && offsets[overflow] < readsTo) {
+        rows.notShown.push_back(i);
+        continue;
+      }
+      line = text.line(i);
+    }
+    std::vector<std::string> row(schema.fields.size());
+    for (std::size_t f = 0; f < schema.fields.size(); ++f) {
+      const FixedWidthField& field = schema.fields[f];
+      if (columnOf[f] != NoColumn) {
+        if (columnOf[f] < values.size()) row[f] = withoutBlanks(values[columnOf[f]]);
+      } else if (field.offset < line.size()) {
+        row[f] = withoutBlanks(std::string_view(line).substr(field.offset, field.width));
+      }
+    }
+    rows.table.rows.push_back(std::move(row));
+  }
+  return rows;
 }

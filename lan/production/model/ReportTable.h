@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/formats/FixedWidthTable.h"
+#include "lan/production/model/ProductionReports.h"
 
 struct ReportTableRead {
   FixedWidthSchema schema;
@@ -25,3 +26,15 @@ struct ReportTableRead {
 std::filesystem::path reportSchemaPath(const std::filesystem::path& reportText);
 
 ReportTableRead readReportTable(const std::filesystem::path& reportText);
+
+// The report text the window made, shown through the schema of the file it was written to: a row
+// for every line, whatever its values. A field that is one column of the text (the column's
+// offset and width) shows that column's value whole, however wide, without its mark. A field of
+// another shape is read from the line by its offsets, which holds only while no value before its
+// end is wider than its column: a line where that fails cannot be shown and is named in
+// `notShown` (its index in the text), the other lines are rows.
+struct ReportGridRows {
+  FixedWidthTable table;
+  std::vector<std::size_t> notShown;
+};
+ReportGridRows reportGridRows(const ReportText& text, const FixedWidthSchema& schema);
