@@ -30,12 +30,7 @@ struct SeenBox {
 // Notes what the shown OK box looks like, then presses its button.
 std::shared_ptr<SeenBox> pressOkOfNextBox() {
   auto seen = std::make_shared<SeenBox>();
-  formtest::whenModalShows([seen](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
-    if (!box) {
-      modal->close();
-      return;
-    }
+  formtest::whenModalShows<TfrmMessage>([seen](TfrmMessage* box) {
     seen->caption = box->windowTitle();
     seen->text = box->lblMessage->text();
     seen->width = box->width();
@@ -87,9 +82,7 @@ TEST(MessageBoxes, TheBoxRuleAsAFunctionOfTheLabel) {
 }
 
 TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage2*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<TfrmMessage2>([](TfrmMessage2* box) {
     EXPECT_EQ(box->lblMessage->text(), QStringLiteral("Sure? Delete"));
     EXPECT_EQ(frmMessage2, box);
     box->Button2->click();
@@ -99,9 +92,7 @@ TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
   formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage2*>(modal)->Button1->click(); });
   EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("?")), mrOk);
 
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage3*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<TfrmMessage3>([](TfrmMessage3* box) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("INFORMATION"));
     EXPECT_EQ(box->Button1->text(), QStringLiteral("Yes"));
     EXPECT_EQ(box->Button2->text(), QStringLiteral("No"));
