@@ -296,8 +296,8 @@ TEST_F(DesignListForm, DeletingAsksFirstAndTheLastNumberOfADesignFileLeavesItsNo
     EXPECT_TRUE(fs::exists(production / "DesignData" / "A.dat")) << "Cancel deletes nothing";
     ASSERT_NE(numberNode(list, "A"), nullptr);
 
-    formtest::whenModalShows(
-        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); }, 10000,
+    formtest::whenModalShows<QMessageBox>(
+        [](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); }, 10000,
         &list);
     list.DeleteBtn->click();
     EXPECT_FALSE(fs::exists(production / "DesignData" / "A.dat"));
@@ -344,8 +344,8 @@ TEST_F(DesignListForm, ARecordDeletedByNameIsTheFileItWasReadFrom) {
   writeRecord("ORIG.dat", "OTHER", "Tulip", "/designs/tulip.tap");
   const bool shown = withList([&](TDesignListForm& list) {
     select(list, numberNode(list, "ORIG"));
-    formtest::whenModalShows(
-        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); }, 10000,
+    formtest::whenModalShows<QMessageBox>(
+        [](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); }, 10000,
         &list);
     list.DeleteBtn->click();
   });

@@ -255,7 +255,7 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
     ASSERT_TRUE(waitFor([&] { return boxes.asked.size() == 1 && list.bbtnPatternDelete->isEnabled(); }));
     EXPECT_EQ(selectedRow(list), 1);
     pick(list, 2);
-    auto cancelled = formtest::whenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }, 10000, &list);
+    auto cancelled = formtest::whenModalShows<QDialog>([](QDialog* modal) { modal->reject(); }, 10000, &list);
     list.bbtnPatternRename->click();
     ASSERT_TRUE(waitFor([&] { return *cancelled && list.bbtnPatternRename->isEnabled(); }));
     EXPECT_EQ(selectedRow(list), 1);

@@ -89,7 +89,7 @@ TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
   });
   EXPECT_EQ(AskOkCancel(nullptr, message(MessageId::SFileDelete)), mrCancel);
 
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage2*>(modal)->Button1->click(); });
+  formtest::whenModalShows<TfrmMessage2>([](TfrmMessage2* modal) { modal->Button1->click(); });
   EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("?")), mrOk);
 
   formtest::whenModalShows<TfrmMessage3>([](TfrmMessage3* box) {
@@ -102,7 +102,7 @@ TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
   EXPECT_EQ(AskYesNo(nullptr, message(MessageId::STitleInformation), message(MessageId::SSure)), mrYes);
   EXPECT_EQ(frmMessage3, nullptr);
 
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage3*>(modal)->Button2->click(); });
+  formtest::whenModalShows<TfrmMessage3>([](TfrmMessage3* modal) { modal->Button2->click(); });
   EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("t"), QStringLiteral("q")), mrNo);
 }
 
@@ -175,8 +175,7 @@ TEST(MessageBoxes, ALanguageModuleTranslatesTheBoxes) {
   QCoreApplication::installTranslator(&translator);
   QString button;
   auto seen = std::make_shared<QString>();
-  formtest::whenModalShows([seen, &button](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
+  formtest::whenModalShows<TfrmMessage>([seen, &button](TfrmMessage* box) {
     *seen = box->windowTitle();
     button = box->btnOk->text();
     box->btnOk->click();

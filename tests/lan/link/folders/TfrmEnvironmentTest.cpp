@@ -331,7 +331,7 @@ TEST_F(EnvironmentFixture, ProductionControlTabResetsAndCopiesTheConfiguration) 
   });
   dialog->PRD_Init->click();
   EXPECT_EQ(productionResets, 0);
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
+  formtest::whenModalShows<QMessageBox>([](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); });
   dialog->PRD_Init->click();
   EXPECT_EQ(productionResets, 1);
 

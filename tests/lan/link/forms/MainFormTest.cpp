@@ -246,7 +246,7 @@ TEST_F(MainFormFixture, ChangeFormLetsTheServerListenAgainAndAppliesTheStyle) {
   EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
 
   // Cancel: the stored style is applied again, the server listens again.
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TChangeForm*>(modal)->Return->click(); });
+  formtest::whenModalShows<TChangeForm>([](TChangeForm* modal) { modal->Return->click(); });
   form->ChangeForm1->trigger();
   EXPECT_TRUE(form->IsServerActive());
 }
