@@ -148,7 +148,8 @@ TEST_F(SerialCreateDialog, StoresAndShowsAReplyAndIgnoresAShortOne) {
   // The operator is told to ask again, in a box shown once the reply's handler has returned.
   boxes.showPosted();
   const std::vector<formtest::RecordedBox> askAgain = {
-      {MessageBoxKind::Icon::Information, QStringLiteral("ERROR"), QStringLiteral("It could not get data.Please try again.")}};
+      {MessageBoxKind::Icon::Information, QStringLiteral("ERROR"),
+       QStringLiteral("It could not get data.Please try again.")}};
   EXPECT_EQ(boxes.boxes, askAgain);
 
   answer();
