@@ -2,38 +2,64 @@
 // Helpers for tests of windows: answering modal boxes, waiting for conditions while the
 // event loop runs, and language modules made from a few lines of translation source.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QList>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "tests/support/ModalWindows.h"
 
 namespace formtest {
 
-// Runs `act` on the next modal window once it is shown (polled from the event loop; gives
-// up after `timeoutMs`). Returns a flag that tells whether it ran.
-inline std::shared_ptr<bool> whenModalShows(std::function<void(QWidget*)> act, int timeoutMs = 10000,
-                                            QWidget* notThis = nullptr) {
+// Runs `act` on the next modal `Dialog` once it is shown (polled from the event loop; gives up
+// after `timeoutMs`). Returns a flag that tells whether it ran. Any other modal window that
+// shows meanwhile is a fault of the code under test: it is named as a test failure and closed,
+// so that neither it nor the awaited dialog's loop is left waiting, and the wait goes on.
+// Modal windows up before the wait began and `notThis` are the background the awaited dialog
+// opens over, and are passed by. With no `Dialog` named, `act` runs on whichever modal window
+// shows first. The wait ends with the test at the latest.
+template <typename Dialog = QWidget>
+std::shared_ptr<bool> whenModalShows(std::type_identity_t<std::function<void(Dialog*)>> act, int timeoutMs = 10000,
+                                     QWidget* notThis = nullptr) {
   auto ran = std::make_shared<bool>(false);
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(&modalWaits());
   timer->setInterval(5);
   const QDeadlineTimer deadline(timeoutMs);
-  QPointer<QWidget> excluded(notThis);
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline, act, ran, excluded] {
+  QList<QPointer<QWidget>> background{QPointer<QWidget>(notThis)};
+  if constexpr (!std::is_same_v<Dialog, QWidget>) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->isModal() && !qobject_cast<Dialog*>(window)) background << window;
+  }
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, act, ran, background] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != excluded && modal->isVisible()) {
+    const bool passed = modal && std::any_of(background.begin(), background.end(),
+                                             [modal](const QPointer<QWidget>& known) { return known == modal; });
+    if (modal && !passed && modal->isVisible()) {
+      auto* awaited = qobject_cast<Dialog*>(modal);
+      if (!awaited) {
+        ADD_FAILURE() << "waiting for a " << Dialog::staticMetaObject.className()
+                      << ", another window showed: " << describeWindow(modal);
+        closeModal(modal);
+        return;
+      }
       timer->stop();
       timer->deleteLater();
       *ran = true;
-      act(modal);
+      act(awaited);
     } else if (deadline.hasExpired()) {
       timer->stop();
       timer->deleteLater();

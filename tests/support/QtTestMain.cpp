@@ -6,6 +6,32 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ModalWindows.h"
+
+namespace {
+
+// A test ends with its own windows: its waits for modal windows end, the events it posted run
+// before the next test starts (a posted message box shows then), and a modal window still up
+// after that is a box or dialog nobody looked at. It fails the test that left it, named, and
+// is closed.
+class LeftoverWindows final : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    formtest::endModalWaits();
+    formtest::runPostedEvents();
+    for (int round = 0; round < 10; ++round) {
+      QWidget* left = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal()) left = window;
+      if (!left) break;
+      ADD_FAILURE() << "a window was still up after the test's last step: " << formtest::describeWindow(left);
+      formtest::closeModal(left);
+      formtest::runPostedEvents();
+    }
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
@@ -18,5 +44,6 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverWindows);
   return RUN_ALL_TESTS();
 }

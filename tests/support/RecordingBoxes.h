@@ -4,16 +4,30 @@
 // in their order, then with `yesNoAnswer`, mrNone unless set; OK/Cancel with mrNone). The
 // warning questions (Yes/No/Cancel and Yes/No) are recorded among the questions with the
 // warning icon and answered from the same queue.
+//
+// A posted box shows from the event loop: one posted in a test's last steps would show in the
+// next test. The recorder shows what is still posted when it goes, and a box that only shows
+// then is one nobody looked at: a test failure that names it.
+
+#include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QString>
 
+#include <cstddef>
 #include <deque>
 #include <vector>
 
 #include "common/widgets/MessageBoxes.h"
+#include "tests/support/ModalWindows.h"
 
 namespace formtest {
+
+// Shows the boxes posted so far (they show from the event loop, through the box kind now
+// installed): a test that looks at the boxes of its last steps runs this first.
+inline void showPostedBoxes() {
+  for (int round = 0; round < 10 && PostedBoxCount() > 0; ++round) runPostedEvents(1);
+}
 
 struct RecordedBox {
   MessageBoxKind::Icon icon;
@@ -25,7 +39,14 @@ struct RecordedBox {
 class RecordingBoxes final : public MessageBoxKind {
  public:
   RecordingBoxes() { useMessageBoxKind(this); }
-  ~RecordingBoxes() override { useMessageBoxKind(nullptr); }
+  ~RecordingBoxes() override {
+    const std::size_t seen = boxes.size();
+    showPostedBoxes();
+    for (std::size_t i = seen; i < boxes.size(); ++i)
+      ADD_FAILURE() << "a posted box showed after the test's last step, looked at by nobody: \""
+                    << boxes[i].caption.toStdString() << "\" \"" << boxes[i].text.toStdString() << '"';
+    useMessageBoxKind(nullptr);
+  }
   RecordingBoxes(const RecordingBoxes&) = delete;
   RecordingBoxes& operator=(const RecordingBoxes&) = delete;
 
@@ -59,6 +80,9 @@ class RecordingBoxes final : public MessageBoxKind {
     cancelOffered.push_back(offerCancel);
     return answer;
   }
+
+  // Shows (records) the boxes posted so far.
+  static void showPosted() { showPostedBoxes(); }
 
   std::vector<RecordedBox> boxes;
   std::vector<RecordedBox> questions;

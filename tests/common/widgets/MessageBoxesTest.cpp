@@ -31,12 +31,7 @@ struct SeenBox {
 
 std::shared_ptr<SeenBox> answerNextBox(QMessageBox::StandardButton answer) {
   auto seen = std::make_shared<SeenBox>();
-  formtest::whenModalShows([seen, answer](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) {
-      modal->close();
-      return;
-    }
+  formtest::whenModalShows<QMessageBox>([seen, answer](QMessageBox* box) {
     seen->caption = box->windowTitle();
     seen->text = box->text();
     seen->icon = box->icon();
@@ -103,12 +98,7 @@ TEST(PlatformMessageBoxes, WarningQuestionsOfferTheirButtonsAndTakeEscForCancel)
     bool cancelShown = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
-    formtest::whenModalShows([&](QWidget* modal) {
-      auto* box = qobject_cast<QMessageBox*>(modal);
-      if (!box) {
-        modal->close();
-        return;
-      }
+    formtest::whenModalShows<QMessageBox>([&](QMessageBox* box) {
       icon = box->icon();
       caption = box->windowTitle();
       cancelShown = box->button(QMessageBox::Cancel) && box->button(QMessageBox::Cancel)->isVisible();
@@ -138,12 +128,7 @@ TEST(PlatformMessageBoxes, TheStandardInformationQuestionOffersOkAndCancel) {
                         Case{QMessageBox::NoButton, mrCancel}}) {
     SeenBox seen;
     bool okAndCancel = false;
-    formtest::whenModalShows([&](QWidget* modal) {
-      auto* box = qobject_cast<QMessageBox*>(modal);
-      if (!box) {
-        modal->close();
-        return;
-      }
+    formtest::whenModalShows<QMessageBox>([&](QMessageBox* box) {
       seen = {box->windowTitle(), box->text(), box->icon()};
       okAndCancel = box->buttons().size() == 2 && box->button(QMessageBox::Ok) && box->button(QMessageBox::Cancel);
       if (c.pressed == QMessageBox::NoButton)

@@ -60,12 +60,7 @@ TEST(TdlgChangeBackColor, ChangeClothColourAnswersOkOrCancel) {
   for (const bool ok : {true, false}) {
     SCOPED_TRACE(ok);
     std::uint32_t cell = White;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TdlgChangeBackColor*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TdlgChangeBackColor>([&](TdlgChangeBackColor* dialog) {
       clickCell(*dialog, 16);
       (ok ? dialog->btnOk : dialog->btnCancel)->click();
     });

@@ -220,12 +220,7 @@ TEST(TdlgFunctionEdit2, EditStitchRecordRunsModally) {
     StitchRecord record = StitchRecord::Move(10, 20);
     int flag = 0;
     QString caption;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TdlgFunctionEdit2*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TdlgFunctionEdit2>([&](TdlgFunctionEdit2* dialog) {
       caption = dialog->windowTitle();
       dialog->rgpFunctionItems->button(TdlgFunctionEdit2::Jump)->click();
       typeInto(dialog->edYData, "-4.4");

@@ -200,12 +200,7 @@ class ProductionDetailWindows : public Loopback {
   // Opens Detail and runs `act` on the open window; false when no Tdetail2 opened.
   bool withDetail(const std::function<void(Tdetail2&)>& act) {
     bool opened = false;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* detail = qobject_cast<Tdetail2*>(modal);
-      if (!detail) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<Tdetail2>([&](Tdetail2* detail) {
       opened = true;
       act(*detail);
       if (detail->isVisible()) detail->reject();
@@ -527,12 +522,7 @@ TEST_F(ProductionDetailWindows, TheLogWindowFollowsItsMachinesLogAndClearsItWith
   window->AddLogLine(QStringLiteral("first"));
   window->AddLogLine(QStringLiteral("second"));
   bool opened = false;
-  auto ran = formtest::whenModalShows([&](QWidget* modal) {
-    auto* log = qobject_cast<TfrmLogMessage*>(modal);
-    if (!log) {
-      modal->close();
-      return;
-    }
+  auto ran = formtest::whenModalShows<TfrmLogMessage>([&](TfrmLogMessage* log) {
     opened = true;
     EXPECT_EQ(log->windowTitle(), QStringLiteral("Log message"));
     EXPECT_EQ(log->memoLog->toPlainText(), QStringLiteral("04/25/13:07\tsecond\n04/25/13:07\tfirst"));

@@ -201,9 +201,7 @@ class ProductionMainWindowTest : public MainFormFixture {
 
   // "Order registration" with the dialog filled as the planner does.
   void registerOrder(TPRD_Form* window, const QString& orderNo, int quantity) {
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TPRD_EditOrderForm*>(modal);
-      ASSERT_TRUE(dialog);
+    auto ran = formtest::whenModalShows<TPRD_EditOrderForm>([&](TPRD_EditOrderForm* dialog) {
       dialog->edOrderNo->setText(orderNo);
       dialog->cbDesignNo->setCurrentText(QStringLiteral("ROSE"));
       dialog->cbQuantity->setCurrentText(QString::number(quantity));
@@ -236,9 +234,7 @@ class ProductionMainWindowTest : public MainFormFixture {
     for (QAction* item : popup->actions())
       if (item->objectName() == QLatin1String("mnDelete")) remove = item;
     ASSERT_TRUE(remove && remove->isEnabled());
-    auto answered = formtest::whenModalShows([orderNo](QWidget* box) {
-      auto* message = qobject_cast<QMessageBox*>(box);
-      ASSERT_TRUE(message);
+    auto answered = formtest::whenModalShows<QMessageBox>([orderNo](QMessageBox* message) {
       EXPECT_EQ(message->text(), orderNo + QStringLiteral("\nSure?"));
       message->button(QMessageBox::Ok)->click();
     });
@@ -587,9 +583,7 @@ TEST_F(ProductionMainWindowTest, DeleteActsOnTheGridLastClicked) {
   click(window->StringGrid1, 3, 1);
   ASSERT_EQ(window->StringGrid1->currentRow(), 3);
 
-  auto answered = formtest::whenModalShows([](QWidget* box) {
-    auto* message = qobject_cast<QMessageBox*>(box);
-    ASSERT_TRUE(message);
+  auto answered = formtest::whenModalShows<QMessageBox>([](QMessageBox* message) {
     EXPECT_EQ(message->text(), QStringLiteral("ORD-0002\nSure?"));
     message->button(QMessageBox::Ok)->click();
   });

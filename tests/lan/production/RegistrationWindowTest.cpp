@@ -215,10 +215,8 @@ TEST_F(RegistrationWindow, TheViewersButtonOpensItWithProductionControl) {
 
   QString caption;
   int rows = -1;
-  auto ran = formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* opened = qobject_cast<TEntryThreadToPattern*>(modal);
-        ASSERT_NE(opened, nullptr);
+  auto ran = formtest::whenModalShows<TEntryThreadToPattern>(
+      [&](TEntryThreadToPattern* opened) {
         caption = opened->windowTitle();
         rows = opened->PatternList->rowCount();
         opened->close();
@@ -350,9 +348,7 @@ TEST_F(RegistrationWindow, AnEarlierRegistrationComesBack) {
   window.reset();
 
   QStringList offered;
-  auto ran = formtest::whenModalShows([&](QWidget* modal) {
-    auto* picker = qobject_cast<TListSelectForm*>(modal);
-    ASSERT_NE(picker, nullptr);
+  auto ran = formtest::whenModalShows<TListSelectForm>([&](TListSelectForm* picker) {
     for (int i = 0; i < picker->ListBox->count(); ++i) offered << picker->ListBox->item(i)->text();
     picker->ListBox->setCurrentRow(1);
     picker->OK->click();

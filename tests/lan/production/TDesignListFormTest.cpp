@@ -70,9 +70,7 @@ class DesignListForm : public MainFormFixture {
   // False when no list showed.
   bool withList(const std::function<void(TDesignListForm&)>& act) {
     bool shown = false;
-    formtest::whenModalShows([&](QWidget* modal) {
-      auto* list = qobject_cast<TDesignListForm*>(modal);
-      if (!list) return;
+    formtest::whenModalShows<TDesignListForm>([&](TDesignListForm* list) {
       shown = true;
       act(*list);
       list->Close->click();
@@ -285,10 +283,8 @@ TEST_F(DesignListForm, DeletingAsksFirstAndTheLastNumberOfADesignFileLeavesItsNo
   const bool shown = withList([&](TDesignListForm& list) {
     select(list, numberNode(list, "A"));
     QString caption, text;
-    formtest::whenModalShows(
-        [&](QWidget* modal) {
-          auto* box = qobject_cast<QMessageBox*>(modal);
-          ASSERT_NE(box, nullptr);
+    formtest::whenModalShows<QMessageBox>(
+        [&](QMessageBox* box) {
           caption = box->windowTitle();
           text = box->text();
           box->button(QMessageBox::Cancel)->click();
@@ -300,8 +296,8 @@ TEST_F(DesignListForm, DeletingAsksFirstAndTheLastNumberOfADesignFileLeavesItsNo
     EXPECT_TRUE(fs::exists(production / "DesignData" / "A.dat")) << "Cancel deletes nothing";
     ASSERT_NE(numberNode(list, "A"), nullptr);
 
-    formtest::whenModalShows(
-        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); }, 10000,
+    formtest::whenModalShows<QMessageBox>(
+        [](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); }, 10000,
         &list);
     list.DeleteBtn->click();
     EXPECT_FALSE(fs::exists(production / "DesignData" / "A.dat"));
@@ -348,8 +344,8 @@ TEST_F(DesignListForm, ARecordDeletedByNameIsTheFileItWasReadFrom) {
   writeRecord("ORIG.dat", "OTHER", "Tulip", "/designs/tulip.tap");
   const bool shown = withList([&](TDesignListForm& list) {
     select(list, numberNode(list, "ORIG"));
-    formtest::whenModalShows(
-        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); }, 10000,
+    formtest::whenModalShows<QMessageBox>(
+        [](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); }, 10000,
         &list);
     list.DeleteBtn->click();
   });
@@ -360,9 +356,7 @@ TEST_F(DesignListForm, ARecordDeletedByNameIsTheFileItWasReadFrom) {
 
 TEST_F(DesignListForm, WithoutRecordsTheButtonSaysSoAndOpensNothing) {
   QString caption, text;
-  formtest::whenModalShows([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<QMessageBox>([&](QMessageBox* box) {
     caption = box->windowTitle();
     text = box->text();
     box->button(QMessageBox::Ok)->click();
@@ -381,10 +375,8 @@ TEST(DesignListFormAlone, RecordsGoneBeforeTheWindowOpensAreSaidAndTheWindowClos
   std::filesystem::create_directories(production / "DesignData");
   TDesignListForm list{ProductionFolder(production.path())};
   QString text;
-  formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<QMessageBox>(
+      [&](QMessageBox* box) {
         text = box->text();
         box->button(QMessageBox::Ok)->click();
       },

@@ -104,9 +104,7 @@ class EntryThreadForm : public MainFormFixture {
   // Answers the next message box with its button; the box's caption and text are kept.
   std::shared_ptr<std::pair<QString, QString>> answerBox(QMessageBox::StandardButton button) {
     auto seen = std::make_shared<std::pair<QString, QString>>();
-    formtest::whenModalShows([seen, button](QWidget* modal) {
-      auto* box = qobject_cast<QMessageBox*>(modal);
-      ASSERT_NE(box, nullptr);
+    formtest::whenModalShows<QMessageBox>([seen, button](QMessageBox* box) {
       *seen = {box->windowTitle(), box->text()};
       box->button(button)->click();
     });
@@ -202,9 +200,7 @@ TEST_F(EntryThreadForm, AColourAloneKeepsARowFreeAndPureRedIsStoredAsItsBytes) {
   writeList(std::string(32000, '\0'));
   open();
   const auto chooseRed = [this](int row) {
-    formtest::whenModalShows([](QWidget* modal) {
-      auto* dialog = qobject_cast<QColorDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
+    formtest::whenModalShows<QColorDialog>([](QColorDialog* dialog) {
       dialog->setCurrentColor(QColor(255, 0, 0));
       dialog->accept();
     });
@@ -310,9 +306,7 @@ TEST_F(EntryThreadForm, EntrySendsPageZeroToEveryReadyMachineAndTellsOfEachBusyO
 TEST_F(EntryThreadForm, ThreadColorOpensTheEditorWhileProductionControlIsOn) {
   writeList(record(1, 0x0000FF, "R", 1, "Red") + std::string(31968, '\0'));
   auto seen = std::make_shared<QString>();
-  formtest::whenModalShows([seen](QWidget* modal) {
-    auto* opened = qobject_cast<TEntryThreadForm*>(modal);
-    ASSERT_NE(opened, nullptr);
+  formtest::whenModalShows<TEntryThreadForm>([seen](TEntryThreadForm* opened) {
     *seen = opened->TL_SG->item(0, 4)->text();
     opened->reject();
   });

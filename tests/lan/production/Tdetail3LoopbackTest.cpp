@@ -124,9 +124,7 @@ class Tdetail3Loopback : public Loopback {
 
 TEST_F(Tdetail3Loopback, DetailOpensTheWindowThatFetchesAndShowsTheHistories) {
   bool checked = false;
-  auto acted = formtest::whenModalShows([&](QWidget* modal) {
-    auto* detail = qobject_cast<Tdetail3*>(modal);
-    ASSERT_TRUE(detail);
+  auto acted = formtest::whenModalShows<Tdetail3>([&](Tdetail3* detail) {
     // "%C" (still 30, total 120), then the simple history without a button.
     ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
     EXPECT_EQ(detail->windowTitle(), QStringLiteral("HEAD_A detail"));
@@ -221,9 +219,7 @@ TEST_F(Tdetail3Loopback, DetailOnAMachineOutsideTheListOpensTheOtherWindow) {
 
 TEST_F(Tdetail3Loopback, NoOperatingTimesClosesTheWindow) {
   summary->setAnswerSummaryRequests(false);
-  auto acted = formtest::whenModalShows([&](QWidget* modal) {
-    auto* detail = qobject_cast<Tdetail3*>(modal);
-    ASSERT_TRUE(detail);
+  auto acted = formtest::whenModalShows<Tdetail3>([&](Tdetail3* detail) {
     ASSERT_TRUE(formtest::waitFor([&] { return summary->summaryRequests() == 1; }));
     EXPECT_EQ(detail->replyWatchdog().interval(), 1000);
     detail->replyWatchdog().start(0);
@@ -249,9 +245,7 @@ TEST_F(Tdetail3Loopback, RepliesOfAnotherMachineLeaveTheWindowAlone) {
   data.stillMinutes = 500;
   data.totalMinutes = 900;
   otherSummary->setProductionData(data);
-  auto acted = formtest::whenModalShows([&](QWidget* modal) {
-    auto* detail = qobject_cast<Tdetail3*>(modal);
-    ASSERT_TRUE(detail);
+  auto acted = formtest::whenModalShows<Tdetail3>([&](Tdetail3* detail) {
     ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
     // Its machine window has handled the reply once the link's later listeners hear of it.
     bool otherReplied = false;
@@ -273,9 +267,7 @@ TEST_F(Tdetail3Loopback, RepliesOfAnotherMachineLeaveTheWindowAlone) {
 
 TEST_F(Tdetail3Loopback, TheWindowKeepsItsSizeWithTheButtonsTexts) {
   QSize size;
-  auto acted = formtest::whenModalShows([&](QWidget* modal) {
-    auto* detail = qobject_cast<Tdetail3*>(modal);
-    ASSERT_TRUE(detail);
+  auto acted = formtest::whenModalShows<Tdetail3>([&](Tdetail3* detail) {
     ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
     size = detail->size();
     detail->reject();
@@ -321,9 +313,7 @@ TEST_F(Tdetail3Loopback, AMachineWindowGoneWhileTheDeleteIsAskedEndsIt) {
     if (!window) window = std::make_unique<TMDIChild>(link);
     link->send(ByteView(CommandTemplate::MachineStatusRequest));
     ASSERT_TRUE(formtest::waitFor([&] { return window->lblMacType->text() == QStringLiteral("VXA2"); }));
-    auto acted = formtest::whenModalShows([&](QWidget* modal) {
-      auto* detail = qobject_cast<Tdetail3*>(modal);
-      ASSERT_TRUE(detail);
+    auto acted = formtest::whenModalShows<Tdetail3>([&](Tdetail3* detail) {
       ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
       OwnerGoneBoxes boxes([&] { window.reset(); });
       detail->findChild<QToolButton*>(QString::fromLatin1(button))->click();
@@ -365,9 +355,7 @@ TEST_F(Tdetail3Loopback, LogClearTellsTheMachineAndKeepsTheOldLog) {
   window->AddLogLine(QStringLiteral("needle 3 thread break"));
   const std::filesystem::path log = dataFile("HEAD_A.lgh");
   const std::filesystem::path backup = dataFile("HEAD_A.BAK");
-  auto acted = formtest::whenModalShows([&](QWidget* modal) {
-    auto* detail = qobject_cast<Tdetail3*>(modal);
-    ASSERT_TRUE(detail);
+  auto acted = formtest::whenModalShows<Tdetail3>([&](Tdetail3* detail) {
     ASSERT_TRUE(formtest::waitFor([&] { return detail->grid().rowCount() == 11; }));
     ASSERT_TRUE(std::filesystem::exists(log));
     const std::string before = readAll(log);

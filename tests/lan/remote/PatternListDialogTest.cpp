@@ -102,16 +102,12 @@ class PatternListDialog : public Loopback {
   // and closes both. True when the list was shown.
   bool withList(Machine& m, const std::function<void(TfrmRemoteMain&, TPatternList&)>& script) {
     bool listShown = false;
-    auto panelShown = formtest::whenModalShows([&](QWidget* modal) {
-      auto* panel = qobject_cast<TfrmRemoteMain*>(modal);
-      if (!panel) return;
+    auto panelShown = formtest::whenModalShows<TfrmRemoteMain>([&](TfrmRemoteMain* panel) {
       QPointer<TfrmRemoteMain> guard(panel);
       if (!waitFor([&] { return panel->spdRemoteClose->isEnabled(); })) return;
       check.fire();
-      auto shown = formtest::whenModalShows(
-          [&](QWidget* dialog) {
-            auto* list = qobject_cast<TPatternList*>(dialog);
-            if (!list) return;
+      auto shown = formtest::whenModalShows<TPatternList>(
+          [&](TPatternList* list) {
             listShown = true;
             QPointer<TPatternList> listGuard(list);
             script(*panel, *list);
@@ -206,10 +202,8 @@ TEST_F(PatternListDialog, SelectDeleteAndRenameReachTheMachine) {
     pick(list, 0);
     QString handedIn;
     bool okWhenEmpty = true;
-    auto renamed = formtest::whenModalShows(
-        [&](QWidget* modal) {
-          auto* input = qobject_cast<TfrmRenameInput*>(modal);
-          if (!input) return;
+    auto renamed = formtest::whenModalShows<TfrmRenameInput>(
+        [&](TfrmRenameInput* input) {
           handedIn = input->edRename->text();
           input->edRename->clear();
           okWhenEmpty = input->btnOk->isEnabled();
@@ -261,7 +255,7 @@ TEST_F(PatternListDialog, RefusedOrUnselectedCommandsSendNothing) {
     ASSERT_TRUE(waitFor([&] { return boxes.asked.size() == 1 && list.bbtnPatternDelete->isEnabled(); }));
     EXPECT_EQ(selectedRow(list), 1);
     pick(list, 2);
-    auto cancelled = formtest::whenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }, 10000, &list);
+    auto cancelled = formtest::whenModalShows<QDialog>([](QDialog* modal) { modal->reject(); }, 10000, &list);
     list.bbtnPatternRename->click();
     ASSERT_TRUE(waitFor([&] { return *cancelled && list.bbtnPatternRename->isEnabled(); }));
     EXPECT_EQ(selectedRow(list), 1);
@@ -282,10 +276,8 @@ TEST_F(PatternListDialog, ANewNameGoesToThePatternChosenEvenWhenTheListChangesWh
   ASSERT_TRUE(withList(a, [&](TfrmRemoteMain&, TPatternList& list) {
     ASSERT_TRUE(waitFor([&] { return list.lvPatternList->topLevelItemCount() == 3 && list.bbtnPatternRename->isEnabled(); }));
     pick(list, 1);  // pattern 2
-    auto renamed = formtest::whenModalShows(
-        [&](QWidget* modal) {
-          auto* input = qobject_cast<TfrmRenameInput*>(modal);
-          if (!input) return;
+    auto renamed = formtest::whenModalShows<TfrmRenameInput>(
+        [&](TfrmRenameInput* input) {
           // Meanwhile the machine loses pattern 1 and sends its list: row 1 is pattern 3 now.
           a.simulated->profile().patterns.erase(a.simulated->profile().patterns.begin());
           a.simulated->sendFrame(MachineFrames::patternNames(a.simulated->profile()));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "common/core/Bytes.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
+#include "tests/support/RecordingBoxes.h"
 
 namespace remotetest {
 
@@ -24,7 +26,15 @@ namespace remotetest {
 class AnsweringBoxes final : public MessageBoxKind {
  public:
   AnsweringBoxes() { useMessageBoxKind(this); }
-  ~AnsweringBoxes() override { useMessageBoxKind(nullptr); }
+  // A box posted in the test's last steps and shown only now was looked at by nobody.
+  ~AnsweringBoxes() override {
+    const std::size_t seen = shown.size();
+    formtest::showPostedBoxes();
+    for (std::size_t i = seen; i < shown.size(); ++i)
+      ADD_FAILURE() << "a posted box showed after the test's last step, looked at by nobody: \""
+                    << captions[i].toStdString() << "\" \"" << shown[i].toStdString() << '"';
+    useMessageBoxKind(nullptr);
+  }
   AnsweringBoxes(const AnsweringBoxes&) = delete;
   AnsweringBoxes& operator=(const AnsweringBoxes&) = delete;
 

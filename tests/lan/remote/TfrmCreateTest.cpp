@@ -126,6 +126,9 @@ TEST_F(CreateDialog, StoresAndShowsTheAnswer) {
   link.reply(optionsReply(Bytes(Record.begin(), Record.end() - 1)));
   EXPECT_FALSE(dialog->checkBox(F::AutoThreadCut)->isChecked());
   EXPECT_EQ(cells[F::AutoThreadCut], 0);
+  // The operator is told to ask again.
+  EXPECT_TRUE(boxesShown(1));
+  EXPECT_EQ(lastBoxText(), QStringLiteral("It could not get data.Please try again."));
 }
 
 TEST_F(CreateDialog, TypedMillimetres) {

@@ -33,12 +33,7 @@ struct SeenBox {
 // Notes what the shown OK box looks like, then presses its button.
 std::shared_ptr<SeenBox> pressOkOfNextBox() {
   auto seen = std::make_shared<SeenBox>();
-  formtest::whenModalShows([seen](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
-    if (!box) {
-      modal->close();
-      return;
-    }
+  formtest::whenModalShows<TfrmMessage>([seen](TfrmMessage* box) {
     seen->caption = box->windowTitle();
     seen->text = box->lblMessage->text();
     seen->width = box->width();
@@ -129,21 +124,17 @@ TEST(MessageBoxes, ASecondStartsBoxWithALongPathFitsTheScreenAndBeginsWithTheRea
 }
 
 TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage2*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<TfrmMessage2>([](TfrmMessage2* box) {
     EXPECT_EQ(box->lblMessage->text(), QStringLiteral("Sure? Delete"));
     EXPECT_EQ(frmMessage2, box);
     box->Button2->click();
   });
   EXPECT_EQ(AskOkCancel(nullptr, message(MessageId::SFileDelete)), mrCancel);
 
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage2*>(modal)->Button1->click(); });
+  formtest::whenModalShows<TfrmMessage2>([](TfrmMessage2* modal) { modal->Button1->click(); });
   EXPECT_EQ(AskOkCancel(nullptr, QStringLiteral("?")), mrOk);
 
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage3*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<TfrmMessage3>([](TfrmMessage3* box) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("INFORMATION"));
     EXPECT_EQ(box->Button1->text(), QStringLiteral("Yes"));
     EXPECT_EQ(box->Button2->text(), QStringLiteral("No"));
@@ -153,7 +144,7 @@ TEST(MessageBoxes, OkCancelAndYesNoAnswer) {
   EXPECT_EQ(AskYesNo(nullptr, message(MessageId::STitleInformation), message(MessageId::SSure)), mrYes);
   EXPECT_EQ(frmMessage3, nullptr);
 
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TfrmMessage3*>(modal)->Button2->click(); });
+  formtest::whenModalShows<TfrmMessage3>([](TfrmMessage3* modal) { modal->Button2->click(); });
   EXPECT_EQ(AskYesNo(nullptr, QStringLiteral("t"), QStringLiteral("q")), mrNo);
 }
 
@@ -226,8 +217,7 @@ TEST(MessageBoxes, ALanguageModuleTranslatesTheBoxes) {
   QCoreApplication::installTranslator(&translator);
   QString button;
   auto seen = std::make_shared<QString>();
-  formtest::whenModalShows([seen, &button](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
+  formtest::whenModalShows<TfrmMessage>([seen, &button](TfrmMessage* box) {
     *seen = box->windowTitle();
     button = box->btnOk->text();
     box->btnOk->click();

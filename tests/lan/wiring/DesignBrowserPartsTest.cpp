@@ -108,21 +108,11 @@ TEST(DesignBrowserParts, ANeedleSaveRedrawsTheThumbnail) {
   const QImage before = window.Item(0)->icon().pixmap(TfrmPattern::LargeIconSize).toImage();
 
   bool needleSaved = false;
-  auto ran = formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* viewer = qobject_cast<TViewForm*>(modal);
-        if (!viewer) {
-          modal->close();
-          return;
-        }
+  auto ran = formtest::whenModalShows<TViewForm>(
+      [&](TViewForm* viewer) {
         viewer->SetNeedleCount(8, true);
-        auto chosen = formtest::whenModalShows(
-            [&](QWidget* inner) {
-              auto* dialog = qobject_cast<TneedleForm*>(inner);
-              if (!dialog) {
-                inner->close();
-                return;
-              }
+        auto chosen = formtest::whenModalShows<TneedleForm>(
+            [&](TneedleForm* dialog) {
               QTest::mousePress(dialog->pnlThread[2], Qt::LeftButton);
               QTest::mouseRelease(dialog->pnlThread[2], Qt::LeftButton);
               dialog->btnNeedleOk->click();

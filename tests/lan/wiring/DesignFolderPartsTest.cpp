@@ -145,9 +145,7 @@ TEST_F(ModeOfOpenWindows, ModeOkGivesEveryOpenMachineWindowTheNewHeight) {
   EXPECT_EQ(normal, std::vector<int>(3, 185));
 
   const auto chooseMode = [&form](bool monitor) {
-    formtest::whenModalShows([monitor](QWidget* modal) {
-      auto* dialog = qobject_cast<TfrmEnvironment*>(modal);
-      ASSERT_NE(dialog, nullptr);
+    formtest::whenModalShows<TfrmEnvironment>([monitor](TfrmEnvironment* dialog) {
       (monitor ? dialog->rbLanMonitor : dialog->rbNormal)->setChecked(true);
       dialog->btnMode->click();
       dialog->btnEnvironmentClose->click();

@@ -116,13 +116,8 @@ TEST(DesignViewerHost, ClothColourIsChosenAndStored) {
   viewer.show();
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    auto ran = formtest::whenModalShows(
-        [&](QWidget* modal) {
-          auto* dialog = qobject_cast<TdlgChangeBackColor*>(modal);
-          if (!dialog) {
-            modal->close();
-            return;
-          }
+    auto ran = formtest::whenModalShows<TdlgChangeBackColor>(
+        [&](TdlgChangeBackColor* dialog) {
           clickPaletteCell(dialog->pbxColorPalette, 16);  // 0x00007F
           (ok ? dialog->btnOk : dialog->btnCancel)->click();
         },
@@ -151,13 +146,8 @@ TEST(DesignViewerHost, NeedleCountOptionIsStored) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     int shown = 0;
-    auto ran = formtest::whenModalShows(
-        [&](QWidget* modal) {
-          auto* dialog = qobject_cast<TfrmOptions*>(modal);
-          if (!dialog) {
-            modal->close();
-            return;
-          }
+    auto ran = formtest::whenModalShows<TfrmOptions>(
+        [&](TfrmOptions* dialog) {
           shown = dialog->tbNeedleType->value();
           dialog->tbNeedleType->setValue(8);
           (ok ? dialog->Button1 : dialog->Button2)->click();
@@ -202,13 +192,8 @@ TEST(DesignViewerHost, NeedleSelectionSavesTheSidecar) {
   viewer.show();
   EXPECT_TRUE(viewer.ImageNeedleIndi->isHidden());
   int panels = 0;
-  auto ran = formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<TneedleForm*>(modal);
-        if (!dialog) {
-          modal->close();
-          return;
-        }
+  auto ran = formtest::whenModalShows<TneedleForm>(
+      [&](TneedleForm* dialog) {
         panels = dialog->ShownNeedles();
         QTest::mousePress(dialog->pnlThread[2], Qt::LeftButton);
         QTest::mouseRelease(dialog->pnlThread[2], Qt::LeftButton);
@@ -233,13 +218,8 @@ TEST(DesignViewerHost, PaletteNeedleColourReachesThePictures) {
   TViewForm viewer(nullptr, d.Path(), designViewerHost(nullptr));
   ASSERT_TRUE(viewer.OpenDesign(d.Path()));
   viewer.show();
-  auto ran = formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<TneedleForm*>(modal);
-        if (!dialog) {
-          modal->close();
-          return;
-        }
+  auto ran = formtest::whenModalShows<TneedleForm>(
+      [&](TneedleForm* dialog) {
         dialog->spdbtnColorSetting->click();
         QTest::mousePress(dialog->pnlThread[3], Qt::LeftButton);
         QTest::mouseRelease(dialog->pnlThread[3], Qt::LeftButton);
@@ -265,13 +245,8 @@ TEST(DesignViewerHost, FrameOutSavesTheSidecar) {
   ASSERT_TRUE(viewer.OpenDesign(d.Path()));
   viewer.show();
   EXPECT_TRUE(viewer.ImageFrmoutIndi->isHidden());
-  auto ran = formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<TfrmFrmout*>(modal);
-        if (!dialog) {
-          modal->close();
-          return;
-        }
+  auto ran = formtest::whenModalShows<TfrmFrmout>(
+      [&](TfrmFrmout* dialog) {
         dialog->lbFrmout->setCurrentIndex(dialog->blockModel->index(1));
         dialog->cbFrmoutSet->click();
         dialog->rbLeft->click();

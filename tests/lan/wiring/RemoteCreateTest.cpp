@@ -25,10 +25,8 @@ using F = remote::CreateField;
 template <typename Dialog>
 bool withDialog(TfrmRemoteMain& panel, QAction* opener, const std::function<void(Dialog&)>& script) {
   bool ran = false;
-  auto shown = formtest::whenModalShows(
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<Dialog*>(modal);
-        if (!dialog) return;
+  auto shown = formtest::whenModalShows<Dialog>(
+      [&](Dialog* dialog) {
         ran = true;
         QPointer<Dialog> guard(dialog);
         script(*dialog);

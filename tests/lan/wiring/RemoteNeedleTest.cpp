@@ -82,9 +82,7 @@ class RemoteNeedleDialogs : public Loopback {
   bool withDialog(QAction* TfrmRemoteMain::*opener, const std::function<void(QDialog&)>& script) {
     bool opened = false;
     dialog = nullptr;
-    auto shown = formtest::whenModalShows([&](QWidget* modal) {
-      auto* shownPanel = qobject_cast<TfrmRemoteMain*>(modal);
-      if (!shownPanel) return;
+    auto shown = formtest::whenModalShows<TfrmRemoteMain>([&](TfrmRemoteMain* shownPanel) {
       QPointer<TfrmRemoteMain> guard(shownPanel);
       if (waitFor([&] { return guard && guard->spdRemoteClose->isEnabled(); })) {
         check.fire();

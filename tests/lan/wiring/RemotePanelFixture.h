@@ -88,9 +88,7 @@ class RemotePanel : public Loopback {
   // left it open. True when the panel was shown.
   bool withPanel(Machine& m, const std::function<void(TfrmRemoteMain&)>& script) {
     panel = nullptr;
-    auto shown = formtest::whenModalShows([&](QWidget* modal) {
-      auto* opened = qobject_cast<TfrmRemoteMain*>(modal);
-      if (!opened) return;
+    auto shown = formtest::whenModalShows<TfrmRemoteMain>([&](TfrmRemoteMain* opened) {
       QPointer<TfrmRemoteMain> guard(opened);
       script(*opened);
       if (guard && guard->isVisible()) guard->done(QDialog::Rejected);

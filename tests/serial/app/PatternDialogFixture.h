@@ -66,9 +66,7 @@ class PatternDialogFixture : public SerialMainFormFixture {
   // closed it.
   template <class Dialog>
   bool run(bool (*show)(TMainForm&, zorvolink::TViewForm&), const std::function<void(Dialog&)>& act) {
-    const auto ran = formtest::whenModalShows([&act](QWidget* shown) {
-      auto* dialog = qobject_cast<Dialog*>(shown);
-      ASSERT_NE(dialog, nullptr);
+    const auto ran = formtest::whenModalShows<Dialog>([&act](Dialog* dialog) {
       act(*dialog);
     });
     const bool ok = show(*form, *window);

@@ -37,9 +37,7 @@ std::string nameField(const std::filesystem::path& sidecar) {
 
 // Answers the window's "Do you save ..." box with `button` once it shows.
 std::shared_ptr<bool> answerSaveQuestion(QMessageBox::StandardButton button) {
-  return formtest::whenModalShows([button](QWidget* shown) {
-    auto* box = qobject_cast<QMessageBox*>(shown);
-    ASSERT_NE(box, nullptr);
+  return formtest::whenModalShows<QMessageBox>([button](QMessageBox* box) {
     box->button(button)->click();
   });
 }

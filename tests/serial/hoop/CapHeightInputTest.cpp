@@ -102,10 +102,9 @@ TEST(TdlgCapSizeInput, DigitsOnly) {
 
 // Answers every height dialog that shows with the next text ("" cancels), until none is left.
 void answerEach(std::shared_ptr<std::deque<QString>> answers, std::shared_ptr<int> shown, QWidget* notThis = nullptr) {
-  formtest::whenModalShows(
-      [answers, shown](QWidget* modal) {
-        auto* dialog = qobject_cast<TdlgCapSizeInput*>(modal);
-        if (!dialog || answers->empty()) return;
+  formtest::whenModalShows<TdlgCapSizeInput>(
+      [answers, shown](TdlgCapSizeInput* dialog) {
+        if (answers->empty()) return;
         ++*shown;
         const QString answer = answers->front();
         answers->pop_front();
@@ -148,9 +147,7 @@ TEST(AskCapHeight, OutOfRangeAsksAgainUntilAHeightOfTheItemsRange) {
 TEST(AskCapHeight, StartsFromTheItemsHeight) {
   RecordingBoxes boxes;
   QString seen;
-  formtest::whenModalShows([&seen](QWidget* modal) {
-    auto* dialog = qobject_cast<TdlgCapSizeInput*>(modal);
-    ASSERT_NE(dialog, nullptr);
+  formtest::whenModalShows<TdlgCapSizeInput>([&seen](TdlgCapSizeInput* dialog) {
     seen = dialog->edSizeCap->text();
     dialog->OKBtn->click();
   });

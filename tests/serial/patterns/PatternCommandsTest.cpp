@@ -152,12 +152,7 @@ TEST_F(PatternCommandsTest, ClothColourCancelRestoresAndOkRecoloursEveryWindowAn
   const QVariant before = stored(QStringLiteral("CLOTHCOLOR/backColor"));
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    auto ran = formtest::whenModalShows([ok](QWidget* modal) {
-      auto* dialog = qobject_cast<TdlgChangeBackColor*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TdlgChangeBackColor>([ok](TdlgChangeBackColor* dialog) {
       // The top-left cell is black.
       QTest::mouseClick(dialog->pbxColorPalette, Qt::LeftButton, {}, QPoint(1, 1));
       (ok ? dialog->btnOk : dialog->btnCancel)->click();
@@ -292,12 +287,7 @@ TEST_F(PatternCommandsTest, TheProgramsOwnRepeatDialogFromItsButtonShowsItsIndic
   TViewForm* window = open(*form, "plain");
   ASSERT_NE(window, nullptr);
   ASSERT_FALSE(shown(*form, PatternIndicator::Repeat));
-  auto ran = formtest::whenModalShows([](QWidget* modal) {
-    auto* dialog = qobject_cast<TRepeatForm*>(modal);
-    if (!dialog) {
-      modal->close();
-      return;
-    }
+  auto ran = formtest::whenModalShows<TRepeatForm>([](TRepeatForm* dialog) {
     paramtest::type(dialog->edPieceX, "3");
     dialog->btnRepeatOk->click();
   });
@@ -312,12 +302,7 @@ TEST_F(PatternCommandsTest, TheProgramsOwnFrameOutDialogFromItsMenuItemShowsItsI
   TViewForm* window = open(*form, "plain");
   ASSERT_NE(window, nullptr);
   ASSERT_FALSE(shown(*form, PatternIndicator::FrameOut));
-  auto ran = formtest::whenModalShows([](QWidget* modal) {
-    auto* dialog = qobject_cast<TfrmFrmout*>(modal);
-    if (!dialog) {
-      modal->close();
-      return;
-    }
+  auto ran = formtest::whenModalShows<TfrmFrmout>([](TfrmFrmout* dialog) {
     // The first block's row, then the box, by the operator's clicks.
     const QRect row = dialog->lbFrmout->visualRect(dialog->lbFrmout->model()->index(0, 0));
     QTest::mouseClick(dialog->lbFrmout->viewport(), Qt::LeftButton, {}, row.center());

@@ -140,12 +140,7 @@ TEST(SerialRecordEditor, ModalRunWritesOnOkOnly) {
     SCOPED_TRACE(ok);
     StitchRecord record = StitchRecord::Move(10, 10);
     int jumpFlag = 0;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TdlgFunctionEdit2*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TdlgFunctionEdit2>([&](TdlgFunctionEdit2* dialog) {
       EXPECT_EQ(dialog->windowTitle(), "Insert");
       typeInto(dialog->edXData, "2.5");
       (ok ? dialog->btnFuncEditOk : dialog->btnFuncEditCancel)->click();
@@ -228,12 +223,7 @@ TEST(SerialClothColour, CancelAfterClicksRestoresOkKeeps) {
     SCOPED_TRACE(ok);
     std::uint32_t colour = 0x123456;
     std::uint32_t seenAfterClicks = 0;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TdlgChangeBackColor*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TdlgChangeBackColor>([&](TdlgChangeBackColor* dialog) {
       clickAt(*dialog, 1, 1);
       clickAt(*dialog, 305, 5);
       seenAfterClicks = colour;  // each click changes the caller's colour at once

@@ -145,6 +145,12 @@ TEST_F(SerialCreateDialog, StoresAndShowsAReplyAndIgnoresAShortOne) {
   dialog->ReceiveCreateSettings(FrameView(shortReply.data(), shortReply.size()));
   EXPECT_FALSE(dialog->hasData());
   EXPECT_EQ(cells, remote::CreateOptions{});
+  // The operator is told to ask again, in a box shown once the reply's handler has returned.
+  boxes.showPosted();
+  const std::vector<formtest::RecordedBox> askAgain = {
+      {MessageBoxKind::Icon::Information, QStringLiteral("ERROR"),
+       QStringLiteral("It could not get data.Please try again.")}};
+  EXPECT_EQ(boxes.boxes, askAgain);
 
   answer();
   EXPECT_TRUE(dialog->hasData());
@@ -171,7 +177,8 @@ TEST_F(SerialCreateDialog, StoresAndShowsAReplyAndIgnoresAShortOne) {
   EXPECT_EQ(capShown, std::make_pair(true, false)) << "K alone: the normal cap";
   replyTimer().fire();
   EXPECT_TRUE(dialog->isVisible()) << "a reply came";
-  EXPECT_TRUE(boxes.boxes.empty());
+  boxes.showPosted();
+  EXPECT_EQ(boxes.boxes, askAgain) << "no box once a reply came";
 }
 
 // Which options each machine type leaves disabled, by their record letters.

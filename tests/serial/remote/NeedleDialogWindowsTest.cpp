@@ -199,9 +199,14 @@ TEST_F(NeedleWindows, NeedleRepliesGiveTheirRowsAndSetSendsTheCountedEntries) {
 }
 
 TEST_F(NeedleWindows, NeedleRowsAreClearedBeforeEachReplyAndShortRepliesAreDropped) {
+  serialtest::RecordingBoxes boxes;
   open<TfrmNdl>(RemoteOpener::Needle, [&](TfrmNdl& dialog, Timer&) {
     link.reply(machineFrame('M', "PN"));  // 9 bytes: no count
     EXPECT_FALSE(dialog.ReplyReceived());
+    boxes.showPosted();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << "the operator is told to ask again";
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("ERROR"));
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("It could not get data.Please try again."));
     link.reply(needleReply(3, numbered(3)));
     link.reply(needleReply(2, {0x05, 0x00, 0x86, 0x06}));
     EXPECT_EQ(rowNumbers(*dialog.blockModel), (std::vector<int>{1, 2}));
@@ -361,11 +366,15 @@ TEST_F(NeedleWindows, FrameOutRepliesAndTheSetFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     link.sent.clear();
+    serialtest::RecordingBoxes boxes;
     open<TfrmoutForm>(RemoteOpener::Frameout, [&](TfrmoutForm& dialog, Timer& timer) {
       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("FRMOUT"));
       EXPECT_EQ(timer.interval, 3000ms) << "the reply wait";
       link.reply(serialtest::machineFrameOfSize('M', "PF", 16));  // too short for its count
       EXPECT_FALSE(dialog.ReplyReceived());
+      boxes.showPosted();
+      ASSERT_EQ(boxes.boxes.size(), 1u) << "the operator is told to ask again";
+      EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("It could not get data.Please try again."));
       link.reply(c.reply);
       ASSERT_TRUE(dialog.ReplyReceived());
       for (QRadioButton* FrameOutDistances::*preset :

@@ -254,9 +254,7 @@ TEST_F(SerialListDialogs, RenameSendsLettersAndDigitsPaddedWithBlanks) {
   list->ReceivePatternNames(FrameView(frame));
   pick(*list, 2);
   bool offered = false;
-  formtest::whenModalShows([&](QWidget* modal) {
-    auto* input = qobject_cast<TfrmRenameInput*>(modal);
-    if (!input) return;
+  formtest::whenModalShows<TfrmRenameInput>([&](TfrmRenameInput* input) {
     offered = input->edRename->text() == QStringLiteral("GAMMA");
     input->edRename->setText(QStringLiteral("AB7"));
     input->btnOk->click();
@@ -368,6 +366,9 @@ TEST_F(SerialDirectDialog, ShortReplyIsDropped) {
   direct->ShowDirectReply(FrameView(frame));
   EXPECT_FALSE(direct->btnDirectGo->isEnabled());
   EXPECT_EQ(direct->edDirectSth->text(), QStringLiteral("0"));
+  formtest::showPostedBoxes();
+  EXPECT_EQ(boxes.shown, std::vector<QString>{QStringLiteral("It could not get data.Please try again.")})
+      << "the operator is told to ask again";
 }
 
 TEST_F(SerialDirectDialog, EditsFallBackToTheLastNumber) {

@@ -19,6 +19,7 @@
 #include "common/widgets/remote/TPatternList.h"
 #include "common/widgets/remote/TdirectForm.h"
 #include "common/widgets/remote/TfrmRemoteOrg.h"
+#include "common/widgets/remote/TfrmRenameInput.h"
 #include "serial/app/RemotePanelHost.h"
 #include "serial/app/TMainForm.h"
 #include "serial/link/SerialLink.h"
@@ -74,10 +75,8 @@ class ListWindowsOnTheLine : public SerialMainFormFixture {
       machine.sendFrame(MachineFrames::status(machine.profile()));
       if (!linktest::waitFor([&] { return panel.values().RemoteReplyReceived; })) return;
       const std::size_t firstTimer = timers.made.size();
-      formtest::whenModalShows(
-          [&](QWidget* modal) {
-            auto* dialog = qobject_cast<T*>(modal);
-            if (!dialog) return;
+      formtest::whenModalShows<T>(
+          [&](T* dialog) {
             shown = true;
             QPointer<T> guard(dialog);
             script(panel, *dialog, firstTimer);
@@ -140,12 +139,9 @@ TEST_F(ListWindowsOnTheLine, PagesCollectedByTheMainWindowAndRenameReachesTheMac
     ASSERT_TRUE(linktest::waitFor([&] { return list.lvPatternList->topLevelItemCount() == 3; }));
     EXPECT_EQ(received(QByteArray("RD\xFF", 3)), 3u) << "the panel asked once, the main window twice";
     list.lvPatternList->setCurrentItem(list.lvPatternList->topLevelItem(0));
-    formtest::whenModalShows([&](QWidget* modal) {
-      auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("edRename"));
-      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("btnOk"));
-      if (!edit || !ok) return;
-      edit->setText(QStringLiteral("AB7"));
-      ok->click();
+    formtest::whenModalShows<TfrmRenameInput>([&](TfrmRenameInput* input) {
+      input->edRename->setText(QStringLiteral("AB7"));
+      input->btnOk->click();
     }, 10000, &list);
     list.bbtnPatternRename->click();
     ASSERT_TRUE(linktest::waitFor([&] { return framesOf(machine.received(), "PPP").size() == 1; }));

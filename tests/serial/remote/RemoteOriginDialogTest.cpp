@@ -60,6 +60,9 @@ TEST_F(SerialOriginDialog, ShortReplyIsDropped) {
   const Bytes frame = machineFrame('M', "PO");  // ten bytes: no byte 10
   origin->replyHandler()(FrameView(frame), {});
   EXPECT_FALSE(origin->btnRemoteOrgReturn->isEnabled());
+  formtest::showPostedBoxes();
+  EXPECT_EQ(boxes.shown, std::vector<QString>{QStringLiteral("It could not get data.Please try again.")})
+      << "the operator is told to ask again";
 }
 
 TEST_F(SerialOriginDialog, SetSendsTheChosenCodeAndComesBackAfterHalfASecond) {

@@ -101,12 +101,7 @@ TEST(TfrmOptions, ShowNeedleCountOptionsRunsModally) {
   for (const bool ok : {true, false}) {
     SCOPED_TRACE(ok);
     MemorySettingsStore settings;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TfrmOptions*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TfrmOptions>([&](TfrmOptions* dialog) {
       dialog->tbNeedleType->setValue(10);
       (ok ? dialog->Button1 : dialog->Button2)->click();
     });

@@ -86,12 +86,7 @@ TEST(TfrmRenameFileInput, AskNewDesignNameAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + "+" + c.typed);
     bool stillOpenAfterEnter = false;
-    auto ran = formtest::whenModalShows([&](QWidget* modal) {
-      auto* dialog = qobject_cast<TfrmRenameFileInput*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    auto ran = formtest::whenModalShows<TfrmRenameFileInput>([&](TfrmRenameFileInput* dialog) {
       dialog->edRename->end(false);
       QTest::keyClicks(dialog->edRename, c.typed);
       QTest::keyClick(dialog->edRename, c.key);

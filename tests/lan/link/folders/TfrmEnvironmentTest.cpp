@@ -325,15 +325,13 @@ TEST_F(EnvironmentFixture, ProductionControlTabResetsAndCopiesTheConfiguration) 
   EXPECT_FALSE(dialog->PrdRadio->isEnabled());
   EXPECT_EQ(dialog->edProductionControlFolder->text(), QString::fromStdString((folder / "Production").string()));
 
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<QMessageBox>([](QMessageBox* box) {
     EXPECT_EQ(box->text(), "want to initialize the production management information?");
     box->button(QMessageBox::Cancel)->click();
   });
   dialog->PRD_Init->click();
   EXPECT_EQ(productionResets, 0);
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
+  formtest::whenModalShows<QMessageBox>([](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); });
   dialog->PRD_Init->click();
   EXPECT_EQ(productionResets, 1);
 

@@ -24,9 +24,7 @@ bool makeGermanModule(const QString& folder) {
 // Presses Ok on the next message box and keeps its text.
 std::shared_ptr<QString> answerNextBox() {
   auto text = std::make_shared<QString>();
-  formtest::whenModalShows([text](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
-    if (!box) return modal->close(), void();
+  formtest::whenModalShows<TfrmMessage>([text](TfrmMessage* box) {
     *text = box->lblMessage->text();
     box->btnOk->click();
   });

@@ -227,9 +227,7 @@ TEST_F(MainFormFixture, ChangeFormLetsTheServerListenAgainAndAppliesTheStyle) {
   ASSERT_TRUE(form->IsServerActive());
   bool listeningWhileOpen = true;
   double opacityWhileOpen = 1.0;
-  formtest::whenModalShows([&](QWidget* modal) {
-    auto* chooser = qobject_cast<TChangeForm*>(modal);
-    ASSERT_NE(chooser, nullptr);
+  formtest::whenModalShows<TChangeForm>([&](TChangeForm* chooser) {
     listeningWhileOpen = form->IsServerActive();
     opacityWhileOpen = form->windowOpacity();
     const QList<QListWidgetItem*> fusion = chooser->ListBox1->findItems(QStringLiteral("Fusion"), Qt::MatchExactly);
@@ -248,7 +246,7 @@ TEST_F(MainFormFixture, ChangeFormLetsTheServerListenAgainAndAppliesTheStyle) {
   EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
 
   // Cancel: the stored style is applied again, the server listens again.
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TChangeForm*>(modal)->Return->click(); });
+  formtest::whenModalShows<TChangeForm>([](TChangeForm* modal) { modal->Return->click(); });
   form->ChangeForm1->trigger();
   EXPECT_TRUE(form->IsServerActive());
 }
@@ -359,9 +357,7 @@ TEST_F(MainFormFixture, AnUnfinishedFrameBringsTheErrorBoxLater) {
   ASSERT_TRUE(formtest::waitFor([&] { return link->receiveInProgress(); }));
 
   QString caption, text;
-  formtest::whenModalShows([&](QWidget* modal) {
-    auto* box = qobject_cast<TfrmMessage*>(modal);
-    ASSERT_NE(box, nullptr);
+  formtest::whenModalShows<TfrmMessage>([&](TfrmMessage* box) {
     caption = box->windowTitle();
     text = box->lblMessage->text();
     box->btnOk->click();
@@ -415,9 +411,7 @@ TEST_F(MainFormFixture, TheDesignLayoutWindowAndTheAboutBoxShowModally) {
   QList<QWidget*> shownBoxes;
   for (int time = 0; time < 2; ++time) {
     QString product;
-    formtest::whenModalShows([&](QWidget* modal) {
-      auto* about = qobject_cast<TAboutBox*>(modal);
-      ASSERT_NE(about, nullptr);
+    formtest::whenModalShows<TAboutBox>([&](TAboutBox* about) {
       shownBoxes << about;
       product = about->ProductName->text();
       about->OKButton->click();
@@ -453,9 +447,7 @@ TEST_F(MainFormFixture, APortTakenByAnotherListenerIsNamedInTheErrorBoxAndTheInd
     ASSERT_TRUE(other.listen(QHostAddress::AnyIPv4, 0));
     options.port = other.serverPort();
     QString caption, text;
-    formtest::whenModalShows([&](QWidget* modal) {
-      auto* box = qobject_cast<TfrmMessage*>(modal);
-      ASSERT_NE(box, nullptr);
+    formtest::whenModalShows<TfrmMessage>([&](TfrmMessage* box) {
       caption = box->windowTitle();
       text = box->lblMessage->text();
       box->btnOk->click();

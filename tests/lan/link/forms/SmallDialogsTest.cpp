@@ -63,8 +63,7 @@ TEST(ListSelectForm, OkKeepsTheChosenIndexAndThereIsNoCancel) {
   form.SetItems(names.data(), names.size(), 3);
   EXPECT_EQ(form.ChosenIndex(), 0);
   form.ListBox->setCurrentRow(2);
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* dialog = qobject_cast<TListSelectForm*>(modal);
+  formtest::whenModalShows<TListSelectForm>([](TListSelectForm* dialog) {
     QTest::keyClick(dialog, Qt::Key_Escape);  // ignored
     EXPECT_TRUE(dialog->isVisible());
     dialog->OK->click();
@@ -103,8 +102,7 @@ TEST(ChangeForm, ChangeStoresTheChosenStyle) {
   TChangeForm form(settings);
   ASSERT_GT(form.ListBox1->count(), 0);
   const QString chosen = form.ListBox1->item(form.ListBox1->count() - 1)->text();
-  formtest::whenModalShows([](QWidget* modal) {
-    auto* dialog = qobject_cast<TChangeForm*>(modal);
+  formtest::whenModalShows<TChangeForm>([](TChangeForm* dialog) {
     QListWidgetItem* item = dialog->ListBox1->item(dialog->ListBox1->count() - 1);
     QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
                       dialog->ListBox1->visualItemRect(item).center());
@@ -115,7 +113,7 @@ TEST(ChangeForm, ChangeStoresTheChosenStyle) {
   EXPECT_EQ(readString(settings, LanSettings::FormSkin, ""), chosen.toStdString());
 
   TChangeForm again(settings);
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TChangeForm*>(modal)->Return->click(); });
+  formtest::whenModalShows<TChangeForm>([](TChangeForm* modal) { modal->Return->click(); });
   EXPECT_EQ(again.exec(), mrCancel);
 }
 
@@ -131,6 +129,6 @@ TEST(AboutBox, ShowsTheProductAndVersion) {
   EXPECT_EQ(box.Version->text(), QStringLiteral("Version A2.03"));
   EXPECT_EQ(box.Comments->text(), QStringLiteral("For ZORVO embroidery machine"));
   EXPECT_TRUE(box.OKButton->isDefault());
-  formtest::whenModalShows([](QWidget* modal) { qobject_cast<TAboutBox*>(modal)->OKButton->click(); });
+  formtest::whenModalShows<TAboutBox>([](TAboutBox* modal) { modal->OKButton->click(); });
   EXPECT_EQ(box.exec(), mrOk);
 }
