@@ -41,6 +41,7 @@
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/ReportFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/SimulatedHistories.h"
 #include "tools/simulator/SimulatedProductionDetail.h"
@@ -50,31 +51,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> crlfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
-
-std::vector<std::string> commaFields(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) out.push_back(field);
-  return out;
-}
+using reportfiles::readAll;
+using reportfiles::crlfLines;
+using reportfiles::commaFields;
 
 std::string trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
 

@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "lan/production/model/HistorySession.h"
+#include "tests/support/ReportFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using reportfiles::crlfLines;
+using reportfiles::readAll;
 
 using namespace std::chrono_literals;
 using Kind = ReportKind;
@@ -85,28 +89,6 @@ Bytes historyRequest(std::uint8_t letter, std::uint8_t sub = 0xFF) {
   return {0, 0, 0, 0, 0, 0, 'U', '<', 'U', 'R', 0x05, 0x00, 'R', letter, sub, 0x0D, 0x00};
 }
 const Bytes SummaryRequest = historyRequest('S');
-
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> crlfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
 
 class HistorySessionTest : public ::testing::Test {
  protected:
