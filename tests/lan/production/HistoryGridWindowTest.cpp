@@ -38,6 +38,7 @@
 #include "lan/ui/ProgramValues.h"
 #include "lan/wiring/ProductionDetailParts.h"
 #include "tests/lan/link/LoopbackFixture.h"
+#include "tests/lan/production/ManualTimers.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/RecordingBoxes.h"
@@ -398,52 +399,12 @@ TEST(HistoryGridSchema, LinesAFieldCannotShowWholeAreNamedInTheWindow) {
   EXPECT_FALSE(detail.findChild<QWidget*>(QStringLiteral("lblGridNotice"))->isVisibleTo(&detail));
 }
 
-// Timers of the other detail window that run only when the test fires them.
-class SteppedTimers {
- public:
-  struct Slot {
-    std::chrono::milliseconds interval{0};
-    std::function<void()> fired;
-    bool active = false;
-  };
-  class Timer : public WaitTimer {
-   public:
-    explicit Timer(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
-    void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
-      slot_->interval = interval;
-      slot_->fired = std::move(fired);
-      slot_->active = true;
-    }
-    void stop() override { slot_->active = false; }
-
-   private:
-    std::shared_ptr<Slot> slot_;
-  };
-  std::unique_ptr<WaitTimer> make() {
-    slots_.push_back(std::make_shared<Slot>());
-    return std::make_unique<Timer>(slots_.back());
-  }
-  bool fire(std::chrono::milliseconds interval) {
-    for (const auto& slot : slots_)
-      if (slot->active && slot->interval == interval) {
-        slot->active = false;
-        auto fired = slot->fired;
-        fired();
-        return true;
-      }
-    return false;
-  }
-
- private:
-  std::vector<std::shared_ptr<Slot>> slots_;
-};
-
 // The detail window of the other machine types: its clock too is set when it opens. The reply
 // comes and is checked (200 ms); CSV and print before the clock's first second has passed carry
 // the date and time.
 TEST_F(HistoryGridWindow, TheOtherDetailWindowsPrintAndCsvAtOnceCarryTheDate) {
   TempFolder out;
-  SteppedTimers timers;
+  ManualTimers timers;
   formtest::AnsweringPrinterDialogs printerDialogs;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -33,6 +33,7 @@
 #include "lan/wiring/ProductionDetailParts.h"
 #include "tests/lan/link/LoopbackFixture.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
+#include "tests/lan/production/ManualTimers.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/FormTestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -43,50 +44,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Timers that run only when the test fires them.
-struct ManualTimers {
-  struct Slot {
-    std::chrono::milliseconds interval{0};
-    std::function<void()> fired;
-    bool active = false;
-  };
-  class Timer : public WaitTimer {
-   public:
-    explicit Timer(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
-    void start(std::chrono::milliseconds interval, std::function<void()> fired) override {
-      slot_->interval = interval;
-      slot_->fired = std::move(fired);
-      slot_->active = true;
-    }
-    void stop() override { slot_->active = false; }
-
-   private:
-    std::shared_ptr<Slot> slot_;
-  };
-
-  std::unique_ptr<WaitTimer> make() {
-    entries.push_back(std::make_shared<Slot>());
-    return std::make_unique<Timer>(entries.back());
-  }
-  bool armed(std::chrono::milliseconds interval) const {
-    for (const auto& slot : entries)
-      if (slot->active && slot->interval == interval) return true;
-    return false;
-  }
-  // Fires the running timer of that interval; false when none runs.
-  bool fire(std::chrono::milliseconds interval) {
-    for (const auto& slot : entries)
-      if (slot->active && slot->interval == interval) {
-        slot->active = false;
-        auto fired = slot->fired;
-        fired();
-        return true;
-      }
-    return false;
-  }
-  std::vector<std::shared_ptr<Slot>> entries;
-};
 
 // The program's boxes recorded; OK/Cancel questions answered from a queue (OK when empty).
 struct AnsweringBoxes final : MessageBoxKind {
