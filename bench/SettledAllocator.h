@@ -11,6 +11,8 @@
 //   - runs the work a few rounds untimed first (warmUp), so the heap has grown to what it needs;
 //   - counts the minor page faults of its timed parts (PageFaults) and prints them beside the
 //     time, so that a figure that moves with them is seen to.
+// A benchmark timed by the library needs only a SettledLoop made just before its loop: the
+// library's own first runs, which find how many iterations to time, are its warm-up rounds.
 
 #include <benchmark/benchmark.h>
 
@@ -49,4 +51,24 @@ class PageFaults {
   }
   long begin_ = 0;
   long total_ = 0;
+};
+
+// Settles the allocator and counts the page faults of a loop timed by the library; "faults" is
+// in the counters once the benchmark function returns.
+class SettledLoop {
+ public:
+  explicit SettledLoop(benchmark::State& state) : state_(state) {
+    settleAllocator();
+    faults_.start();
+  }
+  ~SettledLoop() {
+    faults_.stop();
+    faults_.report(state_);
+  }
+  SettledLoop(const SettledLoop&) = delete;
+  SettledLoop& operator=(const SettledLoop&) = delete;
+
+ private:
+  benchmark::State& state_;
+  PageFaults faults_;
 };
