@@ -4,8 +4,8 @@
 // process: blocks above the mmap threshold come straight from the kernel and go back when freed,
 // and free memory above the trim threshold at the heap's top is given back. The same work then
 // costs a page fault per page it touches, or none, depending on what ran before it: a figure moved
-// tenfold between two builds whose timed code was the same (30-43 thousand page faults a round
-// against 3 thousand). So a benchmark of such work
+// tenfold between two builds whose timed code was the same, with ten times the page faults. So a
+// benchmark of such work
 //   - calls settleAllocator() before anything else: both thresholds fixed where glibc's own moving
 //     ones end in a long-running program, so they move no more;
 //   - runs the work a few rounds untimed first (warmUp), so the heap has grown to what it needs;
@@ -25,7 +25,8 @@ inline constexpr int SettledMmapThreshold = 32 * 1024 * 1024;
 inline constexpr int SettledTrimThreshold = 2 * SettledMmapThreshold;
 
 inline bool settleAllocator() {
-  return ::mallopt(M_MMAP_THRESHOLD, SettledMmapThreshold) == 1 && ::mallopt(M_TRIM_THRESHOLD, SettledTrimThreshold) == 1;
+  return ::mallopt(M_MMAP_THRESHOLD, SettledMmapThreshold) == 1 &&
+         ::mallopt(M_TRIM_THRESHOLD, SettledTrimThreshold) == 1;
 }
 
 template <class Work>
