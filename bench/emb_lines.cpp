@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/SettledAllocator.h"
 #include "common/formats/ZorvoTap.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "lan/lettering/model/TEmbLines.h"
@@ -99,6 +100,7 @@ void AppendStitchesOfThirtyLetters(benchmark::State& state) {
   }
   line->SetArchPoint(20'000, 17'000, false);
   std::size_t items = 0;
+  const SettledLoop settled(state);
   for (auto _ : state) {
     StitchList output;
     PenState pen;

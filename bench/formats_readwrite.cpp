@@ -24,6 +24,7 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/PlainTapeLoop.h"
+#include "bench/SettledAllocator.h"
 #include "common/formats/BlockColourRule.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/NeedleColours.h"
@@ -108,14 +109,18 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // Runs `ours` (which times itself and returns its seconds) and the plain loop `runPlain`
 // (which returns its seconds) once per iteration, in turns at going first so that neither
 // always meets the caches the other left; puts the plain loop's rate and the ratio in the
-// counters.
+// counters, with the page faults of the project's side.
 template <typename Ours, typename Plain>
 void inTurnsWithPlain(benchmark::State& state, std::size_t fileRecords, Ours ours, Plain runPlain) {
+  settleAllocator();
   double oursTotal = 0, plainTotal = 0;
   bool plainFirst = true;
+  PageFaults faults;
   for (auto _ : state) {
     if (plainFirst) plainTotal += runPlain();
+    faults.start();
     const double took = ours();
+    faults.stop();
     oursTotal += took;
     state.SetIterationTime(took);
     if (!plainFirst) plainTotal += runPlain();
@@ -125,6 +130,7 @@ void inTurnsWithPlain(benchmark::State& state, std::size_t fileRecords, Ours our
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fileRecords));
   state.counters["plain rec/s"] = n / plainTotal;
   state.counters["x plain"] = plainTotal / oursTotal;
+  faults.report(state);
 }
 
 bool readWithProject(const std::filesystem::path& path, const Form& form, StitchList& list) {
@@ -233,6 +239,7 @@ void ReadPeakMemory(benchmark::State& state, const Form& form) {
 
 void Encode(benchmark::State& state, const Form& form) {
   const StitchList& design = Workspace::get().design();
+  const SettledLoop settled(state);
   for (auto _ : state) {
     Bytes bytes = encodeTape(design, form.dialect);
     benchmark::DoNotOptimize(bytes);
@@ -244,6 +251,7 @@ void Encode(benchmark::State& state, const Form& form) {
 void WriteFile(benchmark::State& state, const Form& form) {
   const StitchList& design = Workspace::get().design();
   const auto path = Workspace::get().folder() / (std::string("written_") + form.name);
+  const SettledLoop settled(state);
   for (auto _ : state) {
     if (!writeTapeFile(design, form.dialect, path)) state.SkipWithError("write failed");
   }

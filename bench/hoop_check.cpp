@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/SettledAllocator.h"
 #include "bench/pictures_designs.h"
 #include "common/formats/DesignReader.h"
 #include "common/formats/HoopGeometry.h"
@@ -52,6 +53,7 @@ void ReloadAndRedraw(benchmark::State& state, const HoopPatternParameters& param
   }
   std::vector<std::uint32_t> pixels(HoopViewPixels * HoopViewPixels);
   std::size_t records = 0;
+  const SettledLoop settled(state);
   for (auto _ : state) {
     StitchList list;
     SidecarHeader scratch;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/SettledAllocator.h"
 #include "common/formats/ZorvoTap.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "lan/lettering/model/TEmbPattern.h"
@@ -83,6 +84,7 @@ void ReencodeTurned37(benchmark::State& state) {
   design.UpdateBox(0);
   design.SetAngle(37.0 * std::numbers::pi / 180.0);
   std::size_t items = 0;
+  const SettledLoop settled(state);
   for (auto _ : state) {
     StitchList output;
     PenState pen;

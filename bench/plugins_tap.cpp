@@ -14,6 +14,7 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/BenchSink.h"
+#include "bench/SettledAllocator.h"
 #include "common/formats/ZorvoTap.h"
 #include "lan/lettering/model/PluginBinder.h"
 #include "plugins/include/zv_plugin.h"
@@ -68,6 +69,7 @@ void ReadTap(benchmark::State& state) {
   const PluginBinder binder(ZV_PLUGIN_DIR);
   const std::string path = Workspace::get().tap().string();
   std::size_t items = 0;
+  const SettledLoop settled(state);
   for (auto _ : state) {
     std::vector<std::uint8_t> list;
     ZvStitchSink sink = benchSinkInto(list);
@@ -87,6 +89,7 @@ void WriteTap(benchmark::State& state) {
   const std::vector<std::uint8_t>& layout = Workspace::get().layout();
   const ZvStitchSpan span{layout.data(), layout.size() / 2};
   const std::string path = (Workspace::get().folder() / "written.tap").string();
+  const SettledLoop settled(state);
   for (auto _ : state) {
     const auto result = binder.Call<ZvWriteZorvoTapFn>(ZV_LIBRARY_ZVTAP, "writeZorvoTap", &span, path.c_str());
     if (result != std::optional<std::uint8_t>(1)) state.SkipWithError("write failed");

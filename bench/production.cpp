@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/EventLoopWait.h"
+#include "bench/SettledAllocator.h"
 #include "common/formats/FixedWidthTable.h"
 #include "common/formats/ProductionSummary.h"
 #include "serial/app/TfrmProduct.h"
@@ -42,6 +43,7 @@ void ReadProductionText(benchmark::State& state) {
   const std::string text = productionLines(static_cast<int>(state.range(0)));
   const FixedWidthSchema schema = productionTextSchema({"Head", "Production", "Thread-break", "hr", "8hrs", "16hrs"});
   std::size_t rows = 0;
+  const SettledLoop settled(state);
   for (auto _ : state) {
     const FixedWidthReadResult read = readFixedWidthTable(text, schema, "$edc.zvo");
     if (!read) state.SkipWithError("the text was refused");

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "bench/BenchFolder.h"
+#include "bench/SettledAllocator.h"
 #include "common/protocol/transfer/ProductionRecords.h"
 #include "lan/production/model/DesignDataList.h"
 
@@ -66,6 +67,7 @@ void GroupDesignDataOnly(benchmark::State& state) {
   std::vector<DesignListEntry> entries;
   for (int n = 0; n < Records; ++n)
     entries.push_back({"D" + std::to_string(n) + ".dat", "D" + std::to_string(n), "design", designPath(n)});
+  const SettledLoop settled(state);
   for (auto _ : state) {
     const auto groups = GroupDesignData(entries);
     benchmark::DoNotOptimize(groups.data());

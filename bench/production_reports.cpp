@@ -1,8 +1,9 @@
 // The detail window's reports over a full detailed history of 4096 records:
-//   ReadDetailedReportIntoGrid  the report text (4096 lines of 290 characters) read back through
-//                               its schema into the grid's model (target 50 ms), in turns with
-//                               a plain read of the report's bytes: "read ms" is that read,
-//                               "x read" the grid's time over it;
+//   ShowDetailedHistoryInGrid   the history shown in the grid's model as the history window shows
+//                               it once the history has arrived: from the report text the
+//                               exchange made and kept (4096 lines of 290 characters), through
+//                               the schema file written beside it (target 50 ms); "faults" the
+//                               page faults of one showing (see SettledAllocator.h);
 //   PrintDetailedHistoryToPdf   the three passes, 3 x 69 = 207 pages, printed to a PDF file
 //                               (target 5 s).
 #include <benchmark/benchmark.h>
@@ -12,11 +13,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
 #include "bench/BenchFolder.h"
+#include "bench/SettledAllocator.h"
 #include "common/protocol/MachineLog.h"
 #include "common/widgets/ProductionTableModel.h"
 #include "lan/production/ReportGrid.h"
@@ -65,53 +65,52 @@ ProductionHistoryData fullHistory() {
   return data;
 }
 
-void ReadDetailedReportIntoGrid(benchmark::State& state) {
+void ShowDetailedHistoryInGrid(benchmark::State& state) {
+  settleAllocator();
   const std::filesystem::path folder = makeBenchFolder();
   if (folder.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
+  // What the history exchange does when the last record has arrived, before the window shows it.
   ProductionHistoryData data = fullHistory();
   data.hostName = "VXA2-01";
-  if (!WriteReportText(data, ReportKind::Detailed, folder) ||
+  const ReportText text = MakeReportText(data, ReportKind::Detailed);
+  if (!WriteReportText(text, data.hostName, folder) ||
       !WriteReportSchema(BuiltInReportTemplates(), ReportKind::Detailed, data.hostName, 0, folder)) {
     state.SkipWithError("the report files could not be written");
     return;
   }
-  const std::filesystem::path text = folder / machineFileName(data.hostName, MachineFileKind::ReportText);
-  int rows = 0;
+  const std::filesystem::path file = folder / machineFileName(data.hostName, MachineFileKind::ReportText);
+  // The window's grid lives as long as the window; each history shown replaces what it showed.
+  ProductionTableModel grid;
+  bool whole = true;
+  auto show = [&] {
+    const ReportGridLoad load = LoadReportGrid(grid, file, text);
+    whole = whole && load.shown && load.problem.isEmpty();
+  };
+  warmUp(show);
+  PageFaults faults;
   using Clock = std::chrono::steady_clock;
-  double plain = 0, ours = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
-    {
-      const auto size = static_cast<std::streamsize>(std::filesystem::file_size(text));
-      const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
-      std::ifstream in(text, std::ios::binary);
-      if (in.rdbuf()->sgetn(bytes.get(), size) != size) state.SkipWithError("the report could not be read");
-      benchmark::DoNotOptimize(bytes.get());
-    }
-    plain += std::chrono::duration<double>(Clock::now() - start).count();
-    start = Clock::now();
-    {
-      ProductionTableModel grid;
-      const ReportGridLoad load = LoadReportGrid(grid, text);
-      if (!load.shown || !load.problem.isEmpty()) state.SkipWithError("the report was not read back whole");
-      rows = grid.rowCount();
-    }
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    ours += took;
-    state.SetIterationTime(took);
+    faults.start();
+    const auto start = Clock::now();
+    show();
+    const auto end = Clock::now();
+    faults.stop();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
-  state.counters["rows"] = rows;
-  state.counters["read ms"] = 1000 * plain / static_cast<double>(state.iterations());
-  state.counters["x read"] = ours / plain;
+  if (!whole || grid.rowCount() != static_cast<int>(text.lines.size()))
+    state.SkipWithError("the history was not shown whole");
+  state.counters["rows"] = grid.rowCount();
+  faults.report(state);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(ReadDetailedReportIntoGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowDetailedHistoryInGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintDetailedHistoryToPdf(benchmark::State& state) {
+  settleAllocator();
   const std::filesystem::path folder = makeBenchFolder();
   if (folder.empty()) {
     state.SkipWithError("no temporary folder");
@@ -120,10 +119,12 @@ void PrintDetailedHistoryToPdf(benchmark::State& state) {
   const ProductionHistoryData data = fullHistory();
   const QString file = QString::fromStdString((folder / "detailed.pdf").string());
   int pages = 0;
+  PageFaults faults;
   for (auto _ : state) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
+    faults.start();
     QElapsedTimer clock;
     clock.start();
     pages = 1;
@@ -152,10 +153,12 @@ void PrintDetailedHistoryToPdf(benchmark::State& state) {
       PrintReport(counting, data, ReportKind::Detailed, "2026/12/14  PM01:05:09", a);
     });
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    faults.stop();
     if (!printed) state.SkipWithError("the report was not printed");
   }
   std::error_code ignored;
   state.counters["pages"] = pages;
+  faults.report(state);
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(folder / "detailed.pdf", ignored)) / 1e6;
   std::filesystem::remove_all(folder, ignored);
 }

@@ -1,10 +1,8 @@
 #include "common/core/AtomicFile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -19,18 +17,66 @@
 
 namespace {
 
-// The leaf AtomicFileWriter gives its temporary file: "." + the file's name + "." + six letters
-// or digits (mkostemp's alphabet).
-bool isTemporaryOf(std::string_view leaf, std::string_view target) {
-  constexpr std::size_t Suffix = 7;  // ".XXXXXX"
-  if (leaf.size() != 1 + target.size() + Suffix || leaf.front() != '.') return false;
-  if (leaf.substr(1, target.size()) != target || leaf[1 + target.size()] != '.') return false;
-  for (char c : leaf.substr(leaf.size() - Suffix + 1))
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
+// How many writers of one file can each have a temporary file of their own name at once; a
+// writer beyond them gets one of a random name (see AtomicFileWriter::Open). Each name costs the
+// next write of the file one look-up.
+constexpr int NamedTemporaries = 4;
+
+// The temporary files of a target are ".<name>.zvtmp0" to ".<name>.zvtmp3": the next write of the
+// same file finds what a killed writer left by these names alone, never by listing the folder,
+// so a write costs the same beside ten files or ten thousand. The shape (a dot, the name, a dot,
+// six letters or digits) is the one the start-up clean-up and the folder listings know.
+std::string temporaryLeafOf(const std::filesystem::path& target, int slot) {
+  std::string leaf = ".";
+  leaf += target.filename().string();
+  leaf += ".zvtmp";
+  leaf += static_cast<char>('0' + slot);
+  return leaf;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the temporary file `name` (in the folder open as `folder`, or a path from the current
+// folder with AT_FDCWD) when it is a leftover: the program's own kind of file, of this user, that
+// no live writer holds.
+bool removeLeftover(int folder, const char* name) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd == -1) return false;
+  struct stat opened {}, named {};
+  const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named) &&
+                       ::unlinkat(folder, name, 0) == 0;
+  ::close(fd);
+  return removed;
+}
+
+std::size_t removeLeftoversIn(int folder, const std::filesystem::path& target) {
+  std::size_t removed = 0;
+  // Relative to the folder's descriptor, or else as paths that differ in their last character.
+  std::string name = folder == AT_FDCWD ? (folderOf(target) / temporaryLeafOf(target, 0)).string()
+                                        : temporaryLeafOf(target, 0);
+  for (int slot = 0; slot < NamedTemporaries; ++slot) {
+    name.back() = static_cast<char>('0' + slot);
+    if (removeLeftover(folder, name.c_str())) ++removed;
+  }
+  return removed;
+}
+
+// True when the new file `fd` is the one at `path` and this writer holds its lock. Between making
+// the file and taking its lock, another save's clean-up may take it for a leftover: the file at
+// the name is then no longer this one. A file system without locks (some network shares) keeps
+// the file unlocked; no clean-up removes an unlocked file there, as none can take its lock either.
+bool holdsItsName(int fd, const char* path) {
+  struct stat opened {}, named {};
+  const bool heldElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  return !heldElsewhere && ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && sameFile(opened, named);
+}
 
 // Renames without replacing: renameat2 where the file system has it, else a hard link (which
 // never replaces either), else a check just before an ordinary rename (file systems without
@@ -97,6 +143,7 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 void AtomicFileWriter::fail(const char* what, int errorNumber) {
   if (!failed_) {
     failed_ = true;
+    errorNumber_ = errorNumber;
     error_ = std::string(what) + ": " + std::generic_category().message(errorNumber);
   }
 }
@@ -104,34 +151,49 @@ void AtomicFileWriter::fail(const char* what, int errorNumber) {
 bool AtomicFileWriter::Open() {
   Discard();
   failed_ = false;
+  errorNumber_ = 0;
   error_.clear();
-  std::filesystem::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string leaf = ".";
-  leaf += target_.filename().string();
-  leaf += ".XXXXXX";
-  const std::string pattern = (folder / leaf).string();
-  // The lock tells a live writer's temporary file from a leftover. Between making the file and
-  // taking its lock, another save's clean-up may take it for a leftover: the file at the name
-  // is then no longer this one, and a fresh one is made.
-  for (int attempt = 0; attempt < 8 && handle_ == -1; ++attempt) {
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  // The first name that is free or holds a leftover, which is removed and the name taken. A name
+  // that a clean-up took from under this writer is tried again, a bounded number of times.
+  for (int slot = 0, tries = 0; slot < NamedTemporaries && handle_ == -1 && tries < 4 * NamedTemporaries; ++tries) {
+    const std::filesystem::path name = folderOf(target_) / temporaryLeafOf(target_, slot);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd == -1) {
-      fail("cannot create a temporary file", errno);
-      return false;
+      if (errno != EEXIST) {
+        fail("cannot create a temporary file", errno);
+        return false;
+      }
+      // Another writer's file, or one that is not this program's to remove: the next name.
+      if (!removeLeftover(AT_FDCWD, name.c_str())) ++slot;
+      continue;
     }
-    struct stat opened {}, named {};
-    // A file system without locks (some network shares) keeps the file unlocked; no clean-up
-    // removes an unlocked file there, as none can take its lock either.
-    const bool heldElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (!heldElsewhere && ::fstat(fd, &opened) == 0 && ::lstat(name.data(), &named) == 0 &&
-        sameFile(opened, named)) {
+    if (holdsItsName(fd, name.c_str())) {
       handle_ = fd;
-      temporary_ = name.data();
+      temporary_ = name;
     } else {
       ::close(fd);
+    }
+  }
+  // Every name taken (more writers of this file at once than names, or files at those names that
+  // are not this user's): a random name, so that the save is still made. This is the one file a
+  // later write cannot find should its writer be killed; only a start-up clean-up of the folder
+  // (the program's own folder, for the files written there) removes it then.
+  if (handle_ == -1) {
+    const std::string pattern = (folderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
+    for (int attempt = 0; attempt < 8 && handle_ == -1; ++attempt) {
+      std::vector<char> name(pattern.begin(), pattern.end());
+      name.push_back('\0');
+      const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+      if (fd == -1) {
+        fail("cannot create a temporary file", errno);
+        return false;
+      }
+      if (holdsItsName(fd, name.data())) {
+        handle_ = fd;
+        temporary_ = name.data();
+      } else {
+        ::close(fd);
+      }
     }
   }
   if (handle_ == -1) {
@@ -213,15 +275,11 @@ bool AtomicFileWriter::Commit(bool replaceExisting) {
   ::close(handle_);
   handle_ = -1;
   synced_ = false;
-  // Make the rename itself durable.
-  std::filesystem::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd != -1) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  RemoveLeftoversOf(target_);
+  // Make the rename itself durable; the folder's descriptor serves the look-ups for leftovers too.
+  const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder != -1) ::fsync(folder);
+  removeLeftoversIn(folder != -1 ? folder : AT_FDCWD, target_);
+  if (folder != -1) ::close(folder);
   return true;
 }
 
@@ -239,31 +297,8 @@ void AtomicFileWriter::Discard() {
 }
 
 std::size_t AtomicFileWriter::RemoveLeftoversOf(const std::filesystem::path& target) {
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  const std::string name = target.filename().string();
-  if (name.empty()) return 0;
-  DIR* listing = ::opendir(folder.c_str());
-  if (!listing) return 0;
-  std::vector<std::string> candidates;
-  while (const dirent* entry = ::readdir(listing))
-    if (isTemporaryOf(entry->d_name, name)) candidates.emplace_back(entry->d_name);
-  ::closedir(listing);
-
-  std::size_t removed = 0;
-  for (const std::string& leaf : candidates) {
-    const std::filesystem::path path = folder / leaf;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd == -1) continue;
-    struct stat opened {}, named {};
-    // Only the program's own kind of file, of this user, that no live writer holds.
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named) &&
-        ::unlink(path.c_str()) == 0)
-      ++removed;
-    ::close(fd);
-  }
-  return removed;
+  if (target.filename().empty()) return 0;
+  return removeLeftoversIn(AT_FDCWD, target);
 }
 
 WriteResult writeFileAtomically(const std::filesystem::path& target, ByteView bytes) {

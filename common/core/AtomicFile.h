@@ -5,9 +5,12 @@
 // A new file is made the same way and linked into place without replacing anything, so it
 // appears whole or not at all.
 //
-// The temporary file is ".<name>.XXXXXX" and stays locked (flock) while its writer lives. A
-// writer that was killed leaves it unlocked: the next successful commit of the same file
-// removes such leftovers (same name pattern, same owner, no live writer holding the lock).
+// The temporary file is ".<name>.zvtmp0", or ".zvtmp1" to ".zvtmp3" while other writers of the
+// same file hold the names before (beyond four at once, a random ".<name>.XXXXXX"), and stays
+// locked (flock) while its writer lives. A writer that was killed leaves it unlocked: the next
+// writer of the same file removes such leftovers (one of those names, same owner, no live writer
+// holding the lock). They are looked up by name: the folder is never listed, so a write costs
+// the same however many files lie beside it.
 
 #include <cstddef>
 #include <filesystem>
@@ -41,6 +44,8 @@ class AtomicFileWriter {
   void Discard();
 
   const std::string& Error() const { return error_; }
+  // The system's error number of the first failure; 0 while nothing failed.
+  int ErrorNumber() const { return errorNumber_; }
 
   // The steps of a write, each reported to the hook when one is set: tests end a writer process
   // at each of them and look at what is left on disk.
@@ -48,8 +53,8 @@ class AtomicFileWriter {
   using StepHook = void (*)(Step);
   static void SetStepHook(StepHook hook);
 
-  // Removes the temporary files that interrupted writes of `target` left in its folder (see
-  // above); a live writer's file is never touched. Returns how many were removed.
+  // Removes the temporary files that interrupted writes of `target` left at its temporary names
+  // (see above); a live writer's file is never touched. Returns how many were removed.
   static std::size_t RemoveLeftoversOf(const std::filesystem::path& target);
 
  private:
@@ -60,6 +65,7 @@ class AtomicFileWriter {
   int handle_ = -1;
   bool synced_ = false;
   bool failed_ = false;
+  int errorNumber_ = 0;
   std::string error_;
 };
 

@@ -122,24 +122,11 @@ CopyOutcome copyOneFile(const std::filesystem::path& source, const std::filesyst
 // A new file holding `bytes`, with the permissions `mode`, put at `target` without replacing
 // anything there. 0 or the errno of the step that failed (the temporary file is then gone).
 int writeNewFile(const std::filesystem::path& target, const std::string& bytes, mode_t mode) {
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int output = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (output == -1) return errno;
-  const std::filesystem::path temporary = pattern;
-  int error = 0;
-  ::fchmod(output, mode & 07777);
-  std::size_t done = 0;
-  while (error == 0 && done < bytes.size()) {
-    const ssize_t put = ::write(output, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) error = errno;
-    else done += static_cast<std::size_t>(put);
-  }
-  if (error == 0 && ::fsync(output) != 0) error = errno;
-  if (::close(output) != 0 && error == 0) error = errno;
-  if (error == 0) error = renameWithoutReplacing(temporary, target);
-  if (error != 0) ::unlink(temporary.c_str());
-  return error;
+  AtomicFileWriter writer(target);
+  if (!writer.Open()) return writer.ErrorNumber();
+  ::chmod(writer.TemporaryPath().c_str(), mode & 07777);
+  if (writer.Write(bytes.data(), bytes.size()) && writer.Commit(false)) return 0;
+  return writer.ErrorNumber();
 }
 
 // The whole of a file, when it is a regular file of at most `limit` bytes.

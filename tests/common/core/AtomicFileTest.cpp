@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,18 +143,71 @@ TEST(AtomicFile, AKilledWriterLeavesTheWholeFileOrNoneAndTheNextSaveClearsItsLef
   EXPECT_EQ(step, 6);
 }
 
-// A leftover of the target's pattern that belongs to another user is not this program's to
-// remove (a folder shared between users); this user's own leftover beside it goes.
+// A file at one of the target's temporary names that belongs to another user is not this
+// program's to remove (a folder shared between users); this user's own leftover beside it goes.
 TEST(AtomicFile, LeftoversOfAnotherOwnerAreKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
   TempFolder dir;
   const auto target = dir / "report.csv";
-  writeBytes(dir / ".report.csv.Xy0Z12", "another user's");
-  ASSERT_EQ(::chown((dir / ".report.csv.Xy0Z12").c_str(), 65534, 65534), 0);
-  writeBytes(dir / ".report.csv.Own123", "this user's leftover");
+  writeBytes(dir / ".report.csv.zvtmp0", "another user's");
+  ASSERT_EQ(::chown((dir / ".report.csv.zvtmp0").c_str(), 65534, 65534), 0);
+  writeBytes(dir / ".report.csv.zvtmp1", "this user's leftover");
   ASSERT_TRUE(writeFileAtomically(target, view("next")));
-  EXPECT_EQ(killtest::temporaryNames(dir.path()), std::vector<std::string>{".report.csv.Xy0Z12"});
+  EXPECT_EQ(killtest::temporaryNames(dir.path()), std::vector<std::string>{".report.csv.zvtmp0"});
   EXPECT_EQ(readBytes(target), "next");
+}
+
+// Writers of one file at work at once, killed together, leave a temporary file each, under
+// whichever name each had. The next save of that file removes all of them and no other hidden
+// file: neither other files' temporary files nor names that only look like its own.
+TEST(AtomicFile, TheNextSaveRemovesWhatEveryKilledWriterOfItsFileLeft) {
+  TempFolder dir;
+  const auto target = dir / "report.csv";
+  writeBytes(target, "old");
+  std::vector<std::string> others = {".report.csv.keep", ".report.csv.zvtmp", ".other.csv.zvtmp0",
+                                     ".other.csv.zvtmp2", ".other.csv.AbC123"};
+  std::sort(others.begin(), others.end());
+  for (const std::string& name : others) writeBytes(dir / name, "another file's");
+  const std::string content(20000, 'n');
+  const auto save = [&] {
+    AtomicFileWriter writer(target);
+    if (writer.Open() && writer.Write(view(content.substr(0, 7000))) && writer.Write(view(content.substr(7000))))
+      writer.Commit();
+  };
+  // A writer of this process holds the first name while the others take theirs.
+  auto live = std::make_unique<AtomicFileWriter>(target);
+  ASSERT_TRUE(live->Open());
+  killtest::HeldSave opened(1, save), written(2, save), flushed(4, save);
+  ASSERT_TRUE(opened.running() && written.running() && flushed.running());
+  EXPECT_EQ(killtest::temporaryNames(dir.path()).size(), others.size() + 4);
+  ASSERT_TRUE(opened.kill() && written.kill() && flushed.kill());
+  live.reset();
+  ASSERT_EQ(killtest::temporaryNames(dir.path()).size(), others.size() + 3);
+  EXPECT_EQ(readBytes(target), "old");
+
+  ASSERT_TRUE(writeFileAtomically(target, view("next")));
+  std::vector<std::string> left = killtest::temporaryNames(dir.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, others);
+  EXPECT_EQ(readBytes(target), "next");
+}
+
+// More writers of one file at once than it has temporary names: every save is made, and none
+// leaves a file behind.
+TEST(AtomicFile, EveryOneOfManyWritersOfAFileAtOnceSaves) {
+  TempFolder dir;
+  const auto target = dir / "log.lgh";
+  std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    writers.push_back(std::make_unique<AtomicFileWriter>(target));
+    ASSERT_TRUE(writers.back()->Open()) << writers.back()->Error();
+    ASSERT_TRUE(writers.back()->Write(view("save " + std::to_string(i))));
+  }
+  EXPECT_EQ(killtest::temporaryNames(dir.path()).size(), writers.size());
+  for (auto& writer : writers) EXPECT_TRUE(writer->Commit()) << writer->Error();
+  EXPECT_EQ(readBytes(target), "save 11");
+  EXPECT_TRUE(killtest::temporaryNames(dir.path()).empty());
 }
 
 // Several files made durable first and put into place one right after the other.

@@ -112,10 +112,15 @@ TEST(RenameDesign, TheTableOfCases) {
 TEST(RenameDesign, TheResultNamesTheNewPathAndTheSidecar) {
   TempFolder folder;
   make(folder.path(), {{"AB.tap", Design}, {"AB.zv1", sidecar("AB")}});
+  // The sidecar under its new name is a new file: it keeps the permissions the old one had.
+  ASSERT_EQ(::chmod((folder / "AB.zv1").c_str(), 0604), 0);
   const auto result = browser::renameDesignFile(folder / "AB.tap", "C");
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(result.newPath, folder / "C.tap");
   EXPECT_TRUE(result.companionRenamed);
+  struct stat status {};
+  ASSERT_EQ(::stat((folder / "C.zv1").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
 TEST(RenameDesign, ASidecarThatCannotBeCarriedAlongUndoesTheDesignsRename) {
