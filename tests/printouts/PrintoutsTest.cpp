@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -275,11 +276,19 @@ TEST(Printouts, EveryPrintoutWholeAndApartAtAnyResolution) {
                 << "\"" << page.words[i].text.toStdString() << "\" and \"" << page.words[j].text.toStdString()
                 << "\" run into each other";
         if (printout.closing == Closing::None || page.words.empty()) continue;
-        const std::vector<double> rules = pdfpages::rulesOnPage(pdf, static_cast<int>(p) + 1, scratch.path());
+        // A text squeezed across the page (the design's longest name) may look like a rule.
+        std::vector<double> rules;
+        for (const double y : pdfpages::rulesOnPage(pdf, static_cast<int>(p) + 1, scratch.path()))
+          if (std::none_of(page.words.begin(), page.words.end(), [&](const PdfWord& w) {
+                return 3 * (w.right - w.left) > page.width && w.top <= y && y <= w.bottom;
+              }))
+            rules.push_back(y);
         ASSERT_FALSE(rules.empty()) << "no rule on the page";
         const double closing = printout.closing == Closing::LastRule ? rules.back() : rules.front();
+        // The text above the rule; a descender may touch it (the histories' rules stand 18 dots
+        // above each line).
         for (const PdfWord& w : page.words)
-          EXPECT_LT(w.bottom, closing) << "\"" << w.text.toStdString() << "\" below the closing rule";
+          EXPECT_LT(w.baseline(), closing) << "\"" << w.text.toStdString() << "\" below the closing rule";
       }
       for (const QString& text : printout.expected)
         EXPECT_TRUE(allText.contains(text)) << "\"" << text.toStdString() << "\" is not whole on the paper";

@@ -1,8 +1,8 @@
 #pragma once
 // A printed PDF read back as an operator would see it: the pages' sizes and every word with its
 // box (pdftotext -bbox, in points from the page's top left corner), and the horizontal rules of
-// a page (the page drawn as grey pixels by pdftoppm; a rule is a row of pixels dark across more
-// than a third of the page, which no line of text is). Words that lie wholly off the paper are
+// a page (the page drawn as grey pixels by pdftoppm; a rule is a thin band of pixels dark across
+// more than a third of the page, which no line of text is). Words that lie wholly off the paper are
 // not in pdftotext's output at all: a test names the words it expects and looks them up.
 
 #include <QFile>
@@ -25,6 +25,9 @@ struct PdfWord {
   double top = 0;
   double bottom = 0;
   double height() const { return bottom - top; }
+  // Where the text stands: its box runs from the font's ascent above it to its descent below
+  // (the DejaVu fonts' 0.928 and 0.236 of the type's size).
+  double baseline() const { return bottom - height() * 0.236 / 1.164; }
 };
 
 struct PdfPage {
@@ -95,19 +98,24 @@ inline std::vector<double> rulesOnPage(const std::filesystem::path& pdf, int pag
   const int height = found.captured(2).toInt();
   const qsizetype start = found.capturedLength(0);
   if (bytes.size() < start + static_cast<qsizetype>(width) * height) return {};
+  // A rule is a pen of a dot or two: a dark band thicker than 1.5 points (a text squeezed into a
+  // line, a filled area) is none.
+  constexpr int ThickestRule = 3;
   std::vector<double> rules;
-  int previous = -2;
-  for (int y = 0; y < height; ++y) {
+  int bandStart = -1;
+  for (int y = 0; y <= height; ++y) {
     int longest = 0;
     int current = 0;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; y < height && x < width; ++x) {
       const auto pixel = static_cast<unsigned char>(bytes[start + static_cast<qsizetype>(y) * width + x]);
       current = pixel < 235 ? current + 1 : 0;
       longest = std::max(longest, current);
     }
-    if (longest * 3 < width) continue;
-    if (y != previous + 1) rules.push_back(y * 72.0 / Resolution);
-    previous = y;
+    const bool dark = y < height && longest * 3 >= width;
+    if (dark && bandStart < 0) bandStart = y;
+    if (dark || bandStart < 0) continue;
+    if (y - bandStart <= ThickestRule) rules.push_back(bandStart * 72.0 / Resolution);
+    bandStart = -1;
   }
   return rules;
 }
