@@ -29,8 +29,8 @@
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/PagePrinting.h"
-#include "common/widgets/ReportPrinting.h"
 #include "common/widgets/ProductionTableModel.h"
+#include "common/widgets/ReportPrinting.h"
 
 namespace {
 
