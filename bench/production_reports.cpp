@@ -24,7 +24,7 @@
 #include "lan/production/model/PrintedReports.h"
 #include "lan/production/model/ProductionHistory.h"
 #include "lan/production/model/ProductionReports.h"
-#include "lan/production/model/ReportCanvas.h"
+#include "common/reports/ReportCanvas.h"
 
 namespace {
 

@@ -137,7 +137,10 @@ DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize,
   layout.linePitch = a;
   const QString blank = QStringLiteral(" ");
   constexpr int TextLeft = 194;
-  layout.items.push_back(PageItem::Text(TextLeft, 0, message(MessageId::SGaramei) + blank + designName));
+  // A name longer than the page is wide is squeezed onto it, never cut.
+  PageItem name = PageItem::Text(TextLeft, 0, message(MessageId::SGaramei) + blank + designName);
+  name.fitWidth = std::max(1, page.width - TextLeft);
+  layout.items.push_back(name);
   layout.items.push_back(
       PageItem::Text(TextLeft, 2 * a, message(MessageId::SHarisuu) + blank + QString::number(info.stitches)));
   layout.items.push_back(

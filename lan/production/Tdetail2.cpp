@@ -42,7 +42,7 @@
 #include "lan/production/model/MachineLogClear.h"
 #include "lan/production/model/ProductionDetail.h"
 #include "lan/production/model/ProductionReports.h"
-#include "lan/production/model/ReportCanvas.h"
+#include "common/reports/ReportCanvas.h"
 #include "lan/production/model/ReportTemplates.h"
 
 namespace {

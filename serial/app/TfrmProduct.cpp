@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,12 +24,13 @@
 #include "common/core/AtomicFile.h"
 #include "common/formats/FixedWidthTable.h"
 #include "common/protocol/Frames.h"
+#include "common/reports/ProductionPage.h"
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/MessageBoxes.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/PagePrinting.h"
-#include "common/widgets/ProductionPrint.h"
 #include "common/widgets/ProductionTableModel.h"
+#include "common/widgets/ReportPrinting.h"
 
 namespace {
 
@@ -277,26 +277,24 @@ PrinterDialogs& TfrmProduct::printerDialogs() {
 }
 
 void TfrmProduct::spbProductPrintClick() {
-  QPrinter& target = printer();
-  const QPointer<TfrmProduct> alive(this);
-  if (!printerDialogs().Print(this, target) || !alive || !summary_) return;
+  if (!summary_) return;
+  // The page is made before the dialog: the window may be gone when the dialog returns.
   bool read = false;
   const QString text = productionTextForUse(&read);
-  const QString gap = QStringLiteral("  ");
-  ProductionPageTexts texts;
-  texts.title = message(MessageId::STytleProductionData);
-  texts.clock = edProductClock->text();
-  texts.stillTime = message(MessageId::STytleStillTime) + gap + QString::number(summary_->stillMinutes);
-  texts.runningTime = message(MessageId::STytleRunningTime) + gap + QString::number(summary_->TotalMinusStill());
-  texts.operatingRate = message(MessageId::STytleOperatingRate) + gap + edOperatingRate->text();
-  texts.headings = {message(MessageId::STytleHead),        message(MessageId::STytleProduction),
-                    message(MessageId::STytleThreadbreak), message(MessageId::STytleProducthour),
-                    message(MessageId::STytleProduct8hours), message(MessageId::STytleProduct16hours)};
-  const std::vector<ProductionPrintRow> rows = productionPrintRows(text.toLatin1().toStdString(), headCount_);
-  const PagePrintResult printed = printOnePage(target, [&](QPainter& painter, const PageMetrics& page) {
-    paintProductionPage(painter, page, texts, rows);
+  const std::string gap = "  ";
+  ProductionPage page;
+  page.title = utf8(message(MessageId::STytleProductionData));
+  page.clock = utf8(edProductClock->text());
+  page.times = {utf8(message(MessageId::STytleStillTime)) + gap + std::to_string(summary_->stillMinutes),
+                utf8(message(MessageId::STytleRunningTime)) + gap + std::to_string(summary_->TotalMinusStill()),
+                utf8(message(MessageId::STytleOperatingRate)) + gap + utf8(edOperatingRate->text())};
+  page.headings = columnTitles();
+  page.rows = productionPrintRows(text.toLatin1().toStdString(), headCount_);
+  const QPointer<TfrmProduct> alive(this);
+  const ReportPrintResult printed = printReport(this, printerDialogs(), printer(), [&page](ReportCanvas& canvas, int a) {
+    printProductionPage(canvas, page, a);
   });
-  if (!printed) ShowError(this, printed.error);
+  if (alive && printed.confirmed && !printed.job) ShowError(this, printed.job.error);
 }
 
 void TfrmProduct::spbProductPrinterSetupClick() { printerDialogs().PageSetup(this, printer()); }

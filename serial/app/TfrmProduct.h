@@ -3,7 +3,8 @@
 // 900 ms later either the reply has come, was written to the production text "$edc.zvo" in the
 // data folder and shows in the table with still time, running time and operating rate, or the
 // window says "It could not get data.Please try again." and closes. The operator saves the data
-// as CSV, prints it, and resets the machine's counters (after the ready check; I "%RS" 0x0F
+// as CSV, prints it (the production page the LAN program prints too, with this window's texts
+// and figures), and resets the machine's counters (after the ready check; I "%RS" 0x0F
 // 0xFF, then the 900 ms check again). A clock shows the time each second.
 //
 // The main window's "Production" command and the remote panel open it; each hands it the

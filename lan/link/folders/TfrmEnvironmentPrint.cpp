@@ -3,10 +3,21 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "common/reports/TextWrap.h"
 #include "common/widgets/Messages.h"
 #include "common/widgets/PagePrinting.h"
 #include "lan/link/folders/TfrmEnvironment.h"
+
+namespace {
+
+// What a line of the list keeps free before the paper's printable edge, in pixels of the layout.
+constexpr int RightMargin = 30;
+
+}  // namespace
 
 void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
   PrintFileGuard file(printer);
@@ -36,12 +47,22 @@ void TfrmEnvironment::PrintHostsList(QPrinter& printer) {
 
   text(300, 2 * h, message(MessageId::SIPandName));
   rulesAndHeaders(500, 900);
-  const QStringList lines = HostsLines();
+  // A line too long for the page (a comment of a list edited by hand) goes on on the lines below.
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int room = pageWidth - x(500) - x(RightMargin);
+  const auto width = [&metrics](std::string_view part) {
+    return metrics.horizontalAdvance(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
+  };
+  std::vector<std::string> rows;
+  for (const QString& line : HostsLines()) {
+    const std::string bytes = line.toStdString();
+    for (const std::string_view part : wrapToWidth(bytes, room, width)) rows.emplace_back(part);
+  }
   int index = 0;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    text(500, (index + 8) * h, lines[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text(500, (index + 8) * h, QString::fromStdString(rows[i]));
     // A full page goes on on a new one; none is begun for nothing.
-    if (index >= lastIndex && i + 1 < lines.size()) {
+    if (index >= lastIndex && i + 1 < rows.size()) {
       printer.newPage();
       rulesAndHeaders(700, 1000);
       index = 0;

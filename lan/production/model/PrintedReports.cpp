@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/core/NumberText.h"
-#include "lan/production/model/ReportCanvas.h"
-#include "lan/production/model/ReportColumns.h"
+#include "common/reports/ReportCanvas.h"
+#include "common/reports/ReportColumns.h"
 
 namespace {
 

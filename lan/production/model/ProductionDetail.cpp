@@ -4,8 +4,10 @@
 #include <fstream>
 #include <limits>
 
-#include "lan/production/model/ReportCanvas.h"
-#include "lan/production/model/ReportColumns.h"
+#include "common/reports/ProductionPage.h"
+#include "common/reports/ReportCanvas.h"
+#include "common/reports/ReportColumns.h"
+#include "common/reports/TextWrap.h"
 
 namespace {
 
@@ -13,8 +15,6 @@ constexpr const char* LineEnd = "\r\n";
 constexpr int LeftColumn = 300;
 constexpr int ClockFromRight = 850;
 constexpr int RuleMargin = 200;
-constexpr int ProductionFirstRow = 11;
-constexpr int ProductionEndRule = 35;
 constexpr int LogDateX = 400;
 constexpr int LogHeadingMessageX = 1300;
 constexpr int LogMessageX = 1308;
@@ -123,47 +123,16 @@ int largestHeadProduction(const ProductionSummary& summary) {
 
 void printProductionDetail(ReportCanvas& canvas, const ProductionDetailTexts& texts,
                            const ProductionSummary& summary, std::string_view clockText, int a) {
-  const int width = canvas.PageWidth();
   const ProductionDetailTimes times = productionDetailTimes(summary);
-  // The table: the headings, then one row a head, six texts to a row.
-  std::vector<TableRow> lines(1);
-  for (std::size_t c = 0; c < texts.printHeadings.size() && c < 6; ++c) lines[0].push_back({c, texts.printHeadings[c]});
-  for (const auto& row : productionPrintRows(productionText(summary), static_cast<int>(summary.heads.size()))) {
-    TableRow cells;
-    for (std::size_t c = 0; c < row.size(); ++c)
-      if (!row[c].empty()) cells.push_back({c, row[c]});
-    lines.push_back(std::move(cells));
-  }
-  const TableLayout layout = fitTable(canvas, 6, lines, LeftColumn, width - TableRightMargin);
-  const std::size_t heads = lines.size() - 1;
-  // Rows from line 11 down to the line before the closing rule, which keeps a line free above
-  // the page's lower edge.
-  const int height = canvas.PageHeight();
-  const std::size_t rowsPerPage =
-      height > 0 && a > 0 ? static_cast<std::size_t>(std::max(1, height / a - ProductionFirstRow - 2)) : heads;
-  std::size_t first = 0;
-  do {
-    if (first > 0) canvas.NewPage();
-    const std::size_t rows = std::min(heads - first, rowsPerPage);
-    canvas.SetFontSize(ReportFontPoints);
-    canvas.TextOut(LeftColumn, 2 * a, texts.title);
-    canvas.TextOut(width - ClockFromRight, 3 * a, clockText);
-    canvas.Line(RuleMargin, 5 * a, width - RuleMargin, 5 * a);
-    if (first == 0) {
-      canvas.TextOut(LeftColumn, 6 * a, texts.stillTime + "  " + std::to_string(times.stillMinutes));
-      canvas.TextOut(LeftColumn, 7 * a, texts.runningTime + "  " + std::to_string(times.runningMinutes));
-      canvas.TextOut(LeftColumn, 8 * a, texts.operatingRate + "  " + times.operatingRateText);
-    }
-    canvas.SetType(layout.type);
-    drawTableRow(canvas, layout, lines[0], 10 * a, width);
-    for (std::size_t r = 0; r < rows; ++r)
-      drawTableRow(canvas, layout, lines[1 + first + r], a * (ProductionFirstRow + static_cast<int>(r)), width);
-    // The closing rule on line 35, or under the last row of a longer page.
-    int ruleLine = std::max(ProductionEndRule, ProductionFirstRow + static_cast<int>(rows));
-    if (height > 0 && ruleLine * a > height - 2 * a) ruleLine = ProductionFirstRow + static_cast<int>(rows);
-    canvas.Line(RuleMargin, ruleLine * a, width - RuleMargin, ruleLine * a);
-    first += rows;
-  } while (first < heads);
+  ProductionPage page;
+  page.title = texts.title;
+  page.clock = std::string(clockText);
+  page.times = {texts.stillTime + "  " + std::to_string(times.stillMinutes),
+                texts.runningTime + "  " + std::to_string(times.runningMinutes),
+                texts.operatingRate + "  " + times.operatingRateText};
+  page.headings = texts.printHeadings;
+  page.rows = productionPrintRows(productionText(summary), static_cast<int>(summary.heads.size()));
+  printProductionPage(canvas, page, a);
 }
 
 void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
@@ -181,22 +150,33 @@ void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
   canvas.TextOut(LeftColumn, 2 * a, texts.title);
   canvas.TextOut(width - ClockFromRight, 3 * a, clockText);
   pageFrame();
+  // A text too long for the rest of its line goes on on the lines below it, in its column.
+  const ReportType type{ReportFontPoints, 100};
+  const int right = width - TableRightMargin;
   int row = 0;
-  for (const std::string& line : lines) {
+  const auto nextRow = [&] {
     if (row == rowsPerPage) {
       canvas.NewPage();
       pageFrame();
       row = 0;
     }
+    return a * (LogFirstRow + row++);
+  };
+  const auto wrapped = [&](int x, std::string_view text) {
+    for (const std::string_view part : wrapToWidth(canvas, text, type, right - x)) canvas.TextOut(x, nextRow(), part);
+  };
+  for (const std::string& line : lines) {
     const std::size_t tab = line.find('\t');
-    const int y = a * (LogFirstRow + row);
     if (tab == std::string::npos) {
-      canvas.TextOut(LogDateX, y, line);
-    } else {
-      // The date and time kept before the message, however long the machine made it.
-      canvas.TextOutInColumn(LogDateX, y, std::string_view(line).substr(0, tab), LogMessageX);
-      canvas.TextOut(LogMessageX, y, std::string_view(line).substr(tab + 1));
+      wrapped(LogDateX, line);
+      continue;
     }
-    ++row;
+    // The date and time kept before the message, however long the machine made it.
+    const std::vector<std::string_view> message =
+        wrapToWidth(canvas, std::string_view(line).substr(tab + 1), type, right - LogMessageX);
+    const int y = nextRow();
+    canvas.TextOutInColumn(LogDateX, y, std::string_view(line).substr(0, tab), LogMessageX);
+    canvas.TextOut(LogMessageX, y, message.front());
+    for (std::size_t i = 1; i < message.size(); ++i) canvas.TextOut(LogMessageX, nextRow(), message[i]);
   }
 }

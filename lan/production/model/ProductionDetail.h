@@ -70,13 +70,8 @@ int headAxisMaximum(int largestCount);
 std::uint32_t productionTotal(const ProductionSummary& summary);
 int largestHeadProduction(const ProductionSummary& summary);
 
-// The printed production data, `a` dots from line to line: the title at (300, 2a), the clock at
-// (width - 850, 3a), a rule on 5a, the three times on 6a to 8a (first page only), the six
-// headings on 10a, one row a head from 11a, and the closing rule on 35a or under the last row
-// of a page that holds more. The columns begin at x 300, each as wide as its widest text and
-// more than two word spaces before the next, in the largest type (8 points down to 6) that
-// fits across the page. Heads that do not fit a page go on on the next one, under the title,
-// the clock and the headings.
+// The printed production data (the page both programs print, common/reports/ProductionPage.h)
+// with this window's texts and figures: the three times as "label  value".
 void printProductionDetail(ReportCanvas& canvas, const ProductionDetailTexts& texts,
                            const ProductionSummary& summary, std::string_view clockText, int a);
 
@@ -88,7 +83,9 @@ struct MachineLogPrintTexts {
 // The machine log on pages of `pageHeight` dots: the title and clock on the first page, on
 // every page rules on 5a and 7a and the headings on 6a ("Date Time" at x 400, "Message" at x
 // 1300); line r of a page on (8 + r)a, the text before its TAB at x 400 and the rest at x 1308,
-// pageHeight / a - 9 lines a page (at least one).
+// pageHeight / a - 9 lines a page (at least one). A message too long for the page goes on on the
+// lines below it at x 1308, broken between words (see wrapToWidth), and a line without a TAB
+// the same way at x 400; the lines of one text may go on on the next page.
 void printMachineLog(ReportCanvas& canvas, const MachineLogPrintTexts& texts,
                      const std::vector<std::string>& lines, std::string_view clockText, int a,
                      int pageHeight);

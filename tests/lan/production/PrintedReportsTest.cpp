@@ -16,7 +16,7 @@
 
 #include "lan/production/model/PrintedReports.h"
 #include "lan/production/model/ProductionHistory.h"
-#include "tests/lan/production/RecordingReportCanvas.h"
+#include "tests/support/RecordingReportCanvas.h"
 
 namespace {
 

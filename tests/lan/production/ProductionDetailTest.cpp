@@ -12,7 +12,7 @@
 #include "common/protocol/Frames.h"
 #include "lan/production/model/MachineLogClear.h"
 #include "lan/production/model/ProductionDetail.h"
-#include "tests/lan/production/RecordingReportCanvas.h"
+#include "tests/support/RecordingReportCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

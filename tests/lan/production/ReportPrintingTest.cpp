@@ -18,7 +18,7 @@
 #include <string>
 
 #include "lan/production/ReportPrinting.h"
-#include "lan/production/model/ReportCanvas.h"
+#include "common/reports/ReportCanvas.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "lan/production/model/ReportColumns.h"
+#include "common/reports/ReportColumns.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/production/model/ReportCanvas.h"
+#include "common/reports/ReportCanvas.h"
 
 // One text of a table line: the column it stands in (from 0, left to right) and the text as it
 // is printed.

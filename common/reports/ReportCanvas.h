@@ -1,5 +1,5 @@
 #pragma once
-// The surface a printed production report is drawn on: texts (UTF-8; the machines' 8-bit names
+// The surface a printed report is drawn on: texts (UTF-8; the machines' 8-bit names
 // arrive decoded as Latin-1) and rules at fixed positions in printer dots, the font size, and the
 // start of the next page. The page layouts know no printer: the printer's canvas draws on paper,
 // a recording canvas keeps what was drawn.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lan/production/model/ReportCanvas.h"
+#include "common/reports/ReportCanvas.h"
 
 class RecordingReportCanvas final : public ReportCanvas {
  public:
