@@ -30,6 +30,7 @@ struct SeenBox {
   int widestLine = 0;     // of the message's lines, in the label's font
   int lines = 0;
   QRect label;            // the message's label, in the box
+  QRect labelOnScreen;
   QRect inside;           // the box's own room
   QRect labelTextRoom;    // the room inside it
   int lineSpacing = 0;
@@ -55,6 +56,7 @@ SeenBox look(QDialog* box) {
     for (const QString& line : lines) seen.widestLine = std::max(seen.widestLine, metrics.horizontalAdvance(line));
     seen.label = QRect(message->mapTo(box, QPoint(0, 0)), message->size());
     seen.inside = box->rect();
+    seen.labelOnScreen = QRect(message->mapToGlobal(QPoint(0, 0)), message->size());
     seen.labelTextRoom = message->contentsRect();
     seen.lineSpacing = metrics.lineSpacing();
   }
@@ -94,11 +96,12 @@ TEST(SecondStartBox, ALongPathOnASmallScreenIsShownWholeAfterTheReason) {
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(*ran) << "no box";
     ASSERT_EQ(seen.screen, QRect(0, 0, 1024, 768)) << "run under CTest, which gives the 1,024 x 768 screen";
-    EXPECT_EQ(told, ("zorvolink: " + text + "\n").toStdString());
+    // Its first line: the platform may add warnings of its own after it.
+    EXPECT_EQ(told.substr(0, told.find('\n') + 1), ("zorvolink: " + text + "\n").toStdString());
 
     EXPECT_TRUE(seen.text.startsWith(QLatin1String(row.reason) + QLatin1Char(':'))) << seen.text.toStdString();
     EXPECT_EQ(QString(seen.text).remove(blanks).toStdString(),
-              (QLatin1String(row.reason) + QLatin1Char(':') + path + QStringLiteral("is not handed over"))
+              QString(QLatin1String(row.reason) + QLatin1Char(':') + path + QStringLiteral("is not handed over"))
                   .remove(blanks)
                   .toStdString());
     EXPECT_TRUE(seen.screen.contains(seen.frame)) << "box " << seen.frame.x() << ',' << seen.frame.y() << ' '
@@ -109,6 +112,7 @@ TEST(SecondStartBox, ALongPathOnASmallScreenIsShownWholeAfterTheReason) {
     EXPECT_TRUE(seen.inside.contains(seen.label));
     ASSERT_FALSE(seen.okButton.isEmpty()) << "no OK button";
     EXPECT_TRUE(seen.screen.contains(seen.okButton)) << "OK at " << seen.okButton.x() << ',' << seen.okButton.y();
+    EXPECT_GT(seen.okButton.top(), seen.labelOnScreen.bottom()) << "OK over the text";
   }
 }
 
