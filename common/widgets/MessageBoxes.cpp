@@ -11,6 +11,7 @@
 
 #include "common/widgets/FormSupport.h"
 #include "common/widgets/Messages.h"
+#include "common/widgets/OkBox.h"
 #include "common/widgets/TerminationSignal.h"
 
 namespace {
@@ -113,6 +114,13 @@ void ShowWarning(QWidget* owner, const QString& text) {
 
 void MessageBoxKind::showStandardOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) {
   showPlatformOk(owner, icon, caption, text);
+}
+
+void MessageBoxKind::showWholeOk(QWidget* owner, Icon, const QString& caption, const QString& text) {
+  OkBox box(owner);
+  box.SetMessage(caption, text);
+  centreOnMainWindow(&box, owner);
+  box.exec();
 }
 
 void ShowStandardWarning(QWidget* owner, const QString& text) {

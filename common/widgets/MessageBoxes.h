@@ -40,6 +40,12 @@ class MessageBoxKind {
   // rather than the program's own (the design layout window): the platform's box unless a
   // program's kind draws its own.
   virtual void showStandardOk(QWidget* owner, Icon icon, const QString& caption, const QString& text);
+  // The OK box for a text that must be read whole however long it is (a path the operator
+  // named): wrapped to the screen, no word cut, the button in reach. The program's own OK box
+  // where it wraps so, else the shared OkBox (the platform's box cuts a word wider than itself).
+  // The icon is the caller's kind of message; the shared box, like the program's own, shows
+  // none.
+  virtual void showWholeOk(QWidget* owner, Icon icon, const QString& caption, const QString& text);
 };
 
 // The boxes of the whole program from now on; null gives the platform's boxes back. The

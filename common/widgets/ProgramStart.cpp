@@ -76,7 +76,7 @@ bool operatorSeesBoxes(const std::function<QString(const char* name)>& variable)
 
 void tellSecondStart(const FaultTeller& program, const QString& text, bool box) {
   std::fprintf(stderr, "%s: %s\n", program.programName.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-  if (box) messageBoxKind().showOk(nullptr, MessageBoxKind::Icon::Warning, program.boxTitle, text);
+  if (box) messageBoxKind().showWholeOk(nullptr, MessageBoxKind::Icon::Warning, program.boxTitle, text);
 }
 
 void tellSecondStart(const FaultTeller& program, const QString& text, int& argc, char** argv) {

@@ -33,9 +33,11 @@ QString fileArgument(int argc, char** argv);
 // own exit code). `variable` gives the environment's value of a name (empty: not set).
 bool operatorSeesBoxes(const std::function<QString(const char* name)>& variable);
 
-// What a second start says of a file it was given and could not pass on: `text` on the
-// standard error (a terminal, the session's journal) after the program's name, and, when
-// `box`, in a warning box of the program's own titled with its title, waiting for the operator.
+// What a second start says of a file it was given and could not pass on: `text` (why first,
+// then the file's path) on the standard error (a terminal, the session's journal) after the
+// program's name, and, when `box`, in a box titled with the program's title, waiting for the
+// operator: the OK box that shows a text whole (showWholeOk), wrapped to the screen however
+// long the path.
 void tellSecondStart(const FaultTeller& program, const QString& text, bool box);
 // The same, with the box wherever the operator has a screen (operatorSeesBoxes of this
 // process's environment): started from a file manager, the box is all the operator sees. The

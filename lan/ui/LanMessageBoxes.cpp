@@ -51,6 +51,11 @@ class LanMessageBoxes final : public MessageBoxKind {
     return box;
   }
 
+  // The program's own OK box is wrapped to the screen.
+  void showWholeOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) override {
+    showOk(owner, icon, caption, text);
+  }
+
   void updateOk(QDialog* box, const QString& text) override {
     if (auto* own = qobject_cast<TfrmMessage*>(box)) own->SetMessage(own->windowTitle(), text);
   }

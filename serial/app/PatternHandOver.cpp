@@ -117,16 +117,16 @@ QString handOverFailureText(const QString& patternPath, HandOverSend sent) {
   QString why;
   switch (sent) {
     case HandOverSend::NotTaken:
-      why = QStringLiteral("the running zorvolink took no pattern for %1 seconds").arg(seconds);
+      why = QStringLiteral("The running zorvolink took no pattern for %1 seconds").arg(seconds);
       break;
     case HandOverSend::LockFailed:
-      why = QStringLiteral("the hand-over lock file cannot be made");
+      why = QStringLiteral("The hand-over lock file cannot be made");
       break;
     case HandOverSend::WriteFailed:
-      why = QStringLiteral("the settings file cannot be written");
+      why = QStringLiteral("The settings file cannot be written");
       break;
     case HandOverSend::Written:
       return QString();
   }
-  return QStringLiteral("%1 is not handed over: %2").arg(QDir::toNativeSeparators(patternPath), why);
+  return QStringLiteral("%1: %2 is not handed over").arg(why, QDir::toNativeSeparators(patternPath));
 }

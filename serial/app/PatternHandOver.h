@@ -53,7 +53,8 @@ enum class HandOverSend {
 HandOverSend sendHandOver(const QString& lockPath, const std::function<std::unique_ptr<QtSettingsStore>()>& openSettings,
                           const std::string& patternPath, const HandOverTiming& timing = {});
 // What a second start says when its pattern is not handed over (`sent` other than Written):
-// the pattern and why, in one line.
+// why, then the pattern, in one line; a box too narrow for a long path still shows the reason
+// at its top.
 QString handOverFailureText(const QString& patternPath, HandOverSend sent);
 // The lock file of the hand-over: beside the single-instance lock, in the user's runtime folder.
 QString handOverLockPath();

@@ -167,7 +167,7 @@ TEST_F(SerialProgramFixture, ASecondStartWhosePatternIsNotTakenSaysSoAndEndsWith
   auto second = start({pattern}, true, QString(), true);
   EXPECT_EQ(finished(*second), std::optional<int>(1));
   EXPECT_EQ(QString::fromLocal8Bit(second->readAllStandardError()).trimmed(),
-            QStringLiteral("zorvolink: %1 is not handed over: the running zorvolink took no pattern for 10 seconds")
+            QStringLiteral("zorvolink: The running zorvolink took no pattern for 10 seconds: %1 is not handed over")
                 .arg(pattern));
   const QByteArray after = settingsBytes();
   EXPECT_TRUE(after.contains("ExportPtn=/p/before.tap"));

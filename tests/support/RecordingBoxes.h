@@ -58,6 +58,9 @@ class RecordingBoxes final : public MessageBoxKind {
   void showStandardOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) override {
     showOk(owner, icon, caption, text);
   }
+  void showWholeOk(QWidget* owner, Icon icon, const QString& caption, const QString& text) override {
+    showOk(owner, icon, caption, text);
+  }
   QDialog* openOk(QWidget*, Icon icon, const QString& caption, const QString& text) override {
     boxes.push_back({icon, caption, text});
     auto* box = new QDialog;

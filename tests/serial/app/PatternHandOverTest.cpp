@@ -94,11 +94,11 @@ TEST_F(SendHandOverFixture, WhileTheSettingsKeepChangingTheStartWaitsPastTheBoun
 // Where the line and the box go is the shared second start's (tests/common/widgets).
 TEST(PatternHandOver, AStartThatCannotHandOverSaysWhy) {
   EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::NotTaken),
-            QStringLiteral("/p/x.tap is not handed over: the running zorvolink took no pattern for 10 seconds"));
+            QStringLiteral("The running zorvolink took no pattern for 10 seconds: /p/x.tap is not handed over"));
   EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::WriteFailed),
-            QStringLiteral("/p/x.tap is not handed over: the settings file cannot be written"));
+            QStringLiteral("The settings file cannot be written: /p/x.tap is not handed over"));
   EXPECT_EQ(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::LockFailed),
-            QStringLiteral("/p/x.tap is not handed over: the hand-over lock file cannot be made"));
+            QStringLiteral("The hand-over lock file cannot be made: /p/x.tap is not handed over"));
   EXPECT_TRUE(handOverFailureText(QStringLiteral("/p/x.tap"), HandOverSend::Written).isEmpty());
 }
 
