@@ -15,6 +15,7 @@
 #include <QTcpServer>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include "tests/support/ProgramPort.h"
+#include "tests/support/ProgressWait.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -354,7 +356,8 @@ TEST_F(ProgramFixture, UnderALowOpenFileLimitMachinesBeyondTheCapAreRefusedAndLa
     return std::count_if(machines.begin(), machines.end(),
                          [](const auto& m) { return !m->isConnected() && m->received().isEmpty(); });
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return served() == cap && closed() == Beyond; }, 120000))
+  ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return served() == cap && closed() == Beyond; },
+                                                 [&] { return served() + closed(); }, std::chrono::seconds(20)))
       << served() << " served, " << closed() << " closed";
   EXPECT_EQ(errors.count(QStringLiteral("further connections are closed")), 1) << errors.toStdString();
   EXPECT_EQ(program->state(), QProcess::Running);
