@@ -390,7 +390,7 @@ TEST(HistoryGridSchema, LinesAFieldCannotShowWholeAreNamedInTheWindow) {
   EXPECT_EQ(cell(grid, 1, "No."), "19");
   EXPECT_EQ(cell(grid, 2, "No."), "21");
   EXPECT_EQ(cell(grid, 2, "Interval"), "0.00");
-  EXPECT_EQ(detail.gridNotice(), QStringLiteral("2 of the 5 records cannot be shown in the grid: No. 18, 20."));
+  EXPECT_EQ(detail.gridNotice().toStdString(), "2 of the 5 records cannot be shown in the grid: No. 18, 20.");
   EXPECT_TRUE(detail.findChild<QWidget*>(QStringLiteral("lblGridNotice"))->isVisibleTo(&detail));
   // The program's own schema shows every record; the word goes.
   writeBytes(templates / "$DPI.sch",
