@@ -15,7 +15,6 @@
 #include <QTcpServer>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -357,7 +356,7 @@ TEST_F(ProgramFixture, UnderALowOpenFileLimitMachinesBeyondTheCapAreRefusedAndLa
                          [](const auto& m) { return !m->isConnected() && m->received().isEmpty(); });
   };
   ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return served() == cap && closed() == Beyond; },
-                                                 [&] { return served() + closed(); }, std::chrono::seconds(20)))
+                                                 [&] { return served() + closed(); }, progresswait::ConnectingIdle))
       << served() << " served, " << closed() << " closed";
   EXPECT_EQ(errors.count(QStringLiteral("further connections are closed")), 1) << errors.toStdString();
   EXPECT_EQ(program->state(), QProcess::Running);

@@ -29,6 +29,11 @@ inline std::chrono::milliseconds testLimit() {
 // its last steps and checks, ending the programs it started, and its report.
 constexpr std::chrono::milliseconds Margin = std::chrono::seconds(20);
 
+// How long a hall of machines connecting at once may stand still and yet be moving: the system
+// turns away connections beyond the server's listen queue, and each is tried again after 1, 2,
+// 4, 8, 16 and 32 s.
+constexpr std::chrono::milliseconds ConnectingIdle = std::chrono::seconds(40);
+
 // How long the running test may still wait: up to `Margin` before its limit, counted from the
 // test's start. Outside a test, from now.
 inline std::chrono::milliseconds timeLeft() {

@@ -217,7 +217,7 @@ class LanEndingFixture : public ::testing::Test {
       });
     };
     EXPECT_TRUE(progresswait::waitWhileProgressing([&] { return QFile::exists(readyPath()); }, opened,
-                                                   std::chrono::seconds(20)))
+                                                   progresswait::ConnectingIdle))
         << opened() << " of " << machines << " windows open; " << errors.toStdString();
     EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("WSTATE/mstate")));
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);

@@ -361,7 +361,8 @@ TEST_F(MachineHall, WindowsAreFoundByLinkAndByNameAmongHundreds) {
   // The windows open a few per turn: however slowly a busy machine opens them, the hall is
   // still opening while their count rises.
   ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return form->MachineWindows().size() == Machines; },
-                                                 [&] { return form->MachineWindows().size(); }, 20s))
+                                                 [&] { return form->MachineWindows().size(); },
+                                                 progresswait::ConnectingIdle))
       << form->MachineWindows().size() << " windows";
 
   const QList<MachineWindow*> windows = form->MachineWindows();
