@@ -47,10 +47,15 @@ endfunction()
 # every CTest name (Suite.Test), so that a group of tests can be run by a plain name. ALONE runs
 # its tests while no other test runs: tests that start many programs at once against bounds of
 # real time, which a machine busy with other tests' work could stretch. SCREEN (WIDTHxHEIGHT)
-# gives the offscreen platform a screen of that size in place of its own.
-#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [ALONE] [PREFIX text] [SCREEN WxH])
+# gives the offscreen platform a screen of that size in place of its own. Each test's process
+# may take TIMEOUT seconds (120 unless given); the test is told the bound as ZV_TEST_TIMEOUT,
+# so that its waits end before it (tests/support/ProgressWait.h).
+#   zv_add_test(NAME name SOURCES ... LIBS ... [QT] [ALONE] [PREFIX text] [SCREEN WxH] [TIMEOUT s])
 function(zv_add_test)
-  cmake_parse_arguments(ARG "QT;ALONE" "NAME;PREFIX;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;ALONE" "NAME;PREFIX;SCREEN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
@@ -85,7 +90,9 @@ function(zv_add_test)
     ${prefix_arguments}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120 ${alone_properties})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
+               ENVIRONMENT_MODIFICATION "ZV_TEST_TIMEOUT=set:${ARG_TIMEOUT}"
+               TIMEOUT ${ARG_TIMEOUT} ${alone_properties})
 endfunction()
 
 # A program's language modules: each translation translations/<base>.<ext>.ts is compiled

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgressWait.h"
+
 namespace {
 
 const QString ProgramFolder = QStringLiteral("lib/zorvo");
@@ -49,7 +51,8 @@ class InstalledTree : public ::testing::Test {
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(ZV_CMAKE),
                   {QStringLiteral("--install"), QStringLiteral(ZV_BUILD_DIR), QStringLiteral("--prefix"), prefix->path()});
-    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_TRUE(install.waitForFinished(static_cast<int>(progresswait::timeLeft().count())))
+        << "the install did not end in time: " << install.readAll().toStdString();
     installOutput = install.readAll();
     installed = install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
   }

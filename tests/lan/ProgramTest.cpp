@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "tests/support/ProgramPort.h"
+#include "tests/support/ProgressWait.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -354,7 +355,9 @@ TEST_F(ProgramFixture, UnderALowOpenFileLimitMachinesBeyondTheCapAreRefusedAndLa
     return std::count_if(machines.begin(), machines.end(),
                          [](const auto& m) { return !m->isConnected() && m->received().isEmpty(); });
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return served() == cap && closed() == Beyond; }, 120000))
+  // On a busy machine the last few of the hall have been seen to stand still for 40 s and more
+  // before being served: the wait goes on to the end of the test's own time.
+  ASSERT_TRUE(progresswait::waitWithinTheTest([&] { return served() == cap && closed() == Beyond; }))
       << served() << " served, " << closed() << " closed";
   EXPECT_EQ(errors.count(QStringLiteral("further connections are closed")), 1) << errors.toStdString();
   EXPECT_EQ(program->state(), QProcess::Running);

@@ -25,13 +25,17 @@
 
 namespace formtest {
 
-// Runs `act` on the next modal `Dialog` once it is shown (polled from the event loop; gives up
-// after `timeoutMs`). Returns a flag that tells whether it ran. Any other modal window that
-// shows meanwhile is a fault of the code under test: it is named as a test failure and closed,
-// so that neither it nor the awaited dialog's loop is left waiting, and the wait goes on.
-// Modal windows up before the wait began and `notThis` are the background the awaited dialog
-// opens over, and are passed by. With no `Dialog` named, `act` runs on whichever modal window
-// shows first. The wait ends with the test at the latest.
+// Runs `act` on the next modal `Dialog` once it is shown (polled from the event loop). Returns a
+// flag that tells whether it ran. Any other modal window that shows meanwhile is a fault of the
+// code under test: it is named as a test failure and closed, so that neither it nor the awaited
+// dialog's loop is left waiting, and the wait goes on. Modal windows up before the wait began
+// and `notThis` are the background the awaited dialog opens over, and are passed by. With no
+// `Dialog` named, `act` runs on whichever modal window shows first.
+// A check that fails inside `act` may return from it before it answers the dialog: the dialog
+// is then closed, so that the loop that shows it ends and the test goes on to its failure.
+// After `timeoutMs` without the dialog the wait fails the test, naming what it waited for; it
+// goes on watching, and closes such a dialog that shows later (on a slow run), until the test
+// sets up its next wait or ends.
 template <typename Dialog = QWidget>
 std::shared_ptr<bool> whenModalShows(std::type_identity_t<std::function<void(Dialog*)>> act, int timeoutMs = 10000,
                                      QWidget* notThis = nullptr) {
@@ -39,30 +43,49 @@ std::shared_ptr<bool> whenModalShows(std::type_identity_t<std::function<void(Dia
   auto* timer = new QTimer(&modalWaits());
   timer->setInterval(5);
   const QDeadlineTimer deadline(timeoutMs);
+  const std::uint64_t wait = ++modalWaitsSetUp();
+  auto gaveUp = std::make_shared<bool>(false);
   QList<QPointer<QWidget>> background{QPointer<QWidget>(notThis)};
   if constexpr (!std::is_same_v<Dialog, QWidget>) {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->isVisible() && window->isModal() && !qobject_cast<Dialog*>(window)) background << window;
   }
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline, act, ran, background] {
+  const auto done = [timer] {
+    timer->stop();
+    timer->deleteLater();
+  };
+  QObject::connect(timer, &QTimer::timeout, [done, deadline, wait, gaveUp, timeoutMs, act, ran, background] {
+    const char* awaitedName = Dialog::staticMetaObject.className();
+    // A wait that gave up leaves the windows to the test's next wait.
+    if (*gaveUp && modalWaitsSetUp() != wait) return done();
     QWidget* modal = QApplication::activeModalWidget();
     const bool passed = modal && std::any_of(background.begin(), background.end(),
                                              [modal](const QPointer<QWidget>& known) { return known == modal; });
     if (modal && !passed && modal->isVisible()) {
       auto* awaited = qobject_cast<Dialog*>(modal);
       if (!awaited) {
-        ADD_FAILURE() << "waiting for a " << Dialog::staticMetaObject.className()
-                      << ", another window showed: " << describeWindow(modal);
+        ADD_FAILURE() << "waiting for a " << awaitedName << ", another window showed: " << describeWindow(modal);
         closeModal(modal);
         return;
       }
-      timer->stop();
-      timer->deleteLater();
+      done();
+      if (*gaveUp) {
+        ADD_FAILURE() << "the " << awaitedName << " showed after the wait for it had given up, and was closed: "
+                      << describeWindow(modal);
+        closeModal(modal);
+        return;
+      }
       *ran = true;
+      const int failedBefore = failedChecks();
+      const QPointer<QWidget> shown(modal);
       act(awaited);
-    } else if (deadline.hasExpired()) {
-      timer->stop();
-      timer->deleteLater();
+      if (failedChecks() > failedBefore && shown && shown->isVisible()) {
+        ADD_FAILURE() << "closed after the checks on it failed: " << describeWindow(shown);
+        closeModal(shown);
+      }
+    } else if (!*gaveUp && deadline.hasExpired()) {
+      *gaveUp = true;
+      ADD_FAILURE() << "no " << awaitedName << " showed within " << timeoutMs << " ms";
     }
   });
   timer->start();

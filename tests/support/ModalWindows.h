@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace formtest {
 
@@ -24,6 +27,17 @@ inline std::string describeWindow(const QWidget* window) {
       .arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle(),
            texts.join(QStringLiteral(" | ")))
       .toStdString();
+}
+
+// The checks of the running test that have failed so far (none outside a test).
+inline int failedChecks() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return 0;
+  const ::testing::TestResult& result = *test->result();
+  int failed = 0;
+  for (int part = 0; part < result.total_part_count(); ++part)
+    if (result.GetTestPartResult(part).failed()) ++failed;
+  return failed;
 }
 
 // Closes a modal window as Esc would, ending the loop that waits for its answer.
@@ -39,6 +53,12 @@ inline void closeModal(QWidget* modal) {
 inline QObject& modalWaits() {
   static auto* waits = new QObject;
   return *waits;
+}
+// How many waits for a modal window the program has set up: a wait that gave up leaves the
+// windows to the next one.
+inline std::uint64_t& modalWaitsSetUp() {
+  static std::uint64_t count = 0;
+  return count;
 }
 inline void endModalWaits() {
   const QObjectList waits = modalWaits().children();

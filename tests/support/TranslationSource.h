@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/ProgressWait.h"
+
 // id -> English source of every message in a translation source file; empty when unreadable.
 inline std::map<std::string, std::string> readTranslationSource(const QString& path) {
   std::map<std::string, std::string> messages;
@@ -40,7 +42,7 @@ inline std::map<std::string, std::string> regenerateTranslationSource(const QStr
   environment.insert(QStringLiteral("LUPDATE"), lupdate);
   update.setProcessEnvironment(environment);
   update.start(QStringLiteral("bash"), {script, fresh});
-  if (!update.waitForFinished(120000) || update.exitStatus() != QProcess::NormalExit || update.exitCode() != 0) {
+  if (!update.waitForFinished(static_cast<int>(progresswait::timeLeft().count())) || update.exitStatus() != QProcess::NormalExit || update.exitCode() != 0) {
     error = update.readAllStandardError().toStdString();
     if (error.empty()) error = "the update script did not finish";
     return {};

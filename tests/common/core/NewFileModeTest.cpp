@@ -83,6 +83,28 @@ INSTANTIATE_TEST_SUITE_P(AtomicFile, NewFileMode,
                                            ModeCase{"GroupReads", 027, 0640}, ModeCase{"OwnerOnly", 077, 0600}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
+// Each new file follows the umask in force when it is written, not the one the process had at
+// its first write: one process, the umask changed between new files, on the program's writer
+// and on a writer of its own.
+TEST(AtomicFile, EachNewFileFollowsTheUmaskOfItsOwnWrite) {
+  TempFolder folder;
+  struct Step {
+    const char* name;
+    mode_t umask;
+    mode_t mode;  // 0666 less the umask
+  };
+  FileWriteQueue queue;
+  for (const Step& step : {Step{"first", 022, 0644}, Step{"narrower", 077, 0600}, Step{"wider", 002, 0664}}) {
+    const UmaskForTest umask(step.umask);
+    const std::string name = step.name;
+    ASSERT_TRUE(writeFileAtomically(folder / (name + ".csv"), view("x")));
+    queue.Submit(folder / (name + ".lgh"), Bytes{'x'});
+    queue.Flush();
+    EXPECT_EQ(modeOf(folder / (name + ".csv")), step.mode) << name << ": " << std::oct << modeOf(folder / (name + ".csv"));
+    EXPECT_EQ(modeOf(folder / (name + ".lgh")), step.mode) << name << ": " << std::oct << modeOf(folder / (name + ".lgh"));
+  }
+}
+
 // A burst of new files on every writer of the program's writer at once and on a writer of its
 // own: none of them sets the umask, even for an instant, and each file has its mode.
 TEST(AtomicFile, NoWriterSetsTheUmask) {

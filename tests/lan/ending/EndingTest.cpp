@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <list>
 #include <memory>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "tests/support/ProgramPort.h"
+#include "tests/support/ProgressWait.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 namespace {
@@ -207,12 +209,21 @@ class LanEndingFixture : public ::testing::Test {
       const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(1 + index / 200).arg(2 + index % 200));
       hall.emplace_back().connectToServer(QHostAddress::LocalHost, port, from);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyPath()); }, 60000)) << errors.toStdString();
+    // Each window asks its machine for its status as it opens: the hall is still opening while
+    // the count of machines asked rises, however long a busy PC takes over all of them.
+    const auto opened = [&] {
+      return std::count_if(hall.begin(), hall.end(), [](const SimulatedMachine& machine) {
+        return !machine.received().isEmpty();
+      });
+    };
+    EXPECT_TRUE(progresswait::waitWhileProgressing([&] { return QFile::exists(readyPath()); }, opened,
+                                                   progresswait::ConnectingIdle))
+        << opened() << " of " << machines << " windows open; " << errors.toStdString();
     EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("WSTATE/mstate")));
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     Ended ended;
     // The machines answer meanwhile: the test's own loop runs.
-    if (QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 100000) &&
+    if (progresswait::waitWithinTheTest([&] { return program->state() == QProcess::NotRunning; }) &&
         program->exitStatus() == QProcess::NormalExit)
       ended.exitCode = program->exitCode();
     else

@@ -11,6 +11,7 @@
 
 #include "lan/link/LinkTrace.h"
 #include "tests/lan/link/ManualReceiveCheckTimer.h"
+#include "tests/support/ProgressWait.h"
 #include "tools/simulator/MachineFrames.h"
 
 using namespace std::chrono_literals;
@@ -437,7 +438,9 @@ TEST_F(Loopback, AMachineFarAheadOfItsLinkWaitsInTheSystemAndLosesNothing) {
   QObject::connect(link, &MachineLink::frameReceived, link,
                    [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
   link->releaseFrames();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 30000)) << values.size();
+  ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return values.size() == Frames; },
+                                                 [&] { return values.size(); }, 20s))
+      << values.size();
   for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
 }
 
@@ -466,7 +469,9 @@ TEST_F(ReceiveCheck, AMachinePausedBetweenFramesIsReadAgainOnceItsWindowIsDownTo
   QObject::connect(link, &MachineLink::frameReceived, link,
                    [&](const QByteArray& frame) { values << *frameViewOf(frame).u32(15); });
   link->releaseFrames();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == Frames; }, 30000)) << values.size();
+  ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return values.size() == Frames; },
+                                                 [&] { return values.size(); }, 20s))
+      << values.size();
   for (int i = 0; i < Frames; ++i) ASSERT_EQ(values[i], static_cast<quint32>(i)) << "frame " << i;
   EXPECT_FALSE(check->isActive());
 }

@@ -8,8 +8,10 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
+#include "tests/support/ProgressWait.h"
 #include "tools/simulator/MachineFrames.h"
 
 namespace {
@@ -102,7 +104,9 @@ TEST_F(Loopback, ManyMachinesFramesReachTheirOwnLinksWholeAndInOrder) {
     for (const auto& frames : std::as_const(received)) count += static_cast<int>(frames.size());
     return count;
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return total() == Machines * Frames; }, 30000)) << total();
+  ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return total() == Machines * Frames; }, total,
+                                                 std::chrono::seconds(20)))
+      << total();
   for (int i = 0; i < Machines; ++i) {
     const QList<QByteArray>& got = received.value(hallAddress(i).toIPv4Address());
     ASSERT_EQ(got.size(), Frames) << "machine " << i;

@@ -100,11 +100,12 @@ QByteArray jobRecord(int number, const QByteArray& start, const QByteArray& end,
   return record;
 }
 
-// Five jobs, No. 2 and 4 with every time byte 255, No. 4 also paused 0xFFFFFFFF seconds.
-QList<QByteArray> fiveJobsTwoErased() {
-  return {jobRecord(1, timeAt(8, 0), timeAt(8, 10), 60), jobRecord(2, Erased, Erased, 0),
-          jobRecord(3, timeAt(8, 20), timeAt(8, 30), 0), jobRecord(4, Erased, Erased, 0xFFFFFFFFu),
-          jobRecord(5, timeAt(8, 40), timeAt(8, 50), 0)};
+// Five jobs numbered from `first`, the second and fourth with every time byte 255, the fourth
+// also paused 0xFFFFFFFF seconds.
+QList<QByteArray> fiveJobsTwoErased(int first = 1) {
+  return {jobRecord(first, timeAt(8, 0), timeAt(8, 10), 60), jobRecord(first + 1, Erased, Erased, 0),
+          jobRecord(first + 2, timeAt(8, 20), timeAt(8, 30), 0), jobRecord(first + 3, Erased, Erased, 0xFFFFFFFFu),
+          jobRecord(first + 4, timeAt(8, 40), timeAt(8, 50), 0)};
 }
 
 // A number with two decimals as printf writes it.
@@ -375,24 +376,27 @@ TEST(HistoryGridSchema, LinesAFieldCannotShowWholeAreNamedInTheWindow) {
     frame[5] = static_cast<std::uint8_t>((frame.size() - 6) >> 8);
     detail.StoreDetailedHistory(FrameView(ByteView(frame)));
   };
-  for (const QByteArray& record : fiveJobsTwoErased()) reply(record);
+  // The machine's records keep their own numbers, which are not their lines': the notice names
+  // the records by theirs.
+  constexpr int FirstRecord = 17;
+  for (const QByteArray& record : fiveJobsTwoErased(FirstRecord)) reply(record);
   reply(QByteArray("END"));
   ASSERT_EQ(detail.session().controls().pressed, ReportKind::Detailed);
   const ProductionTableModel& grid = detail.grid();
-  // No. 1 and 3 overflow only behind the two columns (their intervals): they are shown.
+  // No. 17 and 19 overflow only behind the two columns (their intervals): they are shown.
   ASSERT_EQ(grid.rowCount(), 3);
-  EXPECT_EQ(cell(grid, 0, "No."), "1");
+  EXPECT_EQ(cell(grid, 0, "No."), "17");
   EXPECT_EQ(cell(grid, 0, "Start and end"), "2026/12/14 08:00:00 2026/12/14 08:10:00");
-  EXPECT_EQ(cell(grid, 1, "No."), "3");
-  EXPECT_EQ(cell(grid, 2, "No."), "5");
+  EXPECT_EQ(cell(grid, 1, "No."), "19");
+  EXPECT_EQ(cell(grid, 2, "No."), "21");
   EXPECT_EQ(cell(grid, 2, "Interval"), "0.00");
-  EXPECT_EQ(detail.gridNotice(), QStringLiteral("2 of the 5 records cannot be shown in the grid: No. 2, 4."));
+  EXPECT_EQ(detail.gridNotice().toStdString(), "2 of the 5 records cannot be shown in the grid: No. 18, 20.");
   EXPECT_TRUE(detail.findChild<QWidget*>(QStringLiteral("lblGridNotice"))->isVisibleTo(&detail));
   // The program's own schema shows every record; the word goes.
   writeBytes(templates / "$DPI.sch",
              "[$DPI]\r\nFiletype=Fixed\r\nCharSet=ascii\r\nField1=No.,LongInt,10,00,00\r\n");
   detail.spdDetailReportClick();
-  for (const QByteArray& record : fiveJobsTwoErased()) reply(record);
+  for (const QByteArray& record : fiveJobsTwoErased(FirstRecord)) reply(record);
   reply(QByteArray("END"));
   EXPECT_EQ(grid.rowCount(), 5);
   EXPECT_EQ(detail.gridNotice(), QString());

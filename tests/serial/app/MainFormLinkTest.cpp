@@ -8,8 +8,10 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <poll.h>
 
 #include <vector>
@@ -20,6 +22,7 @@
 #include "tests/serial/app/MainFormFixture.h"
 #include "tests/serial/app/SerialFrameSupport.h"
 #include "tests/serial/link/LinkFixtures.h"
+#include "tests/support/ProgressWait.h"
 #include "tests/support/TempFolder.h"
 #include "tools/simulator/MachineFrames.h"
 #include "tools/simulator/SerialMachine.h"
@@ -104,8 +107,13 @@ TEST_F(MainFormLinkTest, ThousandsOfDistinctNoticesShareOneBox) {
   for (unsigned code = 2; code <= Notices; ++code) machine.sendFrame(notice(code * 13));
   const QString last = QStringLiteral("Machine error:%1\n\n(%2 times)").arg(Notices * 13).arg(Notices);
   // Each notice sets the box's text anew: in the sanitized build beside other work that takes
-  // most of a minute.
-  ASSERT_TRUE(linktest::waitFor([&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, 180000))
+  // most of a minute, moving all the while as the count in the box rises.
+  const auto counted = [] {
+    static const QRegularExpression times(QStringLiteral("\\((\\d+) times\\)"));
+    return openBoxes().isEmpty() ? 0 : times.match(openBoxes()[0]->text()).captured(1).toInt();
+  };
+  ASSERT_TRUE(progresswait::waitWhileProgressing(
+      [&] { return openBoxes().size() == 1 && openBoxes()[0]->text() == last; }, counted, std::chrono::seconds(20)))
       << (openBoxes().isEmpty() ? QString() : openBoxes()[0]->text()).toStdString();
   EXPECT_EQ(openBoxes()[0]->windowTitle(), QStringLiteral("ZORVO-Link"));
   EXPECT_EQ(PostedBoxCount(), 1);

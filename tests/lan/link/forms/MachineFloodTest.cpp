@@ -16,6 +16,7 @@
 #include "tests/lan/link/ManualReceiveCheckTimer.h"
 #include "tests/lan/link/forms/MachineFrameBuilder.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/ProgressWait.h"
 #include "tools/simulator/SimulatedMachine.h"
 
 using namespace std::chrono_literals;
@@ -74,7 +75,8 @@ TEST_F(MachinesUnderLoad, TenThousandBadPagesFromOneMachineBringOneBox) {
   flooding.setCoalesce(true);
   for (int i = 0; i < Pages; ++i) flooding.sendFrame(page);
   flooding.flush();
-  ASSERT_TRUE(formtest::waitFor([&] { return pagesSeen == Pages; }, 120000)) << pagesSeen << " pages handled";
+  ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return pagesSeen == Pages; }, [&] { return pagesSeen; }, 20s))
+      << pagesSeen << " pages handled";
   ASSERT_TRUE(formtest::waitFor([] { return !shownBoxes().isEmpty(); }));
   watch.stop();
 

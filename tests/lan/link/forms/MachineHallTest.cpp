@@ -20,6 +20,7 @@
 #include "lan/link/forms/MachineWindow.h"
 #include "lan/link/forms/TMDIChild.h"
 #include "tests/lan/link/forms/MainFormFixture.h"
+#include "tests/support/ProgressWait.h"
 
 using namespace std::chrono_literals;
 
@@ -357,7 +358,11 @@ TEST_F(MachineHall, WindowsAreFoundByLinkAndByNameAmongHundreds) {
   ASSERT_TRUE(formtest::waitFor([&] { return form->IsServerActive(); }));
   constexpr int Machines = 200;
   auto sockets = connectWhileTheProgramStandsStill(form->server()->port(), Machines);
-  ASSERT_TRUE(formtest::waitFor([&] { return form->MachineWindows().size() == Machines; }, 120000))
+  // The windows open a few per turn: however slowly a busy machine opens them, the hall is
+  // still opening while their count rises.
+  ASSERT_TRUE(progresswait::waitWhileProgressing([&] { return form->MachineWindows().size() == Machines; },
+                                                 [&] { return form->MachineWindows().size(); },
+                                                 progresswait::ConnectingIdle))
       << form->MachineWindows().size() << " windows";
 
   const QList<MachineWindow*> windows = form->MachineWindows();

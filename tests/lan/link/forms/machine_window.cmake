@@ -5,7 +5,9 @@ zv_add_test(NAME test_machine_protocol
   SOURCES MachineStatusTest.cpp FrameRoutingTest.cpp PatternListTest.cpp MachineLogTest.cpp MachineFrameBuilder.h
   LIBS zv_protocol zv_test_support)
 
-zv_add_test(NAME test_machine_window QT
+# A hall of 200 windows takes most of two minutes on a busy machine under the sanitizers, and
+# its tests wait while the hall keeps opening: each test's process may take 240 s.
+zv_add_test(NAME test_machine_window QT TIMEOUT 240
   SOURCES MachineWindowTest.cpp MachineWindowLoopbackTest.cpp MachineWindowMainFormTest.cpp MachineLogWriterTest.cpp
           MachineFloodTest.cpp MachineWindowPacingTest.cpp MachineHallTest.cpp FakeMachineParts.h
           ../ManualReceiveCheckTimer.h
