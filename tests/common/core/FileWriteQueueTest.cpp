@@ -125,6 +125,19 @@ TEST(FileWriteQueue, WritesOfOneFileNeverOverlapAndKeepTheirOrder) {
       6);
   constexpr int Bursts = 12;
   constexpr int BurstSize = 25;
+  // Each file's first write is held before the first burst is handed over: a writer slow to take
+  // its first job could otherwise take a burst's last content, and no write of that file would
+  // be left to come after the burst.
+  for (const auto& file : files) queue.Submit(file, bytesOf("1"));
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(moved.wait_for(lock, std::chrono::seconds(20), [&] {
+      return !faults.empty() || std::all_of(files.begin(), files.end(), [&](const auto& file) {
+        const auto held = heldAfterBurst.find(file);
+        return held != heldAfterBurst.end() && held->second == 0;
+      });
+    })) << "the first writes";
+  }
   for (int burst = 1; burst <= Bursts; ++burst) {
     for (int i = 1; i <= BurstSize; ++i)
       for (const auto& file : files) queue.Submit(file, bytesOf(std::to_string(burst * 100 + i)));
