@@ -233,3 +233,11 @@ void paintDesignPage(QPainter& painter, const PageMetrics& page, const QString& 
   painter.restore();
   drawPageItems(painter, layout.overlay);
 }
+
+PagePrintResult printDesignPage(QPrinter& printer, const QString& designName, const PatternInfo& info,
+                                std::span<const ColorBlock> blocks, std::span<const StitchRecord> records,
+                                bool jumpLines, bool needleMarks, const DesignPagePolicy& policy) {
+  return printPagesAt(printer, DesignPageDotsPerInch, [&](QPainter& painter, const PageMetrics& page, const NextPage&) {
+    paintDesignPage(painter, page, designName, info, blocks, records, jumpLines, needleMarks, policy);
+  });
+}

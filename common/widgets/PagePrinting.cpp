@@ -88,6 +88,21 @@ class JobGuard {
   QPainter& painter_;
 };
 
+// Sets a printer's resolution for as long as it lives.
+class ResolutionGuard {
+ public:
+  ResolutionGuard(QPrinter& printer, int dotsPerInch) : printer_(printer), before_(printer.resolution()) {
+    printer_.setResolution(dotsPerInch);
+  }
+  ResolutionGuard(const ResolutionGuard&) = delete;
+  ResolutionGuard& operator=(const ResolutionGuard&) = delete;
+  ~ResolutionGuard() { printer_.setResolution(before_); }
+
+ private:
+  QPrinter& printer_;
+  int before_;
+};
+
 }  // namespace
 
 PrinterDialogs& standardPrinterDialogs() {
@@ -206,4 +221,10 @@ PagePrintResult printPages(QPrinter& printer,
     //% "The printer did not take the page."
     result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotTaken"), "The printer did not take the page.");
   return result;
+}
+
+PagePrintResult printPagesAt(QPrinter& printer, int dotsPerInch,
+                             const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages) {
+  const ResolutionGuard resolution(printer, dotsPerInch);
+  return printPages(printer, drawPages);
 }
