@@ -155,12 +155,13 @@ void drawPageItems(QPainter& painter, const std::vector<PageItem>& items) {
       case PageItem::Kind::Text: {
         painter.setPen(Qt::black);
         const QPoint baseline(item.left, item.top + metrics.ascent());
+        const int advance = metrics.horizontalAdvance(item.text);
+        const bool squeezed = item.fitWidth > 0 && advance > item.fitWidth;
         if (item.whiteBackground) {
-          const QRect box(item.left, item.top, metrics.horizontalAdvance(item.text), metrics.height());
+          const QRect box(item.left, item.top, squeezed ? item.fitWidth : advance, metrics.height());
           painter.fillRect(box, Qt::white);
         }
-        const int advance = metrics.horizontalAdvance(item.text);
-        if (item.fitWidth > 0 && advance > item.fitWidth) {
+        if (squeezed) {
           // Squeezed rather than cut: every character of the text stays on the page.
           painter.save();
           painter.translate(baseline);

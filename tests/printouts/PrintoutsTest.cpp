@@ -88,15 +88,16 @@ bool zorvolinkProduction(QPrinter& printer, const TempFolder& scratch) {
 }
 
 // A design page with the widest texts a design gives it: a file name of 255 bytes, eight-figure
-// counts and sizes, 40 colour blocks whose first stitches have eight figures.
+// counts and sizes, 80 colour blocks (every swatch column the page has) whose first stitches
+// have eight figures.
 bool designPage(QPrinter& printer, const DesignPagePolicy& policy) {
   PatternInfo info;
   info.stitches = 99999999;
-  info.colorChanges = 39;
+  info.colorChanges = 79;
   info.width = info.height = 99999;
   info.maxX = info.maxY = 99999;
   std::vector<ColorBlock> blocks;
-  for (int i = 0; i < 40; ++i) blocks.push_back(ColorBlock{i % 64, 99999999 - i, 1, i + 1, 0});
+  for (int i = 0; i < 80; ++i) blocks.push_back(ColorBlock{i % 64, 99999999 - i, 1, i + 1, 0});
   StitchList stitches;
   stitches.Append(StitchRecord::ColourChange(0));
   stitches.Append(StitchRecord::End());
