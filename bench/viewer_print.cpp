@@ -53,9 +53,8 @@ void PrintMillionStitchesToPdf(benchmark::State& state) {
     const long before = statusKiB("VmRSS");
     QElapsedTimer clock;
     clock.start();
-    const PagePrintResult printed = printOnePage(printer, [&](QPainter& painter, const PageMetrics& page) {
-      paintDesignPage(painter, page, QStringLiteral("million.tap"), info, blocks, design.Records(), true, marks, policy);
-    });
+    const PagePrintResult printed =
+        printDesignPage(printer, QStringLiteral("million.tap"), info, blocks, design.Records(), true, marks, policy);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
     if (!printed) state.SkipWithError("the page was not printed");
     grownKiB = std::max(grownKiB, statusKiB("VmHWM") - before);

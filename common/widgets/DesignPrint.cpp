@@ -161,7 +161,10 @@ DesignPageLayout layoutDesignPage(const PageMetrics& page, double fontPointSize,
     const int bottom = top + a - 1;
     const ColorRef colour = ThreadPalette[static_cast<std::uint8_t>(blocks[i].color)];
     layout.items.push_back(PageItem::Fill(left, top, right, bottom, colourOf(colour)));
-    layout.items.push_back(PageItem::Text(right, top, QString::asprintf("%8d", blocks[i].firstStitch), true));
+    PageItem number = PageItem::Text(right, top, QString::asprintf("%8d", blocks[i].firstStitch), true);
+    // The last column's numbers end at the page's edge: squeezed onto it, never cut.
+    if (right < page.width) number.fitWidth = page.width - right;
+    layout.items.push_back(number);
   }
   layout.items.push_back(PageItem::Line(0, 12 * a, page.width, 12 * a, Qt::black));
 
@@ -232,4 +235,12 @@ void paintDesignPage(QPainter& painter, const PageMetrics& page, const QString& 
   walkDesignPage(records, *layout.placement, jumpLines, needleMarks, sink);
   painter.restore();
   drawPageItems(painter, layout.overlay);
+}
+
+PagePrintResult printDesignPage(QPrinter& printer, const QString& designName, const PatternInfo& info,
+                                std::span<const ColorBlock> blocks, std::span<const StitchRecord> records,
+                                bool jumpLines, bool needleMarks, const DesignPagePolicy& policy) {
+  return printPagesAt(printer, DesignPageDotsPerInch, [&](QPainter& painter, const PageMetrics& page, const NextPage&) {
+    paintDesignPage(painter, page, designName, info, blocks, records, jumpLines, needleMarks, policy);
+  });
 }

@@ -19,6 +19,7 @@
 
 class QPainter;
 class QPoint;
+class QPrinter;
 
 // The drawing's area on the page: left and top included; right and bottom as worked out.
 struct PageBox {
@@ -91,3 +92,13 @@ void walkDesignPage(std::span<const StitchRecord> records, const DesignPlacement
 void paintDesignPage(QPainter& painter, const PageMetrics& page, const QString& designName, const PatternInfo& info,
                      std::span<const ColorBlock> blocks, std::span<const StitchRecord> records, bool jumpLines,
                      bool needleMarks, const DesignPagePolicy& policy = ViewerDesignPage);
+
+// The resolution the page is printed at, whatever the printer's own: the text column and the
+// swatches' offset are fixed dots, meant for about this resolution.
+inline constexpr int DesignPageDotsPerInch = 600;
+
+// Prints the page on `printer` without asking, at DesignPageDotsPerInch; the printer keeps its own
+// resolution.
+PagePrintResult printDesignPage(QPrinter& printer, const QString& designName, const PatternInfo& info,
+                                std::span<const ColorBlock> blocks, std::span<const StitchRecord> records,
+                                bool jumpLines, bool needleMarks, const DesignPagePolicy& policy = ViewerDesignPage);

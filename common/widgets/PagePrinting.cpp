@@ -88,6 +88,21 @@ class JobGuard {
   QPainter& painter_;
 };
 
+// Sets a printer's resolution for as long as it lives.
+class ResolutionGuard {
+ public:
+  ResolutionGuard(QPrinter& printer, int dotsPerInch) : printer_(printer), before_(printer.resolution()) {
+    printer_.setResolution(dotsPerInch);
+  }
+  ResolutionGuard(const ResolutionGuard&) = delete;
+  ResolutionGuard& operator=(const ResolutionGuard&) = delete;
+  ~ResolutionGuard() { printer_.setResolution(before_); }
+
+ private:
+  QPrinter& printer_;
+  int before_;
+};
+
 }  // namespace
 
 PrinterDialogs& standardPrinterDialogs() {
@@ -140,12 +155,13 @@ void drawPageItems(QPainter& painter, const std::vector<PageItem>& items) {
       case PageItem::Kind::Text: {
         painter.setPen(Qt::black);
         const QPoint baseline(item.left, item.top + metrics.ascent());
+        const int advance = metrics.horizontalAdvance(item.text);
+        const bool squeezed = item.fitWidth > 0 && advance > item.fitWidth;
         if (item.whiteBackground) {
-          const QRect box(item.left, item.top, metrics.horizontalAdvance(item.text), metrics.height());
+          const QRect box(item.left, item.top, squeezed ? item.fitWidth : advance, metrics.height());
           painter.fillRect(box, Qt::white);
         }
-        const int advance = metrics.horizontalAdvance(item.text);
-        if (item.fitWidth > 0 && advance > item.fitWidth) {
+        if (squeezed) {
           // Squeezed rather than cut: every character of the text stays on the page.
           painter.save();
           painter.translate(baseline);
@@ -206,4 +222,10 @@ PagePrintResult printPages(QPrinter& printer,
     //% "The printer did not take the page."
     result.error = translatedText(QT_TRID_NOOP("PagePrinting.NotTaken"), "The printer did not take the page.");
   return result;
+}
+
+PagePrintResult printPagesAt(QPrinter& printer, int dotsPerInch,
+                             const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages) {
+  const ResolutionGuard resolution(printer, dotsPerInch);
+  return printPages(printer, drawPages);
 }

@@ -109,3 +109,9 @@ using NextPage = std::function<bool()>;
 // calls `nextPage` before each further one. A page the printer refuses makes the job a failure.
 PagePrintResult printPages(QPrinter& printer,
                            const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages);
+
+// As printPages, with the job at `dotsPerInch` whatever resolution the printer has: for a page
+// whose layout places items at fixed dots, so that it comes out the same on any printer. The
+// printer has its own resolution again afterwards, also when the job failed.
+PagePrintResult printPagesAt(QPrinter& printer, int dotsPerInch,
+                             const std::function<void(QPainter&, const PageMetrics&, const NextPage&)>& drawPages);

@@ -107,15 +107,11 @@ class PainterReportCanvas final : public ReportCanvas {
 int reportLinePitch() { return designLinePitch(ReportFontPoints, ReportDotsPerInch); }
 
 PagePrintResult printReportPages(QPrinter& printer, const ReportPages& pages) {
-  const int resolution = printer.resolution();
-  printer.setResolution(ReportDotsPerInch);
-  PagePrintResult result = printPages(printer, [&](QPainter& painter, const PageMetrics& page, const NextPage& next) {
+  return printPagesAt(printer, ReportDotsPerInch, [&](QPainter& painter, const PageMetrics& page, const NextPage& next) {
     PainterReportCanvas canvas(painter, page, next);
     if (pages) pages(canvas, reportLinePitch());
     canvas.Flush();
   });
-  printer.setResolution(resolution);
-  return result;
 }
 
 ReportPrintResult printReport(QWidget* owner, PrinterDialogs& dialogs, QPrinter& printer, const ReportPages& pages) {

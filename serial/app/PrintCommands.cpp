@@ -1,6 +1,5 @@
 // "&Print", the Print button and "Printer set&up": the active pattern window's pattern on one
 // page, laid out as the design viewer's page with this program's texts and the origin cross.
-#include <QPainter>
 #include <QPrinter>
 
 #include <span>
@@ -40,13 +39,12 @@ void TMainForm::Print2Click() {
   const DesignViewData& data = window->Data();
   const QString name = printedPatternName(window->windowTitle());
   const bool open = data.designOpen;
-  const PagePrintResult printed = printOnePage(target, [&](QPainter& painter, const PageMetrics& page) {
-    const std::span<const StitchRecord> records = open ? data.stitches.Records() : std::span<const StitchRecord>();
-    const std::span<const ColorBlock> blocks =
-        open ? std::span<const ColorBlock>(data.colorBlocks) : std::span<const ColorBlock>();
-    paintDesignPage(painter, page, name, open ? data.patternInfo : PatternInfo{}, blocks, records,
-                    window->IsJumpLineShown(), window->IsNeedleDownShown(), SerialPatternPage);
-  });
+  const std::span<const StitchRecord> records = open ? data.stitches.Records() : std::span<const StitchRecord>();
+  const std::span<const ColorBlock> blocks =
+      open ? std::span<const ColorBlock>(data.colorBlocks) : std::span<const ColorBlock>();
+  const PagePrintResult printed =
+      printDesignPage(target, name, open ? data.patternInfo : PatternInfo{}, blocks, records,
+                      window->IsJumpLineShown(), window->IsNeedleDownShown(), SerialPatternPage);
   if (!printed) ShowError(this, printed.error);
 }
 

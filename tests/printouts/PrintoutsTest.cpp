@@ -2,7 +2,8 @@
 // (QPrinter::HighResolution) and at 600 dots an inch, each with the widest values it can be
 // given, and read back as an operator reads the paper: no text runs into another, no text
 // stands below its page's closing rule, and no text reaches past the paper's edge (the texts
-// that must be there are looked up, since a text wholly off the paper is not in the PDF's words).
+// that must be there are looked up, since a text wholly off the paper is not in the PDF's words);
+// and every text stands in the same place at both resolutions.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -53,6 +54,8 @@ struct Printout {
   // and joined without their spaces (a text broken over lines is found too).
   QStringList expected;
   Closing closing;
+  // Every text in the same place at both resolutions.
+  bool samePlaces = true;
 };
 
 // ---- zorvolink ----------------------------------------------------------------------------
@@ -85,22 +88,21 @@ bool zorvolinkProduction(QPrinter& printer, const TempFolder& scratch) {
 }
 
 // A design page with the widest texts a design gives it: a file name of 255 bytes, eight-figure
-// counts and sizes, 40 colour blocks whose first stitches have eight figures.
+// counts and sizes, 80 colour blocks (every swatch column the page has) whose first stitches
+// have eight figures.
 bool designPage(QPrinter& printer, const DesignPagePolicy& policy) {
   PatternInfo info;
   info.stitches = 99999999;
-  info.colorChanges = 39;
+  info.colorChanges = 79;
   info.width = info.height = 99999;
   info.maxX = info.maxY = 99999;
   std::vector<ColorBlock> blocks;
-  for (int i = 0; i < 40; ++i) blocks.push_back(ColorBlock{i % 64, 99999999 - i, 1, i + 1, 0});
+  for (int i = 0; i < 80; ++i) blocks.push_back(ColorBlock{i % 64, 99999999 - i, 1, i + 1, 0});
   StitchList stitches;
   stitches.Append(StitchRecord::ColourChange(0));
   stitches.Append(StitchRecord::End());
   const QString name = QString(251, QLatin1Char('W')) + QStringLiteral(".dst");
-  return printOnePage(printer, [&](QPainter& painter, const PageMetrics& page) {
-           paintDesignPage(painter, page, name, info, blocks, stitches.Records(), true, true, policy);
-         }).completed;
+  return printDesignPage(printer, name, info, blocks, stitches.Records(), true, true, policy).completed;
 }
 
 // ---- the LAN program ----------------------------------------------------------------------
@@ -229,7 +231,9 @@ const Printout Printouts[] = {
     {"LAN design", [](QPrinter& printer, const TempFolder&) { return designPage(printer, ViewerDesignPage); },
      {"99999999", "9999.9"},
      Closing::FirstRule},
-    {"LAN machine list", lanMachineList, {"COMMENTEND", "192.168.100.159"}, Closing::None},
+    // Its texts are measured in the font at the printer's own resolution, so a word's width (and
+    // what follows it on a line) differs by a fraction of a point between resolutions.
+    {"LAN machine list", lanMachineList, {"COMMENTEND", "192.168.100.159"}, Closing::None, false},
 };
 
 // Two words' boxes share more than a sliver of the page.
@@ -247,7 +251,10 @@ TEST(Printouts, EveryPrintoutWholeAndApartAtAnyResolution) {
     const char* name;
     int resolution;  // 0: the printer's default
   } resolutions[] = {{"default resolution", 0}, {"600 dpi", 600}};
+  // Half a point: what rounding a place to the dots of either resolution can move it.
+  constexpr double SamePlace = 0.5;
   for (const Printout& printout : Printouts) {
+    std::vector<std::vector<PdfPage>> printed;
     for (const auto& resolution : resolutions) {
       SCOPED_TRACE(testing::Message() << printout.name << ", " << resolution.name);
       TempFolder scratch;
@@ -258,7 +265,7 @@ TEST(Printouts, EveryPrintoutWholeAndApartAtAnyResolution) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(pdf.string()));
       ASSERT_TRUE(printout.print(printer, scratch));
-      const std::vector<PdfPage> pages = pdfpages::readPages(pdf);
+      const std::vector<PdfPage>& pages = printed.emplace_back(pdfpages::readPages(pdf));
       ASSERT_FALSE(pages.empty());
       QString allText;
       for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -292,6 +299,10 @@ TEST(Printouts, EveryPrintoutWholeAndApartAtAnyResolution) {
       }
       for (const QString& text : printout.expected)
         EXPECT_TRUE(allText.contains(text)) << "\"" << text.toStdString() << "\" is not whole on the paper";
+    }
+    if (printout.samePlaces) {
+      EXPECT_EQ(pdfpages::firstDifference(printed[0], printed[1], SamePlace).toStdString(), "")
+          << printout.name << ": the page at the printer's default resolution differs from the one at 600 dpi";
     }
   }
 }

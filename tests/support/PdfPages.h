@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +140,36 @@ inline const PdfWord* findWord(const PdfPage& page, const QString& text) {
   for (const PdfWord& w : page.words)
     if (w.text == text) return &w;
   return nullptr;
+}
+
+// Where two printings of the same pages differ: the first page count, word or word's place
+// (any edge more than `tolerance` points off) that is not the same in both; empty when they agree.
+inline QString firstDifference(const std::vector<PdfPage>& a, const std::vector<PdfPage>& b, double tolerance) {
+  if (a.size() != b.size()) return QStringLiteral("%1 pages against %2").arg(a.size()).arg(b.size());
+  for (std::size_t p = 0; p < a.size(); ++p) {
+    const QString where = QStringLiteral("page %1: ").arg(p + 1);
+    if (a[p].words.size() != b[p].words.size())
+      return where + QStringLiteral("%1 words against %2").arg(a[p].words.size()).arg(b[p].words.size());
+    for (std::size_t i = 0; i < a[p].words.size(); ++i) {
+      const PdfWord& x = a[p].words[i];
+      const PdfWord& y = b[p].words[i];
+      if (x.text != y.text) return where + QStringLiteral("\"%1\" against \"%2\"").arg(x.text, y.text);
+      const double off = std::max({std::abs(x.left - y.left), std::abs(x.right - y.right), std::abs(x.top - y.top),
+                                   std::abs(x.bottom - y.bottom)});
+      if (off > tolerance)
+        return where + QStringLiteral("\"%1\" at %2..%3 x %4..%5 pt against %6..%7 x %8..%9 pt")
+                           .arg(x.text)
+                           .arg(x.left)
+                           .arg(x.right)
+                           .arg(x.top)
+                           .arg(x.bottom)
+                           .arg(y.left)
+                           .arg(y.right)
+                           .arg(y.top)
+                           .arg(y.bottom);
+    }
+  }
+  return {};
 }
 
 }  // namespace pdfpages

@@ -348,14 +348,11 @@ bool TViewForm::Print2Click() {
   if (!printerDialogs().Print(this, target)) return false;
   const QString name = QFileInfo(currentDesignPath_).fileName();
   const bool open = data_.designOpen;
-  const PagePrintResult printed = printOnePage(target, [&](QPainter& painter, const PageMetrics& page) {
-    const std::span<const StitchRecord> records =
-        open ? data_.stitches.Records() : std::span<const StitchRecord>();
-    const std::span<const ColorBlock> blocks = open ? std::span<const ColorBlock>(data_.colorBlocks)
-                                                    : std::span<const ColorBlock>();
-    paintDesignPage(painter, page, name, open ? data_.patternInfo : PatternInfo{}, blocks, records,
-                    data_.cells.jumpLine, data_.cells.needleDown);
-  });
+  const std::span<const StitchRecord> records = open ? data_.stitches.Records() : std::span<const StitchRecord>();
+  const std::span<const ColorBlock> blocks =
+      open ? std::span<const ColorBlock>(data_.colorBlocks) : std::span<const ColorBlock>();
+  const PagePrintResult printed = printDesignPage(target, name, open ? data_.patternInfo : PatternInfo{}, blocks,
+                                                  records, data_.cells.jumpLine, data_.cells.needleDown);
   if (!printed) ShowError(this, printed.error);
   return static_cast<bool>(printed);
 }

@@ -11,11 +11,13 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "common/widgets/PagePrinting.h"
 #include "tests/serial/app/PatternDialogFixture.h"
 #include "tests/support/AnsweringPrinterDialogs.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/RecordingBoxes.h"
 
 namespace {
@@ -112,6 +114,26 @@ TEST_F(PrintCommands, PagePrintsTheHeaderAndTheColourTableInColumnsOfTen) {
     ++perColumn[static_cast<int>((w.x - first) / column)];
   }
   EXPECT_EQ(perColumn, (std::map<int, int>{{0, 10}, {1, 10}, {2, 5}}));
+}
+
+// The page is the same on a printer of 1200 dots an inch (a PDF printer's default) as on one of
+// 600, and the printer keeps the resolution it was set to.
+TEST_F(PrintCommands, PageIsTheSameAtEveryResolution) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+  openWith(twentyFiveBlocks(), SidecarHeader());
+  std::vector<std::vector<pdfpages::PdfPage>> printed;
+  for (const int dotsPerInch : {1200, 600}) {
+    SCOPED_TRACE(dotsPerInch);
+    const std::filesystem::path file = out / ("page" + std::to_string(dotsPerInch) + ".pdf");
+    printer.setResolution(dotsPerInch);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    form->control(MainControl::Print2)->trigger();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(printer.resolution(), dotsPerInch);
+    printed.push_back(pdfpages::readPages(file));
+    ASSERT_FALSE(printed.back().empty());
+  }
+  EXPECT_EQ(pdfpages::firstDifference(printed[0], printed[1], 0.5).toStdString(), "");
 }
 
 TEST_F(PrintCommands, CancelPrintsNothingAndSetupShowsTheSetupDialog) {

@@ -4,11 +4,14 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/core/LanSettings.h"
 #include "common/core/Settings.h"
@@ -23,6 +26,7 @@
 #include "tests/common/formats/FormatsTestSupport.h"
 #include "tests/lan/designs/viewer/ViewerTestSupport.h"
 #include "tests/support/KilledWriter.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -631,6 +635,35 @@ TEST(TViewFormCommands, PrintsThroughTheDialogs) {
   viewer.PrinterSetupU1->trigger();
   EXPECT_EQ(dialogs.setups, 1);
   EXPECT_EQ(dialogs.seen, &printer);
+}
+
+// The printed page is the same on a printer of 1200 dots an inch (a PDF printer's default) as on
+// one of 600, and the printer keeps the resolution it was set to.
+TEST(TViewFormCommands, PrintedPageIsTheSameAtEveryResolution) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) << "poppler-utils is needed";
+  Viewer v;
+  put(v.dir / "rose.tap", encodeTape(listFrom(ThreeBlocks), TapeDialect::Zorvo));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  AnsweringPrinterDialogs dialogs;
+  ViewerHost host = v.host();
+  host.printer = &printer;
+  host.printerDialogs = &dialogs;
+  TViewForm viewer(nullptr, QString(), host);
+  ASSERT_TRUE(viewer.OpenDesignFile(qPath(v.dir / "rose.tap")));
+  std::vector<std::vector<pdfpages::PdfPage>> printed;
+  for (const int dotsPerInch : {1200, 600}) {
+    SCOPED_TRACE(dotsPerInch);
+    const std::filesystem::path file = v.dir / ("rose" + std::to_string(dotsPerInch) + ".pdf");
+    printer.setResolution(dotsPerInch);
+    printer.setOutputFileName(qPath(file));
+    viewer.PrintP1->trigger();
+    EXPECT_EQ(printer.resolution(), dotsPerInch);
+    printed.push_back(pdfpages::readPages(file));
+    ASSERT_FALSE(printed.back().empty());
+  }
+  EXPECT_EQ(pdfpages::firstDifference(printed[0], printed[1], 0.5).toStdString(), "");
 }
 
 TEST(TViewFormCommands, DataFormatReadsTheTapeAgainInTheChosenForm) {
